@@ -1,0 +1,37 @@
+#include "common/fensterhilfen.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+void ButtonMehrzeilig(QPushButton *) {}
+void BitBtnMehrzeilig(QAbstractButton *) {}
+
+namespace {
+int skaliert(int v, int h)
+{
+    return v * h / 768;
+}
+
+void schriftSkalieren(QWidget *w, int h)
+{
+    QFont f = w->font();
+    if (f.pointSize() > 0)
+        f.setPointSize(std::max(1, skaliert(f.pointSize(), h)));
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(1, skaliert(f.pixelSize(), h)));
+    w->setFont(f);
+}
+} // namespace
+
+void GridSchriftSkalieren(QTableWidget *grid, int h)
+{
+    if (!grid)
+        return;
+    schriftSkalieren(grid, h);
+    schriftSkalieren(grid->horizontalHeader(), h);
+    schriftSkalieren(grid->verticalHeader(), h);
+    for (int c = 0; c < grid->columnCount(); ++c)
+        grid->setColumnWidth(c, skaliert(grid->columnWidth(c), h));
+    grid->verticalHeader()->setDefaultSectionSize(skaliert(grid->verticalHeader()->defaultSectionSize(), h));
+}

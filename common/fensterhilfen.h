@@ -1,0 +1,14 @@
+#pragma once
+// Window helpers shared by all programs (widget code).
+class QPushButton;
+class QAbstractButton;
+class QTableWidget;
+
+// Qt buttons break their captions at line breaks by themselves; these keep the calls of
+// the windows that prepare two-line captions.
+void ButtonMehrzeilig(QPushButton *button);
+void BitBtnMehrzeilig(QAbstractButton *button);
+
+// Scales the grid's header and cell fonts, column widths and default row height by
+// bildschirmHoehe / 768 (integer arithmetic, fraction cut off).
+void GridSchriftSkalieren(QTableWidget *grid, int bildschirmHoehe);

@@ -1,0 +1,157 @@
+#include "common/systemhilfen.h"
+
+#include "common/texthilfen.h"
+#include "common/zustand.h"
+#include "platform/prompt.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QTime>
+
+#include <pwd.h>
+#include <unistd.h>
+
+QString DateinameBereinigen(const QString &text)
+{
+    QString t = text;
+    for (QChar &c : t)
+        if (QStringLiteral("/:\\*?\"<>").contains(c))
+            c = QLatin1Char('_');
+    return t;
+}
+
+void DatumText()
+{
+    const BibliothekZustand &z = bibliothek();
+    const QString jahr = QString::number(z.jahr).rightJustified(4, QLatin1Char('0'));
+    TextNachPuffer(QStringLiteral("%1.%2.%3")
+                       .arg(z.tag, 2, 10, QLatin1Char('0'))
+                       .arg(z.monat, 2, 10, QLatin1Char('0'))
+                       .arg(jahr));
+}
+
+void DatumHeute()
+{
+    const QDate heute = QDate::currentDate();
+    BibliothekZustand &z = bibliothek();
+    z.tag = heute.day();
+    z.monat = heute.month();
+    z.jahr = heute.year();
+    DatumText();
+}
+
+void UhrzeitJetzt()
+{
+    TextNachPuffer(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void DatumZerlegen(const QString &puffer)
+{
+    const QString text = PufferNachText(puffer);
+    auto zahl = [](const QString &t) {
+        TextNachPuffer(t);
+        return PufferNachInt();
+    };
+    BibliothekZustand &z = bibliothek();
+    if (text.size() == 10 && zahl(text) > 0) {
+        z.tag = zahl(text.mid(0, 2));
+        z.monat = zahl(text.mid(3, 2));
+        z.jahr = zahl(text.mid(6, 4));
+    } else {
+        z.tag = z.monat = z.jahr = 0;
+    }
+}
+
+namespace {
+bool dateiKopieren(const QString &von, const QString &nach)
+{
+    if (QFileInfo::exists(nach) && !QFile::remove(nach))
+        return false;
+    return QFile::copy(von, nach);
+}
+} // namespace
+
+int DateienKopieren(const QString &quelle, const QString &ziel)
+{
+    const QFileInfo q(quelle);
+    const QString name = q.fileName();
+    const bool platzhalter = name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+    if (!platzhalter) {
+        if (!q.isFile())
+            return 2; // file not found
+        QString zielDatei = ziel;
+        if (QFileInfo(ziel).isDir() || ziel.endsWith(QLatin1Char('/')))
+            zielDatei = QDir(ziel).filePath(name);
+        QDir().mkpath(QFileInfo(zielDatei).absolutePath());
+        return dateiKopieren(quelle, zielDatei) ? 0 : 5;
+    }
+    const QDir ordner = q.absoluteDir();
+    const QStringList dateien = ordner.entryList({name}, QDir::Files | QDir::Hidden | QDir::System);
+    if (dateien.isEmpty())
+        return 2;
+    if (!QDir().mkpath(ziel))
+        return 5;
+    for (const QString &d : dateien)
+        if (!dateiKopieren(ordner.filePath(d), QDir(ziel).filePath(d)))
+            return 5;
+    return 0;
+}
+
+int VerzeichnisSchreibtest(const QString &ordner)
+{
+    if (!QFileInfo(ordner).isDir())
+        return -1;
+    const QString pfad = QDir(ordner).filePath(QStringLiteral("testpruefen.txt"));
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return -2;
+    if (!QFileInfo::exists(pfad)) {
+        datei.close();
+        return -2;
+    }
+    datei.close();
+    return QFile::remove(pfad) ? 4 : -3;
+}
+
+void RechnerUndBenutzerHolen()
+{
+    BibliothekZustand &z = bibliothek();
+    const QString host = QHostInfo::localHostName();
+    z.rechnername = host.isEmpty() ? QStringLiteral("Fehler") : host;
+
+    QString benutzer = qEnvironmentVariable("USER");
+    if (benutzer.isEmpty()) {
+        if (const passwd *pw = getpwuid(getuid()))
+            benutzer = QString::fromLocal8Bit(pw->pw_name);
+    }
+    z.benutzername = benutzer.isEmpty() ? z.rechnername : benutzer;
+
+    QString letzte;
+    for (const QHostAddress &a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            letzte = a.toString();
+    if (!letzte.isEmpty())
+        z.netzadresse = letzte;
+}
+
+void DebugMeldung(const QString &text)
+{
+    if (bibliothek().debugTrace != 1)
+        return;
+    Prompt::zeigen(text);
+    QCoreApplication::processEvents();
+}
+
+void OnCreateMeldung(const QString &fenstername)
+{
+    if (bibliothek().createTrace != 1)
+        return;
+    Prompt::zeigen(QStringLiteral("oncreate: ") + fenstername);
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,200 @@
+#include "common/tagdatei.h"
+
+#include "common/zustand.h"
+#include "platform/codepage.h"
+#include "platform/prompt.h"
+#include "platform/stringgrid.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+
+constexpr char kTagInt = 'i';
+constexpr char kTagDouble = 'd';
+constexpr char kTagChar = 'c';
+constexpr char kTagText = 'S';
+
+bool schreibbar(const QIODevice &d)
+{
+    return d.isOpen() && d.isWritable();
+}
+
+bool lesbar(const QIODevice &d)
+{
+    return d.isOpen() && d.isReadable();
+}
+
+void kopfSchreiben(QIODevice &d, char tag, qint32 laenge)
+{
+    d.write(&tag, 1);
+    char len[4];
+    qToLittleEndian<qint32>(laenge, len);
+    d.write(len, 4);
+}
+
+// Reads the tag and the length of a record; the length is `ersatz` when it cannot be read.
+// Returns false when not even the tag could be read.
+bool kopfLesen(QIODevice &d, qint32 &laenge, qint32 ersatz)
+{
+    char tag;
+    const bool tagGelesen = d.read(&tag, 1) == 1;
+    char len[4];
+    laenge = d.read(len, 4) == 4 ? qFromLittleEndian<qint32>(len) : ersatz;
+    return tagGelesen;
+}
+
+} // namespace
+
+int IntSpeichern(qint32 wert, QIODevice &datei)
+{
+    if (!schreibbar(datei))
+        return -1;
+    kopfSchreiben(datei, kTagInt, 4);
+    char daten[4];
+    qToLittleEndian<qint32>(wert, daten);
+    datei.write(daten, 4);
+    return 0;
+}
+
+int BoolSpeichern(unsigned char wert, QIODevice &datei)
+{
+    return IntSpeichern(static_cast<qint32>(wert), datei);
+}
+
+int DoubleSpeichern(double wert, QIODevice &datei)
+{
+    if (!schreibbar(datei))
+        return -1;
+    kopfSchreiben(datei, kTagDouble, 8);
+    char daten[8];
+    qToLittleEndian<double>(wert, daten);
+    datei.write(daten, 8);
+    return 0;
+}
+
+int CharSpeichern(QChar zeichen, QIODevice &datei)
+{
+    if (!schreibbar(datei))
+        return -1;
+    kopfSchreiben(datei, kTagChar, 1);
+    const char b = static_cast<char>(CodePage::zeichenNachAnsi(zeichen));
+    datei.write(&b, 1);
+    return 0;
+}
+
+int TextSpeichern(const QString &text, QIODevice &datei)
+{
+    if (!schreibbar(datei)) {
+        Prompt::zeigen(QStringLiteral("Fehler beim Speichern AnsiString: ") + text);
+        return -1;
+    }
+    const QByteArray bytes = CodePage::nachAnsi(text);
+    kopfSchreiben(datei, kTagText, static_cast<qint32>(bytes.size()));
+    datei.write(bytes);
+    return 0;
+}
+
+qint32 IntLaden(QIODevice &datei)
+{
+    int &status = bibliothek().lesestatus;
+    status = 0;
+    if (!lesbar(datei))
+        return -1;
+    qint32 laenge;
+    kopfLesen(datei, laenge, 4);
+    if (laenge < 1 || laenge > 4) {
+        status = -1;
+        return 0;
+    }
+    unsigned char daten[4] = {0, 0, 0, 0};
+    if (datei.read(reinterpret_cast<char *>(daten), laenge) != laenge) {
+        status = -1;
+        return 0;
+    }
+    return qFromLittleEndian<qint32>(daten);
+}
+
+double DoubleLaden(QIODevice &datei)
+{
+    int &status = bibliothek().lesestatus;
+    status = 0;
+    if (!lesbar(datei))
+        return -1.0;
+    qint32 laenge;
+    kopfLesen(datei, laenge, 8);
+    // The value holds 8 bytes: a record of another length is refused and left unread,
+    // as IntLaden treats a bad length.
+    if (laenge != 8) {
+        status = -1;
+        return 0.0;
+    }
+    char daten[8];
+    if (datei.read(daten, 8) != 8) {
+        status = -1;
+        return 0.0;
+    }
+    return qFromLittleEndian<double>(daten);
+}
+
+QString TextLaden(QIODevice &datei)
+{
+    int &status = bibliothek().lesestatus;
+    status = 0;
+    if (!lesbar(datei)) {
+        status = -1;
+        return {};
+    }
+    qint32 laenge;
+    if (!kopfLesen(datei, laenge, -1))
+        return {};
+    if (laenge <= 0 || laenge > kTextLaengeGrenze) {
+        status = -1;
+        return {};
+    }
+    QByteArray bytes = datei.read(laenge);
+    if (bytes.size() != laenge)
+        status = -1;
+    bytes.replace('\0', QByteArray());
+    return CodePage::vonAnsi(bytes);
+}
+
+int GridSpeichern(const StringGrid &grid, QIODevice &datei, int modus)
+{
+    const int ersteSpalte = modus == 1 ? 0 : grid.fixedCols();
+    const int ersteZeile = modus == 1 ? 0 : grid.fixedRows();
+    IntSpeichern(ersteSpalte, datei);
+    IntSpeichern(grid.colCount(), datei);
+    IntSpeichern(ersteZeile, datei);
+    IntSpeichern(grid.rowCount(), datei);
+    for (int c = ersteSpalte; c < grid.colCount(); ++c)
+        for (int r = ersteZeile; r < grid.rowCount(); ++r)
+            TextSpeichern(grid.cell(c, r), datei);
+    return 0;
+}
+
+int GridLaden(StringGrid &grid, QIODevice &datei, int grenze)
+{
+    const qint32 ersteSpalte = IntLaden(datei);
+    const qint32 spalten = IntLaden(datei);
+    const qint32 ersteZeile = IntLaden(datei);
+    const qint32 zeilen = IntLaden(datei);
+    // A damaged file must not make the grid grow without end nor loop for ever.
+    if (ersteSpalte < 0 || spalten < 0 || ersteZeile < 0 || zeilen < 0 || spalten > grenze || zeilen > grenze) {
+        bibliothek().lesestatus = -1;
+        return 0;
+    }
+    if (grid.colCount() < spalten)
+        grid.setColCount(spalten);
+    if (grid.rowCount() < zeilen)
+        grid.setRowCount(zeilen);
+    for (int c = ersteSpalte; c < spalten; ++c)
+        for (int r = ersteZeile; r < zeilen; ++r)
+            grid.setCell(c, r, TextLaden(datei));
+    return 0;
+}
+
+int Lesestatus()
+{
+    return bibliothek().lesestatus;
+}

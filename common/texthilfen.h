@@ -1,0 +1,37 @@
+#pragma once
+// The shared text buffer and the small text, number, line and CSV helpers around it.
+// The buffer holds at most 254 characters; every routine that uses it overwrites it.
+#include <QIODevice>
+#include <QString>
+
+constexpr int kPufferGroesse = 255; // characters, terminator included
+
+// Copies text into ziel, cut to its first 254 characters.
+void TextNachPuffer(QString &ziel, const QString &text);
+void TextNachPuffer(const QString &text); // into the shared text buffer
+// The text a buffer holds, up to its terminator.
+QString PufferNachText(const QString &puffer);
+QString PufferNachText(); // of the shared text buffer
+
+qint32 PufferNachInt();
+int ZeichenSuchenBisLeerzeichen(QChar zeichen);
+int ZeichenSuchen(QChar zeichen);
+
+void TausenderTrennzeichenSetzen();
+double PufferNachDouble();
+double TextNachDouble(const QString &text);
+int DoubleNachPuffer(double wert);
+// DoubleNachPuffer with the given decimals, taken straight out of the buffer.
+QString DoubleNachText(double wert, int nachkommastellen);
+
+double Runden4(double x);
+double Runden3(double x);
+double Runden2(double x);
+double Runden1(double x);
+double Runden0(double x);
+
+int ZeileLesen(QIODevice &datei);
+int ZeileSchreiben(QIODevice &datei);
+
+int CsvFeldSchreiben(const QString &text, QIODevice &datei, QChar trenner);
+void PruefsummeAddieren(const QString &text);

@@ -1,0 +1,153 @@
+#include "common/warten.h"
+
+#include "common/texthilfen.h"
+#include "platform/shell.h"
+#include "platform/uhr.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+
+#include <cmath>
+#include <memory>
+
+void WartenMs(int ms)
+{
+    if (ms <= 0)
+        return;
+    const double ende = Uhr::jetztMs() + ms;
+    if (!QCoreApplication::instance()) {
+        while (Uhr::jetztMs() < ende)
+            QThread::usleep(200);
+        return;
+    }
+    QEventLoop schleife;
+    QTimer wecker;
+    wecker.setSingleShot(true);
+    wecker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wecker, &QTimer::timeout, &schleife, &QEventLoop::quit);
+    for (;;) {
+        const double rest = ende - Uhr::jetztMs();
+        if (rest <= 0)
+            break;
+        wecker.start(static_cast<int>(std::ceil(Uhr::echteMs(rest))));
+        schleife.exec();
+    }
+}
+
+void WartenPraezise(double ms)
+{
+    const double start = Uhr::jetztMs();
+    while (Uhr::jetztMs() - start <= ms) {
+    }
+}
+
+namespace {
+
+int aufProzessWarten(QProcess &p)
+{
+    while (p.state() != QProcess::NotRunning) {
+        p.waitForFinished(0);
+        WartenMs(100);
+    }
+    return p.exitCode();
+}
+
+} // namespace
+
+int ProgrammStartenUndWarten(const QString &kommandozeile)
+{
+    // A command line the buffer cannot hold is refused rather than cut, so a shortened
+    // line never starts something else.
+    if (kommandozeile.size() > kPufferGroesse - 1)
+        return -1;
+    TextNachPuffer(kommandozeile);
+    const QStringList teile = QProcess::splitCommand(kommandozeile);
+    if (teile.isEmpty())
+        return -1;
+    std::unique_ptr<QProcess> p(Shell::starten(teile.first(), teile.mid(1)));
+    if (!p)
+        return -1;
+    return aufProzessWarten(*p);
+}
+
+int ShellAusfuehrenUndWarten(const QString &datei, const QString &verb)
+{
+    if (Shell::istProgramm(datei)) {
+        std::unique_ptr<QProcess> p(Shell::starten(datei, {}));
+        if (p)
+            aufProzessWarten(*p);
+        return 0;
+    }
+    // Documents and addresses go to the desktop's application, which may already be
+    // running: there is no process to wait for.
+    if (verb.compare(QLatin1String("open"), Qt::CaseInsensitive) == 0)
+        Shell::oeffnen(datei);
+    QCoreApplication::processEvents();
+    return 0;
+}
+
+int PlatzhalterVergleich(const QString &musterIn, const QString &textIn, int grossKlein)
+{
+    if (textIn.isEmpty())
+        return 1;
+    if (musterIn.isEmpty())
+        return 0;
+    const QString muster = grossKlein == 0 ? musterIn.toLower() : musterIn;
+    const QString text = grossKlein == 0 ? textIn.toLower() : textIn;
+    const qsizetype pn = muster.size();
+    const qsizetype tn = text.size();
+    qsizetype p = 0, t = 0, sternP = -1, sternT = -1;
+    while (t < tn) {
+        if (p < pn && muster[p] == QLatin1Char('*')) {
+            if (p == pn - 1)
+                return 0;
+            sternP = p++;
+            sternT = t;
+            continue;
+        }
+        if (p < pn && (muster[p] == QLatin1Char('?') || muster[p] == text[t])) {
+            ++p;
+            ++t;
+            continue;
+        }
+        if (sternP >= 0) {
+            p = sternP + 1;
+            t = ++sternT;
+            continue;
+        }
+        return 1;
+    }
+    while (p < pn && muster[p] == QLatin1Char('*'))
+        ++p;
+    return p == pn ? 0 : 1;
+}
+
+int ZeichenzellenHoehe(int dpi, double hoeheMm)
+{
+    return static_cast<int>(std::ceil(dpi * hoeheMm / 25.4));
+}
+
+void TextGedrehtAusgeben(const QString &text, QPainter &canvas, int x, int y, double hoeheMm, double winkelGrad)
+{
+    const int dpi = canvas.device() ? canvas.device()->logicalDpiY() : 96;
+    QFont schrift = canvas.font();
+    schrift.setPixelSize(std::max(1, ZeichenzellenHoehe(dpi, hoeheMm)));
+    schrift.setBold(true);
+    schrift.setItalic(false);
+    schrift.setUnderline(false);
+    schrift.setStrikeOut(false);
+    canvas.save();
+    canvas.setFont(schrift);
+    canvas.translate(x, y);
+    // Tenths of a degree, fraction cut off; Qt turns clockwise, the text turns the other way.
+    canvas.rotate(-std::trunc(winkelGrad * 10.0) / 10.0);
+    canvas.drawText(QPointF(0, QFontMetrics(schrift, canvas.device()).ascent()), text);
+    canvas.restore();
+}

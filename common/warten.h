@@ -1,0 +1,27 @@
+#pragma once
+// Delays, processes and the wildcard comparison.
+#include <QString>
+
+class QPainter;
+
+// Waits the given milliseconds of the program clock while window messages, timers and
+// serial events keep running. 0 or a negative time returns at once.
+void WartenMs(int ms);
+// Waits precisely without letting anything else run (short switching pauses).
+void WartenPraezise(double ms);
+
+// Starts a command line (program and arguments, quoted the Windows way) without a shell
+// and waits for it while window messages keep running. Its exit code, or -1 when it
+// cannot be started or the command line is longer than the shared text buffer.
+int ProgrammStartenUndWarten(const QString &kommandozeile);
+// Carries out a shell verb on a file and waits for a program it started; 0.
+int ShellAusfuehrenUndWarten(const QString &datei, const QString &verb);
+
+// 0 when the text matches the pattern ('*' any run, '?' one character), else not 0.
+// grossKlein 0 ignores case.
+int PlatzhalterVergleich(const QString &muster, const QString &text, int grossKlein);
+
+// Height in pixels of a character cell of hoeheMm millimetres at dpi, rounded up.
+int ZeichenzellenHoehe(int dpi, double hoeheMm);
+// Draws bold text rotated by winkelGrad (counter-clockwise) with its top left at (x, y).
+void TextGedrehtAusgeben(const QString &text, QPainter &canvas, int x, int y, double hoeheMm, double winkelGrad);

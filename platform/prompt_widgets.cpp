@@ -1,0 +1,108 @@
+// The widget implementation of the prompt interface: Qt's standard dialogs.
+#include "platform/prompt.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace Prompt {
+namespace {
+
+class WidgetPrompter : public Prompter {
+public:
+    Antwort meldung(const QString &text, const QString &titel, Knoepfe knoepfe, Symbol symbol) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setText(text);
+        box.setWindowTitle(titel.isEmpty() ? QApplication::applicationName() : titel);
+        switch (symbol) {
+        case Symbol::Information: box.setIcon(QMessageBox::Information); break;
+        case Symbol::Warnung: box.setIcon(QMessageBox::Warning); break;
+        case Symbol::Fehler: box.setIcon(QMessageBox::Critical); break;
+        case Symbol::Frage: box.setIcon(QMessageBox::Question); break;
+        case Symbol::Keins: break;
+        }
+        QMessageBox::StandardButtons b;
+        switch (knoepfe) {
+        case Knoepfe::Ok: b = QMessageBox::Ok; break;
+        case Knoepfe::OkAbbrechen: b = QMessageBox::Ok | QMessageBox::Cancel; break;
+        case Knoepfe::JaNein: b = QMessageBox::Yes | QMessageBox::No; break;
+        case Knoepfe::JaNeinAbbrechen: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+        case Knoepfe::WiederholenAbbrechen: b = QMessageBox::Retry | QMessageBox::Cancel; break;
+        case Knoepfe::AbbruchWiederholenIgnorieren: b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+        }
+        box.setStandardButtons(b);
+        switch (box.exec()) {
+        case QMessageBox::Ok: return Antwort::Ok;
+        case QMessageBox::Yes: return Antwort::Ja;
+        case QMessageBox::No: return Antwort::Nein;
+        case QMessageBox::Retry: return Antwort::Wiederholen;
+        case QMessageBox::Ignore: return Antwort::Ignorieren;
+        case QMessageBox::Abort: return Antwort::Abbruch;
+        default: return knoepfe == Knoepfe::Ok ? Antwort::Ok : Antwort::Abbrechen;
+        }
+    }
+
+    bool eingabe(const QString &titel, const QString &frage, QString &wert) override
+    {
+        bool ok = false;
+        const QString t = QInputDialog::getText(QApplication::activeWindow(), titel, frage, QLineEdit::Normal, wert, &ok);
+        if (ok)
+            wert = t;
+        return ok;
+    }
+
+    QString dateiOeffnen(const QString &titel, const QString &ordner, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), titel, ordner, filter);
+    }
+
+    QString dateiSpeichern(const QString &titel, const QString &vorschlag, const QString &filter) override
+    {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), titel, vorschlag, filter);
+    }
+
+    QString ordnerWaehlen(const QString &titel, const QString &ordner) override
+    {
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), titel, ordner);
+    }
+
+    bool farbe(QColor &f) override
+    {
+        const QColor c = QColorDialog::getColor(f, QApplication::activeWindow());
+        if (!c.isValid())
+            return false;
+        f = c;
+        return true;
+    }
+
+    bool schrift(QFont &s) override
+    {
+        bool ok = false;
+        const QFont neu = QFontDialog::getFont(&ok, s, QApplication::activeWindow());
+        if (ok)
+            s = neu;
+        return ok;
+    }
+
+    bool drucker(QPrinter &d) override
+    {
+        QPrintDialog dlg(&d, QApplication::activeWindow());
+        return dlg.exec() == QDialog::Accepted;
+    }
+};
+
+} // namespace
+
+Prompter *widgetPrompter()
+{
+    static WidgetPrompter p;
+    return &p;
+}
+
+} // namespace Prompt

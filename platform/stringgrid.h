@@ -1,0 +1,47 @@
+#pragma once
+// The string grid the programs' tables and files work on: cells addressed as
+// (column, row) with the fixed (header) rows and columns counted in, as the stored
+// grid files and the program code expect. MemoryGrid holds the cells in memory; the
+// grid widgets of the windows implement the same interface over a QTableWidget.
+#include <QString>
+#include <QVector>
+
+class StringGrid {
+public:
+    virtual ~StringGrid() = default;
+
+    virtual int colCount() const = 0;
+    virtual int rowCount() const = 0;
+    virtual void setColCount(int n) = 0;
+    virtual void setRowCount(int n) = 0;
+    virtual int fixedCols() const = 0;
+    virtual int fixedRows() const = 0;
+    virtual void setFixedCols(int n) = 0;
+    virtual void setFixedRows(int n) = 0;
+    // Cells outside the grid read as empty and ignore writes.
+    virtual QString cell(int col, int row) const = 0;
+    virtual void setCell(int col, int row, const QString &text) = 0;
+};
+
+class MemoryGrid : public StringGrid {
+public:
+    explicit MemoryGrid(int cols = 5, int rows = 5, int fixedCols = 1, int fixedRows = 1);
+
+    int colCount() const override { return m_cols; }
+    int rowCount() const override { return m_rows; }
+    void setColCount(int n) override;
+    void setRowCount(int n) override;
+    int fixedCols() const override { return m_fixedCols; }
+    int fixedRows() const override { return m_fixedRows; }
+    void setFixedCols(int n) override { m_fixedCols = n; }
+    void setFixedRows(int n) override { m_fixedRows = n; }
+    QString cell(int col, int row) const override;
+    void setCell(int col, int row, const QString &text) override;
+
+private:
+    int m_cols;
+    int m_rows;
+    int m_fixedCols;
+    int m_fixedRows;
+    QVector<QVector<QString>> m_cells; // [col][row]
+};

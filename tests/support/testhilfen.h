@@ -1,0 +1,37 @@
+#pragma once
+// Small fixtures shared by the tests.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace TestHilfen {
+
+// Runs the program clock faster for the lifetime of the object.
+class SchnelleUhr {
+public:
+    explicit SchnelleUhr(double faktor = 1000.0);
+    ~SchnelleUhr();
+};
+
+// A fresh folder that is removed afterwards.
+class TempOrdner {
+public:
+    TempOrdner();
+    QString pfad() const;
+    QString datei(const QString &name) const;
+    void schreiben(const QString &name, const QByteArray &inhalt) const;
+    QByteArray lesen(const QString &name) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// "69 04 00 00" style hex of bytes, and back.
+QString hex(const QByteArray &bytes);
+QByteArray bytes(const QString &hex);
+
+// The folder of the source tree and of the built program folder.
+QString quellordner();
+QString programmordner();
+
+} // namespace TestHilfen
