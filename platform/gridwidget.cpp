@@ -1,0 +1,93 @@
+#include "platform/gridwidget.h"
+
+#include <QHeaderView>
+
+GridWidget::GridWidget(QWidget *parent, int cols, int rows, int fixedCols, int fixedRows)
+    : QTableWidget(rows, cols, parent), m_fixedCols(fixedCols), m_fixedRows(fixedRows)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(20);
+    fixeZellenGestalten();
+}
+
+void GridWidget::setColCount(int n)
+{
+    setColumnCount(std::max(0, n));
+    fixeZellenGestalten();
+}
+
+void GridWidget::setRowCount(int n)
+{
+    QTableWidget::setRowCount(std::max(0, n));
+    fixeZellenGestalten();
+}
+
+void GridWidget::setFixedCols(int n)
+{
+    m_fixedCols = n;
+    fixeZellenGestalten();
+}
+
+void GridWidget::setFixedRows(int n)
+{
+    m_fixedRows = n;
+    fixeZellenGestalten();
+}
+
+QTableWidgetItem *GridWidget::itemAt(int col, int row, bool anlegen)
+{
+    if (col < 0 || row < 0 || col >= columnCount() || row >= QTableWidget::rowCount())
+        return nullptr;
+    QTableWidgetItem *it = item(row, col);
+    if (!it && anlegen) {
+        it = new QTableWidgetItem;
+        const bool fix = col < m_fixedCols || row < m_fixedRows;
+        if (fix) {
+            it->setFlags(Qt::ItemIsEnabled);
+            it->setBackground(palette().button());
+        }
+        setItem(row, col, it);
+    }
+    return it;
+}
+
+QString GridWidget::cell(int col, int row) const
+{
+    const QTableWidgetItem *it = (col < 0 || row < 0) ? nullptr : item(row, col);
+    return it ? it->text() : QString();
+}
+
+void GridWidget::setCell(int col, int row, const QString &text)
+{
+    if (QTableWidgetItem *it = itemAt(col, row, true))
+        it->setText(text);
+}
+
+void GridWidget::setCellColor(int col, int row, const QColor &farbe)
+{
+    if (QTableWidgetItem *it = itemAt(col, row, true))
+        it->setBackground(farbe);
+}
+
+QColor GridWidget::cellColor(int col, int row) const
+{
+    const QTableWidgetItem *it = (col < 0 || row < 0) ? nullptr : item(row, col);
+    return it ? it->background().color() : QColor();
+}
+
+void GridWidget::fixeZellenGestalten()
+{
+    for (int r = 0; r < QTableWidget::rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c) {
+            const bool fix = c < m_fixedCols || r < m_fixedRows;
+            QTableWidgetItem *it = item(r, c);
+            if (!fix && !it)
+                continue;
+            if (!it)
+                it = itemAt(c, r, true);
+            it->setFlags(fix ? Qt::ItemIsEnabled : (Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable));
+            if (fix)
+                it->setBackground(palette().button());
+        }
+}

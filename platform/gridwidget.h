@@ -1,0 +1,35 @@
+#pragma once
+// The string grid of the windows: a QTableWidget whose cells are addressed as in the
+// stored grid files, with the fixed (header) rows and columns counted in. Fixed cells are
+// drawn like headers and cannot be edited; Qt's own headers stay hidden.
+#include "platform/stringgrid.h"
+
+#include <QTableWidget>
+
+class GridWidget : public QTableWidget, public StringGrid {
+    Q_OBJECT
+public:
+    explicit GridWidget(QWidget *parent = nullptr, int cols = 5, int rows = 5, int fixedCols = 1, int fixedRows = 1);
+
+    int colCount() const override { return columnCount(); }
+    int rowCount() const override { return QTableWidget::rowCount(); }
+    void setColCount(int n) override;
+    void setRowCount(int n) override;
+    int fixedCols() const override { return m_fixedCols; }
+    int fixedRows() const override { return m_fixedRows; }
+    void setFixedCols(int n) override;
+    void setFixedRows(int n) override;
+    QString cell(int col, int row) const override;
+    void setCell(int col, int row, const QString &text) override;
+
+    // Background of one cell (the grids colour results as traffic lights).
+    void setCellColor(int col, int row, const QColor &farbe);
+    QColor cellColor(int col, int row) const;
+
+private:
+    QTableWidgetItem *itemAt(int col, int row, bool anlegen);
+    void fixeZellenGestalten();
+
+    int m_fixedCols;
+    int m_fixedRows;
+};

@@ -1,0 +1,76 @@
+#include "common/systemhilfen.h"
+#include "common/texthilfen.h"
+#include "common/zustand.h"
+#include "tests/support/testhilfen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+TEST(SystemHilfen, DateinameBereinigen)
+{
+    EXPECT_EQ(DateinameBereinigen(QStringLiteral("EF80/EF81")), QStringLiteral("EF80_EF81"));
+    EXPECT_EQ(DateinameBereinigen(QStringLiteral("a:b?c*d\"e<f>g\\h|i")), QStringLiteral("a_b_c_d_e_f_g_h|i"));
+}
+
+TEST(SystemHilfen, DatumZerlegenUndText)
+{
+    struct Fall {
+        const char *text;
+        int tag, monat, jahr;
+    };
+    const Fall faelle[] = {{"24.12.2023", 24, 12, 2023}, {"1.2.2023", 0, 0, 0}, {"00.12.2023", 0, 0, 0}, {"07.0x.1999", 7, 0, 1999}};
+    for (const Fall &f : faelle) {
+        DatumZerlegen(QString::fromLatin1(f.text));
+        EXPECT_EQ(bibliothek().tag, f.tag) << f.text;
+        EXPECT_EQ(bibliothek().monat, f.monat) << f.text;
+        EXPECT_EQ(bibliothek().jahr, f.jahr) << f.text;
+    }
+    bibliothek().tag = 5;
+    bibliothek().monat = 7;
+    bibliothek().jahr = 987;
+    DatumText();
+    EXPECT_EQ(PufferNachText(), QStringLiteral("05.07.0987"));
+    DatumHeute();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$")).match(PufferNachText()).hasMatch());
+    UhrzeitJetzt();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(PufferNachText()).hasMatch());
+}
+
+TEST(SystemHilfen, Schreibtest)
+{
+    TestHilfen::TempOrdner ordner;
+    EXPECT_EQ(VerzeichnisSchreibtest(ordner.pfad()), 4);
+    EXPECT_FALSE(QFile::exists(ordner.datei(QStringLiteral("testpruefen.txt"))));
+    EXPECT_EQ(VerzeichnisSchreibtest(ordner.datei(QStringLiteral("fehlt"))), -1);
+    if (geteuid() != 0) { // root writes everywhere
+        QDir().mkdir(ordner.datei(QStringLiteral("nurlesen")));
+        QFile::setPermissions(ordner.datei(QStringLiteral("nurlesen")), QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_EQ(VerzeichnisSchreibtest(ordner.datei(QStringLiteral("nurlesen"))), -2);
+    }
+}
+
+TEST(SystemHilfen, DateienKopieren)
+{
+    TestHilfen::TempOrdner ordner;
+    ordner.schreiben(QStringLiteral("q/a.dat"), "A");
+    ordner.schreiben(QStringLiteral("q/b.dat"), "B");
+    ordner.schreiben(QStringLiteral("q/c.txt"), "C");
+    ordner.schreiben(QStringLiteral("z/a.dat"), "alt");
+    EXPECT_EQ(DateienKopieren(ordner.datei(QStringLiteral("q/*.dat")), ordner.datei(QStringLiteral("z"))), 0);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("z/a.dat")), QByteArray("A"));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("z/b.dat")), QByteArray("B"));
+    EXPECT_FALSE(QFile::exists(ordner.datei(QStringLiteral("z/c.txt"))));
+    // single file onto a new name in a folder that does not exist yet
+    EXPECT_EQ(DateienKopieren(ordner.datei(QStringLiteral("q/c.txt")), ordner.datei(QStringLiteral("neu/d/c2.txt"))), 0);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("neu/d/c2.txt")), QByteArray("C"));
+    EXPECT_NE(DateienKopieren(ordner.datei(QStringLiteral("q/fehlt.txt")), ordner.datei(QStringLiteral("z"))), 0);
+}
+
+TEST(SystemHilfen, RechnerUndBenutzer)
+{
+    RechnerUndBenutzerHolen();
+    EXPECT_FALSE(bibliothek().rechnername.isEmpty());
+    EXPECT_FALSE(bibliothek().benutzername.isEmpty());
+}

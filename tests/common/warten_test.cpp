@@ -1,0 +1,104 @@
+#include "common/texthilfen.h"
+#include "common/warten.h"
+#include "platform/uhr.h"
+#include "tests/support/testhilfen.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(Warten, TimerLaeuftWaehrendWartenMs)
+{
+    int ticks = 0;
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] { ++ticks; });
+    t.start();
+    WartenMs(100);
+    EXPECT_GT(ticks, 0);
+}
+
+TEST(Warten, NullUndNegativKehrenSofortZurueck)
+{
+    bool gelaufen = false;
+    QTimer::singleShot(0, [&] { gelaufen = true; });
+    WartenMs(0);
+    WartenMs(-5);
+    EXPECT_FALSE(gelaufen); // no messages were processed
+    WartenMs(1);
+    EXPECT_TRUE(gelaufen);
+}
+
+TEST(Warten, SchnelleUhrVerkuerztLangeWartezeiten)
+{
+    TestHilfen::SchnelleUhr uhr(1000.0);
+    QElapsedTimer echt;
+    echt.start();
+    const double vorher = Uhr::jetztMs();
+    WartenMs(60000);
+    EXPECT_GE(Uhr::jetztMs() - vorher, 60000.0);
+    EXPECT_LT(echt.elapsed(), 1000);
+}
+
+TEST(Warten, VerschachtelteWartezeiten)
+{
+    // A timer handler that waits itself (as the link's handlers do) inside an outer wait.
+    TestHilfen::SchnelleUhr uhr(100.0);
+    bool innenFertig = false;
+    QTimer::singleShot(0, [&] {
+        WartenMs(500);
+        innenFertig = true;
+    });
+    const double vorher = Uhr::jetztMs();
+    WartenMs(200);
+    EXPECT_TRUE(innenFertig);
+    EXPECT_GE(Uhr::jetztMs() - vorher, 200.0);
+}
+
+TEST(Warten, PraezisesWartenLaesstNichtsLaufen)
+{
+    bool gelaufen = false;
+    QTimer::singleShot(0, [&] { gelaufen = true; });
+    const double vorher = Uhr::jetztMs();
+    WartenPraezise(2.0);
+    EXPECT_GT(Uhr::jetztMs() - vorher, 2.0);
+    WartenPraezise(0.0);
+    EXPECT_FALSE(gelaufen);
+}
+
+TEST(Platzhalter, Vergleiche)
+{
+    struct Fall {
+        const char *muster;
+        const char *text;
+        int grossKlein;
+        bool passt;
+    };
+    const Fall faelle[] = {
+        {"E*C", "ECC", 1, true},    {"E*C", "EC", 1, true},     {"E*C", "ECCD", 1, false},
+        {"E?84", "EL84", 1, true},  {"E?84", "EL844", 1, false}, {"*", "x", 1, true},
+        {"*", "", 1, false},        {"", "", 1, false},          {"", "abc", 1, true},
+        {"EL84", "el84", 0, true},  {"EL84", "el84", 1, false},  {"*84", "EL84", 1, true},
+        {"E*8*", "ECC83", 1, true}, {"a*b*c", "aXbYbZc", 1, true}, {"a**", "a", 1, true},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(PlatzhalterVergleich(QString::fromLatin1(f.muster), QString::fromLatin1(f.text), f.grossKlein) == 0, f.passt)
+            << f.muster << " ~ " << f.text;
+    EXPECT_EQ(PlatzhalterVergleich(QString::fromUtf8("RÖHRE*"), QString::fromUtf8("röhre1"), 0), 0);
+}
+
+TEST(Prozesse, StartenUndWarten)
+{
+    EXPECT_EQ(ProgrammStartenUndWarten(QStringLiteral("/bin/sh -c \"exit 3\"")), 3);
+    EXPECT_EQ(ProgrammStartenUndWarten(QStringLiteral("/gibt/es/nicht")), -1);
+    // A command line longer than the buffer is refused, not cut.
+    EXPECT_EQ(ProgrammStartenUndWarten(QStringLiteral("/bin/true ") + QString(250, QLatin1Char('x'))), -1);
+    // Arguments are passed as a list: shell syntax stays literal text.
+    EXPECT_EQ(ProgrammStartenUndWarten(QStringLiteral("/bin/test \"a;b\" = \"a;b\"")), 0);
+}
+
+TEST(Zeichen, ZellenHoehe)
+{
+    EXPECT_EQ(ZeichenzellenHoehe(600, 5.0), 119);
+    EXPECT_EQ(ZeichenzellenHoehe(254, 1.0), 10);
+}

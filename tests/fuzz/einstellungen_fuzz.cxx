@@ -1,0 +1,25 @@
+// Feeds arbitrary bytes to the tagged value readers the way a settings file is read:
+// integers, doubles, texts and a grid with a bound, until the data is used up.
+#include "common/tagdatei.h"
+#include "common/zustand.h"
+#include "platform/stringgrid.h"
+
+#include <QBuffer>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    QBuffer datei(&bytes);
+    datei.open(QIODevice::ReadOnly);
+    MemoryGrid grid(3, 3, 1, 1);
+    for (int runde = 0; runde < 64 && !datei.atEnd(); ++runde) {
+        IntLaden(datei);
+        DoubleLaden(datei);
+        TextLaden(datei);
+        GridLaden(grid, datei, 64);
+        IntLaden(datei);
+    }
+    return 0;
+}
