@@ -102,3 +102,22 @@ TEST(Zeichen, ZellenHoehe)
     EXPECT_EQ(ZeichenzellenHoehe(600, 5.0), 119);
     EXPECT_EQ(ZeichenzellenHoehe(254, 1.0), 10);
 }
+
+#include "common/fensterhilfen.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+TEST(FensterHilfen, GridSchriftSkalieren)
+{
+    QTableWidget grid(2, 2);
+    QFont f = grid.font();
+    f.setPointSize(8);
+    grid.setFont(f);
+    grid.setColumnWidth(0, 100);
+    grid.verticalHeader()->setDefaultSectionSize(24);
+    GridSchriftSkalieren(&grid, 600);
+    EXPECT_EQ(grid.font().pointSize(), 6);
+    EXPECT_EQ(grid.columnWidth(0), 78);
+    EXPECT_EQ(grid.verticalHeader()->defaultSectionSize(), 18);
+}
