@@ -150,6 +150,8 @@ Drucker &druckerKomponente()
 void druckerKomponenteSetzen(Drucker *drucker)
 {
     instanz().drucker = drucker;
+    if (drucker)
+        zeilenflussVorSeitenende(drucker);
 }
 
 int DruckInitialisieren()
