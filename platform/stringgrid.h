@@ -3,6 +3,8 @@
 // (column, row) with the fixed (header) rows and columns counted in, as the stored
 // grid files and the program code expect. MemoryGrid holds the cells in memory; the
 // grid widgets of the windows implement the same interface over a QTableWidget.
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QVector>
 
@@ -21,6 +23,15 @@ public:
     // Cells outside the grid read as empty and ignore writes.
     virtual QString cell(int col, int row) const = 0;
     virtual void setCell(int col, int row, const QString &text) = 0;
+
+    // What the grid print reads of the grid's look, in screen pixels; the defaults are
+    // those of a fresh grid widget. An invalid cell colour means the cell has no colour
+    // of its own.
+    virtual int colWidth(int col) const { return 64; }
+    virtual int rowHeight(int row) const { return 24; }
+    virtual QColor cellColor(int col, int row) const { return QColor(); }
+    virtual QColor fixedColor() const { return QColor(0xF0, 0xF0, 0xF0); }
+    virtual QFont gridFont() const { return QFont(QStringLiteral("Arial"), 8); }
 };
 
 class MemoryGrid : public StringGrid {
