@@ -73,7 +73,9 @@ void GridWidget::setCellColor(int col, int row, const QColor &farbe)
 QColor GridWidget::cellColor(int col, int row) const
 {
     const QTableWidgetItem *it = (col < 0 || row < 0) ? nullptr : item(row, col);
-    return it ? it->background().color() : QColor();
+    if (!it || it->background().style() == Qt::NoBrush)
+        return QColor();
+    return it->background().color();
 }
 
 void GridWidget::fixeZellenGestalten()

@@ -24,7 +24,11 @@ public:
 
     // Background of one cell (the grids colour results as traffic lights).
     void setCellColor(int col, int row, const QColor &farbe);
-    QColor cellColor(int col, int row) const;
+    QColor cellColor(int col, int row) const override;
+    int colWidth(int col) const override { return columnWidth(col); }
+    int rowHeight(int row) const override { return QTableWidget::rowHeight(row); }
+    QColor fixedColor() const override { return palette().button().color(); }
+    QFont gridFont() const override { return font(); }
 
 private:
     QTableWidgetItem *itemAt(int col, int row, bool anlegen);
