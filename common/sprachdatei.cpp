@@ -130,3 +130,89 @@ void SprachdateiAnwenden(QIODevice &datei, SprachZiel &ziel)
             ziel.anwenden(e.form, e.komponente, e.art, e.text, leeren);
     }
 }
+
+namespace {
+QString maskieren(const QString &s)
+{
+    QString r;
+    for (QChar c : s) {
+        if (c == QLatin1Char('\\'))
+            r += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\t'))
+            r += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\n'))
+            r += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            r += QStringLiteral("\\r");
+        else
+            r += c;
+    }
+    return r;
+}
+
+bool entmaskieren(const QString &s, QString &r)
+{
+    r.clear();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] != QLatin1Char('\\')) {
+            r += s[i];
+            continue;
+        }
+        if (++i >= s.size())
+            return false;
+        const QChar c = s[i];
+        if (c == QLatin1Char('\\'))
+            r += QLatin1Char('\\');
+        else if (c == QLatin1Char('t'))
+            r += QLatin1Char('\t');
+        else if (c == QLatin1Char('n'))
+            r += QLatin1Char('\n');
+        else if (c == QLatin1Char('r'))
+            r += QLatin1Char('\r');
+        else
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+QList<SprachEintrag> SprachTextformLesen(const QString &text, QString *fehler)
+{
+    QList<SprachEintrag> liste;
+    const QStringList zeilen = text.split(QLatin1Char('\n'));
+    for (qsizetype nr = 0; nr < zeilen.size(); ++nr) {
+        QString zeile = zeilen[nr];
+        if (zeile.endsWith(QLatin1Char('\r')))
+            zeile.chop(1);
+        if (zeile.isEmpty() || zeile.startsWith(QLatin1Char('#')))
+            continue;
+        auto melden = [&](const QString &grund) {
+            if (fehler)
+                *fehler = QStringLiteral("Zeile %1: %2").arg(nr + 1).arg(grund);
+            return liste;
+        };
+        const QStringList teile = zeile.split(QLatin1Char('\t'));
+        if (teile.size() != 5)
+            return melden(QStringLiteral("fünf durch Tabulatoren getrennte Felder erwartet"));
+        SprachEintrag e;
+        bool ok = entmaskieren(teile[0], e.form) && entmaskieren(teile[1], e.komponente)
+                  && entmaskieren(teile[2], e.art) && entmaskieren(teile[4], e.text);
+        if (!ok)
+            return melden(QStringLiteral("unbekannte Maskierung"));
+        e.index = teile[3].trimmed().toInt(&ok);
+        if (!ok)
+            return melden(QStringLiteral("Index ist keine Zahl"));
+        liste.append(e);
+    }
+    return liste;
+}
+
+QString SprachTextformSchreiben(const QList<SprachEintrag> &eintraege)
+{
+    QString aus;
+    for (const SprachEintrag &e : eintraege)
+        aus += maskieren(e.form) + QLatin1Char('\t') + maskieren(e.komponente) + QLatin1Char('\t')
+               + maskieren(e.art) + QLatin1Char('\t') + QString::number(e.index) + QLatin1Char('\t')
+               + maskieren(e.text) + QLatin1Char('\n');
+    return aus;
+}

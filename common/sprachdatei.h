@@ -63,3 +63,11 @@ public:
 // Reads every record of the device and applies it: message texts and word pairs
 // directly, control records through ziel. Bad records are passed over silently.
 void SprachdateiAnwenden(QIODevice &datei, SprachZiel &ziel);
+
+// The readable text form of a language file, for translators and test fixtures: one
+// record a line, "form<TAB>component<TAB>kind<TAB>index<TAB>text", texts in plain
+// characters with "\\", "\t" and "\n" escaped. Empty lines and lines starting with '#'
+// are passed over. fehler gets the first bad line (number and reason); the records
+// read up to it are returned.
+QList<SprachEintrag> SprachTextformLesen(const QString &text, QString *fehler = nullptr);
+QString SprachTextformSchreiben(const QList<SprachEintrag> &eintraege);

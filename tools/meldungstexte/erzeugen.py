@@ -9,7 +9,7 @@ setting, so the table keeps the fixed start of that text only.
 
 Output:
   common/meldungstexte_standard.cpp   the C++ table (UTF-8 source)
-  tests/common/meldungstexte/standardtexte.txt
+  tests/common/texte/standardtexte.txt
                                       the list lines as read, which the tests parse on
                                       their own to compare with the table
 
@@ -90,7 +90,7 @@ def main():
     aus.append('')
     (baum / 'common' / 'meldungstexte_standard.cpp').write_text('\n'.join(aus), encoding='utf-8')
 
-    ziel = baum / 'tests' / 'common' / 'meldungstexte' / 'standardtexte.txt'
+    ziel = baum / 'tests' / 'common' / 'texte' / 'standardtexte.txt'
     ziel.parent.mkdir(parents=True, exist_ok=True)
     ziel.write_text('\n'.join(zeilen) + '\n', encoding='utf-8')
 
