@@ -36,7 +36,9 @@ SprachEintrag SprachEintragLesen(QIODevice &datei)
     e.komponente = e.form == wortpaarForm() ? komponente : SonderzeichenVerschieben(komponente);
     e.art = SonderzeichenVerschieben(TextLaden(datei));
     e.index = IntLaden(datei);
+    e.vollstaendig = Lesestatus() == 0;
     e.text = TextLaden(datei);
+    e.vollstaendig = e.vollstaendig && Lesestatus() == 0;
     return e;
 }
 
@@ -97,7 +99,9 @@ void SprachdateiAnwenden(QIODevice &datei, SprachZiel &ziel)
 
     while (!datei.atEnd()) {
         const SprachEintrag e = SprachEintragLesen(datei);
-        if (e.text.isEmpty())
+        // A text cut short by the end of the file, or a record whose index is no number,
+        // is no translation: it is passed over like a record with an empty text.
+        if (e.text.isEmpty() || !e.vollstaendig)
             continue;
         if (e.art == textvariablenArt()) {
             if (e.form == wortpaarForm()) {

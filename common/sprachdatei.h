@@ -30,6 +30,8 @@ struct SprachEintrag {
     QString art;
     qint32 index = 0;
     QString text;
+    // False when the index or the text could not be read whole (a damaged record).
+    bool vollstaendig = true;
     bool operator==(const SprachEintrag &) const = default;
 };
 
