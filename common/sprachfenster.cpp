@@ -20,6 +20,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTextEdit>
 
 namespace {
@@ -71,6 +72,14 @@ bool passtNachTyp(const QObject *o, const QString &art)
     return false;
 }
 
+const char *kopfListeEigenschaft(const QString &art)
+{
+    // Where the lines of the current run are kept on controls with a fixed number of slots.
+    if (art == QLatin1String("CH"))
+        return "sprachSpaltenkoepfe";
+    return art == QLatin1String("RH") ? "sprachZeilenkoepfe" : "sprachEintraege";
+}
+
 // Sets a property the control declares, or else a dynamic one of that name.
 void eigenschaftSetzen(QObject *o, const char *name, const QString &text)
 {
@@ -113,18 +122,15 @@ QStringList listeLesen(QObject *o, const QString &art)
     } else if (auto *cb = qobject_cast<QComboBox *>(o)) {
         for (int i = 0; i < cb->count(); ++i)
             l.append(cb->itemText(i));
-    } else if (auto *tv = qobject_cast<QTableView *>(o)) {
-        if (QAbstractItemModel *m = tv->model()) {
-            const bool spalten = art == QLatin1String("CH");
-            const int n = spalten ? m->columnCount() : m->rowCount();
-            for (int i = 0; i < n; ++i)
-                l.append(m->headerData(i, spalten ? Qt::Horizontal : Qt::Vertical).toString());
-        }
+    } else if (qobject_cast<QTableView *>(o)) {
+        // A header list can be longer than the grid is wide: the lines of the current
+        // run are kept with the grid.
+        l = o->property(kopfListeEigenschaft(art)).toStringList();
     } else if (o->property("items").isValid()) {
         l = o->property("items").toStringList();
     } else {
-        for (QRadioButton *r : o->findChildren<QRadioButton *>())
-            l.append(r->text());
+        // Radio buttons of a group: a fixed number of slots, like grid headers.
+        l = o->property(kopfListeEigenschaft(art)).toStringList();
     }
     return l;
 }
@@ -143,16 +149,24 @@ void listeSchreiben(QObject *o, const QString &art, const QStringList &l)
     } else if (auto *tv = qobject_cast<QTableView *>(o)) {
         // Headers of a designed grid: as many as it has columns (rows); lines beyond
         // that have no header to go to, headers beyond the list are emptied.
-        if (QAbstractItemModel *m = tv->model()) {
-            const bool spalten = art == QLatin1String("CH");
-            const Qt::Orientation r = spalten ? Qt::Horizontal : Qt::Vertical;
-            const int n = spalten ? m->columnCount() : m->rowCount();
-            for (int i = 0; i < n; ++i)
-                m->setHeaderData(i, r, i < l.size() ? l[i] : QString());
+        o->setProperty(kopfListeEigenschaft(art), l);
+        const bool spalten = art == QLatin1String("CH");
+        auto *tw = qobject_cast<QTableWidget *>(o);
+        QAbstractItemModel *m = tv->model();
+        const int n = !m ? 0 : spalten ? m->columnCount() : m->rowCount();
+        for (int i = 0; i < n; ++i) {
+            const QString text = i < l.size() ? l[i] : QString();
+            if (tw && spalten)
+                tw->setHorizontalHeaderItem(i, new QTableWidgetItem(text));
+            else if (tw)
+                tw->setVerticalHeaderItem(i, new QTableWidgetItem(text));
+            else
+                m->setHeaderData(i, spalten ? Qt::Horizontal : Qt::Vertical, text);
         }
     } else if (o->property("items").isValid()) {
         o->setProperty("items", l);
     } else {
+        o->setProperty(kopfListeEigenschaft(art), l);
         const QList<QRadioButton *> knoepfe = o->findChildren<QRadioButton *>();
         for (int i = 0; i < knoepfe.size(); ++i)
             knoepfe[i]->setText(i < l.size() ? l[i] : QString());
