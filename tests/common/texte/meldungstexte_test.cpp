@@ -19,7 +19,11 @@ protected:
 QMap<int, QString> listeLesen()
 {
     QMap<int, QString> liste;
-    QFile f(TestHilfen::quellordner() + QStringLiteral("/tests/common/texte/standardtexte.txt"));
+    // The environment of ctest may not carry the source folder; the test library knows it.
+    QString quellen = TestHilfen::quellordner();
+    if (quellen.isEmpty())
+        quellen = QStringLiteral(QT_TESTCASE_SOURCEDIR "/..");
+    QFile f(quellen + QStringLiteral("/tests/common/texte/standardtexte.txt"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(f.fileName());
     static const QRegularExpression zeile(QStringLiteral("^- (\\d+): (.*)$"));
     for (const QString &z : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {

@@ -320,7 +320,7 @@ TEST_F(Uebersetzung, DialogGrundform)
 // The tool writes a language file from the text form and dumps it back.
 TEST_F(Uebersetzung, WerkzeugHinUndZurueck)
 {
-    const QString werkzeug = TestHilfen::programmordner() + QStringLiteral("/../werkzeuge/lngwerkzeug");
+    const QString werkzeug = QStringLiteral(QT_TESTCASE_BUILDDIR "/../werkzeuge/lngwerkzeug");
     if (!QFile::exists(werkzeug))
         GTEST_SKIP() << "lngwerkzeug not built";
     ordner.schreiben(QStringLiteral("english.txt"), QByteArray("# Kommentar\n") + kEnglisch);
