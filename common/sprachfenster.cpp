@@ -1,0 +1,297 @@
+#include "common/sprachfenster.h"
+
+#include "common/meldungstexte.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextEdit>
+
+namespace {
+
+bool gleich(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QTabWidget *reiterVon(const QObject *o)
+{
+    const auto *w = qobject_cast<const QWidget *>(o);
+    if (!w || !qobject_cast<QStackedWidget *>(w->parentWidget()))
+        return nullptr;
+    return qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget());
+}
+
+// The Qt types that answer each kind word when the control states no kind of its own.
+// Kinds of VCL controls without a Qt counterpart (meters, LEDs, scroll texts, power and
+// demo buttons, radio groups) are found only through the "vclKlasse" property.
+bool passtNachTyp(const QObject *o, const QString &art)
+{
+    if (art == QLatin1String("TLabel") || art == QLatin1String("TStaticText"))
+        return qobject_cast<const QLabel *>(o);
+    if (art == QLatin1String("TButton") || art == QLatin1String("TBitBtn"))
+        return qobject_cast<const QPushButton *>(o);
+    if (art == QLatin1String("TCheckBox"))
+        return qobject_cast<const QCheckBox *>(o);
+    if (art == QLatin1String("TRadioButton"))
+        return qobject_cast<const QRadioButton *>(o);
+    if (art == QLatin1String("TGroupBox"))
+        return qobject_cast<const QGroupBox *>(o);
+    if (art == QLatin1String("TTabSheet"))
+        return reiterVon(o);
+    if (art == QLatin1String("TEdit") || art == QLatin1String("TAdvEdit"))
+        return qobject_cast<const QLineEdit *>(o);
+    if (art == QLatin1String("TMemo") || art == QLatin1String("TRichEdit"))
+        return qobject_cast<const QPlainTextEdit *>(o) || qobject_cast<const QTextEdit *>(o);
+    if (art == QLatin1String("TLineSeries"))
+        return o->inherits("QXYSeries");
+    if (art == QLatin1String("TSaveDialog") || art == QLatin1String("TOpenDialog"))
+        return qobject_cast<const QFileDialog *>(o);
+    if (art == QLatin1String("CH") || art == QLatin1String("RH"))
+        return qobject_cast<const QTableView *>(o);
+    if (art == QLatin1String("LB"))
+        return qobject_cast<const QListWidget *>(o);
+    if (art == QLatin1String("TComboBox") || art == QLatin1String("CB"))
+        return qobject_cast<const QComboBox *>(o);
+    return false;
+}
+
+const char *kopfListeEigenschaft(const QString &art)
+{
+    // Where the lines of the current run are kept on controls with a fixed number of slots.
+    if (art == QLatin1String("CH"))
+        return "sprachSpaltenkoepfe";
+    return art == QLatin1String("RH") ? "sprachZeilenkoepfe" : "sprachEintraege";
+}
+
+// Sets a property the control declares, or else a dynamic one of that name.
+void eigenschaftSetzen(QObject *o, const char *name, const QString &text)
+{
+    o->setProperty(name, text);
+}
+
+void beschriftungSetzen(QObject *o, const QString &text)
+{
+    if (auto *l = qobject_cast<QLabel *>(o))
+        l->setText(text);
+    else if (auto *b = qobject_cast<QAbstractButton *>(o))
+        b->setText(text);
+    else if (auto *g = qobject_cast<QGroupBox *>(o))
+        g->setTitle(text);
+    else if (QTabWidget *t = reiterVon(o))
+        t->setTabText(t->indexOf(static_cast<QWidget *>(o)), text);
+    else if (o->metaObject()->indexOfProperty("caption") >= 0)
+        eigenschaftSetzen(o, "caption", text);
+    else
+        eigenschaftSetzen(o, "text", text);
+}
+
+void inhaltSetzen(QObject *o, const QString &text)
+{
+    if (auto *p = qobject_cast<QPlainTextEdit *>(o))
+        p->setPlainText(text);
+    else if (auto *t = qobject_cast<QTextEdit *>(o))
+        t->setPlainText(text);
+    else
+        eigenschaftSetzen(o, "text", text);
+}
+
+// The line list of a list control: read, then written back whole.
+QStringList listeLesen(QObject *o, const QString &art)
+{
+    QStringList l;
+    if (auto *lw = qobject_cast<QListWidget *>(o)) {
+        for (int i = 0; i < lw->count(); ++i)
+            l.append(lw->item(i)->text());
+    } else if (auto *cb = qobject_cast<QComboBox *>(o)) {
+        for (int i = 0; i < cb->count(); ++i)
+            l.append(cb->itemText(i));
+    } else if (qobject_cast<QTableView *>(o)) {
+        // A header list can be longer than the grid is wide: the lines of the current
+        // run are kept with the grid.
+        l = o->property(kopfListeEigenschaft(art)).toStringList();
+    } else if (o->property("items").isValid()) {
+        l = o->property("items").toStringList();
+    } else {
+        // Radio buttons of a group: a fixed number of slots, like grid headers.
+        l = o->property(kopfListeEigenschaft(art)).toStringList();
+    }
+    return l;
+}
+
+void listeSchreiben(QObject *o, const QString &art, const QStringList &l)
+{
+    if (auto *lw = qobject_cast<QListWidget *>(o)) {
+        lw->clear();
+        lw->addItems(l);
+    } else if (auto *cb = qobject_cast<QComboBox *>(o)) {
+        const QString text = cb->currentText();
+        cb->clear();
+        cb->addItems(l);
+        if (cb->isEditable())
+            cb->setEditText(text);
+    } else if (auto *tv = qobject_cast<QTableView *>(o)) {
+        // Headers of a designed grid: as many as it has columns (rows); lines beyond
+        // that have no header to go to, headers beyond the list are emptied.
+        o->setProperty(kopfListeEigenschaft(art), l);
+        const bool spalten = art == QLatin1String("CH");
+        auto *tw = qobject_cast<QTableWidget *>(o);
+        QAbstractItemModel *m = tv->model();
+        const int n = !m ? 0 : spalten ? m->columnCount() : m->rowCount();
+        for (int i = 0; i < n; ++i) {
+            const QString text = i < l.size() ? l[i] : QString();
+            if (tw && spalten)
+                tw->setHorizontalHeaderItem(i, new QTableWidgetItem(text));
+            else if (tw)
+                tw->setVerticalHeaderItem(i, new QTableWidgetItem(text));
+            else
+                m->setHeaderData(i, spalten ? Qt::Horizontal : Qt::Vertical, text);
+        }
+    } else if (o->property("items").isValid()) {
+        o->setProperty("items", l);
+    } else {
+        o->setProperty(kopfListeEigenschaft(art), l);
+        const QList<QRadioButton *> knoepfe = o->findChildren<QRadioButton *>();
+        for (int i = 0; i < knoepfe.size(); ++i)
+            knoepfe[i]->setText(i < l.size() ? l[i] : QString());
+    }
+}
+
+void suchenIn(QObject *wurzel, const QString &name, QObject *&fund)
+{
+    for (QObject *o : wurzel->findChildren<QObject *>()) {
+        if (gleich(o->objectName(), name)) {
+            fund = o;
+            return;
+        }
+    }
+}
+
+} // namespace
+
+bool PasstZuArt(const QObject *o, const QString &art)
+{
+    if (!o)
+        return false;
+    const QVariant eigen = o->property(vclKlasseEigenschaft());
+    if (eigen.isValid()) {
+        const QString klasse = eigen.toString();
+        if (klasse == art)
+            return true;
+        // The item lists of radio groups and the headers of column grids are addressed
+        // by list words.
+        if (art == QLatin1String("RG"))
+            return klasse == QLatin1String("TRadioGroup");
+        if (art == QLatin1String("CH") || art == QLatin1String("RH"))
+            return klasse == QLatin1String("TAdvColumnGrid");
+        if (art == QLatin1String("LB"))
+            return klasse == QLatin1String("TListBox");
+        if (art == QLatin1String("CB"))
+            return klasse == QLatin1String("TComboBox");
+        return false;
+    }
+    return passtNachTyp(o, art);
+}
+
+QWidget *FensterSprachZiel::fensterSuchen(const QString &form)
+{
+    if (form.isEmpty())
+        return nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const QString name = w->objectName();
+        if (gleich(name, form) || (name.startsWith(QLatin1Char('T')) && gleich(name.mid(1), form)))
+            return w;
+    }
+    return nullptr;
+}
+
+QObject *FensterSprachZiel::komponenteSuchen(QWidget *fenster, const QString &name)
+{
+    if (!fenster || name.isEmpty())
+        return nullptr;
+    QObject *fund = nullptr;
+    suchenIn(fenster, name, fund);
+    if (fund)
+        return fund;
+    // Chart series live in the scenes of the chart views, not among the window's children.
+    for (QGraphicsView *v : fenster->findChildren<QGraphicsView *>()) {
+        if (!v->scene())
+            continue;
+        for (QGraphicsItem *item : v->scene()->items()) {
+            QGraphicsObject *go = item->toGraphicsObject();
+            if (!go)
+                continue;
+            if (gleich(go->objectName(), name))
+                return go;
+            suchenIn(go, name, fund);
+            if (fund)
+                return fund;
+        }
+    }
+    return nullptr;
+}
+
+bool FensterSprachZiel::fensterVorhanden(const QString &form)
+{
+    return fensterSuchen(form) != nullptr;
+}
+
+void FensterSprachZiel::anwenden(const QString &form, const QString &komponente, const QString &art,
+                                 const QString &text, bool listeLeeren)
+{
+    QWidget *fenster = fensterSuchen(form);
+    if (!fenster)
+        return;
+    if (art == QLatin1String("TForm")) {
+        fenster->setWindowTitle(texte().programmtitel + text);
+        return;
+    }
+    QObject *o = komponenteSuchen(fenster, komponente);
+    if (!PasstZuArt(o, art))
+        return;
+    if (IstListenArt(art)) {
+        QStringList l = listeLeeren ? QStringList() : listeLesen(o, art);
+        l.append(text);
+        listeSchreiben(o, art, l);
+    } else if (art == QLatin1String("TEdit") || art == QLatin1String("TAdvEdit")) {
+        if (auto *e = qobject_cast<QLineEdit *>(o))
+            e->setText(text);
+        else
+            eigenschaftSetzen(o, "text", text);
+    } else if (art == QLatin1String("TMemo") || art == QLatin1String("TRichEdit")) {
+        inhaltSetzen(o, text);
+    } else if (art == QLatin1String("TLineSeries")) {
+        eigenschaftSetzen(o, "name", text);
+    } else if (art == QLatin1String("TSaveDialog") || art == QLatin1String("TOpenDialog")) {
+        if (auto *w = qobject_cast<QWidget *>(o))
+            w->setWindowTitle(text);
+        else
+            eigenschaftSetzen(o, "title", text);
+    } else if (art == QLatin1String("TRadioGroup")) {
+        if (auto *g = qobject_cast<QGroupBox *>(o))
+            g->setTitle(text);
+        else
+            eigenschaftSetzen(o, "caption", text);
+    } else if (art == QLatin1String("TComboBox")) {
+        if (auto *c = qobject_cast<QComboBox *>(o))
+            c->setCurrentText(text);
+    } else {
+        beschriftungSetzen(o, text);
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Applies the control records of a language file to the windows of the running program.
+//
+// A window is found by its objectName, which is its class name ("TfrmHaupt"); the
+// language file names it by its component name ("frmHaupt"), so a leading "T" is
+// ignored, and case never counts. A control is found among the window's objects by its
+// objectName (case ignored). Its kind is the dynamic property "vclKlasse" when the
+// control sets one (controls of our own that stand for a VCL class, or a standard Qt
+// control that must answer one kind only); otherwise it follows from its Qt type
+// through the table in sprachfenster.cpp (see the README's developer notes).
+#include "common/sprachdatei.h"
+
+class QObject;
+class QWidget;
+
+// Name of the dynamic property that states a control's kind word.
+inline const char *vclKlasseEigenschaft() { return "vclKlasse"; }
+
+// True when the object answers the kind word (a kind word of SprachArtWoerter()).
+bool PasstZuArt(const QObject *objekt, const QString &art);
+
+class FensterSprachZiel : public SprachZiel {
+public:
+    bool fensterVorhanden(const QString &form) override;
+    void anwenden(const QString &form, const QString &komponente, const QString &art, const QString &text,
+                  bool listeLeeren) override;
+
+    static QWidget *fensterSuchen(const QString &form);
+    static QObject *komponenteSuchen(QWidget *fenster, const QString &name);
+};

@@ -1,0 +1,347 @@
+// Language files applied to real windows, and the language dialog, on the offscreen platform.
+#include "common/TfrmUebersetzung.h"
+#include "common/meldungstexte.h"
+#include "common/sprachdatei.h"
+#include "common/sprachfenster.h"
+#include "common/tagdatei.h"
+#include "platform/prompt.h"
+#include "tests/support/testhilfen.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window laid out as later windows are: objectName = class name, controls named.
+struct Testfenster : QWidget {
+    QLabel *labTitel = new QLabel(QStringLiteral("Titel"));
+    QLineEdit *edtName = new QLineEdit;
+    QListWidget *lstAuswahl = new QListWidget;
+    QComboBox *cboArt = new QComboBox;
+    QTableWidget *grdWerte = new QTableWidget(2, 3);
+    QGroupBox *rgModus = new QGroupBox;
+    QRadioButton *rb1 = new QRadioButton(QStringLiteral("a"), rgModus);
+    QRadioButton *rb2 = new QRadioButton(QStringLiteral("b"), rgModus);
+    QTabWidget *pgcSeiten = new QTabWidget;
+    QWidget *tabEins = new QWidget;
+    QTextEdit *memNotiz = new QTextEdit;
+    QCheckBox *chkDruck = new QCheckBox;
+    QChartView *chtKurve = new QChartView;
+    QLineSeries *serIa = new QLineSeries;
+
+    Testfenster()
+    {
+        setObjectName(QStringLiteral("TfrmTest"));
+        auto *l = new QVBoxLayout(this);
+        const QList<QPair<QWidget *, const char *>> namen = {
+            {labTitel, "labTitel"}, {edtName, "edtName"},   {lstAuswahl, "lstAuswahl"}, {cboArt, "cboArt"},
+            {grdWerte, "grdWerte"}, {rgModus, "rgModus"},   {pgcSeiten, "pgcSeiten"},   {memNotiz, "memNotiz"},
+            {chkDruck, "chkDruck"}, {chtKurve, "chtKurve"},
+        };
+        for (const auto &[w, n] : namen) {
+            w->setObjectName(QLatin1String(n));
+            l->addWidget(w);
+        }
+        rgModus->setProperty(vclKlasseEigenschaft(), QStringLiteral("TRadioGroup"));
+        tabEins->setObjectName(QStringLiteral("tabEins"));
+        pgcSeiten->addTab(tabEins, QStringLiteral("Eins"));
+        lstAuswahl->addItems({QStringLiteral("alt1"), QStringLiteral("alt2"), QStringLiteral("alt3")});
+        cboArt->addItems({QStringLiteral("alt")});
+        serIa->setObjectName(QStringLiteral("serIa"));
+        chtKurve->chart()->addSeries(serIa);
+    }
+};
+
+class ArbeitsordnerWechsel {
+public:
+    explicit ArbeitsordnerWechsel(const QString &ordner) : m_vorher(QDir::currentPath()) { QDir::setCurrent(ordner); }
+    ~ArbeitsordnerWechsel() { QDir::setCurrent(m_vorher); }
+
+private:
+    QString m_vorher;
+};
+
+void lngSchreiben(const QString &pfad, const QString &textform)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(SprachdateiSchreiben(SprachTextformLesen(textform), f), 0);
+}
+
+void sprSchreiben(const QString &pfad, const QString &name)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    TextSpeichern(name, f);
+}
+
+QString sprLesen(const QString &pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? TextLaden(f) : QStringLiteral("<fehlt>");
+}
+
+class Uebersetzung : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        texteZuruecksetzen();
+        StandardTexteSetzen();
+    }
+    void TearDown() override { texteZuruecksetzen(); }
+
+    TestHilfen::TempOrdner ordner;
+    ArbeitsordnerWechsel wechsel{ordner.pfad()};
+    TestHilfen::SchnelleUhr uhr{10000.0};
+    Prompt::SkriptPrompter prompter;
+    Prompt::Installiert installiert{prompter};
+};
+
+const char *const kEnglisch =
+    "-\t-\tTextvariable\t4\t not found\n"
+    "frmTest\t-\tTForm\t0\t - Test window\n"
+    "frmTest\tLABTITEL\tTLabel\t0\tTitle\n"
+    "frmTest\tedtName\tTEdit\t0\tname\n"
+    "frmTest\tedtName\tTLabel\t0\tkind does not match\n"
+    "frmTest\tlstAuswahl\tLB\t0\tfirst\n"
+    "frmTest\tlstAuswahl\tLB\t0\tsecond\n"
+    "frmTest\tcboArt\tCB\t0\tone\n"
+    "frmTest\tcboArt\tCB\t0\ttwo\n"
+    "frmTest\tgrdWerte\tCH\t0\tU\n"
+    "frmTest\tgrdWerte\tCH\t0\tI\n"
+    "frmTest\tgrdWerte\tRH\t0\trow\n"
+    "frmTest\trgModus\tTRadioGroup\t0\tMode\n"
+    "frmTest\trgModus\tRG\t0\tstatic\n"
+    "frmTest\trgModus\tRG\t0\tdynamic\n"
+    "frmTest\ttabEins\tTTabSheet\t0\tOne\n"
+    "frmTest\tmemNotiz\tTMemo\t0\tline 1\\nline 2\n"
+    "frmTest\tchkDruck\tTCheckBox\t0\tprint\n"
+    "frmTest\tserIa\tTLineSeries\t0\tanode current\n"
+    "frmTest\tlabTitel\tTLabel\t0\t\n"
+    "frmFehlt\tlabTitel\tTLabel\t0\tno such window\n"
+    "frmTest\tlabFehlt\tTLabel\t0\tno such control\n"
+    "TV2\tDoppeltriode\tTextvariable\t10000\tdouble triode\n";
+
+TEST_F(Uebersetzung, SprachdateiSetztTexteAufDenFenstern)
+{
+    Testfenster f;
+    lngSchreiben(ordner.datei(QStringLiteral("english.lng")), QString::fromUtf8(kEnglisch));
+    texte().sprachdatei = QStringLiteral("english.lng");
+    TfrmUebersetzung dlg;
+    dlg.actFremdspracheLadenExecute();
+
+    EXPECT_EQ(Meldungstext(4), QStringLiteral(" not found"));
+    EXPECT_EQ(f.windowTitle(), texte().programmtitel + QStringLiteral(" - Test window"));
+    EXPECT_EQ(f.labTitel->text(), QStringLiteral("Title"));
+    EXPECT_EQ(f.edtName->text(), QStringLiteral("name"));
+    ASSERT_EQ(f.lstAuswahl->count(), 2);
+    EXPECT_EQ(f.lstAuswahl->item(0)->text(), QStringLiteral("first"));
+    EXPECT_EQ(f.lstAuswahl->item(1)->text(), QStringLiteral("second"));
+    ASSERT_EQ(f.cboArt->count(), 2);
+    EXPECT_EQ(f.cboArt->itemText(1), QStringLiteral("two"));
+    EXPECT_EQ(f.grdWerte->horizontalHeaderItem(0)->text(), QStringLiteral("U"));
+    EXPECT_EQ(f.grdWerte->horizontalHeaderItem(1)->text(), QStringLiteral("I"));
+    EXPECT_EQ(f.grdWerte->model()->headerData(2, Qt::Horizontal).toString(), QString());
+    EXPECT_EQ(f.grdWerte->verticalHeaderItem(0)->text(), QStringLiteral("row"));
+    EXPECT_EQ(f.rgModus->title(), QStringLiteral("Mode"));
+    EXPECT_EQ(f.rb1->text(), QStringLiteral("static"));
+    EXPECT_EQ(f.rb2->text(), QStringLiteral("dynamic"));
+    EXPECT_EQ(f.pgcSeiten->tabText(0), QStringLiteral("One"));
+    EXPECT_EQ(f.memNotiz->toPlainText(), QStringLiteral("line 1\nline 2"));
+    EXPECT_EQ(f.chkDruck->text(), QStringLiteral("print"));
+    EXPECT_EQ(f.serIa->name(), QStringLiteral("anode current"));
+    EXPECT_EQ(TexteUebersetzen(QStringLiteral("Doppeltriode")), QStringLiteral("double triode"));
+    EXPECT_TRUE(prompter.protokoll.isEmpty());
+}
+
+TEST_F(Uebersetzung, FehlendeSprachdateiMeldetUndLaesstDeutsch)
+{
+    for (const QString &name : {QStringLiteral("fehlt.lng"), QString()}) {
+        prompter.protokoll.clear();
+        texte().sprachdatei = name;
+        TfrmUebersetzung dlg;
+        dlg.actFremdspracheLadenExecute();
+        EXPECT_EQ(prompter.meldungen(), QStringList{QStringLiteral("language-file not found")});
+        EXPECT_EQ(Meldungstext(4), QStringLiteral(" nicht gefunden"));
+    }
+}
+
+TEST_F(Uebersetzung, GespeicherteWahlWirdBeimStartAngewendet)
+{
+    lngSchreiben(ordner.datei(QStringLiteral("english.lng")), QString::fromUtf8(kEnglisch));
+    sprSchreiben(ordner.datei(spracheSprDatei()), QStringLiteral("english.lng"));
+    TfrmUebersetzung dlg;
+    dlg.actSpracheLadenExecute();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(texte().sprachdatei, QStringLiteral("english.lng"));
+    EXPECT_EQ(Meldungstext(4), QStringLiteral(" not found"));
+}
+
+TEST_F(Uebersetzung, DeutschLiestKeineDatei)
+{
+    // Even a file of that name is not read.
+    lngSchreiben(ordner.datei(QStringLiteral("deutsch.lng")), QString::fromUtf8(kEnglisch));
+    sprSchreiben(ordner.datei(spracheSprDatei()), QStringLiteral("deutsch.lng"));
+    TfrmUebersetzung dlg;
+    dlg.actSpracheLadenExecute();
+    EXPECT_EQ(Meldungstext(4), QStringLiteral(" nicht gefunden"));
+    EXPECT_FALSE(FremdspracheGewaehlt());
+    EXPECT_TRUE(prompter.protokoll.isEmpty());
+}
+
+TEST_F(Uebersetzung, LeereSpracheSprGibtDieMeldung)
+{
+    ordner.schreiben(spracheSprDatei(), QByteArray());
+    TfrmUebersetzung dlg;
+    dlg.actSpracheLadenExecute();
+    EXPECT_EQ(prompter.meldungen(), QStringList{QStringLiteral("language-file not found")});
+    EXPECT_EQ(Meldungstext(4), QStringLiteral(" nicht gefunden"));
+}
+
+TEST_F(Uebersetzung, ErststartZeigtDialogUndSpeichertDieWahl)
+{
+    lngSchreiben(ordner.datei(QStringLiteral("english.lng")), QString::fromUtf8(kEnglisch));
+    lngSchreiben(ordner.datei(QStringLiteral("deutsch.lng")), QString::fromUtf8(kEnglisch));
+    ordner.schreiben(QStringLiteral("liesmich.txt"), "x");
+    TfrmUebersetzung dlg;
+    QStringList eintraege;
+    bool hinweisSichtbar = true;
+    QTimer::singleShot(0, &dlg, [&] {
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(texte().sprachwahlErststart);
+        for (int i = 0; i < dlg.cboSprache->count(); ++i)
+            eintraege.append(dlg.cboSprache->itemText(i));
+        dlg.cboSprache->setCurrentIndex(eintraege.indexOf(QStringLiteral("english")));
+        dlg.btnOK->click();
+        hinweisSichtbar = dlg.rtfMitteilung->isVisible();
+    });
+    dlg.actSpracheLadenExecute();
+    eintraege.sort();
+    EXPECT_EQ(eintraege, (QStringList{"deutsch", "deutsch", "english"}));
+    EXPECT_FALSE(hinweisSichtbar);
+    EXPECT_FALSE(texte().sprachwahlErststart);
+    EXPECT_EQ(sprLesen(ordner.datei(spracheSprDatei())), QStringLiteral("english.lng"));
+    EXPECT_EQ(Meldungstext(4), QStringLiteral(" not found"));
+}
+
+TEST_F(Uebersetzung, ErststartMitDeutsch)
+{
+    lngSchreiben(ordner.datei(QStringLiteral("deutsch.lng")), QString::fromUtf8(kEnglisch));
+    TfrmUebersetzung dlg;
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.cboSprache->setCurrentIndex(0);
+        dlg.close(); // the close box saves as well
+    });
+    dlg.actSpracheLadenExecute();
+    EXPECT_EQ(sprLesen(ordner.datei(spracheSprDatei())), QStringLiteral("deutsch.lng"));
+    EXPECT_EQ(Meldungstext(4), QStringLiteral(" nicht gefunden"));
+}
+
+TEST_F(Uebersetzung, AusDemServicefensterMitNeustartHinweisUndVorauswahl)
+{
+    lngSchreiben(ordner.datei(QStringLiteral("english.lng")), QString::fromUtf8(kEnglisch));
+    lngSchreiben(ordner.datei(QStringLiteral("francais.lng")), QString::fromUtf8(kEnglisch));
+    texte().sprachdatei = QStringLiteral("english.lng");
+    TfrmUebersetzung dlg;
+    QString vorausgewaehlt;
+    bool hinweisSichtbar = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        vorausgewaehlt = dlg.cboSprache->currentText();
+        dlg.cboSprache->setCurrentText(QStringLiteral("francais"));
+        QTimer::singleShot(0, &dlg, [&] { hinweisSichtbar = dlg.rtfMitteilung->isVisible(); });
+        dlg.btnOK->click();
+    });
+    dlg.exec();
+    EXPECT_EQ(vorausgewaehlt, QStringLiteral("english"));
+    EXPECT_TRUE(hinweisSichtbar);
+    EXPECT_EQ(sprLesen(ordner.datei(spracheSprDatei())), QStringLiteral("francais.lng"));
+    // Nothing is translated before the next start.
+    EXPECT_EQ(Meldungstext(4), QStringLiteral(" nicht gefunden"));
+}
+
+TEST_F(Uebersetzung, EnterImEingabefeldSchliesstMitGetipptemNamen)
+{
+    TfrmUebersetzung dlg;
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.cboSprache->hidePopup();
+        dlg.cboSprache->lineEdit()->setText(QStringLiteral("klingonisch"));
+        QTest::keyClick(dlg.cboSprache->lineEdit(), Qt::Key_Return);
+    });
+    texte().sprachwahlErststart = true;
+    dlg.exec();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(sprLesen(ordner.datei(spracheSprDatei())), QStringLiteral("klingonisch.lng"));
+}
+
+TEST_F(Uebersetzung, ClientFormOhneVorauswahl)
+{
+    texte().sprachdatei = QStringLiteral("english.lng");
+    lngSchreiben(ordner.datei(QStringLiteral("english.lng")), QString::fromUtf8(kEnglisch));
+    TfrmUebersetzung dlg(nullptr, true);
+    QString text;
+    QTimer::singleShot(0, &dlg, [&] {
+        text = dlg.cboSprache->currentText();
+        dlg.close();
+    });
+    dlg.exec();
+    EXPECT_EQ(text, QStringLiteral("deutsch"));
+}
+
+TEST_F(Uebersetzung, DialogGrundform)
+{
+    TfrmUebersetzung dlg;
+    EXPECT_EQ(dlg.objectName(), QStringLiteral("TfrmUebersetzung"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Spracheinstellung"));
+    EXPECT_EQ(dlg.Label1->text(), QStringLiteral("Bitte wählen Sie die Sprache aus."));
+    EXPECT_EQ(dlg.cboSprache->currentText(), QStringLiteral("deutsch"));
+    EXPECT_FALSE(dlg.rtfMitteilung->isVisible());
+    EXPECT_TRUE(dlg.rtfMitteilung->isReadOnly());
+}
+
+// The tool writes a language file from the text form and dumps it back.
+TEST_F(Uebersetzung, WerkzeugHinUndZurueck)
+{
+    const QString werkzeug = QStringLiteral(QT_TESTCASE_BUILDDIR "/../werkzeuge/lngwerkzeug");
+    if (!QFile::exists(werkzeug))
+        GTEST_SKIP() << "lngwerkzeug not built";
+    ordner.schreiben(QStringLiteral("english.txt"), QByteArray("# Kommentar\n") + kEnglisch);
+    ASSERT_EQ(QProcess::execute(werkzeug, {QStringLiteral("schreiben"), ordner.datei(QStringLiteral("english.txt")),
+                                           ordner.datei(QStringLiteral("english.lng"))}),
+              0);
+    ASSERT_EQ(QProcess::execute(werkzeug, {QStringLiteral("lesen"), ordner.datei(QStringLiteral("english.lng")),
+                                           ordner.datei(QStringLiteral("zurueck.txt"))}),
+              0);
+    EXPECT_EQ(QString::fromUtf8(ordner.lesen(QStringLiteral("zurueck.txt"))), QString::fromUtf8(kEnglisch));
+    ordner.schreiben(QStringLiteral("kaputt.txt"), "nur\tdrei\tfelder\n");
+    EXPECT_NE(QProcess::execute(werkzeug, {QStringLiteral("schreiben"), ordner.datei(QStringLiteral("kaputt.txt")),
+                                           ordner.datei(QStringLiteral("kaputt.lng"))}),
+              0);
+    EXPECT_FALSE(QFile::exists(ordner.datei(QStringLiteral("kaputt.lng"))));
+
+    Testfenster f;
+    texte().sprachdatei = QStringLiteral("english.lng");
+    TfrmUebersetzung dlg;
+    dlg.actFremdspracheLadenExecute();
+    EXPECT_EQ(f.labTitel->text(), QStringLiteral("Title"));
+}
+
+} // namespace
