@@ -41,7 +41,7 @@ QByteArray bytes(const QString &h)
     return QByteArray::fromHex(h.toLatin1());
 }
 
-QString quellordner() { return qEnvironmentVariable("VALDRIX_QUELLEN"); }
-QString programmordner() { return qEnvironmentVariable("VALDRIX_PROGRAMMORDNER"); }
+QString quellordner() { return QStringLiteral(VALDRIX_QUELLEN_PFAD); }
+QString programmordner() { return QStringLiteral(VALDRIX_PROGRAMMORDNER_PFAD); }
 
 } // namespace TestHilfen
