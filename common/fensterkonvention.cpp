@@ -58,14 +58,21 @@ void gridSkalieren(QTableView *g, int z, int n)
 {
     QHeaderView *h = g->horizontalHeader();
     QHeaderView *v = g->verticalHeader();
+    // The sizes are taken before the default sizes change, which resizes the sections
+    // that still have the default size.
+    QList<int> breiten, hoehen;
+    const int spalten = g->model() ? g->model()->columnCount() : 0;
+    const int zeilen = g->model() ? g->model()->rowCount() : 0;
+    for (int c = 0; c < spalten; ++c)
+        breiten.append(g->columnWidth(c));
+    for (int r = 0; r < zeilen; ++r)
+        hoehen.append(g->rowHeight(r));
     h->setDefaultSectionSize(std::max(1, mal(h->defaultSectionSize(), z, n)));
     v->setDefaultSectionSize(std::max(1, mal(v->defaultSectionSize(), z, n)));
-    if (g->model()) {
-        for (int c = 0; c < g->model()->columnCount(); ++c)
-            g->setColumnWidth(c, std::max(1, mal(g->columnWidth(c), z, n)));
-        for (int r = 0; r < g->model()->rowCount(); ++r)
-            g->setRowHeight(r, std::max(1, mal(g->rowHeight(r), z, n)));
-    }
+    for (int c = 0; c < spalten; ++c)
+        g->setColumnWidth(c, std::max(1, mal(breiten[c], z, n)));
+    for (int r = 0; r < zeilen; ++r)
+        g->setRowHeight(r, std::max(1, mal(hoehen[r], z, n)));
 }
 
 void rechteckSkalieren(QWidget *w, int z, int n)
