@@ -1,8 +1,19 @@
 #include "common/zustand.h"
 
+#include "common/version.h"
+
 #include <QLocale>
 
 namespace {
+void versionstexteEinbauen(BibliothekZustand &s)
+{
+    const TMyVersion v;
+    s.produktname = v.ProductName;
+    s.version = v.FileVersion;
+    s.copyright = v.LegalCopyright;
+    s.kommentar = v.FileDescription;
+}
+
 BibliothekZustand &instanz()
 {
     static BibliothekZustand z = [] {
@@ -10,6 +21,7 @@ BibliothekZustand &instanz()
         const QLocale l = QLocale::system();
         s.dezimalTrenner = l.decimalPoint().isEmpty() ? QLatin1Char('.') : l.decimalPoint().at(0);
         s.tausenderTrenner = l.groupSeparator().isEmpty() ? QLatin1Char(',') : l.groupSeparator().at(0);
+        versionstexteEinbauen(s);
         return s;
     }();
     return z;
@@ -38,4 +50,5 @@ void bibliothekZuruecksetzen()
 {
     instanz() = BibliothekZustand();
     formatEinstellungenVomSystem();
+    versionstexteEinbauen(instanz());
 }

@@ -4,6 +4,8 @@
 // block below.
 #include <QChar>
 #include <QString>
+#include <QStringList>
+
 
 #ifndef VALDRIX_TRACE
 #define VALDRIX_TRACE 0 // the build-time trace switch: off in the delivered programs
@@ -31,6 +33,37 @@ struct BibliothekZustand {
     // Build-time trace switches (0 in the delivered programs).
     unsigned char debugTrace = VALDRIX_TRACE;
     unsigned char createTrace = VALDRIX_TRACE;
+
+    // Folder settings: the program folder (native, no trailing separator), the five
+    // configured folders (native, each ending in "/") in the order measurement data,
+    // local settings, common settings, local data, common data, and their configured
+    // texts as the folder settings file and the folders dialog hold them.
+    QString programmordner;
+    QString messdatenOrdner;
+    QString einstellungenOrdner;
+    QString einstellungenGlobalOrdner;
+    QString lokaleDatenOrdner;
+    QString globaleDatenOrdner;
+    QStringList verzeichnisTexte = {QStringLiteral(".\\Messdaten\\"), QString(),
+                                    QStringLiteral(".\\common_data_and_settings\\"), QString(),
+                                    QStringLiteral(".\\common_data_and_settings\\")};
+
+    // Window conventions: screen height H and manual window height M (0 = automatic).
+    int bildschirmHoehe = 768;
+    int manuelleHoehe = 0;
+
+    // Version texts: product name (also every window's caption prefix), version,
+    // copyright and comment. They start as the built-in version information; the main
+    // window copies them again at start (VersionstexteUebernehmen).
+    QString produktname;
+    QString version;
+    QString copyright;
+    QString kommentar;
+
+    // User and update options.
+    QString datenerfasser;
+    unsigned char updatePruefen = 1;
+    QString protokollzusatz;
 };
 
 BibliothekZustand &bibliothek();

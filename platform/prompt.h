@@ -12,7 +12,7 @@ class QPrinter;
 
 namespace Prompt {
 
-enum class Knoepfe { Ok, OkAbbrechen, JaNein, JaNeinAbbrechen, WiederholenAbbrechen, AbbruchWiederholenIgnorieren };
+enum class Knoepfe { Ok, OkAbbrechen, JaNein, JaNeinAbbrechen, WiederholenAbbrechen, AbbruchWiederholenIgnorieren, JaAbbrechen };
 enum class Symbol { Keins, Information, Warnung, Fehler, Frage };
 // The values are those of the Windows dialog results the programs were written against.
 enum class Antwort { Ok = 1, Abbrechen = 2, Abbruch = 3, Wiederholen = 4, Ignorieren = 5, Ja = 6, Nein = 7 };

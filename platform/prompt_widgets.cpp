@@ -35,6 +35,7 @@ public:
         case Knoepfe::JaNeinAbbrechen: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
         case Knoepfe::WiederholenAbbrechen: b = QMessageBox::Retry | QMessageBox::Cancel; break;
         case Knoepfe::AbbruchWiederholenIgnorieren: b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+        case Knoepfe::JaAbbrechen: b = QMessageBox::Yes | QMessageBox::Cancel; break;
         }
         box.setStandardButtons(b);
         switch (box.exec()) {

@@ -1,0 +1,117 @@
+#include "common/TfrmUpdate.h"
+
+#include "common/fensterkonvention.h"
+#include "common/meldungstexte.h"
+#include "common/updateoptionen.h"
+#include "common/zustand.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmUpdate::TfrmUpdate(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfrmUpdate"));
+    setWindowTitle(QStringLiteral(" - Optionen - update"));
+
+    auto *haupt = new QVBoxLayout(this);
+    panErstinstallation = new QFrame(this);
+    panErstinstallation->setObjectName(QStringLiteral("panErstinstallation"));
+    panErstinstallation->setFrameShape(QFrame::Box);
+    auto *pan = new QVBoxLayout(panErstinstallation);
+    labErstinstallation = new QLabel(panErstinstallation);
+    labErstinstallation->setObjectName(QStringLiteral("labErstinstallation"));
+    labErstinstallation->setWordWrap(true);
+    pan->addWidget(labErstinstallation);
+    panErstinstallation->hide();
+    haupt->addWidget(panErstinstallation);
+
+    haupt->addWidget(new QLabel(QStringLiteral("Datenerfasser (Name oder Kürzel):"), this));
+    edtErfasser = new QLineEdit(this);
+    edtErfasser->setObjectName(QStringLiteral("edtErfasser"));
+    edtErfasser->installEventFilter(this);
+    haupt->addWidget(edtErfasser);
+    chkUpdateCheck = new QCheckBox(
+        QStringLiteral("beim Verlassen des Programmes auf Updates und neue Nachrichten prüfen"), this);
+    chkUpdateCheck->setObjectName(QStringLiteral("chkUpdateCheck"));
+    haupt->addWidget(chkUpdateCheck);
+    haupt->addWidget(new QLabel(QStringLiteral("Protokollzusatz:"), this));
+    edtProtokollzusatz = new QLineEdit(this);
+    edtProtokollzusatz->setObjectName(QStringLiteral("edtProtokollzusatz"));
+    haupt->addWidget(edtProtokollzusatz);
+    haupt->addWidget(new QLabel(QStringLiteral("(wird auf Messprotokolle nach copyright gedruckt)"), this));
+    btnOK = new QPushButton(QStringLiteral("O.K."), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setAutoDefault(false);
+    haupt->addWidget(btnOK, 0, Qt::AlignRight);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    resize(520, 300);
+    FensterKonvention(this, QStringLiteral("Update"), Beschriftung::Direkt);
+}
+
+void TfrmUpdate::globalNachFormExecute()
+{
+    const BibliothekZustand &z = bibliothek();
+    edtErfasser->setText(z.datenerfasser);
+    chkUpdateCheck->setChecked(z.updatePruefen != 0);
+    edtProtokollzusatz->setText(z.protokollzusatz);
+}
+
+void TfrmUpdate::FormNachglobalExecute()
+{
+    BibliothekZustand &z = bibliothek();
+    z.datenerfasser = edtErfasser->text();
+    z.updatePruefen = chkUpdateCheck->isChecked() ? 1 : 0;
+    z.protokollzusatz = edtProtokollzusatz->text();
+}
+
+void TfrmUpdate::FormActivate()
+{
+    globalNachFormExecute();
+    labErstinstallation->setText(Meldungstext(871));
+}
+
+void TfrmUpdate::erstinstallationZeigen(const QString &text)
+{
+    panErstinstallation->show();
+    FormActivate();
+    labErstinstallation->setText(text);
+    // The show event must not overwrite the caller's text.
+    m_textFest = true;
+    exec();
+    m_textFest = false;
+    panErstinstallation->hide();
+}
+
+void TfrmUpdate::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!m_textFest)
+        FormActivate();
+    else
+        globalNachFormExecute();
+}
+
+void TfrmUpdate::done(int r)
+{
+    FormNachglobalExecute();
+    UpdateOptionenSpeichern(UpdateOptionenDatei());
+    QDialog::done(r);
+}
+
+bool TfrmUpdate::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == edtErfasser && e->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent *>(e)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            btnOK->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
