@@ -53,3 +53,7 @@ QString VerknuepfungAufloesen(const QString &tabelle, int ergebnisFeld, int schl
 // 1 the record fulfils the criterion; -2 it does not; -1 it cannot be read.
 int dbase2_satzpruefen(int feld, QChar op, QString &wert, quint32 satz);
 int dbase2_vergleich(int feld, QString &wert);
+
+class QScrollBar;
+// Sets the scroll bar to the hit list (dbase_scrollbarwerte).
+void dbase_scrollbarsetzen(QScrollBar &scrollbar, const StringGrid &grid);
