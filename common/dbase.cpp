@@ -32,14 +32,24 @@ const std::array<char16_t, 256> &ansiTabelle()
     return t;
 }
 
-QString ansiText(const char *p, qsizetype n)
+// Decodes into the given text, reusing its memory when nobody else shares it (a full scan
+// reads every field of every record through the one shared text buffer).
+void ansiText(QString &s, const char *p, qsizetype n)
 {
+    s.resize(n);
+    char16_t *z = reinterpret_cast<char16_t *>(s.data());
+    const unsigned char *q = reinterpret_cast<const unsigned char *>(p);
+    // Only 0x80..0x9F differ from their code points; most fields hold none of them.
+    unsigned char sonder = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        z[i] = q[i];
+        sonder |= static_cast<unsigned char>((q[i] & 0xE0) == 0x80);
+    }
+    if (!sonder)
+        return;
     const auto &t = ansiTabelle();
-    QString s(n, Qt::Uninitialized);
-    QChar *z = s.data();
     for (qsizetype i = 0; i < n; ++i)
-        z[i] = QChar(t[static_cast<unsigned char>(p[i])]);
-    return s;
+        z[i] = t[q[i]];
 }
 
 // Stored paths may come in Windows form; the file is found whatever the case of its name.
@@ -547,13 +557,18 @@ quint32 DbaseInstanz::freiersatz()
 
 int DbaseInstanz::feldholen(int feld)
 {
+    return feldholenIn(feld, bibliothek());
+}
+
+int DbaseInstanz::feldholenIn(int feld, BibliothekZustand &b)
+{
     if (feld < 0 || feld >= anzahlFelder) {
         Prompt::zeigen(QStringLiteral("%1tr: Feldnummer>=%1anzahldatenfelder: %2").arg(vorsilbe()).arg(feld));
         return 0;
     }
-    QString &puffer = bibliothek().textPuffer;
+    QString &puffer = b.textPuffer;
     if (satz.at(0) == '*') {
-        puffer.clear();
+        puffer.resize(0);
         return -1;
     }
     const DbaseFeld &f = felder[feld];
@@ -570,9 +585,9 @@ int DbaseInstanz::feldholen(int feld)
             for (char &c : b)
                 c = static_cast<char>(codepageModus == 1 ? CodePage::ansiNachOem(static_cast<unsigned char>(c))
                                                          : CodePage::oemNachAnsi(static_cast<unsigned char>(c)));
-            puffer = ansiText(b.constData(), b.size());
+            ansiText(puffer, b.constData(), b.size());
         } else {
-            puffer = ansiText(p, n);
+            ansiText(puffer, p, n);
         }
         break;
     }
@@ -581,28 +596,30 @@ int DbaseInstanz::feldholen(int feld)
         for (int i = 0; i < 8; ++i)
             d[i] = i < n ? p[i] : ' ';
         const char t[10] = {d[6], d[7], '.', d[4], d[5], '.', d[0], d[1], d[2], d[3]};
-        puffer = ansiText(t, 10);
+        ansiText(puffer, t, 10);
         break;
     }
     case 'L': {
         const char c = n > 0 ? p[0] : ' ';
-        puffer = (c == 'T' || c == 't' || c == 'Y' || c == 'y') ? QStringLiteral("ja") : QStringLiteral("nein");
+        if (c == 'T' || c == 't' || c == 'Y' || c == 'y')
+            ansiText(puffer, "ja", 2);
+        else
+            ansiText(puffer, "nein", 4);
         break;
     }
     case 'N': {
         qsizetype a = 0;
         while (a < n && p[a] == ' ')
             ++a;
-        puffer = ansiText(p + a, n - a);
-        if (bibliothek().dezimalTrenner == QLatin1Char(',')) {
-            const qsizetype punkt = puffer.indexOf(QLatin1Char('.'));
-            if (punkt >= 0)
-                puffer[punkt] = QLatin1Char(',');
+        ansiText(puffer, p + a, n - a);
+        if (b.dezimalTrenner == QLatin1Char(',')) {
+            if (const void *punkt = std::memchr(p + a, '.', size_t(n - a)))
+                puffer.data()[static_cast<const char *>(punkt) - (p + a)] = QLatin1Char(',');
         }
         break;
     }
     default:
-        puffer = ansiText(p, n);
+        ansiText(puffer, p, n);
         break;
     }
     if (puffer.size() > kPufferGroesse - 1)
@@ -612,7 +629,10 @@ int DbaseInstanz::feldholen(int feld)
 
 QString DbaseInstanz::feldtext(int feld)
 {
-    feldholen(feld);
+    // A field read leaves no terminator in the buffer: its text is the buffer itself.
+    BibliothekZustand &b = bibliothek();
+    if (feldholenIn(feld, b) != 0)
+        return b.textPuffer;
     return PufferNachText();
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 
 class StringGrid;
+struct BibliothekZustand;
 
 constexpr quint32 kDbaseCacheLeer = 999999999;
 constexpr int kDbaseCacheSaetze = 20;
@@ -85,6 +86,7 @@ public:
 
 private:
     QString vorsilbe() const; // "dbase_" or "dbase2_"
+    int feldholenIn(int feld, BibliothekZustand &b);
     bool kopfLesen(const QString &pfad);
     bool lesenBei(qint64 pos, char *ziel, qint64 laenge);
     bool schreibenBei(qint64 pos, const char *daten, qint64 laenge);
