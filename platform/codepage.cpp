@@ -12,7 +12,49 @@ constexpr std::array<char16_t, 32> kTabelle80 = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// The German letters: OEM byte, Windows-1252 byte.
+constexpr unsigned char kOemAnsi[7][2] = {
+    {0x84, 0xE4}, {0x8E, 0xC4}, {0x94, 0xF6}, {0x99, 0xD6}, {0x81, 0xFC}, {0x9A, 0xDC}, {0xE1, 0xDF}};
+
+void umsetzen(QString &text, unsigned char (*f)(unsigned char))
+{
+    for (QChar &c : text) {
+        const unsigned char b = zeichenNachAnsi(c);
+        if (ansiNachZeichen(b) != c)
+            continue; // not a Windows-1252 character: no byte to convert
+        const unsigned char neu = f(b);
+        if (neu != b)
+            c = ansiNachZeichen(neu);
+    }
+}
+
 } // namespace
+
+unsigned char oemNachAnsi(unsigned char byte)
+{
+    for (const auto &p : kOemAnsi)
+        if (p[0] == byte)
+            return p[1];
+    return byte;
+}
+
+unsigned char ansiNachOem(unsigned char byte)
+{
+    for (const auto &p : kOemAnsi)
+        if (p[1] == byte)
+            return p[0];
+    return byte;
+}
+
+void oemNachAnsi(QString &text)
+{
+    umsetzen(text, static_cast<unsigned char (*)(unsigned char)>(&oemNachAnsi));
+}
+
+void ansiNachOem(QString &text)
+{
+    umsetzen(text, static_cast<unsigned char (*)(unsigned char)>(&ansiNachOem));
+}
 
 QChar ansiNachZeichen(unsigned char byte)
 {

@@ -18,4 +18,14 @@ unsigned char zeichenNachAnsi(QChar zeichen);
 QString vonAnsi(const QByteArray &bytes);
 QByteArray nachAnsi(const QString &text);
 
+// The DOS (OEM) code page of German tables, as far as the programs convert it: the
+// seven German letters (ä Ä ö Ö ü Ü ß). Every other byte is the same in both forms.
+// One OEM byte to its Windows-1252 byte (unchanged when it is none of the seven).
+unsigned char oemNachAnsi(unsigned char byte);
+// One Windows-1252 byte to its OEM byte (unchanged when it is none of the seven).
+unsigned char ansiNachOem(unsigned char byte);
+// The same in place over a text whose characters stand for Windows-1252 bytes.
+void oemNachAnsi(QString &text);
+void ansiNachOem(QString &text);
+
 } // namespace CodePage

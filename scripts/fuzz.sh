@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the file readers (settings files, language files) with clang
+# Builds the fuzz targets of the file readers (settings files, language files, tables) with clang
 # (address and undefined-behaviour sanitizers) and runs them for the given seconds in all
 # (default 30; 0 skips) from the committed corpora.
 set -euo pipefail
@@ -16,7 +16,7 @@ cmake -S "$ROOT" -B "$FBUILD" -G Ninja -DVALDRIX_TESTS=OFF -DVALDRIX_FUZZ=ON \
   || { cat "$LOG"; exit 1; }
 
 # target name : committed corpus
-ZIELE=("einstellungen:korpus" "sprachdatei:korpus_sprachdatei")
+ZIELE=("einstellungen:korpus" "sprachdatei:korpus_sprachdatei" "dbase:korpus_dbase")
 TEIL=$(( SEKUNDEN / ${#ZIELE[@]} )); [ "$TEIL" -gt 0 ] || TEIL=1
 cmake --build "$FBUILD" -j "$(nproc)" $(for z in "${ZIELE[@]}"; do echo --target "fuzz_${z%%:*}"; done) >>"$LOG" 2>&1 \
   || { tail -50 "$LOG"; exit 1; }

@@ -1,0 +1,845 @@
+#include "common/dbase.h"
+
+#include "common/texthilfen.h"
+#include "common/zustand.h"
+#include "platform/codepage.h"
+#include "platform/pfade.h"
+#include "platform/prompt.h"
+
+#include <QDate>
+#include <QDir>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
+
+namespace {
+
+// Windows-1252 byte to character, as one table for the field reads.
+const std::array<char16_t, 256> &ansiTabelle()
+{
+    static const std::array<char16_t, 256> t = [] {
+        std::array<char16_t, 256> a{};
+        for (int i = 0; i < 256; ++i)
+            a[i] = CodePage::ansiNachZeichen(static_cast<unsigned char>(i)).unicode();
+        return a;
+    }();
+    return t;
+}
+
+// Decodes into the given text, reusing its memory when nobody else shares it (a full scan
+// reads every field of every record through the one shared text buffer).
+void ansiText(QString &s, const char *p, qsizetype n)
+{
+    s.resize(n);
+    char16_t *z = reinterpret_cast<char16_t *>(s.data());
+    const unsigned char *q = reinterpret_cast<const unsigned char *>(p);
+    // Only 0x80..0x9F differ from their code points; most fields hold none of them.
+    unsigned char sonder = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        z[i] = q[i];
+        sonder |= static_cast<unsigned char>((q[i] & 0xE0) == 0x80);
+    }
+    if (!sonder)
+        return;
+    const auto &t = ansiTabelle();
+    for (qsizetype i = 0; i < n; ++i)
+        z[i] = t[q[i]];
+}
+
+// Stored paths may come in Windows form; the file is found whatever the case of its name.
+QString nativerPfad(const QString &pfad)
+{
+    QString p = pfad;
+    if (p.contains(QLatin1Char('\\')))
+        p = Pfade::nachNativ(p, QDir::currentPath());
+    return Pfade::finden(p);
+}
+
+QString nackterName(const QString &pfad)
+{
+    const qsizetype i = std::max(pfad.lastIndexOf(QLatin1Char('\\')), pfad.lastIndexOf(QLatin1Char('/')));
+    return i > 0 ? pfad.mid(i + 1) : pfad;
+}
+
+QString oeffnenGrund(int fehler)
+{
+    switch (fehler) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QString::fromUtf8("Zugriff nicht gestattet");
+    case EINVAL:
+        return QString::fromUtf8("Ungültiger Zugriffscode");
+    case EMFILE:
+    case ENFILE:
+        return QString::fromUtf8("Zu viele Dateien offen");
+    case ENOENT:
+    case ENOTDIR:
+        return QString::fromUtf8("Pfad/Datei nicht gefunden");
+    default:
+        return QString();
+    }
+}
+
+// Advisory write lock on the whole table for the time an append or a reuse of a free
+// record re-reads and writes; the other workstations' engines take the same lock.
+class Tabellensperre {
+public:
+    explicit Tabellensperre(int fd) : m_fd(fd)
+    {
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        int r;
+        do
+            r = ::fcntl(m_fd, F_OFD_SETLKW, &fl);
+        while (r != 0 && errno == EINTR);
+        m_gesperrt = r == 0;
+    }
+    ~Tabellensperre()
+    {
+        if (!m_gesperrt)
+            return;
+        struct flock fl {};
+        fl.l_type = F_UNLCK;
+        fl.l_whence = SEEK_SET;
+        ::fcntl(m_fd, F_OFD_SETLK, &fl);
+    }
+
+private:
+    int m_fd;
+    bool m_gesperrt = false;
+};
+
+bool preadGanz(int fd, qint64 pos, char *ziel, qint64 laenge)
+{
+    while (laenge > 0) {
+        const ssize_t r = ::pread(fd, ziel, static_cast<size_t>(laenge), pos);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        ziel += r;
+        pos += r;
+        laenge -= r;
+    }
+    return true;
+}
+
+bool pwriteGanz(int fd, qint64 pos, const char *daten, qint64 laenge)
+{
+    while (laenge > 0) {
+        const ssize_t r = ::pwrite(fd, daten, static_cast<size_t>(laenge), pos);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        daten += r;
+        pos += r;
+        laenge -= r;
+    }
+    return true;
+}
+
+DbaseZustand &zustandInstanz()
+{
+    static DbaseZustand z;
+    return z;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The transformed form.
+namespace DbaseForm {
+namespace {
+// First transformation: XOR with a key byte of the position (all keys have bit 7 set, so
+// every byte changes). Second: XOR with a key of another period (bit 7 clear), so that the
+// two together still change every byte.
+constexpr unsigned char kSchluessel1[7] = {0xA7, 0xD3, 0x8E, 0xF5, 0xB9, 0xC2, 0x9C};
+constexpr unsigned char kSchluessel2[11] = {0x35, 0x6B, 0x1D, 0x52, 0x7E, 0x09, 0x44, 0x2F, 0x61, 0x13, 0x58};
+constexpr unsigned char kLaengenVersatz = 0x2B;   // first field's length, level 2
+constexpr quint16 kKopfVersatz = 0x0F31;          // header length, level 4
+constexpr quint16 kSatzVersatz = 0x0A17;          // record length, level 4
+constexpr unsigned char kBeschreibungMaske = 0xB7; // descriptor bytes, level 4
+} // namespace
+
+void satzVerwandeln(char *daten, int laenge, int stufe)
+{
+    if (stufe >= 1)
+        for (int i = 0; i < laenge; ++i)
+            daten[i] = static_cast<char>(static_cast<unsigned char>(daten[i]) ^ kSchluessel1[i % 7]);
+    if (stufe >= 3)
+        for (int i = 0; i < laenge; ++i)
+            daten[i] = static_cast<char>(static_cast<unsigned char>(daten[i]) ^ kSchluessel2[i % 11]);
+}
+
+void satzZurueck(char *daten, int laenge, int stufe)
+{
+    if (stufe >= 3)
+        for (int i = 0; i < laenge; ++i)
+            daten[i] = static_cast<char>(static_cast<unsigned char>(daten[i]) ^ kSchluessel2[i % 11]);
+    if (stufe >= 1)
+        for (int i = 0; i < laenge; ++i)
+            daten[i] = static_cast<char>(static_cast<unsigned char>(daten[i]) ^ kSchluessel1[i % 7]);
+}
+
+quint8 ersteLaengeGespeichert(quint8 laenge, int stufe)
+{
+    return stufe >= 2 ? static_cast<quint8>(laenge + kLaengenVersatz) : laenge;
+}
+quint8 ersteLaengeEcht(quint8 gespeichert, int stufe)
+{
+    return stufe >= 2 ? static_cast<quint8>(gespeichert - kLaengenVersatz) : gespeichert;
+}
+quint16 kopflaengeGespeichert(quint16 wert, int stufe)
+{
+    return stufe >= 4 ? static_cast<quint16>(wert + kKopfVersatz) : wert;
+}
+quint16 kopflaengeEcht(quint16 wert, int stufe)
+{
+    return stufe >= 4 ? static_cast<quint16>(wert - kKopfVersatz) : wert;
+}
+quint16 satzlaengeGespeichert(quint16 wert, int stufe)
+{
+    return stufe >= 4 ? static_cast<quint16>(wert + kSatzVersatz) : wert;
+}
+quint16 satzlaengeEcht(quint16 wert, int stufe)
+{
+    return stufe >= 4 ? static_cast<quint16>(wert - kSatzVersatz) : wert;
+}
+unsigned char beschreibungsbyteGespeichert(unsigned char b, int stufe)
+{
+    return stufe >= 4 ? static_cast<unsigned char>(b ^ kBeschreibungMaske) : b;
+}
+unsigned char beschreibungsbyteEcht(unsigned char b, int stufe)
+{
+    return beschreibungsbyteGespeichert(b, stufe);
+}
+} // namespace DbaseForm
+
+// ---------------------------------------------------------------------------------------
+
+DbaseZustand &dbase()
+{
+    return zustandInstanz();
+}
+
+void dbaseZuruecksetzen()
+{
+    DbaseZustand &z = zustandInstanz();
+    z.inst1.close();
+    z.inst2.close();
+    z.inst1.codepageModus = 0;
+    z.inst1.memoStil = z.inst2.memoStil = 0;
+    z.inst1.memoBlockgroesse = z.inst2.memoBlockgroesse = 512;
+    z.inst1.memoStatus = z.inst2.memoStatus = -1;
+    z.inst1.letzterGeschrieben = 0;
+    z.memoUnterdrueckt = false;
+    z.freiPosition = 0;
+    for (QString &t : z.abfrageTexte)
+        t.clear();
+    z.beschreibungen[0].clear();
+    z.beschreibungen[1].clear();
+    z.tabNummer = 0;
+    for (int &f : z.feldnummern)
+        f = -1;
+    z.grossKlein = 1;
+    z.trefferanzahl = 0;
+    z.fortschritt = 0;
+    z.abfrageErgebnis = 0;
+    z.ergebnisGrid = nullptr;
+    z.abfrageFenster = nullptr;
+    z.kurzabfrageFenster = nullptr;
+    z.ersterTreffer = 0;
+    for (QString &o : z.bildOrdner)
+        o.clear();
+    z.multiUser = false;
+    z.sperreVerweigert = 0;
+    const DbaseZustand frisch;
+    for (int i = 0; i < 3; ++i)
+        z.sperrTexte[i] = frisch.sperrTexte[i];
+}
+
+DbaseInstanz::DbaseInstanz(int n) : nummer(n) {}
+
+DbaseInstanz::~DbaseInstanz()
+{
+    close();
+}
+
+QString DbaseInstanz::vorsilbe() const
+{
+    return nummer == 2 ? QStringLiteral("dbase2_") : QStringLiteral("dbase_");
+}
+
+bool DbaseInstanz::lesenBei(qint64 pos, char *ziel, qint64 laenge)
+{
+    return fd >= 0 && preadGanz(fd, pos, ziel, laenge);
+}
+
+bool DbaseInstanz::schreibenBei(qint64 pos, const char *daten, qint64 laenge)
+{
+    return fd >= 0 && pwriteGanz(fd, pos, daten, laenge);
+}
+
+quint32 DbaseInstanz::anzahlAusKopf(bool *ok)
+{
+    char b[4];
+    const bool gelesen = lesenBei(4, b, 4);
+    if (ok)
+        *ok = gelesen;
+    return gelesen ? qFromLittleEndian<quint32>(b) : anzahl;
+}
+
+void DbaseInstanz::satzZurueck(char *daten)
+{
+    if (stufe > 0 && satzlaenge > 1)
+        DbaseForm::satzZurueck(daten + 1, satzlaenge - 1, stufe);
+}
+
+int DbaseInstanz::open(const QString &pfad)
+{
+    if (istOffen())
+        close();
+    if (pfad.isEmpty() && nummer == 1)
+        Prompt::zeigen(QStringLiteral("Fehler: dbase_open: Dateiname fehlt"));
+    const QString nativ = pfad.isEmpty() ? QString() : nativerPfad(pfad);
+    const QByteArray n = QFile::encodeName(nativ);
+    fd = n.isEmpty() ? -1 : ::open(n.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        const int fehler = n.isEmpty() ? ENOENT : errno;
+        Prompt::zeigen(QString::fromUtf8("Fehler: öffnen handle: ") + pfad + QStringLiteral(": ") + oeffnenGrund(fehler));
+        Prompt::zeigen(QString::fromUtf8("Fehler: öffnen Datei ") + pfad);
+        dateiname.clear();
+        return 0;
+    }
+    pfadAufPlatte = nativ;
+    dateiname = nackterName(pfad);
+    if (!kopfLesen(pfad)) {
+        close();
+        return 0;
+    }
+    if ((version & 0x80) && !dbase().memoUnterdrueckt && pfad.size() > 4)
+        dbtopen(pfad.left(pfad.size() - 4) + QStringLiteral(".dbt"));
+    return 1;
+}
+
+bool DbaseInstanz::kopfLesen(const QString &pfad)
+{
+    // A header that does not describe a usable table is refused rather than trusted.
+    auto verweigern = [&] {
+        Prompt::zeigen(QString::fromUtf8("Fehler: öffnen Datei ") + pfad);
+        return false;
+    };
+    unsigned char k[32];
+    if (!lesenBei(0, reinterpret_cast<char *>(k), 32))
+        return verweigern();
+    version = k[0];
+    anzahl = qFromLittleEndian<quint32>(k + 4);
+    stufe = k[15];
+    kopflaenge = DbaseForm::kopflaengeEcht(qFromLittleEndian<quint16>(k + 8), stufe);
+    satzlaenge = DbaseForm::satzlaengeEcht(qFromLittleEndian<quint16>(k + 10), stufe);
+    if (kopflaenge < 33 || satzlaenge == 0)
+        return verweigern();
+    const int n = (kopflaenge - 33) / 32;
+    if (n > 255)
+        return verweigern();
+    QByteArray beschreibungen(32 * n, '\0');
+    if (n > 0 && !lesenBei(32, beschreibungen.data(), beschreibungen.size()))
+        return verweigern();
+    QVector<DbaseFeld> neu(n);
+    int summe = 1;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char *d = reinterpret_cast<const unsigned char *>(beschreibungen.constData()) + 32 * i;
+        DbaseFeld &f = neu[i];
+        for (int j = 0; j < 11; ++j)
+            f.name[j] = static_cast<char>(DbaseForm::beschreibungsbyteEcht(d[j], stufe));
+        f.name[11] = '\0';
+        f.typ = static_cast<char>(DbaseForm::beschreibungsbyteEcht(d[11], stufe));
+        f.adresse = qFromLittleEndian<quint32>(d + 12);
+        f.laenge = i == 0 ? DbaseForm::ersteLaengeEcht(d[16], stufe) : DbaseForm::beschreibungsbyteEcht(d[16], stufe);
+        f.dezimal = d[17];
+        f.offset = static_cast<quint16>(summe);
+        summe += f.laenge;
+    }
+    if (summe > satzlaenge)
+        return verweigern();
+    try {
+        satz = QByteArray(satzlaenge, ' ');
+    } catch (const std::bad_alloc &) {
+        Prompt::zeigen(QStringLiteral("%1open: %1record = calloc, %1lengthofrecord:%2").arg(vorsilbe()).arg(satzlaenge));
+        return false;
+    }
+    try {
+        satzTemp = QByteArray(satzlaenge, ' ');
+    } catch (const std::bad_alloc &) {
+        Prompt::zeigen(QStringLiteral("%1open: %1record_temp = calloc, %1lengthofrecord:%2").arg(vorsilbe()).arg(satzlaenge));
+        return false;
+    }
+    if (nummer == 1) {
+        try {
+            multi = QByteArray(kDbaseCacheSaetze * satzlaenge, ' ');
+        } catch (const std::bad_alloc &) {
+            Prompt::zeigen(QStringLiteral("dbase_open: dbase_recordMulti = calloc, dbase_lengthofrecord:%1")
+                               .arg(kDbaseCacheSaetze * satzlaenge));
+            return false;
+        }
+    }
+    multiStart = kDbaseCacheLeer;
+    felder = neu;
+    anzahlFelder = n;
+    return true;
+}
+
+void DbaseInstanz::close()
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+    if (memoFd >= 0)
+        ::close(memoFd);
+    memoFd = -1;
+    memoGeoeffnet = false;
+    satz.clear();
+    satzTemp.clear();
+    multi.clear();
+    multiStart = kDbaseCacheLeer;
+    felder.clear();
+    version = 0;
+    kopflaenge = 0;
+    satzlaenge = 0;
+    stufe = 0;
+    anzahlFelder = 0;
+    anzahl = 0;
+    dateiname.clear();
+    pfadAufPlatte.clear();
+    freiReserviert = kDbaseKeinSatz;
+}
+
+void DbaseInstanz::anzahlholen()
+{
+    anzahl = anzahlAusKopf();
+}
+
+int DbaseInstanz::read(quint32 n)
+{
+    if (n >= anzahl || satz.isEmpty()) {
+        satz.fill(' ');
+        return -1;
+    }
+    if (!lesenBei(qint64(kopflaenge) + qint64(n) * satzlaenge, satz.data(), satzlaenge))
+        return -2;
+    if (satz.at(0) == '*')
+        return -3;
+    satzZurueck(satz.data());
+    return 1;
+}
+
+int DbaseInstanz::readOhnePruefung(quint32 n)
+{
+    if (satz.isEmpty() || !lesenBei(qint64(kopflaenge) + qint64(n) * satzlaenge, satz.data(), satzlaenge))
+        return -2;
+    if (satz.at(0) != '*')
+        satzZurueck(satz.data());
+    return 1;
+}
+
+int DbaseInstanz::readMulti(quint32 n)
+{
+    if (nummer != 1)
+        return read(n);
+    if (n >= anzahl || satz.isEmpty()) {
+        satz.fill(' ');
+        return -1;
+    }
+    if (quint64(n) + kDbaseCacheSaetze > anzahl)
+        return read(n);
+    if (multiStart == kDbaseCacheLeer || n < multiStart || n >= multiStart + kDbaseCacheSaetze) {
+        if (!lesenBei(qint64(kopflaenge) + qint64(n) * satzlaenge, multi.data(), multi.size())) {
+            multiStart = kDbaseCacheLeer;
+            return -2;
+        }
+        multiStart = n;
+    }
+    std::memcpy(satz.data(), multi.constData() + qsizetype(n - multiStart) * satzlaenge, satzlaenge);
+    if (satz.at(0) == '*')
+        return -3;
+    satzZurueck(satz.data());
+    return 1;
+}
+
+int DbaseInstanz::write(quint32 n)
+{
+    if (!istOffen() || satz.isEmpty())
+        return 0;
+    satz[0] = ' ';
+    satzTemp = satz;
+    if (stufe > 0)
+        DbaseForm::satzVerwandeln(satzTemp.data() + 1, satzlaenge - 1, stufe);
+
+    quint32 position = n;
+    bool anhaengen = n >= anzahl;
+    const bool freierSatz = !anhaengen && n == freiReserviert;
+    freiReserviert = kDbaseKeinSatz;
+    bool ok;
+    if (anhaengen || freierSatz) {
+        // Another workstation may append or take the same free record meanwhile: decide
+        // the position and write under the table lock.
+        Tabellensperre sperre(fd);
+        if (freierSatz) {
+            char flag = ' ';
+            if (!lesenBei(qint64(kopflaenge) + qint64(n) * satzlaenge, &flag, 1) || flag != '*')
+                anhaengen = true; // taken by someone else: append instead
+        }
+        if (anhaengen) {
+            bool gelesen;
+            const quint32 c = anzahlAusKopf(&gelesen);
+            if (!gelesen)
+                return 0;
+            position = c;
+            ok = schreibenBei(qint64(kopflaenge) + qint64(position) * satzlaenge, satzTemp.constData(), satzlaenge);
+            if (ok) {
+                char b[4];
+                qToLittleEndian<quint32>(c + 1, b);
+                ok = schreibenBei(4, b, 4);
+                anzahl = c + 1;
+            }
+        } else {
+            ok = schreibenBei(qint64(kopflaenge) + qint64(position) * satzlaenge, satzTemp.constData(), satzlaenge);
+        }
+    } else {
+        ok = schreibenBei(qint64(kopflaenge) + qint64(position) * satzlaenge, satzTemp.constData(), satzlaenge);
+    }
+    if (nummer == 1)
+        letzterGeschrieben = position;
+    return ok ? 1 : 0;
+}
+
+int DbaseInstanz::loeschen(quint32 n)
+{
+    if (!istOffen() || satz.isEmpty())
+        return 0;
+    // Only records that exist: a number past the end would write a stray record.
+    bool gelesen;
+    const quint32 c = anzahlAusKopf(&gelesen);
+    if (n >= std::max(c, anzahl) || (gelesen && n >= c))
+        return 0;
+    satz.fill('\0');
+    satz[0] = '*';
+    return schreibenBei(qint64(kopflaenge) + qint64(n) * satzlaenge, satz.constData(), satzlaenge) ? 1 : 0;
+}
+
+quint32 DbaseInstanz::freiersatz()
+{
+    DbaseZustand &z = dbase();
+    if (istOffen()) {
+        for (quint64 r = z.freiPosition; r <= anzahl; ++r) {
+            char flag = ' ';
+            if (lesenBei(qint64(kopflaenge) + qint64(r) * satzlaenge, &flag, 1) && flag == '*') {
+                z.freiPosition = static_cast<quint32>(r);
+                freiReserviert = static_cast<quint32>(r);
+                return static_cast<quint32>(r);
+            }
+        }
+    }
+    anzahlholen();
+    z.freiPosition = anzahl;
+    freiReserviert = kDbaseKeinSatz;
+    return anzahl;
+}
+
+int DbaseInstanz::feldholen(int feld)
+{
+    return feldholenIn(feld, bibliothek());
+}
+
+int DbaseInstanz::feldholenIn(int feld, BibliothekZustand &b)
+{
+    if (feld < 0 || feld >= anzahlFelder) {
+        Prompt::zeigen(QStringLiteral("%1tr: Feldnummer>=%1anzahldatenfelder: %2").arg(vorsilbe()).arg(feld));
+        return 0;
+    }
+    QString &puffer = b.textPuffer;
+    if (satz.at(0) == '*') {
+        puffer.resize(0);
+        return -1;
+    }
+    const DbaseFeld &f = felder[feld];
+    const char *p = satz.constData() + f.offset;
+    qsizetype n = f.laenge;
+    if (const void *ende = std::memchr(p, '\0', size_t(n)))
+        n = static_cast<const char *>(ende) - p;
+    switch (f.typ) {
+    case 'C': {
+        while (n > 0 && p[n - 1] == ' ')
+            --n;
+        if (codepageModus == 1 || codepageModus == 2) {
+            QByteArray b(p, n);
+            for (char &c : b)
+                c = static_cast<char>(codepageModus == 1 ? CodePage::ansiNachOem(static_cast<unsigned char>(c))
+                                                         : CodePage::oemNachAnsi(static_cast<unsigned char>(c)));
+            ansiText(puffer, b.constData(), b.size());
+        } else {
+            ansiText(puffer, p, n);
+        }
+        break;
+    }
+    case 'D': {
+        char d[8];
+        for (int i = 0; i < 8; ++i)
+            d[i] = i < n ? p[i] : ' ';
+        const char t[10] = {d[6], d[7], '.', d[4], d[5], '.', d[0], d[1], d[2], d[3]};
+        ansiText(puffer, t, 10);
+        break;
+    }
+    case 'L': {
+        const char c = n > 0 ? p[0] : ' ';
+        if (c == 'T' || c == 't' || c == 'Y' || c == 'y')
+            ansiText(puffer, "ja", 2);
+        else
+            ansiText(puffer, "nein", 4);
+        break;
+    }
+    case 'N': {
+        qsizetype a = 0;
+        while (a < n && p[a] == ' ')
+            ++a;
+        ansiText(puffer, p + a, n - a);
+        if (b.dezimalTrenner == QLatin1Char(',')) {
+            if (const void *punkt = std::memchr(p + a, '.', size_t(n - a)))
+                puffer.data()[static_cast<const char *>(punkt) - (p + a)] = QLatin1Char(',');
+        }
+        break;
+    }
+    default:
+        ansiText(puffer, p, n);
+        break;
+    }
+    if (puffer.size() > kPufferGroesse - 1)
+        puffer.truncate(kPufferGroesse - 1);
+    return 1;
+}
+
+QString DbaseInstanz::feldtext(int feld)
+{
+    // A field read leaves no terminator in the buffer: its text is the buffer itself.
+    BibliothekZustand &b = bibliothek();
+    if (feldholenIn(feld, b) != 0)
+        return b.textPuffer;
+    return PufferNachText();
+}
+
+int DbaseInstanz::tr(int feld)
+{
+    const QString text = PufferNachText();
+    if (feld < 0 || feld >= anzahlFelder) {
+        Prompt::zeigen(QStringLiteral("%1tr: Feldnummer>=%1anzahldatenfelder: %2").arg(vorsilbe()).arg(feld));
+        return 0;
+    }
+    const DbaseFeld &f = felder[feld];
+    QByteArray aus(f.laenge, ' ');
+    switch (f.typ) {
+    case 'C': {
+        QByteArray b = CodePage::nachAnsi(text);
+        for (char &c : b)
+            if (codepageModus == 1)
+                c = static_cast<char>(CodePage::oemNachAnsi(static_cast<unsigned char>(c)));
+            else if (codepageModus == 2)
+                c = static_cast<char>(CodePage::ansiNachOem(static_cast<unsigned char>(c)));
+        std::memcpy(aus.data(), b.constData(), std::min<qsizetype>(b.size(), f.laenge));
+        break;
+    }
+    case 'L':
+        if (f.laenge > 0)
+            aus[0] = (text.startsWith(QLatin1Char('j')) || text.startsWith(QLatin1Char('J'))) ? 'T' : 'F';
+        break;
+    case 'D': {
+        const QByteArray b = CodePage::nachAnsi(text);
+        auto at = [&](int i) { return i < b.size() ? b.at(i) : ' '; };
+        const char d[8] = {at(6), at(7), at(8), at(9), at(3), at(4), at(0), at(1)};
+        std::memcpy(aus.data(), d, std::min<int>(8, f.laenge));
+        break;
+    }
+    case 'N': {
+        QString zahl = text;
+        if (bibliothek().dezimalTrenner == QLatin1Char(',')) {
+            const qsizetype komma = zahl.indexOf(QLatin1Char(','));
+            if (komma >= 0)
+                zahl[komma] = QLatin1Char('.');
+        }
+        if (zahl.size() > f.laenge) {
+            // Cutting the digits would store another number: the field keeps its value.
+            Prompt::zeigen(QStringLiteral("%1tr: Zahl (%2) > %1feldlength(%3),  Feld: %4")
+                               .arg(vorsilbe(), zahl)
+                               .arg(f.laenge)
+                               .arg(feld));
+            return 0;
+        }
+        const QByteArray b = CodePage::nachAnsi(zahl);
+        std::memcpy(aus.data() + (f.laenge - b.size()), b.constData(), b.size());
+        break;
+    }
+    default: {
+        const QByteArray b = CodePage::nachAnsi(text);
+        std::memcpy(aus.data(), b.constData(), std::min<qsizetype>(b.size(), f.laenge));
+        break;
+    }
+    }
+    std::memcpy(satz.data() + f.offset, aus.constData(), f.laenge);
+    return 1;
+}
+
+int DbaseInstanz::trText(int feld, const QString &text)
+{
+    TextNachPuffer(text);
+    return tr(feld);
+}
+
+QString DbaseInstanz::feldnameholen(int feld)
+{
+    if (feld < 0 || feld >= anzahlFelder) {
+        Prompt::zeigen(QStringLiteral("Fehler: %1feldnameholen - Feldnummer>anzahldatenfelder oder <0 ").arg(vorsilbe()));
+        return QString();
+    }
+    return CodePage::vonAnsi(QByteArray(felder[feld].name)).trimmed();
+}
+
+int DbaseInstanz::feldbyname(const QString &name)
+{
+    int gefunden = -1;
+    for (int i = 0; i < anzahlFelder; ++i)
+        if (CodePage::vonAnsi(QByteArray(felder[i].name)).trimmed() == name)
+            gefunden = i;
+    if (gefunden < 0)
+        Prompt::zeigen(QStringLiteral("Fehler: %1feldbyname - %2 nicht gefunden").arg(vorsilbe(), name));
+    return gefunden;
+}
+
+int DbaseInstanz::dbtopen(const QString &pfad)
+{
+    if (memoFd >= 0)
+        ::close(memoFd);
+    memoGeoeffnet = false;
+    const QByteArray n = QFile::encodeName(nativerPfad(pfad));
+    memoFd = n.isEmpty() ? -1 : ::open(n.constData(), O_RDWR | O_CLOEXEC);
+    if (memoFd < 0) {
+        memoStatus = -1;
+        Prompt::zeigen(QStringLiteral("Fehler: %1dbtopen: %2").arg(vorsilbe(), pfad));
+        return -1;
+    }
+    unsigned char b[24] = {};
+    preadGanz(memoFd, 0, reinterpret_cast<char *>(b), 24);
+    memoNaechsterBlock = qFromLittleEndian<quint32>(b);
+    if (std::memcmp(b + 8, "dbf", 3) == 0)
+        memoStil = 1;
+    // This file's own block size decides where its blocks lie.
+    quint32 groesse = qFromLittleEndian<quint32>(b + 20);
+    if (groesse < 32 || groesse > 65536)
+        groesse = 512;
+    const quint32 letzter = memoNaechsterBlock < 50 ? (memoNaechsterBlock >= 2 ? memoNaechsterBlock - 2 : 0) : 49;
+    for (quint32 block = 1; block <= letzter; ++block) {
+        unsigned char k[4];
+        if (preadGanz(memoFd, qint64(block) * groesse, reinterpret_cast<char *>(k), 4) && k[0] == 0xFF && k[1] == 0xFF
+            && k[2] == 0x08 && k[3] == 0x00)
+            memoStil = 0;
+    }
+    memoBlockgroesse = groesse;
+    memoStatus = 0;
+    memoGeoeffnet = true;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+
+bool DbaseTabelleAnlegen(const QString &pfad, const QVector<DbaseFeldDefinition> &felder, int stufe, QString *fehler,
+                         bool memo)
+{
+    auto fehlschlag = [&](const QString &grund) {
+        if (fehler)
+            *fehler = grund;
+        return false;
+    };
+    if (felder.isEmpty() || felder.size() > 255)
+        return fehlschlag(QStringLiteral("1 to 255 fields are needed"));
+    if (stufe < 0 || stufe > DbaseForm::kHoechsteStufe)
+        return fehlschlag(QStringLiteral("level must be 0 to %1").arg(DbaseForm::kHoechsteStufe));
+    int satzlaenge = 1;
+    for (const DbaseFeldDefinition &f : felder) {
+        if (f.name.isEmpty() || f.name.size() > 10)
+            return fehlschlag(QStringLiteral("field name '%1' must have 1 to 10 characters").arg(f.name));
+        if (f.laenge < 1 || f.laenge > 255 || f.dezimal < 0 || f.dezimal > 255)
+            return fehlschlag(QStringLiteral("field '%1' has a length outside 1..255").arg(f.name));
+        satzlaenge += f.laenge;
+    }
+    if (satzlaenge > 65535)
+        return fehlschlag(QStringLiteral("record longer than 65535 bytes"));
+    const int n = felder.size();
+    const quint16 kopflaenge = static_cast<quint16>(32 + 32 * n + 1);
+    QByteArray kopf(kopflaenge, '\0');
+    unsigned char *k = reinterpret_cast<unsigned char *>(kopf.data());
+    const QDate heute = QDate::currentDate();
+    k[0] = memo ? 0x83 : 0x03;
+    k[1] = static_cast<unsigned char>(heute.year() - 1900);
+    k[2] = static_cast<unsigned char>(heute.month());
+    k[3] = static_cast<unsigned char>(heute.day());
+    qToLittleEndian<quint16>(DbaseForm::kopflaengeGespeichert(kopflaenge, stufe), k + 8);
+    qToLittleEndian<quint16>(DbaseForm::satzlaengeGespeichert(static_cast<quint16>(satzlaenge), stufe), k + 10);
+    k[15] = static_cast<unsigned char>(stufe);
+    int adresse = 1;
+    for (int i = 0; i < n; ++i) {
+        unsigned char *d = k + 32 + 32 * i;
+        const QByteArray name = CodePage::nachAnsi(felder[i].name);
+        for (int j = 0; j < 11; ++j)
+            d[j] = DbaseForm::beschreibungsbyteGespeichert(j < name.size() ? static_cast<unsigned char>(name[j]) : 0, stufe);
+        d[11] = DbaseForm::beschreibungsbyteGespeichert(static_cast<unsigned char>(felder[i].typ), stufe);
+        qToLittleEndian<quint32>(static_cast<quint32>(adresse), d + 12);
+        const quint8 laenge = static_cast<quint8>(felder[i].laenge);
+        d[16] = i == 0 ? DbaseForm::ersteLaengeGespeichert(laenge, stufe) : DbaseForm::beschreibungsbyteGespeichert(laenge, stufe);
+        d[17] = static_cast<unsigned char>(felder[i].dezimal);
+        adresse += felder[i].laenge;
+    }
+    k[kopflaenge - 1] = 0x0D;
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly) || datei.write(kopf) != kopf.size() || !datei.commit())
+        return fehlschlag(datei.errorString());
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// The program-wide instances.
+
+int dbase_open(const QString &pfad) { return dbase().inst1.open(pfad); }
+void dbase_close() { dbase().inst1.close(); }
+void dbase_anzahlholen() { dbase().inst1.anzahlholen(); }
+int dbase_read(quint32 n) { return dbase().inst1.read(n); }
+int dbase_readMulti(quint32 n) { return dbase().inst1.readMulti(n); }
+int dbase_write(quint32 n) { return dbase().inst1.write(n); }
+int dbase_delete(quint32 n) { return dbase().inst1.loeschen(n); }
+quint32 dbase_freiersatz() { return dbase().inst1.freiersatz(); }
+int dbase_feldholen(int feld) { return dbase().inst1.feldholen(feld); }
+QString dbase_feldtext(int feld) { return dbase().inst1.feldtext(feld); }
+int dbase_tr(int feld) { return dbase().inst1.tr(feld); }
+int dbase_trText(int feld, const QString &text) { return dbase().inst1.trText(feld, text); }
+int dbase_feldbyname(const QString &name) { return dbase().inst1.feldbyname(name); }
+QString dbase_feldnameholen(int feld) { return dbase().inst1.feldnameholen(feld); }
+int dbase_dbtopen(const QString &pfad) { return dbase().inst1.dbtopen(pfad); }
+
+void OemNachAnsi() { CodePage::oemNachAnsi(bibliothek().textPuffer); }
+void AnsiNachOem() { CodePage::ansiNachOem(bibliothek().textPuffer); }
+
+int dbase2_open(const QString &pfad) { return dbase().inst2.open(pfad); }
+void dbase2_close() { dbase().inst2.close(); }
+int dbase2_read(quint32 n) { return dbase().inst2.read(n); }
+int dbase2_feldholen(int feld) { return dbase().inst2.feldholen(feld); }
+QString dbase2_feldtext(int feld) { return dbase().inst2.feldtext(feld); }
+int dbase2_dbtopen(const QString &pfad) { return dbase().inst2.dbtopen(pfad); }
+int dbase2_write(quint32 n) { return dbase().inst2.write(n); }
+int dbase2_tr(int feld) { return dbase().inst2.tr(feld); }
+int dbase2_trText(int feld, const QString &text) { return dbase().inst2.trText(feld, text); }

@@ -1,0 +1,197 @@
+#pragma once
+// The dBASE III table engine. Two instances with separate state: instance 1 (dbase_...)
+// for the table being worked on, instance 2 (dbase2_...) for reference tables and link
+// lookups while instance 1 holds another table. Field values pass as text through the
+// shared text buffer (common/texthilfen.h).
+//
+// Tables may also be kept in a transformed form of our own, chosen by header byte 15
+// (level 0 = plain dBASE III, 1..4 = increasingly transformed); DbaseForm below defines
+// the transformations once for every program.
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class StringGrid;
+struct BibliothekZustand;
+
+constexpr quint32 kDbaseCacheLeer = 999999999;
+constexpr int kDbaseCacheSaetze = 20;
+constexpr quint32 kDbaseKeinSatz = 0xFFFFFFFFu;
+
+struct DbaseFeld {
+    char name[12] = {};   // terminated
+    char typ = 'C';
+    quint32 adresse = 0;  // read and kept, not used
+    quint8 laenge = 0;
+    quint8 dezimal = 0;
+    quint16 offset = 0;   // within the record, after the deletion flag
+};
+
+// One engine instance. The free functions below work on the two program-wide instances;
+// tools and tests may also keep instances of their own.
+class DbaseInstanz {
+public:
+    explicit DbaseInstanz(int nummer = 1);
+    ~DbaseInstanz();
+    DbaseInstanz(const DbaseInstanz &) = delete;
+    DbaseInstanz &operator=(const DbaseInstanz &) = delete;
+
+    int open(const QString &pfad);
+    void close();
+    void anzahlholen();
+    int read(quint32 n);
+    int readMulti(quint32 n);
+    // Reads record n as stored, without a range or deletion check, undoing the transformed
+    // form of a live record: 1, or -2 when it cannot be read.
+    int readOhnePruefung(quint32 n);
+    int write(quint32 n);
+    int loeschen(quint32 n);
+    quint32 freiersatz();
+    int feldholen(int feld);
+    QString feldtext(int feld);
+    int tr(int feld);
+    int trText(int feld, const QString &text);
+    int feldbyname(const QString &name);
+    QString feldnameholen(int feld);
+    int dbtopen(const QString &pfad);
+    bool istOffen() const { return fd >= 0; }
+
+    // State read by the record editors, list windows and queries.
+    int nummer;
+    QString dateiname;        // bare file name of the open table
+    QString pfadAufPlatte;    // the native path as found on disk
+    quint8 version = 0;
+    quint32 anzahl = 0;       // record count
+    quint16 kopflaenge = 0;
+    quint16 satzlaenge = 0;
+    quint8 stufe = 0;         // transformed form level (header byte 15)
+    int anzahlFelder = 0;
+    QVector<DbaseFeld> felder;
+    QByteArray satz;          // the current record
+    QByteArray satzTemp;      // the bytes being written
+    QByteArray multi;         // read-ahead cache (instance 1)
+    quint32 multiStart = kDbaseCacheLeer;
+    quint32 letzterGeschrieben = 0; // instance 1: the position the last write went to
+    int codepageModus = 0;    // 0 none; 1 and 2 see OemNachAnsi/AnsiNachOem
+
+    // Memo file state.
+    int memoFd = -1;
+    quint32 memoNaechsterBlock = 0;
+    quint32 memoBlockgroesse = 512;
+    int memoStil = 0;
+    int memoStatus = -1;
+    bool memoGeoeffnet = false;
+
+private:
+    QString vorsilbe() const; // "dbase_" or "dbase2_"
+    int feldholenIn(int feld, BibliothekZustand &b);
+    bool kopfLesen(const QString &pfad);
+    bool lesenBei(qint64 pos, char *ziel, qint64 laenge);
+    bool schreibenBei(qint64 pos, const char *daten, qint64 laenge);
+    quint32 anzahlAusKopf(bool *ok = nullptr);
+    void satzZurueck(char *daten);
+
+    int fd = -1;
+    quint32 freiReserviert = kDbaseKeinSatz; // the number freiersatz handed out last
+};
+
+// Program-wide state of the engine, its queries, result pages and record locks.
+struct DbaseZustand {
+    DbaseInstanz inst1{1};
+    DbaseInstanz inst2{2};
+    bool memoUnterdrueckt = false;   // open no memo file while set
+    quint32 freiPosition = 0;        // where dbase_freiersatz starts its search
+
+    // Queries.
+    QString abfrageTexte[28];        // 0 unused; 3r+1 field, 3r+2 operator, 3r+3 value; 25..27 sort fields
+    QString beschreibungen[2];
+    int tabNummer = 0;
+    int feldnummern[11] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int grossKlein = 1;              // 1 text criteria respect case
+    int trefferanzahl = 0;
+    int fortschritt = 0;             // percent while a query runs
+    int abfrageErgebnis = 0;
+    StringGrid *ergebnisGrid = nullptr; // registered by the query window
+    std::function<int()> abfrageFenster;    // shows the query window modally
+    std::function<int()> kurzabfrageFenster;
+
+    // Result pages.
+    int ersterTreffer = 0;           // hit shown in the first data row
+    QString bildOrdner[3];           // picture folders 1..3
+
+    // Record locks.
+    bool multiUser = false;
+    int sperreVerweigert = 0;
+    QString sperrTexte[3] = {QString::fromUtf8("Der aufgerufene Datensatz ist gesperrt durch Bediener '"),
+                             QString::fromUtf8("' - Änderung derzeit nicht möglich"),
+                             QString::fromUtf8("Der Datensatz wurde doppelt geöffnet - abbrechen")};
+};
+
+DbaseZustand &dbase();
+// Closes both instances and returns every value to its start value.
+void dbaseZuruecksetzen();
+
+// The transformed form. Every program reads and writes it through these routines only.
+namespace DbaseForm {
+constexpr int kHoechsteStufe = 4;
+// Record bytes after the deletion flag: level 1 and above the first transformation,
+// level 3 and above the second on top.
+void satzVerwandeln(char *daten, int laenge, int stufe);
+void satzZurueck(char *daten, int laenge, int stufe);
+// Level 2 and above: the first field's stored length.
+quint8 ersteLaengeGespeichert(quint8 laenge, int stufe);
+quint8 ersteLaengeEcht(quint8 gespeichert, int stufe);
+// Level 4 and above: header and record length, descriptor name, type and length bytes.
+quint16 kopflaengeGespeichert(quint16 wert, int stufe);
+quint16 kopflaengeEcht(quint16 wert, int stufe);
+quint16 satzlaengeGespeichert(quint16 wert, int stufe);
+quint16 satzlaengeEcht(quint16 wert, int stufe);
+unsigned char beschreibungsbyteGespeichert(unsigned char b, int stufe);
+unsigned char beschreibungsbyteEcht(unsigned char b, int stufe);
+} // namespace DbaseForm
+
+// A field of a table to be created.
+struct DbaseFeldDefinition {
+    QString name; // at most 10 characters
+    char typ = 'C';
+    int laenge = 10;
+    int dezimal = 0;
+};
+
+// Creates an empty table (no records) at the given level; overwrites an existing file.
+// The memo flag sets bit 7 of the version byte. false with a reason when it cannot.
+bool DbaseTabelleAnlegen(const QString &pfad, const QVector<DbaseFeldDefinition> &felder, int stufe,
+                         QString *fehler = nullptr, bool memo = false);
+
+// Instance 1.
+int dbase_open(const QString &pfad);
+void dbase_close();
+void dbase_anzahlholen();
+int dbase_read(quint32 n);
+int dbase_readMulti(quint32 n);
+int dbase_write(quint32 n);
+int dbase_delete(quint32 n);
+quint32 dbase_freiersatz();
+int dbase_feldholen(int feld);
+QString dbase_feldtext(int feld);
+int dbase_tr(int feld);
+int dbase_trText(int feld, const QString &text);
+int dbase_feldbyname(const QString &name);
+QString dbase_feldnameholen(int feld);
+int dbase_dbtopen(const QString &pfad);
+// Convert the German letters of the shared text buffer in place.
+void OemNachAnsi();
+void AnsiNachOem();
+
+// Instance 2.
+int dbase2_open(const QString &pfad);
+void dbase2_close();
+int dbase2_read(quint32 n);
+int dbase2_feldholen(int feld);
+QString dbase2_feldtext(int feld);
+int dbase2_dbtopen(const QString &pfad);
+int dbase2_write(quint32 n);
+int dbase2_tr(int feld);
+int dbase2_trText(int feld, const QString &text);

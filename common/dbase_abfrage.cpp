@@ -1,0 +1,370 @@
+#include "common/dbase_abfrage.h"
+
+#include "common/dbase.h"
+#include "common/systemhilfen.h"
+#include "common/tagdatei.h"
+#include "common/texthilfen.h"
+#include "common/warten.h"
+#include "common/zustand.h"
+#include "platform/codepage.h"
+#include "platform/prompt.h"
+#include "platform/stringgrid.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kTextSatz = 20;
+constexpr int kBeschreibungSatz = 160;
+constexpr int kTextLaenge = 19;
+constexpr int kBeschreibungLaenge = 80;
+
+void nachrichtenVerarbeiten()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+int vorzeichen(int x)
+{
+    return x < 0 ? -1 : (x > 0 ? 1 : 0);
+}
+
+// The stored name of a field up to its terminator.
+QString gespeicherterName(const DbaseFeld &f)
+{
+    return CodePage::vonAnsi(QByteArray(f.name));
+}
+
+QString namensSlot(int i)
+{
+    return dbase().abfrageTexte[i < 8 ? 3 * i + 1 : 25 + (i - 8)];
+}
+
+// yyyymmdd of a dd.mm.yyyy text, for comparing and sorting dates.
+QByteArray datumSchluessel(const QString &text)
+{
+    const QByteArray b = CodePage::nachAnsi(text);
+    auto at = [&](int i) { return i < b.size() ? b.at(i) : ' '; };
+    const char d[8] = {at(6), at(7), at(8), at(9), at(3), at(4), at(0), at(1)};
+    return QByteArray(d, 8);
+}
+
+struct Zeile {
+    QString spalte[3];
+};
+
+void sortieren(QVector<Zeile> &zeilen, int spalte, char typ)
+{
+    auto leer = [&](const Zeile &z) { return z.spalte[spalte].trimmed().isEmpty(); };
+    auto zahlen = [](const QString &t, bool &ok) {
+        const double w = TextNachDouble(t);
+        QString ohne = t.trimmed();
+        ok = !ohne.isEmpty() && (ohne.at(0).isDigit() || ohne.at(0) == QLatin1Char('-') || ohne.at(0) == QLatin1Char('+')
+                                 || ohne.at(0) == bibliothek().dezimalTrenner);
+        return w;
+    };
+    // Empty texts go last in every kind of sort.
+    std::stable_sort(zeilen.begin(), zeilen.end(), [&](const Zeile &a, const Zeile &b) {
+        const bool la = leer(a), lb = leer(b);
+        if (la || lb)
+            return !la && lb;
+        const QString &x = a.spalte[spalte];
+        const QString &y = b.spalte[spalte];
+        char art = typ;
+        if (art != 'N' && art != 'D' && art != 'C' && art != 'L') {
+            bool okx, oky;
+            zahlen(x, okx);
+            zahlen(y, oky);
+            art = okx && oky ? 'N' : 'C';
+        }
+        if (art == 'N') {
+            bool ok;
+            return zahlen(x, ok) < zahlen(y, ok);
+        }
+        if (art == 'D')
+            return datumSchluessel(x) < datumSchluessel(y);
+        const int c = QString::compare(x, y, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : QString::compare(x, y, Qt::CaseSensitive) < 0;
+    });
+}
+
+} // namespace
+
+int DatenbankAbfrageZeigen()
+{
+    DbaseZustand &z = dbase();
+    z.trefferanzahl = 0;
+    dbase_anzahlholen();
+    return z.abfrageFenster ? z.abfrageFenster() : z.abfrageErgebnis;
+}
+
+int KurzabfrageZeigen()
+{
+    DbaseZustand &z = dbase();
+    return z.kurzabfrageFenster ? z.kurzabfrageFenster() : 0;
+}
+
+int dbase_kriterienpruefen()
+{
+    DbaseZustand &z = dbase();
+    DbaseInstanz &t = z.inst1;
+    for (int i = 0; i < 11; ++i) {
+        z.feldnummern[i] = -1;
+        const QString name = namensSlot(i).toUpper();
+        if (name.isEmpty())
+            continue;
+        for (int j = 0; j < t.anzahlFelder; ++j)
+            if (gespeicherterName(t.felder[j]) == name) {
+                z.feldnummern[i] = j;
+                break;
+            }
+        if (z.feldnummern[i] < 0) {
+            Prompt::zeigen(name + QStringLiteral(" - Feld existiert nicht - bitte berichtigen - Kriterium: ")
+                           + QString::number(i + 1));
+            return -1;
+        }
+    }
+    for (int k = 0; k < 8; ++k) {
+        const int f = z.feldnummern[k];
+        if (f < 0)
+            continue;
+        const QString wert = z.abfrageTexte[3 * k + 3];
+        const QString nummer = QStringLiteral(" - Kriterium: ") + QString::number(k + 1);
+        switch (t.felder[f].typ) {
+        case 'N': {
+            const bool ok = std::any_of(wert.begin(), wert.end(), [&](QChar c) {
+                return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == bibliothek().dezimalTrenner
+                       || c == QLatin1Char('-');
+            });
+            if (!ok) {
+                Prompt::zeigen(wert + QString::fromUtf8(" = nicht numerisch und paßt nicht zum Feldtyp") + nummer);
+                return -1;
+            }
+            break;
+        }
+        case 'L':
+            if (wert != QLatin1String("ja") && wert != QLatin1String("nein")) {
+                Prompt::zeigen(wert + QString::fromUtf8(" - logisches Feld, nur 'ja' oder 'nein' möglich") + nummer);
+                return -1;
+            }
+            break;
+        case 'D': {
+            DatumZerlegen(wert);
+            const BibliothekZustand &b = bibliothek();
+            const bool ok = (b.tag >= 0 && b.tag <= 31 && b.monat >= 0 && b.monat <= 12 && b.jahr >= 1850 && b.jahr <= 2100)
+                            || wert == QLatin1String("00.00.0000");
+            if (!ok) {
+                Prompt::zeigen(wert + QStringLiteral(" - Datumseingabe erforderlich!") + nummer);
+                return -1;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return 1;
+}
+
+bool DbaseOperatorHaelt(QChar op, int v)
+{
+    switch (op.unicode()) {
+    case '=':
+        return v == 0;
+    case '!':
+        return v != 0;
+    case '<':
+        return v < 0;
+    case '>':
+        return v > 0;
+    default:
+        return false;
+    }
+}
+
+int DbaseVergleichen(DbaseInstanz &t, int feld, QString &wert, int grossKlein)
+{
+    if (wert.size() >= 20) {
+        wert.truncate(19);
+        wert[18] = QLatin1Char('*');
+    }
+    if (feld < 0 || feld >= t.anzahlFelder) {
+        t.feldholen(feld); // shows the message
+        return 0;
+    }
+    t.feldholen(feld);
+    const QString text = PufferNachText().left(19);
+    const DbaseFeld &f = t.felder[feld];
+    switch (f.typ) {
+    case 'C': {
+        if (PlatzhalterVergleich(wert, text, grossKlein) == 0)
+            return 0;
+        const QByteArray a = CodePage::nachAnsi(text);
+        const QByteArray b = CodePage::nachAnsi(wert);
+        return std::strcmp(a.constData(), b.constData()) < 0 ? -1 : 1;
+    }
+    case 'D': {
+        const QByteArray gespeichert = t.satz.mid(f.offset, 8);
+        return vorzeichen(std::strcmp(gespeichert.constData(), datumSchluessel(wert).constData()));
+    }
+    case 'L': {
+        const int a = text.isEmpty() ? 0 : text.at(0).unicode();
+        const int b = wert.isEmpty() ? 0 : wert.at(0).unicode();
+        return vorzeichen(b - a);
+    }
+    case 'N': {
+        const double a = TextNachDouble(text);
+        const double b = TextNachDouble(wert);
+        return a > b ? 1 : (a < b ? -1 : 0);
+    }
+    default:
+        return 0;
+    }
+}
+
+int dbase_vergleich(int feld, QString &wert)
+{
+    return DbaseVergleichen(dbase().inst1, feld, wert, dbase().grossKlein);
+}
+
+int dbase_abfrage(StringGrid &grid)
+{
+    DbaseZustand &z = dbase();
+    DbaseInstanz &t = z.inst1;
+    if (grid.colCount() < 3)
+        grid.setColCount(3);
+    grid.setRowCount(1);
+    for (int c = 0; c < grid.colCount(); ++c)
+        grid.setCell(c, 0, QString());
+    z.trefferanzahl = 0;
+    t.multiStart = kDbaseCacheLeer;
+
+    const int *fn = z.feldnummern;
+    bool irgendeinFeld = false;
+    for (int k = 0; k < 8; ++k)
+        irgendeinFeld = irgendeinFeld || fn[k] >= 0;
+    const int feldSpalte1 = fn[8] >= 0 ? fn[8] : (!z.abfrageTexte[1].isEmpty() && fn[0] >= 0 ? fn[0] : 0);
+    const int feldSpalte2 = fn[9];
+    QString werte[8];
+    QChar ops[8];
+    for (int k = 0; k < 8; ++k) {
+        werte[k] = z.abfrageTexte[3 * k + 3].left(kTextLaenge);
+        ops[k] = z.abfrageTexte[3 * k + 2].isEmpty() ? QChar() : z.abfrageTexte[3 * k + 2].at(0);
+    }
+
+    QVector<Zeile> treffer;
+    const quint32 anzahl = t.anzahl;
+    for (quint32 r = 0; r < anzahl; ++r) {
+        nachrichtenVerarbeiten();
+        z.fortschritt = static_cast<int>(quint64(r) * 100 / anzahl);
+        if (t.readMulti(r) != 1)
+            continue; // deleted or unreadable
+        bool gilt[8];
+        for (int k = 0; k < 8; ++k) {
+            if (fn[k] < 0) {
+                gilt[k] = true;
+                continue;
+            }
+            QString wert = werte[k];
+            gilt[k] = DbaseOperatorHaelt(ops[k], DbaseVergleichen(t, fn[k], wert, z.grossKlein));
+        }
+        auto gruppe = [&](int a, bool ohneFelder) {
+            if (fn[a] < 0 && fn[a + 1] < 0)
+                return ohneFelder;
+            return gilt[a] && gilt[a + 1];
+        };
+        const bool treffer1 = !irgendeinFeld
+                              || ((gruppe(0, false) || gruppe(2, false) || gruppe(4, false)) && gruppe(6, true));
+        if (!treffer1)
+            continue;
+        Zeile zeile;
+        zeile.spalte[0] = QString::number(r);
+        zeile.spalte[1] = t.feldtext(feldSpalte1);
+        while (zeile.spalte[1].endsWith(QLatin1Char(' ')))
+            zeile.spalte[1].chop(1);
+        if (feldSpalte2 >= 0) {
+            zeile.spalte[2] = t.feldtext(feldSpalte2);
+            while (zeile.spalte[2].endsWith(QLatin1Char(' ')))
+                zeile.spalte[2].chop(1);
+        }
+        treffer.append(zeile);
+        nachrichtenVerarbeiten();
+    }
+    z.fortschritt = 100;
+    WartenMs(150);
+    nachrichtenVerarbeiten();
+
+    if (fn[9] >= 0)
+        sortieren(treffer, 2, t.felder[fn[9]].typ);
+    if (fn[8] >= 0)
+        sortieren(treffer, 1, t.felder[fn[8]].typ);
+    grid.setRowCount(treffer.size() + 1);
+    for (int i = 0; i < treffer.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            grid.setCell(c, i, treffer[i].spalte[c]);
+    z.trefferanzahl = treffer.size();
+    if (treffer.isEmpty())
+        z.abfrageErgebnis = -1;
+    return 0;
+}
+
+int dbase_trefferdatensatz(int zeile)
+{
+    const DbaseZustand &z = dbase();
+    if (z.trefferanzahl == 0 || !z.ergebnisGrid)
+        return 0;
+    return static_cast<int>(TextNachDouble(z.ergebnisGrid->cell(0, zeile)));
+}
+
+int dbase_abfragespeichern(const QString &pfad)
+{
+    const DbaseZustand &z = dbase();
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly))
+        return -1;
+    auto satz = [&](const QString &text, int groesse, int laenge) {
+        TextNachPuffer(text.left(laenge));
+        QByteArray b = CodePage::nachAnsi(PufferNachText());
+        b.append(QByteArray(groesse - b.size(), '\0'));
+        datei.write(b);
+    };
+    for (const QString &t : z.abfrageTexte)
+        satz(t, kTextSatz, kTextLaenge);
+    for (const QString &t : z.beschreibungen)
+        satz(t, kBeschreibungSatz, kBeschreibungLaenge);
+    TextNachPuffer(z.inst1.dateiname);
+    ZeileSchreiben(datei);
+    IntSpeichern(z.tabNummer, datei);
+    return datei.commit() ? 0 : -1;
+}
+
+int dbase_abfrageladen(const QString &pfad)
+{
+    DbaseZustand &z = dbase();
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return -2;
+    auto satz = [&](int groesse, int laenge) {
+        const QByteArray b = datei.read(groesse);
+        qsizetype ende = b.indexOf('\0');
+        if (ende < 0)
+            ende = b.size();
+        return CodePage::vonAnsi(b.left(std::min<qsizetype>(ende, laenge)));
+    };
+    for (QString &t : z.abfrageTexte)
+        t = satz(kTextSatz, kTextLaenge);
+    for (QString &t : z.beschreibungen)
+        t = satz(kBeschreibungSatz, kBeschreibungLaenge);
+    QString tabelle;
+    if (ZeileLesen(datei) == 0)
+        tabelle = PufferNachText();
+    const qint32 tab = IntLaden(datei);
+    z.tabNummer = tab > 20 || tab < 0 ? 0 : tab;
+    return tabelle == z.inst1.dateiname ? 0 : -1;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Queries over the table open in engine instance 1: the criteria check, the field
+// comparison, the run into a result grid, the hit list and the .dba query files.
+// The query definition and the results live in dbase() (common/dbase.h).
+#include <QString>
+
+class DbaseInstanz;
+class StringGrid;
+
+// Shows the query window modally (hit count 0, record count re-read first) and returns
+// the query result code; the window registers itself in dbase().abfrageFenster.
+int DatenbankAbfrageZeigen();
+// Shows the quick search window modally: 1 a tube was chosen, 0 not.
+int KurzabfrageZeigen();
+
+// 1 the query may run; -1 after a message naming the faulty criterion.
+int dbase_kriterienpruefen();
+// 0 the field of the current record matches; below 0 it orders before the value, above 0
+// after it (logical fields the other way round). A value of 20 characters or more is cut
+// to 19 with '*' last, in the caller's text.
+int dbase_vergleich(int feld, QString &wert);
+// Runs the query into the grid (row i = hit i; column 0 record number, 1 and 2 the sort
+// texts) and sorts it; 0.
+int dbase_abfrage(StringGrid &grid);
+// The record number of that hit row of the registered result grid; 0 without hits.
+int dbase_trefferdatensatz(int zeile);
+// 0 written; -1 the file cannot be created.
+int dbase_abfragespeichern(const QString &pfad);
+// 0 loaded; -1 loaded, but made for another table; -2 the file cannot be opened.
+int dbase_abfrageladen(const QString &pfad);
+
+// The comparison on any instance with the given case flag, shared with the link lookups.
+int DbaseVergleichen(DbaseInstanz &instanz, int feld, QString &wert, int grossKlein);
+// Whether an operator holds for a comparison result ('=', '!', '<', '>').
+bool DbaseOperatorHaelt(QChar op, int vergleich);

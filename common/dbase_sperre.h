@@ -1,0 +1,20 @@
+#pragma once
+// Record locks between workstations: a small tagged value file "<table>_<n>.dsp" next to
+// the table with the operator and the date. Advisory: the engine does not look at them.
+// The switches and the refused flag live in dbase() (common/dbase.h).
+#include <QString>
+
+// 1 multi-user mode is off; 0 the lock is now held by this operator; -1 another operator
+// holds today's lock; -2 this operator already holds today's lock; -3 the lock file
+// cannot be written (refused flag set, the record must stay read-only).
+int MultiUserDatensatzSperren(const QString &tabelle, int satz, const QString &bediener);
+// 1 multi-user mode is off; 2 the last lock attempt was refused (nothing removed); 0 the
+// lock file was removed; -1 there was none or it cannot be removed.
+int MultiUserDatensatzFreigeben(const QString &tabelle, int satz, const QString &bediener);
+
+// The lock file of a record: the table's path as it is on disk without a trailing ".dbf"
+// (any case), "_", the record number and ".dsp".
+QString SperrdateiName(const QString &tabelle, int satz);
+
+// Takes message texts 924..926 into the lock routines (after the language is applied).
+void SperrTexteUebernehmen();

@@ -1,0 +1,212 @@
+#include "dbase_fixtur.h"
+
+#include "common/dbase_abfrage.h"
+#include "common/tagdatei.h"
+#include "platform/stringgrid.h"
+
+#include <QFile>
+
+namespace {
+
+class AbfrageTest : public DbaseTest {
+protected:
+    void SetUp() override
+    {
+        DbaseTest::SetUp();
+        ASSERT_EQ(dbase_open(kleineTabelle()), 1);
+        anhaengen({QStringLiteral("ECC83"), QStringLiteral("4,5"), QStringLiteral("31.01.2024"), QStringLiteral("ja")});   // 0
+        anhaengen({QStringLiteral("e80cc"), QStringLiteral("5"), QStringLiteral("01.02.2023"), QStringLiteral("nein")});   // 1
+        anhaengen({QStringLiteral("EL84"), QStringLiteral("12"), QStringLiteral("15.06.2024"), QStringLiteral("ja")});     // 2
+        anhaengen({QStringLiteral("GELOESCHT"), QStringLiteral("1"), QStringLiteral("01.01.2000"), QStringLiteral("ja")}); // 3
+        anhaengen({QStringLiteral("EF80"), QStringLiteral("-2"), QStringLiteral("01.01.2000"), QStringLiteral("nein")});   // 4
+        dbase_delete(3);
+        dbase().ergebnisGrid = &grid;
+    }
+
+    void kriterium(int k, const QString &feld, const QString &op, const QString &wert)
+    {
+        dbase().abfrageTexte[3 * k - 2] = feld;
+        dbase().abfrageTexte[3 * k - 1] = op;
+        dbase().abfrageTexte[3 * k] = wert;
+    }
+
+    // The record numbers of the hits in grid order.
+    QList<int> laufen()
+    {
+        EXPECT_EQ(dbase_kriterienpruefen(), 1);
+        EXPECT_EQ(dbase_abfrage(grid), 0);
+        QList<int> r;
+        for (int i = 0; i < dbase().trefferanzahl; ++i)
+            r << dbase_trefferdatensatz(i);
+        EXPECT_EQ(grid.rowCount(), dbase().trefferanzahl + 1);
+        return r;
+    }
+
+    MemoryGrid grid{3, 1, 0, 0};
+    TestHilfen::SchnelleUhr uhr;
+};
+
+} // namespace
+
+TEST_F(AbfrageTest, KriterienPaareUndPlatzhalter)
+{
+    struct Fall {
+        const char *name;
+        QList<std::tuple<int, QString, QString, QString>> kriterien;
+        int grossKlein;
+        QList<int> treffer;
+    };
+    const QString name = QStringLiteral("name"), wert = QStringLiteral("WERT"), ok = QStringLiteral("OK"), datum = QStringLiteral("DATUM");
+    const Fall faelle[] = {
+        {"leer: alle lebenden Saetze", {}, 1, {0, 1, 2, 4}},
+        {"nur Kriterium 7: keiner", {{7, name, "=", "E*"}}, 1, {}},
+        {"E* ohne Gross/Klein", {{1, name, "=", "E*"}}, 0, {0, 1, 2, 4}},
+        {"E* mit Gross/Klein", {{1, name, "=", "E*"}}, 1, {0, 2, 4}},
+        {"E?8*", {{1, name, "=", "E?8*"}}, 1, {2, 4}},
+        {"Zahl < 5", {{1, wert, "<", "5"}}, 1, {0, 4}},
+        {"Zahl = 4,5", {{1, wert, "=", "4,5"}}, 1, {0}},
+        {"Zahl > 4,5 ungleich 12", {{1, wert, ">", "4,5"}, {2, wert, "!", "12"}}, 1, {1}},
+        {"logisch ja", {{1, ok, "=", "ja"}}, 1, {0, 2}},
+        {"Datum > 2023", {{1, datum, ">", "31.12.2023"}}, 1, {0, 2}},
+        {"A oder B", {{1, name, "=", "EL84"}, {3, name, "=", "EF80"}}, 1, {2, 4}},
+        {"(A oder B) und D", {{1, name, "=", "E*"}, {3, wert, ">", "100"}, {7, ok, "=", "nein"}}, 1, {4}},
+        {"unbekannter Operator", {{1, name, "~", "E*"}}, 1, {}},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (QString &t : dbase().abfrageTexte)
+            t.clear();
+        for (const auto &[k, feld, op, w] : f.kriterien)
+            kriterium(k, feld, op, w);
+        dbase().grossKlein = f.grossKlein;
+        QList<int> treffer = laufen();
+        std::sort(treffer.begin(), treffer.end());
+        EXPECT_EQ(treffer, f.treffer);
+    }
+    EXPECT_EQ(dbase().fortschritt, 100);
+    EXPECT_EQ(dbase().abfrageErgebnis, -1); // the last case had no hits
+}
+
+TEST_F(AbfrageTest, SortierungNachZweiFeldern)
+{
+    anhaengen({QStringLiteral("EL84"), QStringLiteral("3"), QStringLiteral("01.01.2000"), QStringLiteral("ja")}); // 5
+    dbase().abfrageTexte[25] = QStringLiteral("NAME");
+    dbase().abfrageTexte[26] = QStringLiteral("WERT");
+    EXPECT_EQ(laufen(), QList<int>({1, 0, 4, 5, 2})); // alphabetic ignores case: "e80cc" before "ECC83"
+    EXPECT_EQ(grid.cell(1, 0), QStringLiteral("e80cc"));
+    EXPECT_EQ(grid.cell(2, 3), QStringLiteral("3"));
+    // Numbers sort as numbers, dates as dates.
+    dbase().abfrageTexte[25] = QStringLiteral("WERT");
+    dbase().abfrageTexte[26].clear();
+    EXPECT_EQ(laufen(), QList<int>({4, 5, 0, 1, 2}));
+    dbase().abfrageTexte[25] = QStringLiteral("DATUM");
+    EXPECT_EQ(laufen().first(), 4);
+    EXPECT_EQ(laufen().last(), 2);
+    // Without sort field 1 column 1 shows criterion 1's field, else field 0.
+    dbase().abfrageTexte[25].clear();
+    kriterium(1, QStringLiteral("WERT"), QStringLiteral("<"), QStringLiteral("0"));
+    laufen();
+    EXPECT_EQ(grid.cell(1, 0), QStringLiteral("-2"));
+    kriterium(1, QString(), QString(), QString());
+    laufen();
+    EXPECT_EQ(grid.cell(1, 0), QStringLiteral("ECC83"));
+    EXPECT_TRUE(grid.cell(2, 0).isEmpty());
+}
+
+TEST_F(AbfrageTest, PruefungMeldetFehlerhaftesKriterium)
+{
+    struct Fall {
+        int slot;
+        QString feld, wert;
+        QString meldung;
+    };
+    const Fall faelle[] = {
+        {1, QStringLiteral("gibtsnicht"), QString(), QStringLiteral("GIBTSNICHT - Feld existiert nicht - bitte berichtigen - Kriterium: 1")},
+        {26, QStringLiteral("gibtsnicht"), QString(), QStringLiteral("GIBTSNICHT - Feld existiert nicht - bitte berichtigen - Kriterium: 10")},
+        {4, QStringLiteral("WERT"), QStringLiteral("abc"), QString::fromUtf8("abc = nicht numerisch und paßt nicht zum Feldtyp - Kriterium: 2")},
+        {4, QStringLiteral("WERT"), QString(), QString::fromUtf8(" = nicht numerisch und paßt nicht zum Feldtyp - Kriterium: 2")},
+        {1, QStringLiteral("OK"), QStringLiteral("Ja"), QString::fromUtf8("Ja - logisches Feld, nur 'ja' oder 'nein' möglich - Kriterium: 1")},
+        {1, QStringLiteral("DATUM"), QStringLiteral("1.1.2020"), QStringLiteral("1.1.2020 - Datumseingabe erforderlich! - Kriterium: 1")},
+        {1, QStringLiteral("DATUM"), QStringLiteral("01.01.1700"), QStringLiteral("01.01.1700 - Datumseingabe erforderlich! - Kriterium: 1")},
+    };
+    for (const Fall &f : faelle) {
+        for (QString &t : dbase().abfrageTexte)
+            t.clear();
+        dbase().abfrageTexte[f.slot] = f.feld;
+        if (f.slot % 3 == 1 && f.slot < 25)
+            dbase().abfrageTexte[f.slot + 2] = f.wert;
+        prompter.protokoll.clear();
+        EXPECT_EQ(dbase_kriterienpruefen(), -1);
+        EXPECT_EQ(prompter.meldungen(), QStringList(f.meldung));
+    }
+    for (const QString &datum : {QStringLiteral("31.02.2020"), QStringLiteral("00.00.0000")}) {
+        kriterium(1, QStringLiteral("datum"), QStringLiteral("="), datum);
+        EXPECT_EQ(dbase_kriterienpruefen(), 1) << datum.toStdString();
+    }
+}
+
+TEST_F(AbfrageTest, VergleichKuerztLangeWerte)
+{
+    dbase_read(0);
+    QString wert = QStringLiteral("ECC8xxxxxxxxxxxxxxxxxxxxx");
+    EXPECT_NE(dbase_vergleich(0, wert), 0);
+    EXPECT_EQ(wert, QStringLiteral("ECC8xxxxxxxxxxxxxx*"));
+    wert = QStringLiteral("ECC83");
+    EXPECT_EQ(dbase_vergleich(0, wert), 0);
+    wert = QStringLiteral("ZZZ");
+    EXPECT_EQ(dbase_vergleich(0, wert), -1);
+    wert = QStringLiteral("nein");
+    EXPECT_EQ(dbase_vergleich(3, wert), 1); // logical: the value's letter against the field's
+}
+
+TEST_F(AbfrageTest, AbfragedateiLayoutUndAndereTabelle)
+{
+    kriterium(1, QStringLiteral("NAME"), QStringLiteral("="), QString::fromUtf8("Röhre-mit-sehr-langem-Namen"));
+    dbase().abfrageTexte[25] = QStringLiteral("WERT");
+    dbase().beschreibungen[0] = QStringLiteral("Beschreibung");
+    dbase().tabNummer = 7;
+    const QString pfad = ordner.datei("LetzteAbfrage.dba");
+    ASSERT_EQ(dbase_abfragespeichern(pfad), 0);
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    ASSERT_EQ(b.size(), 880 + int(sizeof("roehren.dbf\r\n")) - 1 + 9);
+    EXPECT_EQ(b.mid(20, 20), QByteArray("NAME").append(QByteArray(16, '\0')));
+    EXPECT_EQ(b.mid(60, 20), QByteArray("R\xF6hre-mit-sehr-lang").append('\0'));
+    EXPECT_EQ(b.mid(25 * 20, 5), QByteArray("WERT\0", 5));
+    EXPECT_EQ(b.mid(560, 13), QByteArray("Beschreibung\0", 13));
+    EXPECT_EQ(b.mid(880, 13), QByteArray("roehren.dbf\r\n"));
+    EXPECT_EQ(b.right(9), QByteArray("i\x04\x00\x00\x00\x07\x00\x00\x00", 9));
+
+    for (QString &t : dbase().abfrageTexte)
+        t.clear();
+    EXPECT_EQ(dbase_abfrageladen(pfad), 0);
+    EXPECT_EQ(dbase().abfrageTexte[3], QString::fromUtf8("Röhre-mit-sehr-lang"));
+    EXPECT_EQ(dbase().tabNummer, 7);
+    // Another table open: loaded all the same, result -1.
+    dbase_close();
+    ASSERT_EQ(dbase_open(kleineTabelle(QStringLiteral("andere.dbf"))), 1);
+    dbase().abfrageTexte[1].clear();
+    EXPECT_EQ(dbase_abfrageladen(pfad), -1);
+    EXPECT_EQ(dbase().abfrageTexte[1], QStringLiteral("NAME"));
+    EXPECT_EQ(dbase_abfrageladen(ordner.datei("fehlt.dba")), -2);
+    // A tab number above 20 becomes 0; texts without terminator are cut.
+    QByteArray kaputt = b;
+    kaputt.replace(20, 20, QByteArray(20, 'X'));
+    kaputt.replace(kaputt.size() - 4, 4, QByteArray("\x19\x00\x00\x00", 4));
+    TestHilfen::TempOrdner o;
+    o.schreiben("k.dba", kaputt);
+    dbase_abfrageladen(o.datei("k.dba"));
+    EXPECT_EQ(dbase().abfrageTexte[1], QString(19, QLatin1Char('X')));
+    EXPECT_EQ(dbase().tabNummer, 0);
+}
+
+TEST_F(AbfrageTest, FensterEinstiegeGebenErgebnisZurueck)
+{
+    dbase().trefferanzahl = 5;
+    dbase().abfrageFenster = [] { return dbase().trefferanzahl == 0 ? 1 : 99; };
+    dbase().kurzabfrageFenster = [] { return 1; };
+    EXPECT_EQ(DatenbankAbfrageZeigen(), 1);
+    EXPECT_EQ(KurzabfrageZeigen(), 1);
+    EXPECT_EQ(dbase_trefferdatensatz(0), 0); // no hits
+}

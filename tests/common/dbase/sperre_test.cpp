@@ -1,0 +1,189 @@
+#include "dbase_fixtur.h"
+
+#include "common/dbase_sperre.h"
+#include "common/meldungstexte.h"
+#include "common/tagdatei.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+void sperreSchreiben(const QString &pfad, const QString &bediener, const QDate &tag)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    TextSpeichern(bediener, f);
+    TextSpeichern(tag.toString(QStringLiteral("dd.MM.yyyy")), f);
+}
+
+QStringList sperreLesen(const QString &pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString a = TextLaden(f);
+    return {a, TextLaden(f)};
+}
+
+// Runs this test program once more as another workstation: it carries out one action of
+// the helper test below and reports the routine's result as its exit code (+10).
+int anderePlatz(const QString &aktion, const QString &tabelle, const QString &bediener, int anzahl = 0)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VALDRIX_HELFER"), aktion);
+    env.insert(QStringLiteral("VALDRIX_HELFER_TABELLE"), tabelle);
+    env.insert(QStringLiteral("VALDRIX_HELFER_BEDIENER"), bediener);
+    env.insert(QStringLiteral("VALDRIX_HELFER_ANZAHL"), QString::number(anzahl));
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Helfer.Platz")});
+    p.waitForFinished(60000);
+    return p.exitCode() - 10;
+}
+
+} // namespace
+
+// Not a test of its own: the other workstation of the tests above and below.
+TEST(Helfer, Platz)
+{
+    const QString aktion = qEnvironmentVariable("VALDRIX_HELFER");
+    if (aktion.isEmpty())
+        GTEST_SKIP() << "only run as the other workstation";
+    Prompt::SkriptPrompter still;
+    Prompt::Installiert inst(still);
+    const QString tabelle = qEnvironmentVariable("VALDRIX_HELFER_TABELLE");
+    int ergebnis = 0;
+    if (aktion == QLatin1String("sperren")) {
+        dbase().multiUser = true;
+        ergebnis = MultiUserDatensatzSperren(tabelle, 17, qEnvironmentVariable("VALDRIX_HELFER_BEDIENER"));
+    } else if (aktion == QLatin1String("anhaengen")) {
+        const int anzahl = qEnvironmentVariableIntValue("VALDRIX_HELFER_ANZAHL");
+        if (dbase_open(tabelle) != 1)
+            std::exit(1);
+        for (int i = 0; i < anzahl; ++i) {
+            dbase().inst1.satz.fill(' ');
+            dbase_trText(0, qEnvironmentVariable("VALDRIX_HELFER_BEDIENER") + QString::number(i));
+            // The instance's count lags behind the other's appends: the engine re-reads it.
+            if (dbase_write(dbase().inst1.anzahl) != 1)
+                std::exit(2);
+        }
+        dbase_close();
+    }
+    std::fflush(nullptr);
+    std::_Exit(ergebnis + 10);
+}
+
+TEST_F(DbaseTest, SperrenAusImEinzelbetrieb)
+{
+    const QString tab = kleineTabelle();
+    EXPECT_EQ(MultiUserDatensatzSperren(tab, 17, QStringLiteral("Meier")), 1);
+    EXPECT_EQ(MultiUserDatensatzFreigeben(tab, 17, QStringLiteral("Meier")), 1);
+    EXPECT_FALSE(QFileInfo::exists(SperrdateiName(tab, 17)));
+}
+
+TEST_F(DbaseTest, SperrdateiNameNachDemNamenAufDerPlatte)
+{
+    const QString tab = kleineTabelle(QStringLiteral("TubeStock.DBF"));
+    EXPECT_EQ(SperrdateiName(ordner.datei("tubestock.dbf"), 17), ordner.datei("TubeStock_17.dsp"));
+    EXPECT_EQ(SperrdateiName(ordner.datei("TubeStock.DBF"), 3), ordner.datei("TubeStock_3.dsp"));
+    // Only a trailing ".dbf" goes.
+    EXPECT_EQ(SperrdateiName(ordner.datei("a.dbf.alt/x.dbf"), 1), ordner.datei("a.dbf.alt/x_1.dsp"));
+}
+
+TEST_F(DbaseTest, SperrfaelleImSelbenProgramm)
+{
+    dbase().multiUser = true;
+    const QString tab = kleineTabelle(QStringLiteral("tubestock.dbf"));
+    const QString datei = ordner.datei("tubestock_17.dsp");
+    // Yesterday's lock of another operator is taken over.
+    sperreSchreiben(datei, QStringLiteral("Meier"), QDate::currentDate().addDays(-1));
+    EXPECT_EQ(MultiUserDatensatzSperren(tab, 17, QStringLiteral("Huber")), 0);
+    EXPECT_EQ(sperreLesen(datei), QStringList({QStringLiteral("Huber"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))}));
+    // Same operator again: double opening.
+    prompter.protokoll.clear();
+    EXPECT_EQ(MultiUserDatensatzSperren(tab, 17, QStringLiteral("Huber")), -2);
+    EXPECT_EQ(prompter.meldungen(), QStringList(dbase().sperrTexte[2]));
+    EXPECT_EQ(MultiUserDatensatzFreigeben(tab, 17, QString()), 2);
+    EXPECT_TRUE(QFileInfo::exists(datei));
+    // Another operator today, names differing in case only count as others.
+    prompter.protokoll.clear();
+    EXPECT_EQ(MultiUserDatensatzSperren(tab, 17, QStringLiteral("huber")), -1);
+    EXPECT_EQ(prompter.meldungen(), QStringList(dbase().sperrTexte[0] + QStringLiteral("Huber") + dbase().sperrTexte[1]));
+    EXPECT_EQ(dbase().sperreVerweigert, 1);
+    // The holder's own release works once its own attempt succeeded.
+    sperreSchreiben(datei, QStringLiteral("Meier"), QDate::currentDate().addDays(-3));
+    EXPECT_EQ(MultiUserDatensatzSperren(tab, 17, QStringLiteral("Huber")), 0);
+    EXPECT_EQ(MultiUserDatensatzFreigeben(tab, 17, QString()), 0);
+    EXPECT_FALSE(QFileInfo::exists(datei));
+    EXPECT_EQ(MultiUserDatensatzFreigeben(tab, 17, QString()), -1);
+}
+
+TEST_F(DbaseTest, NichtSchreibbareSperreGiltAlsVerweigert)
+{
+    dbase().multiUser = true;
+    const QString tab = ordner.datei("fehlt/tubestock.dbf"); // a folder that does not exist
+    prompter.protokoll.clear();
+    EXPECT_EQ(MultiUserDatensatzSperren(tab, 5, QStringLiteral("Meier")), -3);
+    EXPECT_EQ(dbase().sperreVerweigert, 1);
+    EXPECT_EQ(prompter.meldungen(), QStringList(QStringLiteral("MultiUserDatensatzSperren: Can't create file '") + ordner.datei("fehlt/tubestock_5.dsp") + QLatin1Char('\'')));
+    EXPECT_EQ(MultiUserDatensatzFreigeben(tab, 5, QString()), 2);
+}
+
+TEST_F(DbaseTest, SperrTexteAusDenMeldungstexten)
+{
+    MeldungstextSetzen(924, QStringLiteral("locked by '"));
+    MeldungstextSetzen(925, QStringLiteral("'"));
+    MeldungstextSetzen(926, QStringLiteral("opened twice"));
+    SperrTexteUebernehmen();
+    EXPECT_EQ(dbase().sperrTexte[0], Meldungstext(924));
+    EXPECT_EQ(dbase().sperrTexte[2], Meldungstext(926));
+}
+
+TEST_F(DbaseTest, SperrenZwischenZweiProzessen)
+{
+    const QString tab = kleineTabelle(QStringLiteral("tubestock.dbf"));
+    const QString datei = ordner.datei("tubestock_17.dsp");
+    EXPECT_EQ(anderePlatz(QStringLiteral("sperren"), tab, QStringLiteral("Meier")), 0);
+    EXPECT_EQ(anderePlatz(QStringLiteral("sperren"), tab, QStringLiteral("Huber")), -1);
+    EXPECT_EQ(anderePlatz(QStringLiteral("sperren"), tab, QStringLiteral("Meier")), -2);
+    dbase().multiUser = true;
+    EXPECT_EQ(MultiUserDatensatzSperren(tab, 17, QStringLiteral("Huber")), -1);
+    sperreSchreiben(datei, QStringLiteral("Meier"), QDate::currentDate().addDays(-1));
+    EXPECT_EQ(anderePlatz(QStringLiteral("sperren"), tab, QStringLiteral("Huber")), 0);
+    EXPECT_EQ(sperreLesen(datei).value(0), QStringLiteral("Huber"));
+}
+
+TEST_F(DbaseTest, ZweiProzesseHaengenJe1000SaetzeAn)
+{
+    const QString tab = kleineTabelle();
+    QList<QProcess *> prozesse;
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B")}) {
+        auto *p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VALDRIX_HELFER"), QStringLiteral("anhaengen"));
+        env.insert(QStringLiteral("VALDRIX_HELFER_TABELLE"), tab);
+        env.insert(QStringLiteral("VALDRIX_HELFER_BEDIENER"), name);
+        env.insert(QStringLiteral("VALDRIX_HELFER_ANZAHL"), QStringLiteral("1000"));
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Helfer.Platz")});
+        prozesse << p;
+    }
+    for (QProcess *p : prozesse) {
+        EXPECT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 10);
+        delete p;
+    }
+    ASSERT_EQ(dbase_open(tab), 1);
+    ASSERT_EQ(dbase().inst1.anzahl, 2000u);
+    QSet<QString> texte;
+    for (quint32 r = 0; r < 2000; ++r) {
+        ASSERT_EQ(dbase_read(r), 1);
+        texte.insert(dbase_feldtext(0));
+    }
+    EXPECT_EQ(texte.size(), 2000);
+    EXPECT_TRUE(texte.contains(QStringLiteral("A999")) && texte.contains(QStringLiteral("B0")));
+}
