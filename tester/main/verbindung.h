@@ -29,6 +29,9 @@ constexpr int kKeinEcho = -10;
 int meldungstextNummer(int abbruchcode);
 } // namespace Abbruch
 
+// The banner shown while the program runs without hardware.
+inline const char *const kTestmodusBanner = "Testmodus - ohne Hardware";
+
 // What the link needs from the main window, which comes later. Unset hooks fall back to
 // the link state (the message log list, the banner and LED flags).
 struct VerbindungsHooks {

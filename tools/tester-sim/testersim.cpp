@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -454,6 +455,8 @@ void Simulator::byteVerarbeiten(std::uint8_t b, double jetzt)
 
 void Simulator::schleife()
 {
+    // Byte times are half a millisecond: the default timer slack would stretch them.
+    prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
     std::uint8_t puffer[256];
     while (m_laeuft) {
         double warten = 5.0;

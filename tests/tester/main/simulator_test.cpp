@@ -185,13 +185,16 @@ TEST_F(AmSimulator, SchreibfehlerNachAuflegen)
     // The terminal is gone; at the latest the first resend's write fails.
     r = MidiSenden(16, 1);
     EXPECT_EQ(r, 0);
-    EXPECT_TRUE(verbindung().abbruchcode == Abbruch::kSchreibfehler
-                || verbindung().abbruchcode == Abbruch::kSchnittstelleInaktiv)
-        << verbindung().abbruchcode;
+    EXPECT_EQ(verbindung().abbruchcode, Abbruch::kSchreibfehler);
+    // The kernel may still take the first frame; then the resend's write fails (5.2).
+    const QStringList zeilen = verbindung().meldungen.filter(QStringLiteral("RS232 - write error (5."));
+    ASSERT_EQ(zeilen.size(), 1) << verbindung().meldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(zeilen.first().endsWith(QStringLiteral("- switch off and restart hardware")));
     EXPECT_TRUE(verbindung().testmodus);
     EXPECT_TRUE(verbindung().bannerSichtbar);
     EXPECT_EQ(MidiSenden(17, 1), -1);
     EXPECT_FALSE(verbindung().sperre);
+    EXPECT_STREQ(kTestmodusBanner, "Testmodus - ohne Hardware");
 }
 
 TEST_F(AmSimulator, AllesAusMeldetEinmal)
