@@ -1,0 +1,64 @@
+#pragma once
+// The serial port the tester link talks through, on QSerialPort: 19200 baud, 8N1, no flow
+// control, DTR and RTS held off. The user-visible identity of a port is its number
+// ("COMn"); PortTabelle maps numbers to devices.
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class QSerialPort;
+
+namespace PortTabelle {
+
+// /dev/ttyS<k> is k+1, /dev/ttyUSB<k> is 101+k, /dev/ttyACM<k> is 151+k. Entries
+// "COMn=/path" in the file "ports.map" of the program folder, then in the environment
+// variable VALDRIX_PORTS (';'-separated), add or override numbers.
+QString geraet(int nummer, const QString &programmordner);
+// The number of a device path (overrides first), 0 when it has none.
+int nummer(const QString &geraet, const QString &programmordner);
+// The overrides in force: ports.map first, VALDRIX_PORTS on top.
+QMap<int, QString> ueberschreibungen(const QString &programmordner);
+// Parses "COMn=/path" entries separated by ';' or line breaks; other lines are skipped.
+QMap<int, QString> eintraegeLesen(const QString &text);
+
+} // namespace PortTabelle
+
+class SeriellerPort : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kBaudrate = 19200;
+
+    explicit SeriellerPort(QObject *parent = nullptr);
+    ~SeriellerPort() override;
+
+    // The folder that holds "ports.map"; the application's folder unless set.
+    void setzeProgrammordner(const QString &ordner);
+    QString programmordner() const;
+
+    void setzePortNummer(int nummer);
+    int portNummer() const;
+    // The device the port number maps to.
+    QString geraet() const;
+
+    // Opens the port with the line settings; false when it cannot be opened.
+    bool oeffnen();
+    void schliessen();
+    bool aktiv() const;
+
+    // Writes one character directly (no write queue); false when the write fails.
+    bool schreibeZeichen(char zeichen);
+    // All bytes waiting in the input buffer.
+    QByteArray lesen();
+    // Bytes waiting in the input buffer.
+    qint64 wartend() const;
+
+signals:
+    // Bytes arrived; delivered on the thread that owns the port (the GUI thread).
+    void empfangen();
+
+private:
+    QSerialPort *m_port;
+    QString m_ordner;
+    int m_nummer = 1;
+};

@@ -1,0 +1,19 @@
+#include "tester/device/geraeteeinstellungen.h"
+
+namespace {
+GeraeteEinstellungen &instanz()
+{
+    static GeraeteEinstellungen g;
+    return g;
+}
+} // namespace
+
+GeraeteEinstellungen &geraet()
+{
+    return instanz();
+}
+
+void geraetZuruecksetzen()
+{
+    instanz() = GeraeteEinstellungen{};
+}

@@ -1,0 +1,124 @@
+#pragma once
+// Program-wide device settings: card versions, measuring and supply ranges, calibration
+// values, delays and the reload values of the settle countdowns. The values here are
+// those the program starts with before any settings file is read; the readers and
+// dialogs of the device settings fill them later.
+
+// One 12-bit supply card block of the range settings.
+struct KartenBereich {
+    double aufl = 0.0;      // volts per converter step
+    double offsetDA = 0.0;  // converter value that gives 0 V
+    double umaxLo = 0.0;    // maximum of the low range (V)
+    double umaxHi = 0.0;    // maximum of the card (V)
+    double umaxLoDA = 0.0;
+    double umaxHiDA = 0.0;
+    double abLo = 0.0;
+    double abHi = 0.0;
+    double abLoDA = 0.0;
+    double abHiDA = 0.0;
+};
+
+// The 27 calibration values in the order of "Kalibrierdaten.dat".
+struct Kalibrierdaten {
+    double offsetUa = 0.0;
+    double offsetUh = 0.0;
+    double offsetUg2 = 0.0;
+    double offsetUg1 = 0.0;
+    double offsetUg3 = 0.0;
+    double offsetIhLo = 0.0;
+    double offsetIaLo = 0.0;
+    double offsetIg2Lo = 0.0;
+    double unbenutzt = 0.0;
+    double ruhestromIh = 0.0;
+    double ruhestromIaLo = 0.0;
+    double ruhestromIaHi = 0.0;
+    double ruhestromIg2 = 0.0;
+    double schnittUhKanal15 = 0.0;
+    double schnittUhKanal1 = 0.0;
+    double schnittUaLo = 0.0;
+    double schnittUg2 = 0.0;
+    double schnittUg1Lo = 0.0;
+    double schnittUg3 = 0.0;
+    double schnittIhLo = 0.0;
+    double schnittIaLo = 0.0;
+    double schnittIg2Lo = 0.0;
+    double schnittUaHi = 0.0;
+    double schnittUg1Hi = 0.0;
+    double offsetIaHi = 0.0;
+    double offsetIg2Hi = 0.0;
+    double offsetG3Positiv = 0.0;
+};
+static_assert(sizeof(Kalibrierdaten) == 27 * sizeof(double));
+
+struct GeraeteEinstellungen {
+    // Card versions (options): from 9.0 on a card takes the 12-bit path, from 5.0 on its
+    // measured voltage may snap to the set value.
+    double karteVersionH = 0.0;
+    double karteVersionA = 0.0;
+    double karteVersionG1 = 0.0;
+    double karteVersionG2 = 0.0;
+    double karteVersionG3 = 0.0;
+    double karteVersionHauptplatine = 0.0;
+
+    // Measuring full scales ("5 V am A/D-Wandler ergeben").
+    double maxMAnodenspannung = 306.9;
+    double maxMAnodenstrom = 255.75;
+    double maxMAnodenstromLo = 25.575;
+    double maxMHeizspannung = 127.875;
+    double maxMHeizspannungLo = 12.7875;
+    double maxMHeizstrom = 4092.0;
+    double maxMHeizstromLo = 409.2;
+    double maxMG1Spannung = 51.15;
+    double maxMG2Spannung = 306.9;
+    double maxMG2Strom = 51.15;
+    double maxMG2StromLo = 5.115;
+    double maxMG3Spannung = 51.15;
+
+    // Maximum set voltages of the 8-bit cards (converter value 255).
+    double maxSAnodenspannung1 = 306.0;
+    double maxSAnodenspannung0 = 51.0;
+    double maxSHeizspannung1 = 127.5;
+    double maxSHeizspannung0 = 12.75;
+    double maxSG1Spannung1 = 51.0;
+    double maxSG1Spannung0 = 5.1;
+    double maxSG2Spannung = 306.0;
+    double maxSG3Spannung = 51.0;
+
+    // Anode-voltage raise add-on.
+    double aErhoehungVorhanden = 0.0;
+    double aErhoehungAb = 0.0;
+    int aErhoehungSanftSchalten = 1;
+
+    // 12-bit card blocks.
+    KartenBereich bereichH;
+    KartenBereich bereichA;
+    KartenBereich bereichG1;
+    KartenBereich bereichG2;
+    KartenBereich bereichG3;
+
+    // Calibration.
+    Kalibrierdaten kalibrierung;
+    int kalibrierSchalter = 1;            // 1 = offsets, quiescent corrections and cuts apply
+    unsigned char schnittUnterdrueckung = 0;
+
+    // Timing delays (ms), in the order of "ValdrixDelay.dat".
+    int delayRelais = 300;
+    int delayRelaisPic = 500;
+    int delayMidi = 10;                   // send delay before the echo wait
+    int delayKurz = 100;
+    int delayMittel = 500;
+    int delayLang = 1000;
+    int delayKennlinie = 500;
+    int delayKennlinieStabi = 1000;
+
+    // Reload values of the settle countdowns (tenths of a second): heater, anode, G1, G2, G3.
+    int nachladenH = 30;
+    int nachladenA = 30;
+    int nachladenG1 = 6;
+    int nachladenG2 = 30;
+    int nachladenG3 = 30;
+};
+
+GeraeteEinstellungen &geraet();
+// Back to the start values (tests).
+void geraetZuruecksetzen();

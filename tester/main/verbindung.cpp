@@ -1,0 +1,555 @@
+#include "tester/main/verbindung.h"
+
+#include "common/meldungstexte.h"
+#include "common/texthilfen.h"
+#include "common/warten.h"
+#include "platform/seriellport.h"
+#include "tester/device/geraeteeinstellungen.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace Abbruch {
+int meldungstextNummer(int abbruchcode)
+{
+    switch (abbruchcode) {
+    case kBediener: return 126;            // "Test abgebrochen durch Bediener!"
+    case kTemperatur: return 612;          // "Abschaltung wegen zu hoher Kühlkörpertemperatur!"
+    case kSchnittstelleInaktiv: return 716; // "Abschaltung Schnittstelle inaktiv"
+    case kSchreibfehler: return 715;       // "Abschaltung wegen write error (5)!"
+    case kNeustartProzessor: return 714;   // "Abschaltung wegen Neustart Prozessor!"
+    case kKeinEcho: return 127;            // "Test abgebrochen wegen Zeitüberschreitung!"
+    default: return 0;
+    }
+}
+} // namespace Abbruch
+
+namespace {
+
+// Polls before a frame is written again, and resends before the operator is asked.
+constexpr int kPollsBisWiederholung = 50;
+constexpr int kWiederholungenBisZeitueberschreitung = 30;
+// Real time of one poll of the echo wait.
+constexpr int kPollMs = 1;
+
+const QString kSchreibfehler1 = QStringLiteral("RS232 - write error (5.1) - switch off and restart hardware");
+const QString kSchreibfehler2 = QStringLiteral("RS232 - write error (5.2)- switch off and restart hardware");
+
+VerbindungsZustand &instanz()
+{
+    static VerbindungsZustand z;
+    return z;
+}
+
+void meldungAnhaengen(const QString &text)
+{
+    VerbindungsZustand &z = verbindung();
+    if (z.hooks.meldung)
+        z.hooks.meldung(text);
+    else
+        z.meldungen.append(text);
+}
+
+QString letzteMeldung()
+{
+    VerbindungsZustand &z = verbindung();
+    if (z.hooks.letzteMeldung)
+        return z.hooks.letzteMeldung();
+    return z.meldungen.isEmpty() ? QString() : z.meldungen.last();
+}
+
+void anzeigeGeaendert()
+{
+    if (verbindung().hooks.anzeigeGeaendert)
+        verbindung().hooks.anzeigeGeaendert();
+}
+
+void zeitueberschreitungZeigen()
+{
+    VerbindungsZustand &z = verbindung();
+    if (z.zeitueberschreitungOffen || !z.hooks.zeitueberschreitung)
+        return;
+    z.zeitueberschreitungOffen = true;
+    try {
+        z.hooks.zeitueberschreitung();
+    } catch (...) {
+        // Whatever goes wrong inside the dialog must not end the send.
+    }
+    z.zeitueberschreitungOffen = false;
+}
+
+void testmodusWegenFehler(int abbruchcode, const QString &logzeile)
+{
+    VerbindungsZustand &z = verbindung();
+    z.testmodus = true;
+    if (!logzeile.isEmpty())
+        meldungAnhaengen(logzeile);
+    z.abbruchcode = abbruchcode;
+    z.bannerSichtbar = true;
+    z.ledCOM = false;
+    anzeigeGeaendert();
+    zeitueberschreitungZeigen();
+}
+
+// The all-off command resets the program's picture of the tester before anything else.
+void allesAusVorbereiten()
+{
+    VerbindungsZustand &z = verbindung();
+    const GeraeteEinstellungen &g = geraet();
+    z.sperre = false;
+    z.allesAusserHeizungAus = false;
+    const QString allesAus = Meldungstext(702);
+    const QString letzte = letzteMeldung(); // null while the log is empty
+    if (letzte.isNull() || letzte != allesAus)
+        meldungAnhaengen(allesAus);
+    z.einschwingZaehler = {g.nachladenH, g.nachladenA, g.nachladenG1, g.nachladenG2, g.nachladenG3};
+    z.g1Unterspannung = false;
+    z.sollUg1 = 0.0;
+    z.ueberstrom = false;
+}
+
+bool rahmenSchreiben(const Protokoll::Rahmen &r)
+{
+    VerbindungsZustand &z = verbindung();
+    if (!z.port)
+        return false;
+    for (std::uint8_t b : r)
+        if (!z.port->schreibeZeichen(static_cast<char>(b)))
+            return false;
+    return true;
+}
+
+bool echoPasst(const Protokoll::Rahmen &gesendet)
+{
+    return verbindung().echo == Protokoll::echoRahmen(gesendet);
+}
+
+// One poll of the echo wait: window messages run for about a millisecond of real time,
+// less when the awaited echo arrives.
+void echoPollen(const Protokoll::Rahmen &gesendet)
+{
+    if (!QCoreApplication::instance()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        return;
+    }
+    QEventLoop schleife;
+    QTimer wecker;
+    wecker.setSingleShot(true);
+    wecker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wecker, &QTimer::timeout, &schleife, &QEventLoop::quit);
+    QMetaObject::Connection verbindungEmpfang;
+    if (SeriellerPort *p = verbindung().port.get())
+        verbindungEmpfang = QObject::connect(p, &SeriellerPort::empfangen, &schleife, [&] {
+            if (echoPasst(gesendet))
+                schleife.quit();
+        });
+    wecker.start(kPollMs);
+    schleife.exec();
+    QObject::disconnect(verbindungEmpfang);
+}
+
+} // namespace
+
+VerbindungsZustand &verbindung()
+{
+    return instanz();
+}
+
+void verbindungZuruecksetzen()
+{
+    VerbindungsZustand &z = instanz();
+    std::unique_ptr<SeriellerPort> port = std::move(z.port);
+    if (port)
+        port->schliessen();
+    z = VerbindungsZustand{};
+}
+
+SeriellerPort &verbindungsPort()
+{
+    VerbindungsZustand &z = verbindung();
+    if (!z.port) {
+        z.port = std::make_unique<SeriellerPort>();
+        QObject::connect(z.port.get(), &SeriellerPort::empfangen, z.port.get(), [] { VaComm1RxChar(); });
+    }
+    return *z.port;
+}
+
+int MidiSenden(int befehl, int wert)
+{
+    VerbindungsZustand &z = verbindung();
+    if (befehl == Protokoll::kAllesAus)
+        allesAusVorbereiten();
+    if (z.sperre)
+        return -1;
+    z.sperre = true;
+    // The guard is released on every way out, failures included, so a failed send does
+    // not silently swallow every later command.
+    struct Freigabe {
+        ~Freigabe() { verbindung().sperre = false; }
+    } freigabe;
+    z.letzterBestaetigt = false;
+    if (z.testmodus)
+        return -1;
+    if (befehl == Protokoll::kAllesAus)
+        z.erhoehungGespeichert = 0;
+    const Protokoll::Rahmen rahmen = Protokoll::befehlsRahmen(befehl, wert);
+
+    if (!z.port || !z.port->aktiv()) {
+        testmodusWegenFehler(Abbruch::kSchnittstelleInaktiv, {});
+        return 0;
+    }
+    if (!rahmenSchreiben(rahmen)) {
+        testmodusWegenFehler(Abbruch::kSchreibfehler, kSchreibfehler1);
+        return 0;
+    }
+    z.sendeAktivitaet = true;
+    WartenPraezise(geraet().delayMidi);
+
+    z.wiederholungen = 0;
+    int polls = 0;
+    bool bestaetigt = false;
+    for (;;) {
+        if (echoPasst(rahmen)) {
+            bestaetigt = true;
+            break;
+        }
+        if (++polls > kPollsBisWiederholung) {
+            polls = 0;
+            ++z.wiederholungenGesamt;
+            if (!rahmenSchreiben(rahmen)) {
+                testmodusWegenFehler(Abbruch::kSchreibfehler, kSchreibfehler2);
+                return 0;
+            }
+            ++z.wiederholungen;
+            z.sendeAktivitaet = true;
+            WartenPraezise(3);
+        }
+        echoPollen(rahmen);
+        if (echoPasst(rahmen)) {
+            bestaetigt = true;
+            break;
+        }
+        if (z.wiederholungen > kWiederholungenBisZeitueberschreitung) {
+            zeitueberschreitungZeigen();
+            z.wiederholungen = 0;
+            break;
+        }
+    }
+    z.echo[0] = 0;
+    if (!bestaetigt) {
+        // The tester did not take the command: a running test must stop rather than judge
+        // a tube that was never switched. An abort already pending keeps its reason.
+        if (z.abbruchcode >= 0)
+            z.abbruchcode = Abbruch::kKeinEcho;
+        return -1;
+    }
+    z.letzterBestaetigt = true;
+    return 0;
+}
+
+int MidiSenden16Bit(int befehl, int wert)
+{
+    if (verbindung().firmwareByte < 90)
+        return -1;
+    // A negative value would reach the tester as a near-maximum output.
+    wert = std::clamp(wert, 0, 4095);
+    if (MidiSenden(Protokoll::kHighByte, wert / 256) != 0 || !verbindung().letzterBestaetigt)
+        return -1; // the low byte alone would combine with a stale high byte
+    if (MidiSenden(befehl, wert % 256) != 0 || !verbindung().letzterBestaetigt)
+        return -1;
+    return 0;
+}
+
+int DacWertAufrunden(int step)
+{
+    if (step == 0)
+        return 0;
+    return step < 254 ? step + 1 : step;
+}
+
+int DacWertSenden8(int befehl, int wert, int &gespeichert)
+{
+    wert = std::clamp(wert, 0, 255);
+    if (MidiSenden(befehl, wert) != 0 || !verbindung().letzterBestaetigt)
+        return -1;
+    gespeichert = wert;
+    return 0;
+}
+
+int DacWertSenden16(int befehl, int wert, int &gespeichert)
+{
+    if (MidiSenden16Bit(befehl, wert) != 0)
+        return -1;
+    gespeichert = std::clamp(wert, 0, 4095);
+    return 0;
+}
+
+void VerbindungWiederhergestellt()
+{
+    VerbindungsZustand &z = verbindung();
+    if (!z.port || !z.port->aktiv())
+        return;
+    z.ledCOM = true;
+    if (z.abbruchcode == Abbruch::kSchnittstelleInaktiv || z.abbruchcode == Abbruch::kSchreibfehler) {
+        z.testmodus = false;
+        z.bannerSichtbar = false;
+        anzeigeGeaendert();
+        // The tester may have kept whatever it was switched to: start from all off.
+        MidiSenden(Protokoll::kAllesAus, 0);
+    } else {
+        anzeigeGeaendert();
+    }
+}
+
+void VaComm1RxChar()
+{
+    VerbindungsZustand &z = verbindung();
+    if (z.empfangsSperreStart || z.empfangsSperreEnde || !z.port)
+        return;
+    EmpfangeneBytesVerarbeiten(z.port->lesen());
+}
+
+void EmpfangeneBytesVerarbeiten(const QByteArray &bytes)
+{
+    VerbindungsZustand &z = verbindung();
+    for (char c : bytes) {
+        if (!z.parser.byteVerarbeiten(static_cast<std::uint8_t>(c)))
+            continue;
+        const Protokoll::Rahmen r = z.parser.rahmen();
+        const std::uint8_t s = r[0];
+        if (s == Protokoll::kEcho) {
+            z.echo = r;
+        } else if (s == Protokoll::kKanal10Bit) {
+            const int kanal = Protokoll::kanal10BitVon(r[2]);
+            if (kanal != Protokoll::kDurchgang && kanal != Protokoll::kStatuscode && kanal != Protokoll::kStatusbyte)
+                z.aufloesung = 1023.0;
+            const int wert = Protokoll::wert10Bit(r[1], r[2]);
+            z.empfangsAktivitaet = true;
+            z.gueltigeMeldung = true;
+            z.statusLowByte = wert & 0xFF;
+            MesswertUmrechnen(kanal, wert);
+        } else if ((s >= 0x91 && s <= 0x9D) || s == 0x9F) {
+            z.aufloesung = 4095.0;
+            MesswertUmrechnen(s - 0x90, Protokoll::wert12Bit(r[1], r[2]));
+        } else if (s == Protokoll::kTemperatur) {
+            z.temperatur = Protokoll::temperaturWert(r[1], r[2]);
+        } else if (s == Protokoll::kGeraetetext) {
+            z.geraetetext.append(QChar(r[1] & 0x7F));
+        }
+    }
+}
+
+namespace {
+
+bool zwoelfBit(double version) { return version >= 9.0; }
+bool glaettbar(double version) { return version >= 5.0; }
+
+// v - I0 * U / Umax, never negative; no correction without a maximum to relate to.
+double ruhestromKorrektur(double v, double i0, double u, double umax)
+{
+    if (umax > 0.0)
+        v -= i0 * u / umax;
+    return v < 0.0 ? 0.0 : v;
+}
+
+double runden(double v, int stellen)
+{
+    switch (stellen) {
+    case 1: return Runden1(v);
+    case 2: return Runden2(v);
+    default: return Runden3(v);
+    }
+}
+
+double einrasten(double v, double soll, double toleranz)
+{
+    return std::fabs(v - soll) <= toleranz ? soll : v;
+}
+
+} // namespace
+
+void MesswertUmrechnen(int kanal, int roh)
+{
+    VerbindungsZustand &z = verbindung();
+    const GeraeteEinstellungen &g = geraet();
+    const Kalibrierdaten &k = g.kalibrierung;
+    const bool kal = g.kalibrierSchalter == 1;
+    const bool schnittAn = g.schnittUnterdrueckung == 0;
+    const double aufl = z.aufloesung > 0.0 ? z.aufloesung : 4095.0;
+    auto schnitt = [&](double v, double grenze) { return (schnittAn && v <= grenze) ? 0.0 : v; };
+
+    // Heater voltage snap: skipped while the 12-bit heater is current-regulated outside
+    // a manual run.
+    auto heizungEinrasten = [&](double v) {
+        if (z.glaetten != 1 || !glaettbar(g.karteVersionH))
+            return v;
+        if (z.manuellZustand != 3 && z.stromregelung && zwoelfBit(g.karteVersionH))
+            return v;
+        return einrasten(v, z.sollUh, 0.11);
+    };
+
+    // Quiescent correction of the anode current (channels 4 and 10).
+    auto anodenRuhestrom = [&](double v) {
+        if (zwoelfBit(g.karteVersionA))
+            return ruhestromKorrektur(v, k.ruhestromIaHi, z.ua, g.bereichA.umaxHi);
+        if (z.anodenMessbereichHi == 1)
+            return ruhestromKorrektur(v, k.ruhestromIaHi, z.ua, g.maxSAnodenspannung1);
+        return ruhestromKorrektur(v, k.ruhestromIaLo, z.ua, g.maxSAnodenspannung0);
+    };
+
+    double v = 0.0;
+    switch (kanal) {
+    case Protokoll::kUh: {
+        v = (zwoelfBit(g.karteVersionH) ? g.maxMHeizspannung : g.maxMHeizspannungLo) * roh / aufl;
+        if (kal)
+            v = schnitt(v + k.offsetUh, k.schnittUhKanal1);
+        v = std::max(v, 0.0);
+        v = heizungEinrasten(Runden2(v));
+        z.uh = v;
+        z.heizspannungKanal = 0;
+        return;
+    }
+    case Protokoll::kUhHi: {
+        v = g.maxMHeizspannung * roh / aufl;
+        if (kal) {
+            v += k.offsetUh;
+            if (v < k.schnittUhKanal15) // below, not at; whatever the cut suppression
+                v = 0.0;
+        }
+        v = std::max(v, 0.0);
+        v = heizungEinrasten(Runden1(v));
+        z.uh = v;
+        z.heizspannungKanal = 1;
+        return;
+    }
+    case Protokoll::kIhHi:
+        z.ih = Runden1(std::max(g.maxMHeizstrom * roh / aufl, 0.0));
+        return;
+    case Protokoll::kUa: {
+        v = g.maxMAnodenspannung * roh / aufl;
+        if (kal)
+            v = schnitt(v + k.offsetUa, z.anodenMessbereichHi == 1 ? k.schnittUaHi : k.schnittUaLo);
+        v = Runden2(std::max(v, 0.0)) + z.aktiverErhoehungswert;
+        if (z.glaetten == 1 && glaettbar(g.karteVersionA))
+            v = einrasten(v, z.sollUa, 0.4);
+        if (z.manuellZustand == 1 && z.aktiverErhoehungswert > 0.0)
+            v = 0.0;
+        z.ua = v;
+        return;
+    }
+    case Protokoll::kIaHi:
+    case Protokoll::kIaLo: {
+        const bool hi = kanal == Protokoll::kIaHi;
+        v = (hi ? g.maxMAnodenstrom : g.maxMAnodenstromLo) * roh / aufl;
+        if (kal) {
+            v = anodenRuhestrom(v) + (hi ? k.offsetIaHi : k.offsetIaLo);
+            if (!hi)
+                v = schnitt(v, k.schnittIaLo);
+        }
+        z.ia = runden(std::max(v, 0.0), hi ? 2 : 3);
+        z.rohIa = roh;
+        z.iaBereichsfaktor = hi ? 10.0 : 1.0;
+        return;
+    }
+    case Protokoll::kUg1: {
+        v = g.maxMG1Spannung * roh / aufl;
+        if (kal)
+            v = schnitt(v + k.offsetUg1, z.g1MessbereichHi == 1 ? k.schnittUg1Hi : k.schnittUg1Lo);
+        v = Runden3(std::max(v, 0.0));
+        if (z.glaetten == 1 && glaettbar(g.karteVersionG1)) {
+            const double soll = -z.sollUg1;
+            if (soll <= k.offsetUg1 + 0.025)
+                v = soll; // a set voltage of about 0 V
+            else
+                v = einrasten(v, soll, 0.057);
+        }
+        z.ug1 = v;
+        return;
+    }
+    case Protokoll::kUg2: {
+        v = g.maxMG2Spannung * roh / aufl;
+        if (kal)
+            v = schnitt(v + k.offsetUg2, k.schnittUg2);
+        v = Runden1(std::max(v, 0.0));
+        if (z.glaetten == 1 && glaettbar(g.karteVersionG2))
+            v = einrasten(v, z.sollUg2, 0.36);
+        z.ug2 = v;
+        return;
+    }
+    case Protokoll::kIg2Hi:
+    case Protokoll::kIg2Lo: {
+        const bool hi = kanal == Protokoll::kIg2Hi;
+        v = (hi ? g.maxMG2Strom : g.maxMG2StromLo) * roh / aufl;
+        if (kal) {
+            double umax = g.maxMG2Spannung;
+            if (!hi)
+                umax = zwoelfBit(g.karteVersionG2) ? g.bereichG2.umaxHi : g.maxSG2Spannung;
+            v = ruhestromKorrektur(v, k.ruhestromIg2, z.ug2, umax) + (hi ? k.offsetIg2Hi : k.offsetIg2Lo);
+            if (!hi)
+                v = schnitt(v, k.schnittIg2Lo);
+        }
+        z.ig2 = Runden3(std::max(v, 0.0));
+        z.rohIg2 = roh;
+        return;
+    }
+    case Protokoll::kUg3: {
+        if (z.g3Positiv) {
+            v = 600.0 * roh / aufl + k.offsetG3Positiv;
+            if (v < 3.0)
+                v = 0.0;
+            v = std::max(v, 0.0);
+            if (z.magischesAuge)
+                v = 0.0;
+            z.ug3 = Runden2(v);
+            return;
+        }
+        v = g.maxMG3Spannung * roh / aufl;
+        if (kal)
+            v = schnitt(v + k.offsetUg3, k.schnittUg3);
+        v = std::max(v, 0.0);
+        if (z.magischesAuge)
+            v = 0.0;
+        v = Runden1(v);
+        if (z.glaetten == 1 && glaettbar(g.karteVersionG3))
+            v = einrasten(v, -z.sollUg3, 0.051);
+        z.ug3 = v;
+        return;
+    }
+    case Protokoll::kIhLo: {
+        v = g.maxMHeizstromLo * roh / aufl;
+        if (kal) {
+            const double umax = zwoelfBit(g.karteVersionH) ? g.bereichH.umaxHi : g.maxSHeizspannung1;
+            v = schnitt(ruhestromKorrektur(v, k.ruhestromIh, z.uh, umax) + k.offsetIhLo, k.schnittIhLo);
+        }
+        z.ih = Runden2(std::max(v, 0.0));
+        return;
+    }
+    case Protokoll::kDurchgang:
+        z.durchgangsbyte = z.statusLowByte;
+        return;
+    case Protokoll::kStatuscode: {
+        const int code = z.statusLowByte;
+        if (code == Protokoll::kUeberstromAnode || code == Protokoll::kUeberstromHeizung
+            || code == Protokoll::kUeberstromG2) {
+            z.ueberstrom = true;
+        } else if (code == Protokoll::kI2CAntwort) {
+            z.i2cAntwort = 0;
+        } else if (code == Protokoll::kI2CNegativ) {
+            z.i2cAntwort = 1;
+        } else if (code == Protokoll::kNeustart) {
+            z.abbruchcode = Abbruch::kNeustartProzessor;
+            z.geraeteMeldung = Meldungstext(997);
+        } else if (code >= Protokoll::kFirmwareAb) {
+            z.firmwareByte = code;
+        }
+        return;
+    }
+    default:
+        return; // channel 0, 14 and anything else: no effect
+    }
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The tester link: sending commands with their echo wait, test mode, the abort code, the
+// receive handler and the conversion of measured values. Everything runs on the GUI
+// thread; the echo wait pumps events, so the receive handler and timers run inside it.
+#include "tester/main/protokoll.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+
+class SeriellerPort;
+
+// Abort codes the link and its neighbours set (0 = normal; negative = stop at the next check).
+namespace Abbruch {
+constexpr int kBediener = -1;
+constexpr int kVersorgung = -3;
+constexpr int kMaxStromKennlinie = -4;
+constexpr int kTemperatur = -5;
+constexpr int kSchnittstelleInaktiv = -6;
+constexpr int kSchreibfehler = -7;
+constexpr int kNeustartProzessor = -8;
+constexpr int kStabiNichtGezuendet = -9;
+// A command whose echo never came, even after all resends: the tester did not switch.
+constexpr int kKeinEcho = -10;
+
+// The message text number the status check logs for an abort code; 0 when it logs none.
+int meldungstextNummer(int abbruchcode);
+} // namespace Abbruch
+
+// The banner shown while the program runs without hardware.
+inline const char *const kTestmodusBanner = "Testmodus - ohne Hardware";
+
+// What the link needs from the main window, which comes later. Unset hooks fall back to
+// the link state (the message log list, the banner and LED flags).
+struct VerbindungsHooks {
+    // The time-out dialog, shown modally; it may reopen the port or enter test mode.
+    std::function<void()> zeitueberschreitung;
+    // A line for the message log, and the log's last line (a null text while it is empty).
+    std::function<void(const QString &)> meldung;
+    std::function<QString()> letzteMeldung;
+    // The banner, the COM LED or the test-mode flag changed.
+    std::function<void()> anzeigeGeaendert;
+};
+
+// Link state and measured values.
+struct VerbindungsZustand {
+    // Sending.
+    bool sperre = false;               // re-entry guard while a command waits for its echo
+    bool testmodus = false;            // no hardware: nothing is sent
+    int abbruchcode = 0;
+    Protokoll::Rahmen echo{0, 0, 0};   // last echo frame, status 0 = none
+    bool sendeAktivitaet = false;      // lights ledMidiOut
+    int wiederholungen = 0;            // resends of the current command
+    int wiederholungenGesamt = 0;      // resends since program start
+    bool letzterBestaetigt = false;    // the last command got its echo
+    bool zeitueberschreitungOffen = false;
+
+    // Shown by the main window.
+    bool bannerSichtbar = false;       // "Testmodus - ohne Hardware"
+    bool ledCOM = false;
+    QStringList meldungen;             // message log while no main window is attached
+
+    // Receiving.
+    Protokoll::Rahmenparser parser;
+    double aufloesung = 4095.0;
+    int statusLowByte = 0;
+    bool empfangsSperreStart = true;   // cleared once by the start-up
+    bool empfangsSperreEnde = false;   // set once the program ends; never cleared
+    bool empfangsAktivitaet = false;   // lights ledMidiIn
+    bool gueltigeMeldung = false;      // the port search waits for it
+    int durchgangsbyte = 0;
+    bool ueberstrom = false;
+    int i2cAntwort = 99;
+    QString geraeteMeldung;            // pending device message
+    int firmwareByte = 0;
+    double temperatur = 0.0;
+    QString geraetetext;
+    int rohIa = 0;
+    int rohIg2 = 0;
+    double iaBereichsfaktor = 10.0;
+    int heizspannungKanal = 0;
+
+    // Measured values (V, mA; Ug1 and Ug3 as positive magnitudes).
+    double uh = 0.0, ih = 0.0, ua = 0.0, ia = 0.0, ug1 = 0.0, ug2 = 0.0, ig2 = 0.0, ug3 = 0.0;
+
+    // Set values the switching actions leave (G1 and G3 stored negative) and their flags.
+    double sollUh = 0.0, sollUa = 0.0, sollUg1 = 0.0, sollUg2 = 0.0, sollUg3 = 0.0;
+    int anodenMessbereichHi = 0;
+    int g1MessbereichHi = 0;
+    double aktiverErhoehungswert = 0.0;
+    int erhoehungGespeichert = 0;      // the raise relay as last switched
+    bool allesAusserHeizungAus = false;
+    bool g1Unterspannung = false;      // latch of the supply supervision
+    std::array<int, 5> einschwingZaehler{0, 0, 0, 0, 0}; // heater, anode, G1, G2, G3
+
+    // Read by the conversion, written by other windows.
+    int glaetten = 1;                  // smoothing switch
+    int manuellZustand = 0;            // 0 none, 1 window open, 3 supplies applied
+    bool magischesAuge = false;
+    bool g3Positiv = false;
+    bool stromregelung = false;        // rbnStromregelung chosen
+
+    VerbindungsHooks hooks;
+    std::unique_ptr<SeriellerPort> port;
+};
+
+VerbindungsZustand &verbindung();
+// Back to the start values; closes and drops the port.
+void verbindungZuruecksetzen();
+// The port of the link (created on first use, its receive event wired to VaComm1RxChar).
+SeriellerPort &verbindungsPort();
+
+// Sends one command (1..63, value 0..255) and waits for its echo. 0 when the echo came
+// or the link failed and test mode was entered; -1 when refused (another send under way,
+// test mode) or when the echo never came after all resends (abort code kKeinEcho).
+int MidiSenden(int befehl, int wert);
+// A 16-bit converter value as command 50 with the high byte and the target command
+// (51..55) with the low byte; the value is held to 0..4095. 0 when both commands were
+// confirmed; -1 when nothing or not all was sent (firmware below 9.0, refusal, failure).
+int MidiSenden16Bit(int befehl, int wert);
+// Rounding of 8-bit steps for old supply cards: 0 stays 0, below 254 one up.
+int DacWertAufrunden(int step);
+// Sends a converter value and stores it in gespeichert only when the tester confirmed it.
+int DacWertSenden8(int befehl, int wert, int &gespeichert);
+int DacWertSenden16(int befehl, int wert, int &gespeichert);
+
+// After the port came back (time-out dialog): leaves test mode when the link had failed
+// (abort code -6/-7) and sends the all-off command once.
+void VerbindungWiederhergestellt();
+
+// The receive handler: reads all waiting bytes and handles every complete frame.
+void VaComm1RxChar();
+// The frame machine on bytes already read (the handler and the fuzz target use it).
+void EmpfangeneBytesVerarbeiten(const QByteArray &bytes);
+// Converts or evaluates one channel value.
+void MesswertUmrechnen(int kanal, int roh);

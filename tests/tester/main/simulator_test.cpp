@@ -1,0 +1,298 @@
+// The real port code against the simulated tester on a pseudo-terminal.
+#include "common/meldungstexte.h"
+#include "platform/seriellport.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/verbindung.h"
+#include "tests/support/testhilfen.h"
+#include "tools/tester-sim/testersim.h"
+
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using TesterSimulation::Befehl;
+using TesterSimulation::Simulator;
+
+namespace {
+
+// Generous real-time bound for pty traffic under parallel test load.
+constexpr int kGrenzeMs = 15000;
+
+std::vector<Befehl> befehle(std::initializer_list<std::pair<int, int>> l)
+{
+    std::vector<Befehl> v;
+    for (auto [b, w] : l)
+        v.push_back({b, w, 0.0});
+    return v;
+}
+
+class AmSimulator : public ::testing::Test {
+protected:
+    Simulator sim;
+    TestHilfen::TempOrdner ordner;
+    TestHilfen::SchnelleUhr uhr{1000.0};
+
+    void SetUp() override
+    {
+        verbindungZuruecksetzen();
+        geraetZuruecksetzen();
+        MeldungstextSetzen(702, QStringLiteral("alles aus"));
+        MeldungstextSetzen(997, QStringLiteral("Fehler: Neustart Prozessor"));
+        ASSERT_TRUE(sim.starten());
+        ordner.schreiben(QStringLiteral("ports.map"), QByteArray("COM7=") + sim.geraetepfad().c_str() + "\n");
+        SeriellerPort &p = verbindungsPort();
+        p.setzeProgrammordner(ordner.pfad());
+        p.setzePortNummer(7);
+        ASSERT_TRUE(p.oeffnen());
+        verbindung().empfangsSperreStart = false;
+        // The tester reports its firmware in its status stream.
+        ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().firmwareByte == 95; }, kGrenzeMs));
+    }
+    void TearDown() override
+    {
+        verbindungZuruecksetzen();
+        sim.stoppen();
+        geraetZuruecksetzen();
+    }
+    // Commands the simulator has logged once it has at least n.
+    std::vector<Befehl> geloggt(std::size_t n)
+    {
+        EXPECT_TRUE(sim.warteAufBefehle(n, kGrenzeMs));
+        return sim.protokoll();
+    }
+};
+
+} // namespace
+
+TEST_F(AmSimulator, BefehlMitEcho)
+{
+    EXPECT_EQ(MidiSenden(11, 200), 0);
+    EXPECT_TRUE(verbindung().letzterBestaetigt);
+    EXPECT_EQ(verbindung().echo[0], 0); // cleared after use
+    EXPECT_FALSE(verbindung().sperre);
+    EXPECT_EQ(geloggt(1), befehle({{11, 200}}));
+    EXPECT_EQ(sim.modell().dac8[0], 200);
+}
+
+TEST_F(AmSimulator, SechzehnBitWerte)
+{
+    verbindung().firmwareByte = 90;
+    EXPECT_EQ(MidiSenden16Bit(53, 1000), 0);
+    EXPECT_EQ(geloggt(2), befehle({{50, 3}, {53, 232}}));
+    EXPECT_EQ(sim.modell().dac16[1], 1000);
+
+    // Out-of-range values are held to 0..4095 before they reach the tester.
+    sim.protokollLeeren();
+    EXPECT_EQ(MidiSenden16Bit(55, -7), 0);
+    EXPECT_EQ(MidiSenden16Bit(54, 70000), 0);
+    EXPECT_EQ(geloggt(4), befehle({{50, 0}, {55, 0}, {50, 15}, {54, 255}}));
+
+    // Firmware below 9.0: nothing is written.
+    sim.protokollLeeren();
+    verbindung().firmwareByte = 89;
+    EXPECT_EQ(MidiSenden16Bit(53, 1000), -1);
+    EXPECT_EQ(MidiSenden(45, 1), 0);
+    EXPECT_EQ(geloggt(1), befehle({{45, 1}}));
+}
+
+TEST_F(AmSimulator, WandlerwertNurBeiBestaetigungGespeichert)
+{
+    int gespeichert8 = 7, gespeichert16 = 7;
+    EXPECT_EQ(DacWertSenden8(12, 100, gespeichert8), 0);
+    EXPECT_EQ(gespeichert8, 100);
+    verbindung().firmwareByte = 95;
+    EXPECT_EQ(DacWertSenden16(53, 2000, gespeichert16), 0);
+    EXPECT_EQ(gespeichert16, 2000);
+    // A command refused while another waits for its echo leaves the stored value alone.
+    verbindung().sperre = true;
+    EXPECT_EQ(DacWertSenden8(12, 101, gespeichert8), -1);
+    EXPECT_EQ(DacWertSenden16(53, 2001, gespeichert16), -1);
+    verbindung().sperre = false;
+    EXPECT_EQ(gespeichert8, 100);
+    EXPECT_EQ(gespeichert16, 2000);
+}
+
+TEST_F(AmSimulator, KeinEchoWiederholungenZeitueberschreitungAbbruch)
+{
+    int dialoge = 0;
+    verbindung().hooks.zeitueberschreitung = [&] { ++dialoge; };
+    sim.echoVerwerfen(1);
+    EXPECT_EQ(MidiSenden(17, 1), -1);
+    EXPECT_EQ(dialoge, 1);
+    EXPECT_EQ(verbindung().abbruchcode, Abbruch::kKeinEcho);
+    EXPECT_EQ(verbindung().wiederholungenGesamt, 31);
+    EXPECT_FALSE(verbindung().sperre);
+    EXPECT_FALSE(verbindung().testmodus);
+    // The first write and 31 resends reached the tester.
+    const auto log = geloggt(32);
+    EXPECT_EQ(log.size(), 32u);
+    for (const Befehl &b : log)
+        EXPECT_EQ(b, (Befehl{17, 1, 0}));
+
+    // The next command starts a fresh count and goes through.
+    sim.echoVerwerfen(0);
+    EXPECT_EQ(MidiSenden(17, 0), 0);
+    EXPECT_EQ(dialoge, 1);
+    EXPECT_LT(verbindung().wiederholungen, 31);
+}
+
+TEST_F(AmSimulator, VerloreneUndVerspaeteteEchosWerdenUeberbrueckt)
+{
+    sim.echoVerwerfen(2);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(MidiSenden(i, 2), 0) << i;
+    EXPECT_GE(verbindung().wiederholungenGesamt, 2);
+    sim.echoVerwerfen(0);
+    sim.echoVerzoegern(20);
+    EXPECT_EQ(MidiSenden(5, 2), 0);
+    EXPECT_EQ(verbindung().abbruchcode, 0);
+    EXPECT_EQ(sim.modell().pins[4], 2);
+}
+
+TEST_F(AmSimulator, PortGeschlossenTestmodusUndWiederverbindung)
+{
+    int dialoge = 0;
+    verbindung().hooks.zeitueberschreitung = [&] { ++dialoge; };
+    verbindungsPort().schliessen();
+    EXPECT_EQ(MidiSenden(16, 1), 0);
+    EXPECT_EQ(verbindung().abbruchcode, Abbruch::kSchnittstelleInaktiv);
+    EXPECT_TRUE(verbindung().testmodus);
+    EXPECT_TRUE(verbindung().bannerSichtbar);
+    EXPECT_FALSE(verbindung().ledCOM);
+    EXPECT_EQ(dialoge, 1);
+    EXPECT_FALSE(verbindung().sperre);
+    EXPECT_EQ(MidiSenden(17, 1), -1);
+    // All-off in test mode resets the picture of the tester but sends nothing.
+    verbindung().ueberstrom = true;
+    EXPECT_EQ(MidiSenden(63, 0), -1);
+    EXPECT_FALSE(verbindung().ueberstrom);
+    EXPECT_EQ(dialoge, 1);
+
+    // The port comes back: test mode ends and the tester is switched all off once.
+    ASSERT_TRUE(verbindungsPort().oeffnen());
+    VerbindungWiederhergestellt();
+    EXPECT_FALSE(verbindung().testmodus);
+    EXPECT_FALSE(verbindung().bannerSichtbar);
+    EXPECT_EQ(MidiSenden(16, 1), 0);
+    const auto log = geloggt(2);
+    EXPECT_EQ(log, befehle({{63, 0}, {16, 1}}));
+}
+
+TEST_F(AmSimulator, SchreibfehlerNachAuflegen)
+{
+    sim.auflegen();
+    int r = 0;
+    // The terminal is gone; at the latest the first resend's write fails.
+    r = MidiSenden(16, 1);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(verbindung().abbruchcode, Abbruch::kSchreibfehler);
+    // The kernel may still take the first frame; then the resend's write fails (5.2).
+    const QStringList zeilen = verbindung().meldungen.filter(QStringLiteral("RS232 - write error (5."));
+    ASSERT_EQ(zeilen.size(), 1) << verbindung().meldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(zeilen.first().endsWith(QStringLiteral("- switch off and restart hardware")));
+    EXPECT_TRUE(verbindung().testmodus);
+    EXPECT_TRUE(verbindung().bannerSichtbar);
+    EXPECT_EQ(MidiSenden(17, 1), -1);
+    EXPECT_FALSE(verbindung().sperre);
+    EXPECT_STREQ(kTestmodusBanner, "Testmodus - ohne Hardware");
+}
+
+TEST_F(AmSimulator, AllesAusMeldetEinmal)
+{
+    EXPECT_EQ(MidiSenden(63, 0), 0);
+    EXPECT_EQ(MidiSenden(63, 0), 0);
+    EXPECT_EQ(verbindung().meldungen, QStringList{QStringLiteral("alles aus")});
+    EXPECT_EQ(verbindung().einschwingZaehler, (std::array<int, 5>{30, 30, 6, 30, 30}));
+}
+
+TEST_F(AmSimulator, VerschachtelteBefehleWaehrendDerEchowartezeit)
+{
+    sim.echoVerzoegern(30);
+    int verschachtelt = 99, allesAus = 99;
+    QTimer t;
+    t.setSingleShot(true);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        verschachtelt = MidiSenden(12, 5);
+        allesAus = MidiSenden(63, 0);
+    });
+    t.start(5);
+    EXPECT_EQ(MidiSenden(11, 50), 0);
+    EXPECT_EQ(verschachtelt, -1);
+    EXPECT_EQ(allesAus, 0);
+    const auto log = geloggt(2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), Befehl{12, 5, 0}), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), Befehl{63, 0, 0}), 1);
+}
+
+TEST_F(AmSimulator, StatusmeldungenDesTesters)
+{
+    VerbindungsZustand &z = verbindung();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return z.temperatur == 35.5; }, kGrenzeMs));
+    sim.geraetetext("V9");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return z.geraetetext == QStringLiteral("V9"); }, kGrenzeMs));
+    sim.statuscode(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return z.ueberstrom; }, kGrenzeMs));
+    sim.temperaturRampe(80.0, 100.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return z.temperatur > 85.0; }, kGrenzeMs));
+    sim.rohSenden({0x01, 0x7F, 0x93, 0x05});
+    sim.neustart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return z.abbruchcode == Abbruch::kNeustartProzessor; }, kGrenzeMs));
+    EXPECT_EQ(z.geraeteMeldung, QStringLiteral("Fehler: Neustart Prozessor"));
+}
+
+TEST_F(AmSimulator, RoehrenmodellUndNullVoltImAusZustand)
+{
+    VerbindungsZustand &z = verbindung();
+    // Everything off: exactly 0 on every channel.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return z.uh == 0.0 && z.ua == 0.0 && z.ia == 0.0; }, kGrenzeMs));
+    EXPECT_EQ(sim.messwerte().ua, 0.0);
+
+    // A pentode: heater pins 4/5, cathode 7 on ground, G1 pin 2, G2 pin 8, anode pin 9.
+    const std::pair<int, int> schritte[] = {
+        {4, 8}, {5, 2}, {7, 2}, {2, 1}, {8, 16}, {9, 32}, {22, 0}, {11, 126}, {16, 1}, {24, 1}, {12, 142},
+        {17, 1}, {14, 142}, {19, 1}, {23, 0}, {13, 200}, {18, 1}};
+    for (auto [b, w] : schritte)
+        ASSERT_EQ(MidiSenden(b, w), 0) << b;
+    const TesterSimulation::Messwerte m = sim.messwerte();
+    EXPECT_NEAR(m.uh, 6.3, 0.01);
+    EXPECT_NEAR(m.ih, 300.0, 1.0);
+    EXPECT_NEAR(m.ua, 170.4, 0.1);
+    EXPECT_NEAR(m.ug1, 4.0, 0.01);
+    EXPECT_GT(m.ia, 0.0);
+    EXPECT_GT(m.ig2, 0.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(z.ua - m.ua) < 0.2 && std::abs(z.ia - m.ia) < 0.2; },
+                                kGrenzeMs));
+    EXPECT_NEAR(z.uh, 6.3, 0.02);
+    EXPECT_NEAR(z.ih, 300.0, 1.0);
+    EXPECT_NEAR(z.ug1, 4.0, 0.02);
+    // More negative grid, less anode current.
+    const double iaVorher = m.ia;
+    ASSERT_EQ(MidiSenden(13, 255), 0);
+    EXPECT_LT(sim.messwerte().ia, iaVorher);
+    ASSERT_EQ(MidiSenden(63, 0), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return z.uh == 0.0 && z.ua == 0.0 && z.ia == 0.0 && z.ih == 0.0; },
+                                kGrenzeMs));
+}
+
+TEST(SimulatorUmgebung, PortUeberUmgebungsvariable)
+{
+    verbindungZuruecksetzen();
+    Simulator sim;
+    ASSERT_TRUE(sim.starten());
+    const QByteArray alt = qgetenv("VALDRIX_PORTS");
+    qputenv("VALDRIX_PORTS", QByteArray("COM12=") + sim.geraetepfad().c_str());
+    TestHilfen::TempOrdner leer;
+    SeriellerPort &p = verbindungsPort();
+    p.setzeProgrammordner(leer.pfad());
+    p.setzePortNummer(12);
+    EXPECT_TRUE(p.oeffnen());
+    verbindung().empfangsSperreStart = false;
+    EXPECT_EQ(MidiSenden(45, 1), 0);
+    // Closing and reopening works: the simulator keeps its end open.
+    p.schliessen();
+    EXPECT_TRUE(p.oeffnen());
+    EXPECT_EQ(MidiSenden(45, 0), 0);
+    EXPECT_TRUE(sim.warteAufBefehle(2, kGrenzeMs));
+    alt.isNull() ? qunsetenv("VALDRIX_PORTS") : qputenv("VALDRIX_PORTS", alt);
+    verbindungZuruecksetzen();
+}

@@ -1,0 +1,114 @@
+// tester-sim: a simulated tester on a pseudo-terminal. Prints the device path, then reads
+// fault switches line by line from standard input until "quit" or end of input:
+//   drop N | delay MS | silent on|off | hangup | restart | code N | garbage HEX...
+//   ramp START RATE | text TEXT | pace on|off | stream on|off | log
+// Options: --firmware N, --pace (19200-baud byte time), --no-stream, --log (print every
+// decoded command as it arrives).
+#include "tools/tester-sim/testersim.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+using namespace TesterSimulation;
+
+namespace {
+
+void protokollAusgeben(const Simulator &sim, std::size_t &gezeigt)
+{
+    const auto p = sim.protokoll();
+    for (; gezeigt < p.size(); ++gezeigt)
+        std::cout << "cmd " << p[gezeigt].befehl << " " << p[gezeigt].wert << "\n";
+    std::cout.flush();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Optionen opt;
+    bool mitProtokoll = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--firmware" && i + 1 < argc)
+            opt.firmware = std::atoi(argv[++i]);
+        else if (a == "--pace")
+            opt.takt19200 = true;
+        else if (a == "--no-stream")
+            opt.strom = false;
+        else if (a == "--log")
+            mitProtokoll = true;
+        else {
+            std::cerr << "usage: tester-sim [--firmware N] [--pace] [--no-stream] [--log]\n";
+            return 2;
+        }
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    Simulator sim(opt);
+    if (!sim.starten()) {
+        std::cerr << "tester-sim: no pseudo-terminal\n";
+        return 1;
+    }
+    std::cout << sim.geraetepfad() << std::endl;
+    std::size_t gezeigt = 0;
+    std::string zeile;
+    while (std::getline(std::cin, zeile)) {
+        std::istringstream in(zeile);
+        std::string w;
+        in >> w;
+        if (w == "quit")
+            break;
+        if (w == "drop") {
+            int n = 0;
+            in >> n;
+            sim.echoVerwerfen(n);
+        } else if (w == "delay") {
+            int ms = 0;
+            in >> ms;
+            sim.echoVerzoegern(ms);
+        } else if (w == "silent") {
+            std::string s;
+            in >> s;
+            sim.stumm(s != "off");
+        } else if (w == "hangup") {
+            sim.auflegen();
+        } else if (w == "restart") {
+            sim.neustart();
+        } else if (w == "code") {
+            int c = 0;
+            in >> c;
+            sim.statuscode(c);
+        } else if (w == "garbage") {
+            std::vector<std::uint8_t> bytes;
+            std::string h;
+            while (in >> h)
+                bytes.push_back(static_cast<std::uint8_t>(std::strtoul(h.c_str(), nullptr, 16)));
+            sim.rohSenden(bytes);
+        } else if (w == "ramp") {
+            double s = 0, r = 0;
+            in >> s >> r;
+            sim.temperaturRampe(s, r);
+        } else if (w == "text") {
+            std::string rest;
+            std::getline(in >> std::ws, rest);
+            sim.geraetetext(rest);
+        } else if (w == "pace") {
+            std::string s;
+            in >> s;
+            sim.taktSetzen(s != "off");
+        } else if (w == "stream") {
+            std::string s;
+            in >> s;
+            sim.stromSetzen(s != "off");
+        } else if (w == "log" || mitProtokoll) {
+            protokollAusgeben(sim, gezeigt);
+        }
+        if (mitProtokoll)
+            protokollAusgeben(sim, gezeigt);
+    }
+    sim.stoppen();
+    return 0;
+}

@@ -1,0 +1,529 @@
+#include "tools/tester-sim/testersim.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace TesterSimulation {
+
+namespace {
+
+// One byte on a 19200-baud 8N1 line: start bit, eight data bits, stop bit.
+constexpr double kByteMs = 10.0 * 1000.0 / 19200.0;
+
+void kanal12Bit(std::uint8_t *r, int kanal, int wert)
+{
+    wert = std::clamp(wert, 0, 4095);
+    r[0] = static_cast<std::uint8_t>(0x90 + (kanal & 0x0F));
+    r[1] = static_cast<std::uint8_t>((((wert >> 7) & 1) << 6) | ((wert >> 8) & 0x3F));
+    r[2] = static_cast<std::uint8_t>(wert & 0x7F);
+}
+
+void kanal10Bit(std::uint8_t *r, int kanal, int wert)
+{
+    wert = std::clamp(wert, 0, 1023);
+    r[0] = 0x90;
+    r[1] = static_cast<std::uint8_t>(wert & 0x7F);
+    r[2] = static_cast<std::uint8_t>(((kanal & 0x0F) << 3) | (((wert >> 7) & 1) << 2) | ((wert >> 8) & 3));
+}
+
+int rohwert(double wert, double skala)
+{
+    if (skala <= 0.0 || wert <= 0.0)
+        return 0;
+    return std::clamp(static_cast<int>(std::lround(wert / skala * 4095.0)), 0, 4095);
+}
+
+} // namespace
+
+Simulator::Simulator(Optionen optionen) : m_opt(optionen) {}
+
+Simulator::~Simulator()
+{
+    stoppen();
+}
+
+double Simulator::jetztMs() const
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count() - m_start;
+}
+
+bool Simulator::starten()
+{
+    if (m_laeuft)
+        return true;
+    m_start = 0;
+    m_start = jetztMs();
+    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m_master < 0)
+        return false;
+    char name[128] = {};
+    if (grantpt(m_master) != 0 || unlockpt(m_master) != 0 || ptsname_r(m_master, name, sizeof name) != 0) {
+        ::close(m_master);
+        m_master = -1;
+        return false;
+    }
+    m_pfad = name;
+    // Our own end of the terminal stays open, so the program may close and reopen it.
+    m_slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m_slave >= 0) {
+        termios t{};
+        if (tcgetattr(m_slave, &t) == 0) {
+            cfmakeraw(&t);
+            cfsetispeed(&t, B19200);
+            cfsetospeed(&t, B19200);
+            tcsetattr(m_slave, TCSANOW, &t);
+        }
+    }
+    m_laeuft = true;
+    m_thread = std::thread([this] { schleife(); });
+    return true;
+}
+
+void Simulator::stoppen()
+{
+    if (m_laeuft.exchange(false) && m_thread.joinable())
+        m_thread.join();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
+    m_master = m_slave = -1;
+}
+
+std::string Simulator::geraetepfad() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pfad;
+}
+
+void Simulator::echoVerwerfen(int jedesNte)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_echoJedesNte = std::max(0, jedesNte);
+    m_echoZaehler = 0;
+}
+
+void Simulator::echoVerzoegern(int ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_echoVerzoegerung = std::max(0, ms);
+}
+
+void Simulator::stumm(bool an)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stumm = an;
+}
+
+void Simulator::auflegen()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_aufgelegt = true;
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
+    m_master = m_slave = -1;
+    m_ausgabe.clear();
+    m_eingang.clear();
+}
+
+void Simulator::neustart()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    alleAus();
+    std::uint8_t r[3];
+    kanal10Bit(r, 13, 39);
+    rahmenSenden(r, jetztMs());
+}
+
+void Simulator::statuscode(int code)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::uint8_t r[3];
+    kanal10Bit(r, 13, code & 0xFF);
+    rahmenSenden(r, jetztMs());
+}
+
+void Simulator::rohSenden(const std::vector<std::uint8_t> &bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const double jetzt = jetztMs();
+    for (std::uint8_t b : bytes) {
+        const double faellig = m_opt.takt19200 ? std::max(m_ausgabeFrei, jetzt) + kByteMs : jetzt;
+        if (m_opt.takt19200)
+            m_ausgabeFrei = faellig;
+        m_ausgabe.push_back({b, faellig});
+    }
+}
+
+void Simulator::temperaturRampe(double start, double gradProSekunde)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rampeStart = start;
+    m_rampeRate = gradProSekunde;
+    m_rampeAb = jetztMs();
+}
+
+void Simulator::geraetetext(const std::string &text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const double jetzt = jetztMs();
+    for (char c : text) {
+        const std::uint8_t r[3] = {0xA1, static_cast<std::uint8_t>(c & 0x7F), 0};
+        rahmenSenden(r, jetzt);
+    }
+}
+
+void Simulator::taktSetzen(bool takt19200)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_opt.takt19200 = takt19200;
+}
+
+void Simulator::stromSetzen(bool an)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_opt.strom = an;
+}
+
+std::vector<Befehl> Simulator::protokoll() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_protokoll;
+}
+
+void Simulator::protokollLeeren()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_protokoll.clear();
+}
+
+bool Simulator::warteAufBefehle(std::size_t n, int timeoutMs) const
+{
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_protokoll.size() >= n)
+                return true;
+        }
+        if (std::chrono::steady_clock::now() >= ende)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+Modell Simulator::modell() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_modell;
+}
+
+Messwerte Simulator::messwerte() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return berechnen();
+}
+
+int Simulator::echosGesendet() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_echos;
+}
+
+int Simulator::echosVerworfen() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_verworfen;
+}
+
+void Simulator::rahmenSenden(const std::uint8_t *r, double ab)
+{
+    for (int i = 0; i < 3; ++i) {
+        double faellig = ab;
+        if (m_opt.takt19200) {
+            faellig = std::max(m_ausgabeFrei, ab) + kByteMs;
+            m_ausgabeFrei = faellig;
+        }
+        m_ausgabe.push_back({r[i], faellig});
+    }
+}
+
+void Simulator::alleAus()
+{
+    const int hb = -1;
+    m_modell = Modell{};
+    m_modell.highByte = hb;
+}
+
+void Simulator::spannungenNeu()
+{
+    Modell &m = m_modell;
+    auto acht = [](int dac, double max) { return dac * max / 255.0; };
+    auto zwoelf = [](int dac, const Karte12Bit &k) { return std::max(0.0, (dac - k.offset) * k.voltProSchritt); };
+    m.uh = m.zwoelfBit[0] ? zwoelf(m.dac16[0], m_opt.h) : acht(m.dac8[0], m.bereichHHi ? m_opt.sUhHi : m_opt.sUhLo);
+    m.ua = m.zwoelfBit[1] ? zwoelf(m.dac16[1], m_opt.a) : acht(m.dac8[1], m.bereichAHi ? m_opt.sUaHi : m_opt.sUaLo);
+    m.ug1 = m.zwoelfBit[2] ? zwoelf(m.dac16[2], m_opt.g1) : acht(m.dac8[2], m.bereichG1Hi ? m_opt.sUg1Hi : m_opt.sUg1Lo);
+    m.ug2 = m.zwoelfBit[3] ? zwoelf(m.dac16[3], m_opt.g2) : acht(m.dac8[3], m_opt.sUg2);
+    m.ug3 = m.zwoelfBit[4] ? zwoelf(m.dac16[4], m_opt.g3) : acht(m.dac8[4], m_opt.sUg3);
+}
+
+void Simulator::befehlAusfuehren(int befehl, int wert)
+{
+    Modell &m = m_modell;
+    const bool an = wert != 0;
+    if (befehl >= 1 && befehl <= 10) {
+        m.pins[befehl - 1] = wert;
+        return;
+    }
+    switch (befehl) {
+    case 11: case 12: case 13: case 14: case 15: {
+        const int i = befehl == 11 ? 0 : befehl == 12 ? 1 : befehl == 13 ? 2 : befehl == 14 ? 3 : 4;
+        m.dac8[i] = wert;
+        m.zwoelfBit[i] = false;
+        break;
+    }
+    case 16: m.relaisH = an; break;
+    case 17: m.relaisA = an; break;
+    case 18: m.relaisG1 = an; break;
+    case 19: m.relaisG2 = an; break;
+    case 20: m.relaisG3 = an; break;
+    case 21: m.durchgangspruefer = an; break;
+    case 22: m.bereichHHi = an; break;
+    case 23: m.bereichG1Hi = an; break;
+    case 24: m.bereichAHi = an; break;
+    case 38: m.externeHeizung = an; break;
+    case 40: m.erhoehung = an; break;
+    case 45: m.luefter = an; break;
+    case 47: { // the queried bus device answers
+        std::uint8_t r[3];
+        kanal10Bit(r, 13, 37);
+        rahmenSenden(r, jetztMs());
+        break;
+    }
+    case 50: m.highByte = wert; break;
+    case 51: case 52: case 53: case 54: case 55: {
+        const int i = befehl == 51 ? 2 : befehl == 52 ? 4 : befehl == 53 ? 1 : befehl == 54 ? 3 : 0;
+        m.dac16[i] = (m.highByte < 0 ? 0 : m.highByte) * 256 + wert;
+        m.zwoelfBit[i] = true;
+        m.highByte = -1;
+        break;
+    }
+    case 62: std::fill(std::begin(m.pins), std::end(m.pins), 0); break;
+    case 63: alleAus(); break;
+    default: break;
+    }
+    spannungenNeu();
+}
+
+Messwerte Simulator::berechnen() const
+{
+    const Modell &m = m_modell;
+    const Roehre &r = m_opt.roehre;
+    Messwerte w;
+    bool pinH = false, pinMasse = false, pinA = false, pinG1 = false, pinG2 = false;
+    for (int p : m.pins) {
+        pinH |= (p & 8) != 0;
+        pinMasse |= (p & 2) != 0;
+        pinA |= (p & 32) != 0;
+        pinG1 |= (p & 1) != 0;
+        pinG2 |= (p & 16) != 0;
+    }
+    w.uh = m.relaisH && !m.externeHeizung ? m.uh : 0.0;
+    w.ua = m.relaisA ? m.ua : 0.0;
+    w.ug1 = m.relaisG1 ? m.ug1 : 0.0;
+    w.ug2 = m.relaisG2 ? m.ug2 : 0.0;
+    w.ug3 = m.relaisG3 ? m.ug3 : 0.0;
+    if (pinH && w.uh > 0.0 && r.heizwiderstandOhm > 0.0)
+        w.ih = w.uh / r.heizwiderstandOhm * 1000.0;
+    const double emission = pinH && r.heizspannungNenn > 0.0 ? std::clamp(w.uh / r.heizspannungNenn, 0.0, 1.0) : 0.0;
+    if (emission > 0.0 && pinMasse && (pinA || pinG2)) {
+        const double ug1 = pinG1 ? -w.ug1 : 0.0;
+        const double ua = pinA ? w.ua : 0.0;
+        const double steuer = pinG2 ? ug1 + w.ug2 * r.durchgriffG2 + ua * r.durchgriffA
+                                    : ug1 + ua * r.durchgriffTriode;
+        const double ik = steuer > 0.0 ? r.perveanz * std::pow(steuer, 1.5) * emission : 0.0;
+        if (pinG2) {
+            w.ia = pinA ? ik * (1.0 - std::exp(-ua / 20.0)) : 0.0;
+            w.ig2 = ik - w.ia;
+        } else {
+            w.ia = ik;
+        }
+    }
+    return w;
+}
+
+void Simulator::streamSenden(double jetzt)
+{
+    const Messwerte w = berechnen();
+    const Modell &m = m_modell;
+    std::vector<std::array<std::uint8_t, 3>> zyklus;
+    auto kanal = [&](int k, double wert, double skala) {
+        std::array<std::uint8_t, 3> r{};
+        kanal12Bit(r.data(), k, rohwert(wert, skala));
+        zyklus.push_back(r);
+    };
+    if (m.zwoelfBit[0])
+        kanal(1, w.uh, m_opt.mUhHi);
+    else if (m.bereichHHi)
+        kanal(15, w.uh, m_opt.mUhHi);
+    else
+        kanal(1, w.uh, m_opt.mUhLo);
+    if (w.ih < m_opt.mIhLo * 0.95)
+        kanal(9, w.ih, m_opt.mIhLo);
+    else
+        kanal(2, w.ih, m_opt.mIhHi);
+    kanal(3, w.ua, m_opt.mUa);
+    if (w.ia < m_opt.mIaLo * 0.95)
+        kanal(10, w.ia, m_opt.mIaLo);
+    else
+        kanal(4, w.ia, m_opt.mIaHi);
+    kanal(5, w.ug1, m_opt.mUg1);
+    kanal(6, w.ug2, m_opt.mUg2);
+    if (w.ig2 < m_opt.mIg2Lo * 0.95)
+        kanal(12, w.ig2, m_opt.mIg2Lo);
+    else
+        kanal(7, w.ig2, m_opt.mIg2Hi);
+    kanal(8, w.ug3, m_opt.mUg3);
+    // The combined status: continuity, device code (the firmware), status byte.
+    std::array<std::uint8_t, 3> r{};
+    kanal10Bit(r.data(), 11, m.durchgangspruefer ? 1 : 0);
+    zyklus.push_back(r);
+    kanal10Bit(r.data(), 13, m_opt.firmware);
+    zyklus.push_back(r);
+    kanal10Bit(r.data(), 14, 0);
+    zyklus.push_back(r);
+    double grad = m_opt.temperatur;
+    if (m_rampeAb >= 0.0)
+        grad = m_rampeStart + m_rampeRate * (jetzt - m_rampeAb) / 1000.0;
+    const int halbe = std::clamp(static_cast<int>(std::floor(grad * 2.0 + 0.5)), 0, 254);
+    zyklus.push_back({0x9E, static_cast<std::uint8_t>(halbe / 2), static_cast<std::uint8_t>(halbe % 2)});
+
+    if (m_opt.takt19200) {
+        // On the real line only one frame fits into each interval without crowding echoes.
+        rahmenSenden(zyklus[m_streamIndex++ % zyklus.size()].data(), jetzt);
+    } else {
+        for (const auto &f : zyklus)
+            rahmenSenden(f.data(), jetzt);
+    }
+}
+
+void Simulator::byteVerarbeiten(std::uint8_t b, double jetzt)
+{
+    if (b & 0x80) {
+        m_rahmen[0] = b;
+        m_rahmenZustand = 1;
+        return;
+    }
+    if (m_rahmenZustand == 1) {
+        m_rahmen[1] = b;
+        m_rahmenZustand = 2;
+        return;
+    }
+    if (m_rahmenZustand != 2)
+        return;
+    m_rahmen[2] = b;
+    m_rahmenZustand = 0;
+    if (m_rahmen[0] != 0x90)
+        return;
+    Befehl bef;
+    bef.befehl = m_rahmen[1] & 0x3F;
+    bef.wert = (m_rahmen[2] & 0x7F) + ((m_rahmen[1] & 0x40) ? 128 : 0);
+    bef.zeitMs = jetzt;
+    m_protokoll.push_back(bef);
+    const std::uint8_t echo[3] = {0x80, m_rahmen[1], m_rahmen[2]};
+    ++m_echoZaehler;
+    if (m_echoJedesNte > 0 && m_echoZaehler % m_echoJedesNte == 0)
+        ++m_verworfen;
+    else {
+        ++m_echos;
+        rahmenSenden(echo, jetzt + m_echoVerzoegerung);
+    }
+    befehlAusfuehren(bef.befehl, bef.wert);
+}
+
+void Simulator::schleife()
+{
+    // Byte times are half a millisecond: the default timer slack would stretch them.
+    prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
+    std::uint8_t puffer[256];
+    while (m_laeuft) {
+        double warten = 5.0;
+        int fd = -1;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const double jetzt = jetztMs();
+            fd = m_master;
+            // Received bytes whose time on the line has passed.
+            std::size_t n = 0;
+            while (n < m_eingang.size() && m_eingang[n].second <= jetzt) {
+                if (!m_stumm)
+                    byteVerarbeiten(m_eingang[n].first, jetzt);
+                ++n;
+            }
+            m_eingang.erase(m_eingang.begin(), m_eingang.begin() + static_cast<long>(n));
+            if (!m_stumm && m_opt.strom && jetzt >= m_naechsterStream) {
+                streamSenden(jetzt);
+                m_zufall = m_zufall * 1103515245u + 12345u;
+                const int spanne = std::max(0, m_opt.streamMaxMs - m_opt.streamMinMs);
+                m_naechsterStream = jetzt + m_opt.streamMinMs + (spanne ? (m_zufall >> 16) % (spanne + 1) : 0);
+            }
+            if (m_stumm)
+                m_ausgabe.clear();
+            // Echoes waiting for a delay keep their place; everything before them goes out.
+            std::vector<std::uint8_t> raus;
+            std::size_t k = 0;
+            while (k < m_ausgabe.size() && m_ausgabe[k].faelligMs <= jetzt)
+                raus.push_back(m_ausgabe[k++].byte);
+            m_ausgabe.erase(m_ausgabe.begin(), m_ausgabe.begin() + static_cast<long>(k));
+            if (!raus.empty() && fd >= 0) {
+                // A full terminal means nobody reads: what does not fit is lost, as on a line.
+                (void)!::write(fd, raus.data(), raus.size());
+            }
+            if (!m_eingang.empty())
+                warten = std::min(warten, m_eingang.front().second - jetzt);
+            if (!m_ausgabe.empty())
+                warten = std::min(warten, m_ausgabe.front().faelligMs - jetzt);
+            if (!m_stumm && m_opt.strom)
+                warten = std::min(warten, m_naechsterStream - jetzt);
+        }
+        warten = std::max(warten, 0.0);
+        if (fd < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        pollfd p{fd, POLLIN, 0};
+        timespec ts{static_cast<time_t>(warten / 1000.0), static_cast<long>(std::fmod(warten, 1000.0) * 1e6)};
+        const int r = ppoll(&p, 1, &ts, nullptr);
+        if (r > 0 && (p.revents & POLLIN)) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_master < 0)
+                continue;
+            const ssize_t n = ::read(m_master, puffer, sizeof puffer);
+            const double jetzt = jetztMs();
+            for (ssize_t i = 0; i < n; ++i) {
+                double faellig = jetzt;
+                if (m_opt.takt19200) {
+                    faellig = std::max(m_eingangFrei, jetzt) + kByteMs;
+                    m_eingangFrei = faellig;
+                }
+                m_eingang.push_back({puffer[i], faellig});
+            }
+        } else if (r > 0 && (p.revents & (POLLHUP | POLLERR))) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+}
+
+} // namespace TesterSimulation
