@@ -67,6 +67,12 @@ void ZeigerInstrument::setBaender(const QList<Band> &baender, const QColor &rest
     update();
 }
 
+QSize ZeigerInstrument::sizeHint() const
+{
+    const int h = fontMetrics().height();
+    return {h * 7, h * 11 / 2};
+}
+
 double ZeigerInstrument::zeigerAnteil() const
 {
     if (m_max <= m_min)

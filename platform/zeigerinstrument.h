@@ -47,7 +47,8 @@ public:
     // Share of the scale the needle stands at, 0..1 (for tests and painting).
     double zeigerAnteil() const;
 
-    QSize sizeHint() const override { return {120, 90}; }
+    // Follows the font, so a scaled window shrinks its instruments too.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -281,7 +281,6 @@ void TfrmHaupt::aufbauen()
         z->setCaption(QString::fromLatin1(kInstrumente[i].caption));
         z->setMaxValue(kInstrumente[i].maximum);
         z->setFarbe(QColor(254, 252, 216));
-        z->setMinimumSize(70, 52);
         mg->addWidget(z, i / 4, i % 4);
         instrumente.append(z);
     }
@@ -311,7 +310,6 @@ void TfrmHaupt::aufbauen()
     }
     dl->addWidget(grdRoehrenDaten);
     rechts->addWidget(daten, 3);
-    gitter->addLayout(rechts, 0, 1);
 
     // Bottom: the button tabs and the status row.
     PageControl2 = new QTabWidget(zentral);
@@ -343,7 +341,7 @@ void TfrmHaupt::aufbauen()
         static_cast<QGridLayout *>(c->layout())->addLayout(zeile, 2, 0, 1, -1);
     }
     PageControl2->addTab(c, QStringLiteral("&C"));
-    gitter->addWidget(PageControl2, 1, 0);
+    gitter->addWidget(PageControl2, 1, 0, 1, 2);
 
     auto *status = new QGridLayout;
     ledCOM = new LedAnzeige(zentral);
@@ -374,8 +372,8 @@ void TfrmHaupt::aufbauen()
     btnEnde = new QPushButton(beschriftungVon(QStringLiteral("btnEnde")), zentral);
     btnEnde->setObjectName(QStringLiteral("btnEnde"));
     status->addWidget(btnEnde, 3, 1);
-    status->setRowStretch(4, 1);
-    gitter->addLayout(status, 1, 1);
+    rechts->addLayout(status);
+    gitter->addLayout(rechts, 0, 1);
     gitter->setColumnStretch(0, 1);
     gitter->setRowStretch(0, 1);
 
@@ -473,6 +471,7 @@ QWidget *TfrmHaupt::tastenSeite(const QStringList &namen)
     g->setContentsMargins(3, 3, 3, 3);
     g->setSpacing(3);
     const int spalten = 8;
+    // Buttons share the width of the window evenly, eight to a row.
     for (int i = 0; i < namen.size(); ++i) {
         auto *b = new QPushButton(beschriftungVon(namen[i]), w);
         b->setObjectName(namen[i]);
