@@ -239,6 +239,7 @@ void TfrmHaupt::aufbauen()
         grdEmission->setColumnWidth(0, 174);
         for (int c = 1; c < 4; ++c)
             grdEmission->setColumnWidth(c, 69);
+        grdEmission->verticalHeader()->setMinimumSectionSize(1);
         grdEmission->verticalHeader()->setDefaultSectionSize(18);
         l->addWidget(grdEmission);
         seite("tabEmission", QStringLiteral("statische Daten"), w);
@@ -295,6 +296,7 @@ void TfrmHaupt::aufbauen()
     grdRoehrenDaten->setColumnWidth(0, 174);
     for (int c = 1; c < 4; ++c)
         grdRoehrenDaten->setColumnWidth(c, 69);
+    grdRoehrenDaten->verticalHeader()->setMinimumSectionSize(1);
     grdRoehrenDaten->verticalHeader()->setDefaultSectionSize(18);
     grdRoehrenDaten->setFixedWidth(174 + 3 * 69 + 20);
     const QStringList koepfe = {QStringLiteral("System"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
