@@ -1,12 +1,40 @@
+// Entry of the tester program: the start-up picture unless "/NOSPLASH" is given, the
+// application title, every window in the fixed order (the main window first), then the
+// message loop until the main window has closed.
+#include "common/TfrmValdrix_Splash.h"
+#include "platform/prompt.h"
 #include "tester/main/TfrmHaupt.h"
+#include "tester/main/fenstererzeugung.h"
+#include "tester/main/fensterliste.h"
+#include "tester/main/hauptzustand.h"
 
 #include <QApplication>
+
+#include <exception>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Valdrix - professional tube testing system"));
-    TfrmHaupt haupt;
-    haupt.show();
-    return app.exec();
+    try {
+        haupt().programmordner = QCoreApplication::applicationDirPath();
+        haupt().splashUnterdrueckt = SplashUnterdrueckt(QCoreApplication::arguments());
+        if (!haupt().splashUnterdrueckt) {
+            auto *splash = new TfrmValdrix_Splash;
+            StartBildSetzen(splash);
+            splash->show();
+            QCoreApplication::processEvents();
+        }
+        QApplication::setApplicationName(AnwendungstitelStart());
+        FensterAlleErzeugen(StartBild());
+        // The application object shows the main window; the others are shown by their
+        // callers.
+        if (TfrmHaupt *h = frmHaupt())
+            h->show();
+        app.exec();
+    } catch (const std::exception &e) {
+        Prompt::zeigen(QString::fromLocal8Bit(e.what()));
+    }
+    FensterAlleFreigeben();
+    StartBildFreigeben();
+    return 0;
 }

@@ -1,10 +1,853 @@
 #include "tester/main/TfrmHaupt.h"
 
+#include "common/TfrmUebersetzung.h"
+#include "common/TfrmValdrix_Splash.h"
+#include "common/fensterhilfen.h"
+#include "common/meldungstexte.h"
+#include "common/systemhilfen.h"
+#include "common/texthilfen.h"
+#include "common/warten.h"
+#include "platform/einzelinstanz.h"
+#include "platform/gridwidget.h"
+#include "platform/pfade.h"
+#include "platform/lauftext.h"
+#include "platform/led.h"
+#include "platform/shell.h"
+#include "platform/ton.h"
+#include "platform/zeigerinstrument.h"
+#include "tester/main/anbindung.h"
+#include "tester/main/verbindung.h"
+#include "common/fensterkonvention.h"
+#include "common/fenstermass.h"
 #include "common/version.h"
+#include "common/zustand.h"
+#include "tester/main/fenstererzeugung.h"
+#include "tester/main/fensterliste.h"
+#include "tester/main/hauptzustand.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLegend>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+QPointer<TfrmHaupt> &hauptfenster()
+{
+    static QPointer<TfrmHaupt> f;
+    return f;
+}
+
+// The eight instruments: name, caption, design maximum.
+struct InstrumentEntwurf {
+    const char *name;
+    const char *caption;
+    double maximum;
+};
+constexpr InstrumentEntwurf kInstrumente[] = {
+    {"vrmHeizspannung", "Uh", 120},        {"vrmHeizstrom", "Ih", 4000},
+    {"vrmAnodenspannung", "Ua", 300},      {"vrmAnodenstrom", "Ia", 250},
+    {"vrmSchirmgitterspannung", "Ug2", 300}, {"vrmSchirmgitterstrom", "Ig2", 50},
+    {"vrmGitterspannung", "Ug1", 50},      {"vrmGitterspannungG3", "Ug3", 50},
+};
+
+// Buttons of the three button tabs (the lock list's controls besides "Ende").
+const QStringList kTastenA = {
+    QStringLiteral("btnLaden"),           QStringLiteral("btnAktRoehre"),       QStringLiteral("btnEingabe"),
+    QStringLiteral("btnFadentest"),       QStringLiteral("btnKurzschlusstest"), QStringLiteral("btnStatischeMessung"),
+    QStringLiteral("btnKennlinien"),      QStringLiteral("btnRegenerieren"),    QStringLiteral("btnManuell"),
+    QStringLiteral("btnDrucken"),         QStringLiteral("btnHardwareTest"),    QStringLiteral("btnInfo"),
+    QStringLiteral("btnNeu"),             QStringLiteral("btnMessdatenSpeichern"), QStringLiteral("btnMessdatenLaden"),
+    QStringLiteral("btnKennlinienAuswerten"),
+};
+const QStringList kTastenB = {
+    QStringLiteral("btnLeistungsstest"),  QStringLiteral("btnLeistungsstest2"), QStringLiteral("btnKurzschlussWarm"),
+    QStringLiteral("btnSchnelltest"),     QStringLiteral("btnNixie"),           QStringLiteral("btnIdentifizieren"),
+    QStringLiteral("btnStabi"),           QStringLiteral("btnZenerdiode"),      QStringLiteral("btnAll"),
+    QStringLiteral("btnManVorwiderstand"), QStringLiteral("btnTestZeitverlauf"), QStringLiteral("btnZaehlroehre"),
+    QStringLiteral("btnUaUg2Kennlinien"),
+};
+const QStringList kTastenC = {
+    QStringLiteral("btnExe1"),            QStringLiteral("btnExe2"),            QStringLiteral("btnExportieren"),
+    QStringLiteral("btnKennlinienParameterSpeichern"), QStringLiteral("btnMessdatenTubestock"),
+    QStringLiteral("btnMessdatenTubestockID"), QStringLiteral("btnBestandsdatenbank"),
+    QStringLiteral("btnEditAutostartoptionen"), QStringLiteral("btnListeAnzeigen"),
+};
+
+QString beschriftungVon(const QString &name)
+{
+    for (const GesperrteTaste &t : TastenSperrListe())
+        if (t.name == name)
+            return t.beschriftung;
+    return {};
+}
+
+GridWidget *systemTabelle(QWidget *parent, const char *name, const QStringList &koepfe, int spalten)
+{
+    auto *g = new GridWidget(parent, spalten, 2, 0, 1);
+    g->setObjectName(QString::fromLatin1(name));
+    for (int c = 0; c < koepfe.size() && c < spalten; ++c)
+        g->setCell(c, 0, koepfe[c]);
+    g->hide();
+    return g;
+}
+
+QChart *kennlinienChart(const QString &titel, const QString &xTitel)
+{
+    auto *c = new QChart;
+    c->setTitle(titel);
+    auto *x = new QValueAxis;
+    x->setTitleText(xTitel);
+    auto *y = new QValueAxis;
+    y->setTitleText(QStringLiteral("Ia [mA]"));
+    c->addAxis(x, Qt::AlignBottom);
+    c->addAxis(y, Qt::AlignLeft);
+    c->legend()->setAlignment(Qt::AlignRight);
+    c->setMargins(QMargins(2, 2, 2, 2));
+    QFont f(QStringLiteral("Arial"), 8);
+    c->setTitleFont(f);
+    for (QAbstractAxis *a : {static_cast<QAbstractAxis *>(x), static_cast<QAbstractAxis *>(y)}) {
+        a->setTitleFont(f);
+        a->setLabelsFont(f);
+    }
+    c->legend()->setFont(f);
+    return c;
+}
+
+void schriftGroesse(QFont &f, int h)
+{
+    if (f.pointSize() > 0)
+        f.setPointSize(qMax(1, f.pointSize() * h / 768));
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(qMax(1, f.pixelSize() * h / 768));
+}
+
+} // namespace
+
+GridMasse GridMasseSkalieren(const GridMasse &alt, int h, bool breiteSkalieren)
+{
+    GridMasse n;
+    n.breite = breiteSkalieren ? alt.breite * (h - 10) / 768 : alt.breite;
+    n.schriftFix = alt.schriftFix * h / 768;
+    n.schriftNormal = alt.schriftNormal * h / 768;
+    n.spaltenBreite = alt.spaltenBreite * h / 768;
+    n.fixSpaltenBreite = n.breite - 3 * n.spaltenBreite - 30;
+    n.zeilenHoehe = alt.zeilenHoehe * (h - 10) / 768 - 1;
+    return n;
+}
+
+TfrmHaupt *frmHaupt()
+{
+    return hauptfenster();
+}
 
 TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TfrmHaupt"));
-    setWindowTitle(Version::produktname());
-    resize(1024, 740);
+    hauptfenster() = this;
+    beenden = [] { QCoreApplication::quit(); };
+    programmStarten = [](const QString &p, const QStringList &a, const QString &o) {
+        return Shell::losgeloestStarten(p, a, o);
+    };
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    aufbauen();
+    resize(1034, 752);
+
+    // The guard runs before the creation handler, keyed by the title given at start.
+    // Only a program start names the program folder; windows made without one (tests)
+    // take no part in it.
+    if (!haupt().programmordner.isEmpty()) {
+        VrRunOnce1 = new EinzelInstanz(AnwendungstitelStart(), haupt().programmordner, this);
+        if (!VrRunOnce1->pruefen()) {
+            VrRunOnce1Exists();
+            // Bring the running instance to the front, as the original guard does.
+            EinzelInstanz::senden(AnwendungstitelStart(), haupt().programmordner, QByteArrayLiteral("zeigen"), 200);
+        } else {
+            connect(VrRunOnce1, &EinzelInstanz::nachrichtErhalten, this, [this](const QByteArray &n) {
+                if (n == "zeigen") {
+                    if (isMinimized())
+                        showNormal();
+                    raise();
+                    activateWindow();
+                }
+            });
+        }
+    }
+    FormCreate();
+}
+
+TfrmHaupt::~TfrmHaupt()
+{
+    if (hauptfenster() == this)
+        hauptfenster() = nullptr;
+}
+
+void TfrmHaupt::VrRunOnce1Exists()
+{
+    haupt().zweitstart = 1;
+}
+
+void TfrmHaupt::aufbauen()
+{
+    auto *zentral = new QWidget(this);
+    setCentralWidget(zentral);
+    auto *gitter = new QGridLayout(zentral);
+    gitter->setContentsMargins(4, 4, 4, 4);
+    gitter->setSpacing(4);
+
+    // Left: the pages.
+    PageControl1 = new QTabWidget(zentral);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto seite = [this](const char *name, const QString &titel, QWidget *inhalt) {
+        inhalt->setObjectName(QString::fromLatin1(name));
+        PageControl1->addTab(inhalt, titel);
+    };
+    seite("tabMeldungen", QStringLiteral("Meldungen"), meldungsSeite());
+    auto memoSeite = [&](const char *tab, const QString &titel, const char *memo) {
+        auto *w = new QWidget;
+        auto *l = new QVBoxLayout(w);
+        l->setContentsMargins(2, 2, 2, 2);
+        auto *m = new QPlainTextEdit(w);
+        m->setObjectName(QString::fromLatin1(memo));
+        l->addWidget(m);
+        seite(tab, titel, w);
+        return m;
+    };
+    memoSeite("tabFadentest", QStringLiteral("Heizung"), "memFadentest");
+    QPlainTextEdit *kurz = memoSeite("tabKurzschlusstest", QStringLiteral("Kurzschlusstest"), "memKurzschlusstest");
+    {
+        auto *w = new QWidget;
+        auto *l = new QVBoxLayout(w);
+        l->setContentsMargins(2, 2, 2, 2);
+        grdEmission = new GridWidget(w, 4, 22, 1, 1);
+        grdEmission->setObjectName(QStringLiteral("grdEmission"));
+        grdEmission->setColumnWidth(0, 174);
+        for (int c = 1; c < 4; ++c)
+            grdEmission->setColumnWidth(c, 69);
+        grdEmission->verticalHeader()->setMinimumSectionSize(1);
+        grdEmission->verticalHeader()->setDefaultSectionSize(18);
+        l->addWidget(grdEmission);
+        seite("tabEmission", QStringLiteral("statische Daten"), w);
+    }
+    QPlainTextEdit *vakuum = memoSeite("tabVakuum", QStringLiteral("Vakuum"), "memVakum");
+    seite("tabKennlinien", QStringLiteral("Kennlinien"), kennlinienSeite());
+    QPlainTextEdit *druck = memoSeite("tabLinks", QStringLiteral("Bemerkung"), "memDruckbemerkungen");
+    // No context menu opens on these memos.
+    for (QPlainTextEdit *m : {kurz, vakuum, druck})
+        m->setContextMenuPolicy(Qt::PreventContextMenu);
+    {
+        // The batch run's remark panel, shown by the batch run on the remark page.
+        QWidget *links = PageControl1->widget(PageControl1->count() - 1);
+        grpStapelBemerkungenZurRoehre = new QGroupBox(QStringLiteral("bitte Bemerkung zur Röhre bearbeiten"), links);
+        grpStapelBemerkungenZurRoehre->setObjectName(QStringLiteral("grpStapelBemerkungenZurRoehre"));
+        auto *l = new QHBoxLayout(grpStapelBemerkungenZurRoehre);
+        auto *weiter = new QPushButton(QStringLiteral("weiter mit Stapelverarbeitung"), grpStapelBemerkungenZurRoehre);
+        weiter->setObjectName(QStringLiteral("btnStapelBemerkungZurRoehreWeiter"));
+        auto *abbrechen = new QPushButton(QStringLiteral("Stapelverarbeitung abbrechen"), grpStapelBemerkungenZurRoehre);
+        abbrechen->setObjectName(QStringLiteral("btnStapelBemerkungZurRoehreAbbrechen"));
+        l->addWidget(weiter);
+        l->addWidget(abbrechen);
+        links->layout()->addWidget(grpStapelBemerkungenZurRoehre);
+        grpStapelBemerkungenZurRoehre->hide();
+        connect(weiter, &QPushButton::clicked, this, &TfrmHaupt::btnStapelBemerkungZurRoehreWeiterClick);
+        connect(abbrechen, &QPushButton::clicked, this, &TfrmHaupt::btnStapelBemerkungZurRoehreAbbrechenClick);
+    }
+    gitter->addWidget(PageControl1, 0, 0);
+
+    // Right: instruments over the tube data.
+    auto *rechts = new QVBoxLayout;
+    auto *messwerte = new QGroupBox(QStringLiteral("Meßwerte:"), zentral);
+    messwerte->setObjectName(QStringLiteral("grpMesswerte"));
+    auto *mg = new QGridLayout(messwerte);
+    mg->setContentsMargins(3, 3, 3, 3);
+    mg->setSpacing(2);
+    for (int i = 0; i < 8; ++i) {
+        auto *z = new ZeigerInstrument(messwerte);
+        z->setObjectName(QString::fromLatin1(kInstrumente[i].name));
+        z->setCaption(QString::fromLatin1(kInstrumente[i].caption));
+        z->setMaxValue(kInstrumente[i].maximum);
+        z->setFarbe(QColor(254, 252, 216));
+        mg->addWidget(z, i / 4, i % 4);
+        instrumente.append(z);
+    }
+    rechts->addWidget(messwerte, 2);
+    auto *daten = new QGroupBox(QStringLiteral("Röhrendaten:"), zentral);
+    daten->setObjectName(QStringLiteral("grpRoehrendaten"));
+    auto *dl = new QVBoxLayout(daten);
+    dl->setContentsMargins(3, 3, 3, 3);
+    grdRoehrenDaten = new GridWidget(daten, 4, 67, 1, 2);
+    grdRoehrenDaten->setObjectName(QStringLiteral("grdRoehrenDaten"));
+    grdRoehrenDaten->setProperty("vclKlasse", QStringLiteral("TAdvColumnGrid"));
+    grdRoehrenDaten->setColumnWidth(0, 174);
+    for (int c = 1; c < 4; ++c)
+        grdRoehrenDaten->setColumnWidth(c, 69);
+    grdRoehrenDaten->verticalHeader()->setMinimumSectionSize(1);
+    grdRoehrenDaten->verticalHeader()->setDefaultSectionSize(18);
+    grdRoehrenDaten->setFixedWidth(174 + 3 * 69 + 20);
+    const QStringList koepfe = {QStringLiteral("System"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    for (int c = 0; c < 4; ++c)
+        grdRoehrenDaten->setCell(c, 0, koepfe[c]);
+    // The system check boxes sit in the heading cells of the three system columns.
+    const char *systemBox[] = {"chkSystemA", "chkSystemB", "chkSystemC"};
+    for (int s = 0; s < 3; ++s) {
+        auto *chk = new QCheckBox(grdRoehrenDaten);
+        chk->setObjectName(QString::fromLatin1(systemBox[s]));
+        chk->setChecked(true);
+        grdRoehrenDaten->setCellWidget(1, s + 1, chk);
+    }
+    dl->addWidget(grdRoehrenDaten);
+    rechts->addWidget(daten, 3);
+
+    // Bottom: the button tabs and the status row.
+    PageControl2 = new QTabWidget(zentral);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    auto *a = tastenSeite(kTastenA);
+    a->setObjectName(QStringLiteral("tabMenueA"));
+    PageControl2->addTab(a, QStringLiteral("&A"));
+    auto *b = tastenSeite(kTastenB);
+    b->setObjectName(QStringLiteral("tabMenueB"));
+    PageControl2->addTab(b, QStringLiteral("&B"));
+    auto *c = tastenSeite(kTastenC);
+    c->setObjectName(QStringLiteral("tabMenueC"));
+    {
+        // Measurement number and stock synchronisation on the third tab.
+        auto *zeile = new QHBoxLayout;
+        auto *nummer = new QLineEdit(c);
+        nummer->setObjectName(QStringLiteral("edtMessungNummer"));
+        nummer->setMaximumWidth(80);
+        auto *naechste = new QPushButton(QStringLiteral("+"), c);
+        naechste->setObjectName(QStringLiteral("btnNaechsteID"));
+        naechste->setMaximumWidth(40);
+        chkSynchronisierenTubestock = new QCheckBox(QStringLiteral("sync."), c);
+        chkSynchronisierenTubestock->setObjectName(QStringLiteral("chkSynchronisierenTubestock"));
+        zeile->addWidget(new QLabel(QStringLiteral("ID:"), c));
+        zeile->addWidget(nummer);
+        zeile->addWidget(naechste);
+        zeile->addWidget(chkSynchronisierenTubestock);
+        zeile->addStretch();
+        static_cast<QGridLayout *>(c->layout())->addLayout(zeile, 2, 0, 1, -1);
+    }
+    PageControl2->addTab(c, QStringLiteral("&C"));
+    gitter->addWidget(PageControl2, 1, 0, 1, 2);
+
+    auto *status = new QGridLayout;
+    ledCOM = new LedAnzeige(zentral);
+    ledCOM->setObjectName(QStringLiteral("ledCOM"));
+    ledCOM->setCaption(QStringLiteral("COM"));
+    status->addWidget(ledCOM, 0, 0);
+    labVersion = new QLabel(zentral);
+    labVersion->setObjectName(QStringLiteral("labVersion"));
+    status->addWidget(labVersion, 0, 1, Qt::AlignRight);
+    VrScrollText1 = new Lauftext(zentral);
+    VrScrollText1->setObjectName(QStringLiteral("VrScrollText1"));
+    VrScrollText1->setCaption(QStringLiteral("Testmodus - ohne Hardware"));
+    VrScrollText1->hide();
+    status->addWidget(VrScrollText1, 1, 0, 1, 2);
+    labTestModus = new QLabel(zentral);
+    labTestModus->setObjectName(QStringLiteral("labTestModus"));
+    labTestModus->setStyleSheet(QStringLiteral("color: red"));
+    status->addWidget(labTestModus, 2, 0, 1, 2);
+    btnStop = new QPushButton(QStringLiteral("STOP"), zentral);
+    btnStop->setObjectName(QStringLiteral("btnStop"));
+    QFont stopSchrift(QStringLiteral("Arial"));
+    stopSchrift.setPixelSize(16);
+    stopSchrift.setBold(true);
+    btnStop->setFont(stopSchrift);
+    btnStop->setStyleSheet(QStringLiteral("color: red"));
+    btnStop->hide();
+    status->addWidget(btnStop, 3, 0);
+    btnEnde = new QPushButton(beschriftungVon(QStringLiteral("btnEnde")), zentral);
+    btnEnde->setObjectName(QStringLiteral("btnEnde"));
+    status->addWidget(btnEnde, 3, 1);
+    rechts->addLayout(status);
+    gitter->addLayout(rechts, 0, 1);
+    gitter->setColumnStretch(0, 1);
+    gitter->setRowStretch(0, 1);
+
+    btnExe1 = findChild<QPushButton *>(QStringLiteral("btnExe1"));
+    btnExe2 = findChild<QPushButton *>(QStringLiteral("btnExe2"));
+    btnExe1->hide();
+    btnExe2->hide();
+
+    auto verbinden = [this](const char *name, void (TfrmHaupt::*slot)()) {
+        if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name)))
+            connect(b, &QPushButton::clicked, this, slot);
+    };
+    verbinden("btnEingabe", &TfrmHaupt::btnEingabeClick);
+    verbinden("btnHardwareTest", &TfrmHaupt::btnHardwareTestClick);
+    verbinden("btnStop", &TfrmHaupt::btnStopClick);
+    verbinden("btnDrucken", &TfrmHaupt::btnDruckenClick);
+    verbinden("btnInfo", &TfrmHaupt::btnInfoClick);
+    verbinden("btnExe1", &TfrmHaupt::btnExe1Click);
+    verbinden("btnExe2", &TfrmHaupt::btnExe2Click);
+    verbinden("btnEditAutostartoptionen", &TfrmHaupt::btnEditAutostartoptionenClick);
+    connect(btnEnde, &QPushButton::clicked, this, &QWidget::close);
+    connect(memMeldungen, &QTextEdit::textChanged, this, &TfrmHaupt::memMeldungenChange);
+}
+
+QWidget *TfrmHaupt::meldungsSeite()
+{
+    auto *w = new QWidget;
+    auto *l = new QVBoxLayout(w);
+    l->setContentsMargins(2, 2, 2, 2);
+    memMeldungen = new QTextEdit(w);
+    memMeldungen->setObjectName(QStringLiteral("memMeldungen"));
+    memMeldungen->setProperty("vclKlasse", QStringLiteral("TRichEdit"));
+    memMeldungen->setAcceptRichText(true);
+    l->addWidget(memMeldungen);
+    // The system-type tables: hidden grids the start-up fills from the tube-type table.
+    QStringList elektroden = {QStringLiteral("Röhrenart")};
+    for (const char *e : {"A", "K", "G1", "G2", "G3", "G4", "G5", "F1", "F2", "FM", "IV", "S", "L", "A1", "A2", "ST1", "ST2"})
+        elektroden.append(QString::fromLatin1(e));
+    QStringList schienen = {QStringLiteral("Röhrenart")};
+    for (int i = 0; i <= 5; ++i)
+        schienen.append(QStringLiteral("Schiene %1").arg(i));
+    const QStringList tests = {
+        QStringLiteral("Röhrenart"), QStringLiteral("Faden"),     QStringLiteral("Emission"),  QStringLiteral("Steilheit"),
+        QStringLiteral("Durchgr.A"), QStringLiteral("RInnen"),    QStringLiteral("Vakuum"),    QStringLiteral("Kennl. G"),
+        QStringLiteral("Kennl. A"),  QStringLiteral("Kennl. G2"), QStringLiteral("Durchgr.G2"), QStringLiteral("Nixie"),
+        QStringLiteral("Stabi"),     QStringLiteral("ZDiode"),    QStringLiteral("Manuell"),   QStringLiteral("ManuellR"),
+        QStringLiteral("KathIso"),   QStringLiteral("SperrDiode"), QStringLiteral("Dekatron"), QStringLiteral("Thyratron"),
+        QStringLiteral("SposG1"),    QStringLiteral("T_Schluss"), QStringLiteral("T_Zeitverl"), QStringLiteral("Test10")};
+    const QStringList freie = {QStringLiteral("Röhrenart"), QStringLiteral("1(18)"), QStringLiteral("2(19)"),
+                               QStringLiteral("3(20)")};
+    l->addWidget(systemTabelle(w, "grdPinCheck", elektroden, 22));
+    l->addWidget(systemTabelle(w, "grdPinSchiene", elektroden, 22));
+    l->addWidget(systemTabelle(w, "grdNameSchiene", schienen, 8));
+    l->addWidget(systemTabelle(w, "grdTest", tests, 26));
+    l->addWidget(systemTabelle(w, "grdFreiePins", freie, 4));
+    return w;
+}
+
+QWidget *TfrmHaupt::kennlinienSeite()
+{
+    auto *w = new QWidget;
+    auto *l = new QVBoxLayout(w);
+    l->setContentsMargins(2, 2, 2, 2);
+    auto *systeme = new QTabWidget(w);
+    systeme->setObjectName(QStringLiteral("PageControl3"));
+    const char *buchstabe[] = {"A", "B", "C"};
+    QList<QChartView *> eingang, ausgang;
+    for (int s = 0; s < 3; ++s) {
+        auto *seite = new QWidget;
+        seite->setObjectName(QStringLiteral("tabSystem%1").arg(s + 1));
+        auto *sl = new QHBoxLayout(seite);
+        sl->setContentsMargins(1, 1, 1, 1);
+        auto *e = new QChartView(kennlinienChart(QStringLiteral("Eingangskennlinie"), QStringLiteral("Ug1 [V]")), seite);
+        e->setObjectName(QStringLiteral("crtEingangskennlinie") + QLatin1String(buchstabe[s]));
+        auto *a = new QChartView(kennlinienChart(QStringLiteral("Ausgangskennlinie"), QStringLiteral("Ua [V]")), seite);
+        a->setObjectName(QStringLiteral("crtAusgangskennlinie") + QLatin1String(buchstabe[s]));
+        for (QChartView *v : {e, a}) {
+            v->setRenderHint(QPainter::Antialiasing);
+            v->setMinimumSize(120, 100);
+            sl->addWidget(v);
+        }
+        eingang.append(e);
+        ausgang.append(a);
+        systeme->addTab(seite, QStringLiteral("System %1").arg(s + 1));
+    }
+    kennlinienCharts = eingang + ausgang;
+    l->addWidget(systeme);
+    return w;
+}
+
+QWidget *TfrmHaupt::tastenSeite(const QStringList &namen)
+{
+    auto *w = new QWidget;
+    auto *g = new QGridLayout(w);
+    g->setContentsMargins(3, 3, 3, 3);
+    g->setSpacing(3);
+    const int spalten = 8;
+    // Buttons share the width of the window evenly, eight to a row.
+    for (int i = 0; i < namen.size(); ++i) {
+        auto *b = new QPushButton(beschriftungVon(namen[i]), w);
+        b->setObjectName(namen[i]);
+        b->setMinimumWidth(40);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        g->addWidget(b, i / spalten, i % spalten);
+    }
+    return w;
+}
+
+void TfrmHaupt::FormCreate()
+{
+    if (TfrmValdrix_Splash *s = StartBild())
+        s->fortschrittSetzen(10);
+    OnCreateMeldung(QStringLiteral("frmHaupt"));
+    DebugMeldung(QStringLiteral("1"));
+    TausenderTrennzeichenSetzen();
+    // Multi-line caption of the stop button.
+    btnStop->setText(QStringLiteral("STOP\r\n<esc>"));
+    BitBtnMehrzeilig(btnStop);
+    DebugMeldung(QStringLiteral("2"));
+    const TMyVersion version;
+    VersionstexteUebernehmen(version);
+    QApplication::setApplicationName(bibliothek().produktname);
+    setWindowTitle(bibliothek().produktname);
+    labVersion->setText(version.FileVersion);
+    DebugMeldung(QStringLiteral("3"));
+
+    // Screen height and manual window height. The window-height file is looked up in
+    // the program folder, which is the local settings folder of a standard install and
+    // the current folder at start.
+    const QScreen *schirm = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int s = schirm ? schirm->geometry().height() : 768;
+    const QString ordner = haupt().programmordner.isEmpty() ? QDir::currentPath() : haupt().programmordner;
+    const QString datei = Pfade::inOrdner(ordner, QStringLiteral("ManualMainWindowHeight.txt"));
+    const int m = ManuelleHoeheLesen(datei);
+    if (BildschirmHoeheFestlegen(s, m))
+        skalieren(bibliothek().bildschirmHoehe);
+    DebugMeldung(QStringLiteral("4"));
+}
+
+void TfrmHaupt::skalieren(int h)
+{
+    const int w = grdRoehrenDaten->width() > 100 ? grdRoehrenDaten->maximumWidth() : grdRoehrenDaten->width();
+
+    auto gridMasse = [](GridWidget *g) {
+        GridMasse m;
+        m.breite = g->maximumWidth() < QWIDGETSIZE_MAX ? g->maximumWidth() : g->width();
+        m.schriftNormal = g->font().pointSize();
+        m.schriftFix = m.schriftNormal;
+        m.spaltenBreite = g->columnWidth(1);
+        m.zeilenHoehe = g->verticalHeader()->defaultSectionSize();
+        return m;
+    };
+    auto anwenden = [](GridWidget *g, const GridMasse &n, bool breite) {
+        if (breite)
+            g->setFixedWidth(n.breite);
+        QFont f = g->font();
+        if (n.schriftNormal > 0)
+            f.setPointSize(qMax(1, n.schriftNormal));
+        g->setFont(f);
+        QFont fix = f;
+        if (n.schriftFix > 0)
+            fix.setPointSize(qMax(1, n.schriftFix));
+        for (int r = 0; r < g->rowCount(); ++r)
+            for (int c = 0; c < g->colCount(); ++c)
+                if (QTableWidgetItem *it = g->item(r, c))
+                    it->setFont(c < g->fixedCols() || r < g->fixedRows() ? fix : f);
+        for (int c = 1; c < g->colCount(); ++c)
+            g->setColumnWidth(c, n.spaltenBreite);
+        g->setColumnWidth(0, qMax(10, n.fixSpaltenBreite));
+        g->verticalHeader()->setMinimumSectionSize(1);
+        g->verticalHeader()->setDefaultSectionSize(qMax(4, n.zeilenHoehe));
+    };
+    // The two grids follow rules of their own: take their designed sizes before the
+    // window's proportional scaling touches them, and set them from these afterwards.
+    GridMasse roehre = gridMasse(grdRoehrenDaten);
+    roehre.breite = w;
+    GridMasse emission = gridMasse(grdEmission);
+    emission.breite = grdEmission->width();
+    FensterSkalieren(this, h - 10, kEntwurfsHoehe);
+    anwenden(grdRoehrenDaten, GridMasseSkalieren(roehre, h, true), true);
+    anwenden(grdEmission, GridMasseSkalieren(emission, h, false), false);
+
+    for (QChartView *v : kennlinienCharts) {
+        QChart *c = v->chart();
+        QFont f = c->titleFont();
+        schriftGroesse(f, h);
+        c->setTitleFont(f);
+        for (QAbstractAxis *a : c->axes()) {
+            QFont t = a->titleFont();
+            schriftGroesse(t, h);
+            a->setTitleFont(t);
+            QFont lf = a->labelsFont();
+            schriftGroesse(lf, h);
+            a->setLabelsFont(lf);
+        }
+        QFont lg = c->legend()->font();
+        schriftGroesse(lg, h);
+        c->legend()->setFont(lg);
+    }
+}
+
+void TfrmHaupt::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    // The first show frees the start-up picture.
+    if (StartBild()) {
+        StartBildFreigeben();
+        QCoreApplication::processEvents();
+    }
+    // Platforms without window activation still get the first activation.
+    QTimer::singleShot(0, this, [this] {
+        if (haupt().einmalFlag == 0)
+            FormActivate();
+    });
+}
+
+bool TfrmHaupt::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && haupt().einmalFlag == 0)
+        QTimer::singleShot(0, this, &TfrmHaupt::FormActivate);
+    return QMainWindow::event(e);
+}
+
+void TfrmHaupt::keyPressEvent(QKeyEvent *e)
+{
+    // Esc stops a running operation (and the countdown of a second start).
+    if (e->key() == Qt::Key_Escape) {
+        verbindung().abbruchcode = -1;
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void TfrmHaupt::FormActivate()
+{
+    if (haupt().einmalFlag != 0)
+        return;
+    haupt().einmalFlag = 1;
+    if (isMinimized())
+        showNormal();
+    QCoreApplication::processEvents();
+    activateWindow();
+    raise();
+    PageControl1->setCurrentIndex(0);
+    if (!haupt().programmordner.isEmpty())
+        QDir::setCurrent(haupt().programmordner);
+    StandardTexteSetzen();
+    if (auto *sprache = qobject_cast<TfrmUebersetzung *>(FensterVon(QStringLiteral("frmUebersetzung"))))
+        sprache->actSpracheLadenExecute();
+    if (haupt().zweitstart == 1 && ZweitstartCountdown())
+        return;
+    // The rest of the start-up (folders, settings files, port, last tube) follows here.
+}
+
+bool TfrmHaupt::ZweitstartCountdown()
+{
+    Ton::piepen(200, 500);
+    memMeldungen->clear();
+    m_zeilen = 0;
+    const QString strich(84, QLatin1Char('-'));
+    Meldung(strich);
+    Meldung(QStringLiteral(" +++ ") + Meldungstext(733) + QStringLiteral(" +++ "));
+    Meldung(QStringLiteral(" +++ ") + Meldungstext(794) + QStringLiteral(" +++ "));
+    Meldung(strich);
+    QCoreApplication::processEvents();
+    verbindung().abbruchcode = 0;
+    for (int n = 5; n >= 0; --n) {
+        WartenMs(1000);
+        Meldung(QString::number(n) + QStringLiteral(" s"));
+        if (verbindung().abbruchcode == -1)
+            break;
+    }
+    if (verbindung().abbruchcode == -1)
+        return false;
+    verbindung().empfangsSperreEnde = true;
+    QCoreApplication::processEvents();
+    haupt().keinSpeichern = 1;
+    if (beenden)
+        beenden();
+    return true;
+}
+
+// ---- Message log ----
+
+void TfrmHaupt::MeldungStilSetzen(int groesse, const QColor &farbe, int fett)
+{
+    m_stil.setFontPointSize(groesse);
+    m_stil.setForeground(farbe);
+    if (fett == 1)
+        m_stil.setFontWeight(QFont::Bold);
+    // The caret goes to the end with these attributes; the view stays where it is.
+    const int wert = memMeldungen->verticalScrollBar()->value();
+    QTextCursor c = memMeldungen->textCursor();
+    c.movePosition(QTextCursor::End);
+    memMeldungen->setTextCursor(c);
+    memMeldungen->setCurrentCharFormat(m_stil);
+    memMeldungen->verticalScrollBar()->setValue(wert);
+}
+
+void TfrmHaupt::MeldungStil(MeldungStilArt art)
+{
+    const ::MeldungStil s = MeldungStilVon(art);
+    MeldungStilSetzen(s.punkt, s.farbe, s.fett);
+}
+
+void TfrmHaupt::MeldungStilUeberschrift() { MeldungStil(MeldungStilArt::Ueberschrift); }
+void TfrmHaupt::MeldungStilNormal() { MeldungStil(MeldungStilArt::Normal); }
+void TfrmHaupt::MeldungStilFehler() { MeldungStil(MeldungStilArt::Fehler); }
+void TfrmHaupt::MeldungStilErfolg() { MeldungStil(MeldungStilArt::Erfolg); }
+
+void TfrmHaupt::Meldung(const QString &zeile)
+{
+    if (memMeldungen->document()->isEmpty() && memMeldungen->document()->blockCount() <= 1)
+        m_zeilen = 0;
+    QTextCursor c(memMeldungen->document());
+    c.movePosition(QTextCursor::End);
+    if (m_zeilen > 0)
+        c.insertBlock(QTextBlockFormat(), m_stil);
+    else
+        c.setBlockCharFormat(m_stil);
+    c.insertText(zeile, m_stil);
+    ++m_zeilen;
+}
+
+void TfrmHaupt::memMeldungenChange()
+{
+    if (haupt().einmalFlag == 1) {
+        QScrollBar *s = memMeldungen->verticalScrollBar();
+        s->setValue(s->maximum());
+    }
+}
+
+// ---- Button lock ----
+
+void TfrmHaupt::TastenSperrenExecute()
+{
+    for (const GesperrteTaste &t : TastenSperrListe())
+        if (QWidget *w = findChild<QWidget *>(t.name))
+            w->setEnabled(false);
+    haupt().tastenGesperrt = 1;
+}
+
+void TfrmHaupt::TastenFreigebenExecute()
+{
+    const bool sync = chkSynchronisierenTubestock->isChecked();
+    for (const GesperrteTaste &t : TastenSperrListe())
+        if (QWidget *w = findChild<QWidget *>(t.name))
+            w->setEnabled(FreigabeZustand(t.name, sync));
+    haupt().tastenGesperrt = 0;
+}
+
+// ---- Command buttons ----
+
+bool TfrmHaupt::modalZeigen(const QString &klasse)
+{
+    QWidget *w = FensterVon(klasse);
+    auto *d = qobject_cast<QDialog *>(w);
+    if (!d || FensterIstLeer(klasse)) {
+        MeldungStilNormal();
+        Meldung(QStringLiteral("'") + klasse + QStringLiteral("' ist in dieser Version noch nicht verfügbar"));
+        return false;
+    }
+    d->exec();
+    return true;
+}
+
+void TfrmHaupt::btnEingabeClick()
+{
+    const QString ordner = haupt().programmordner.isEmpty() ? QDir::currentPath() : haupt().programmordner;
+    QDir::setCurrent(ordner);
+    // A missing database program is not reported, like a failing shell call.
+    programmStarten(QDir(ordner).filePath(QStringLiteral("ValdrixDatenbank")), {}, ordner);
+}
+
+void TfrmHaupt::btnHardwareTestClick()
+{
+    TastenSperrenExecute();
+    modalZeigen(QStringLiteral("TfrmHardwareTest"));
+    Anbindung::instrumenteBereiche();
+    Anbindung::roehrendatenLaden();
+    TastenFreigebenExecute();
+}
+
+void TfrmHaupt::btnStopClick()
+{
+    Anbindung::heizungsRegelungAus();
+    Anbindung::geregeltAbschalten();
+    MidiSenden(63, 0);
+    Anbindung::stromUeberwachungAus();
+    verbindung().abbruchcode = -1;
+}
+
+void TfrmHaupt::btnDruckenClick()
+{
+    TastenSperrenExecute();
+    try {
+        modalZeigen(QStringLiteral("TfrmValdrix_Drucken"));
+    } catch (const std::exception &) {
+        MeldungStilFehler();
+        Meldung(Meldungstext(1007));
+        TastenFreigebenExecute();
+    }
+    TastenFreigebenExecute();
+}
+
+void TfrmHaupt::btnInfoClick()
+{
+    TastenSperrenExecute();
+    modalZeigen(QStringLiteral("TfrmValdrixInfo"));
+    TastenFreigebenExecute();
+}
+
+void TfrmHaupt::programmStartenUndWarten(const QString &befehl)
+{
+    TastenSperrenExecute();
+    ProgrammStartenUndWarten(befehl); // a program that cannot start returns -1: ignored
+    TastenFreigebenExecute();
+    if (!haupt().programmordner.isEmpty())
+        QDir::setCurrent(haupt().programmordner);
+}
+
+void TfrmHaupt::btnExe1Click() { programmStartenUndWarten(haupt().exe1Befehl); }
+void TfrmHaupt::btnExe2Click() { programmStartenUndWarten(haupt().exe2Befehl); }
+
+void TfrmHaupt::btnEditAutostartoptionenClick()
+{
+    QWidget *warten = FensterVon(QStringLiteral("TfrmWarten"));
+    if (!warten || FensterIstLeer(QStringLiteral("TfrmWarten"))) {
+        modalZeigen(QStringLiteral("TfrmWarten"));
+        return;
+    }
+    auto zeigen = [warten](const char *name, bool sichtbar) {
+        if (QWidget *w = warten->findChild<QWidget *>(QString::fromLatin1(name)))
+            w->setVisible(sichtbar);
+    };
+    haupt().autostartBearbeiten = 1;
+    zeigen("GroupBox1", true);
+    zeigen("Panel1", false);
+    zeigen("btnOK", false);
+    zeigen("btnAbbrechen", false);
+    zeigen("labBearbeitungsmodus", true);
+    modalZeigen(QStringLiteral("TfrmWarten"));
+    haupt().autostartBearbeiten = 0;
+    zeigen("btnOK", true);
+    zeigen("btnAbbrechen", true);
+    zeigen("labBearbeitungsmodus", false);
+}
+
+void TfrmHaupt::btnStapelBemerkungZurRoehreWeiterClick() { haupt().stapelBemerkungAntwort = 1; }
+void TfrmHaupt::btnStapelBemerkungZurRoehreAbbrechenClick() { haupt().stapelBemerkungAntwort = -1; }
+
+void TfrmHaupt::ExeButtonTestenExecute()
+{
+    QWidget *stapel = FensterVon(QStringLiteral("TfrmValdrix_AlleTest"));
+    auto einrichten = [stapel](QPushButton *knopf, const char *box, const QString &name) {
+        const bool da = !name.isEmpty();
+        if (da)
+            knopf->setText(name);
+        knopf->setVisible(da);
+        if (QCheckBox *chk = stapel ? stapel->findChild<QCheckBox *>(QString::fromLatin1(box)) : nullptr) {
+            if (da)
+                chk->setText(name);
+            chk->setVisible(da);
+        }
+    };
+    einrichten(btnExe1, "chkStapelExe1", haupt().exe1Name);
+    einrichten(btnExe2, "chkStapelExe2", haupt().exe2Name);
 }

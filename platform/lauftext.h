@@ -1,0 +1,38 @@
+#pragma once
+// A text banner that scrolls its caption from right to left while it is active (kind
+// word "TVrScrollText" for the language loader). The scrolling is only a display
+// animation; it never waits.
+#include <QColor>
+#include <QTimer>
+#include <QWidget>
+
+class Lauftext : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+    Q_PROPERTY(bool active READ active WRITE setActive)
+    Q_PROPERTY(QColor textFarbe READ textFarbe WRITE setTextFarbe)
+public:
+    explicit Lauftext(QWidget *parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &text);
+    bool active() const { return m_timer.isActive(); }
+    void setActive(bool an);
+    QColor textFarbe() const { return m_textFarbe; }
+    void setTextFarbe(const QColor &f);
+    // Left edge of the text in pixels; moves by one step per tick.
+    int versatz() const { return m_versatz; }
+    // Moves the text one step on (the timer calls it; tests call it directly).
+    void schritt();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_caption;
+    QColor m_textFarbe = Qt::red;
+    int m_versatz = 0;
+    QTimer m_timer;
+};

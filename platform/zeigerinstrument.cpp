@@ -1,0 +1,148 @@
+#include "platform/zeigerinstrument.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace {
+// The scale runs over 100 degrees of arc, centred on the top.
+constexpr double kStartGrad = 140.0;
+constexpr double kSpanneGrad = -100.0;
+} // namespace
+
+ZeigerInstrument::ZeigerInstrument(QWidget *parent) : QWidget(parent)
+{
+    setProperty("vclKlasse", QStringLiteral("TVrMeter"));
+    setMinimumSize(60, 45);
+}
+
+void ZeigerInstrument::setCaption(const QString &text)
+{
+    m_caption = text;
+    update();
+}
+
+void ZeigerInstrument::setMinValue(double v)
+{
+    m_min = v;
+    update();
+}
+
+void ZeigerInstrument::setMaxValue(double v)
+{
+    m_max = v;
+    update();
+}
+
+void ZeigerInstrument::setPosition(double v)
+{
+    if (v == m_position)
+        return;
+    m_position = v;
+    update();
+}
+
+void ZeigerInstrument::setFarbe(const QColor &f)
+{
+    m_farbe = f;
+    update();
+}
+
+void ZeigerInstrument::setTicks(int n)
+{
+    m_ticks = qMax(0, n);
+    update();
+}
+
+void ZeigerInstrument::setSkalenTexte(int n)
+{
+    m_skalenTexte = qMax(0, n);
+    update();
+}
+
+void ZeigerInstrument::setBaender(const QList<Band> &baender, const QColor &restFarbe)
+{
+    m_baender = baender;
+    m_restFarbe = restFarbe;
+    update();
+}
+
+QSize ZeigerInstrument::sizeHint() const
+{
+    const int h = fontMetrics().height();
+    return {h * 7, h * 11 / 2};
+}
+
+double ZeigerInstrument::zeigerAnteil() const
+{
+    if (m_max <= m_min)
+        return 0.0;
+    return qBound(0.0, (m_position - m_min) / (m_max - m_min), 1.0);
+}
+
+void ZeigerInstrument::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    p.setPen(QPen(Qt::darkGray, 1));
+    p.setBrush(m_farbe);
+    p.drawRect(r);
+
+    // Pivot below the middle, radius so that the arc fits the width and the height.
+    const QFontMetricsF fm(font());
+    const double unten = r.bottom() - fm.height() - 2;
+    const QPointF mitte(r.center().x(), unten);
+    const double radius = qMax(10.0, qMin(r.width() * 0.45 / qSin(qDegreesToRadians(50.0)), unten - r.top() - fm.height() - 4));
+    const QRectF bogen(mitte.x() - radius, mitte.y() - radius, 2 * radius, 2 * radius);
+
+    // Bands.
+    double anfang = 0.0;
+    const double breite = qMax(3.0, radius * 0.08);
+    const QRectF bandBogen = bogen.adjusted(breite / 2, breite / 2, -breite / 2, -breite / 2);
+    auto bandMalen = [&](double von, double bis, const QColor &farbe) {
+        if (bis <= von || !farbe.isValid())
+            return;
+        p.setPen(QPen(farbe, breite, Qt::SolidLine, Qt::FlatCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(bandBogen, int((kStartGrad + kSpanneGrad * von) * 16), int(kSpanneGrad * (bis - von) * 16));
+    };
+    for (const Band &b : m_baender) {
+        const double ende = qMin(1.0, anfang + b.prozent / 100.0);
+        bandMalen(anfang, ende, b.farbe);
+        anfang = ende;
+    }
+    bandMalen(anfang, 1.0, m_restFarbe);
+
+    // Scale line, ticks and labels.
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(bogen, int(kStartGrad * 16), int(kSpanneGrad * 16));
+    auto punkt = [&](double anteil, double rad) {
+        const double w = qDegreesToRadians(kStartGrad + kSpanneGrad * anteil);
+        return QPointF(mitte.x() + rad * qCos(w), mitte.y() - rad * qSin(w));
+    };
+    for (int i = 0; i < m_ticks; ++i) {
+        const double a = m_ticks > 1 ? double(i) / (m_ticks - 1) : 0.0;
+        const bool lang = m_skalenTexte > 1 && (i * (m_skalenTexte - 1)) % qMax(1, m_ticks - 1) == 0;
+        p.drawLine(punkt(a, radius), punkt(a, radius - (lang ? radius * 0.14 : radius * 0.07)));
+    }
+    QFont klein = font();
+    klein.setPointSizeF(qMax(5.0, font().pointSizeF() * 0.85));
+    p.setFont(klein);
+    for (int i = 0; i < m_skalenTexte; ++i) {
+        const double a = m_skalenTexte > 1 ? double(i) / (m_skalenTexte - 1) : 0.0;
+        const QString t = QString::number(m_min + (m_max - m_min) * a, 'g', 5);
+        const QPointF q = punkt(a, radius + fm.height() * 0.6);
+        p.drawText(QRectF(q.x() - 30, q.y() - fm.height() / 2, 60, fm.height()), Qt::AlignCenter, t);
+    }
+    p.setFont(font());
+
+    // Caption and needle.
+    p.drawText(QRectF(r.left(), unten + 1, r.width(), fm.height()), Qt::AlignCenter, m_caption);
+    p.setPen(QPen(Qt::red, 2));
+    p.drawLine(mitte, punkt(zeigerAnteil(), radius * 0.95));
+    p.setBrush(Qt::black);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(mitte, 3, 3);
+}

@@ -1,0 +1,122 @@
+#include "tester/main/fenstererzeugung.h"
+
+#include "common/TfrmUebersetzung.h"
+#include "common/TfrmUpdate.h"
+#include "common/TfrmValdrixInfo.h"
+#include "common/TfrmValdrix_EinstellungenSichern.h"
+#include "common/TfrmValdrix_Verzeichnisse.h"
+
+#include "common/TfrmValdrix_Splash.h"
+#include "tester/main/TfrmHaupt.h"
+#include "tester/main/fensterliste.h"
+
+#include <QHash>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+LeeresFenster::LeeresFenster(const QString &klasse, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(klasse);
+    setWindowTitle(klasse);
+    setProperty("leeresFenster", true);
+    resize(400, 300);
+}
+
+namespace {
+
+struct FensterVerzeichnis {
+    std::vector<std::unique_ptr<QWidget>> fenster; // in the order of creation
+    QHash<QString, QWidget *> nachKlasse;
+    QPointer<TfrmValdrix_Splash> splash;
+};
+
+FensterVerzeichnis &verzeichnis()
+{
+    static FensterVerzeichnis v;
+    return v;
+}
+
+// The windows that are built. A window of another subsystem is entered here with its
+// class name when it is joined.
+const QHash<QString, FensterFabrik> &gebauteFenster()
+{
+    static const QHash<QString, FensterFabrik> tabelle = {
+        {QStringLiteral("TfrmHaupt"), [] { return new TfrmHaupt; }},
+        {QStringLiteral("TfrmUebersetzung"), [] { return new TfrmUebersetzung; }},
+        {QStringLiteral("TfrmValdrixInfo"), [] { return new TfrmValdrixInfo; }},
+        {QStringLiteral("TfrmUpdate"), [] { return new TfrmUpdate; }},
+        {QStringLiteral("TfrmValdrix_Verzeichnisse"), [] { return new TfrmValdrix_Verzeichnisse; }},
+        {QStringLiteral("TfrmValdrix_EinstellungenSichern"), [] { return new TfrmValdrix_EinstellungenSichern; }},
+    };
+    return tabelle;
+}
+
+} // namespace
+
+FensterFabrik FensterFabrikFuer(const QString &klasse)
+{
+    const FensterFabrik f = gebauteFenster().value(klasse);
+    if (f)
+        return f;
+    return [klasse] { return new LeeresFenster(klasse); };
+}
+
+QStringList FensterAlleErzeugen(TfrmValdrix_Splash *splash)
+{
+    FensterVerzeichnis &v = verzeichnis();
+    v.splash = splash;
+    QStringList erzeugt;
+    for (const QString &klasse : FensterReihenfolge()) {
+        QWidget *w = FensterFabrikFuer(klasse)();
+        w->setObjectName(klasse);
+        v.fenster.emplace_back(w);
+        v.nachKlasse.insert(klasse, w);
+        erzeugt.append(klasse);
+        const int fortschritt = SplashFortschritt(klasse);
+        if (v.splash && fortschritt >= 0)
+            v.splash->fortschrittSetzen(fortschritt);
+    }
+    return erzeugt;
+}
+
+void FensterAlleFreigeben()
+{
+    FensterVerzeichnis &v = verzeichnis();
+    while (!v.fenster.empty())
+        v.fenster.pop_back();
+    v.nachKlasse.clear();
+}
+
+QWidget *FensterVon(const QString &name)
+{
+    const FensterVerzeichnis &v = verzeichnis();
+    if (QWidget *w = v.nachKlasse.value(name))
+        return w;
+    return v.nachKlasse.value(QLatin1Char('T') + name);
+}
+
+bool FensterIstLeer(const QString &klasse)
+{
+    const QWidget *w = FensterVon(klasse);
+    return !w || w->property("leeresFenster").toBool();
+}
+
+TfrmValdrix_Splash *StartBild()
+{
+    return verzeichnis().splash;
+}
+
+void StartBildSetzen(TfrmValdrix_Splash *splash)
+{
+    verzeichnis().splash = splash;
+}
+
+void StartBildFreigeben()
+{
+    FensterVerzeichnis &v = verzeichnis();
+    if (v.splash) {
+        delete v.splash.data();
+        v.splash = nullptr;
+    }
+}

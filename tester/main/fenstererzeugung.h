@@ -1,0 +1,41 @@
+#pragma once
+// Creation of every window of the tester program, one instance each, in the fixed order
+// of the start; the windows stay until the program ends and are reached by their name.
+// A window class whose window is not built yet is created as an empty window with its
+// class name, so the order and the language loader hold already.
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+class TfrmValdrix_Splash;
+
+// A window that is not built yet: its class name and objectName, nothing else.
+class LeeresFenster : public QDialog {
+    Q_OBJECT
+public:
+    explicit LeeresFenster(const QString &klasse, QWidget *parent = nullptr);
+};
+
+// Makes the window of one class. The built windows register theirs here (see
+// fenstererzeugung.cpp); every other class gets a LeeresFenster.
+using FensterFabrik = std::function<QWidget *()>;
+FensterFabrik FensterFabrikFuer(const QString &klasse);
+
+// Creates all windows of FensterReihenfolge() in order; the start-up picture (may be
+// null) shows the progress of the windows that set one. Returns the class names in the
+// order they were created.
+QStringList FensterAlleErzeugen(TfrmValdrix_Splash *splash);
+// Frees all windows, the last created first (end of the program, tests).
+void FensterAlleFreigeben();
+
+// The window of a class ("TfrmHaupt") or of a program-wide name ("frmHaupt"); null when
+// it does not exist.
+QWidget *FensterVon(const QString &name);
+// True when the window of the class is still an empty window.
+bool FensterIstLeer(const QString &klasse);
+
+// The start-up picture while it exists (null before, after and with "/NOSPLASH").
+TfrmValdrix_Splash *StartBild();
+void StartBildSetzen(TfrmValdrix_Splash *splash);
+// Frees the start-up picture (first show of the main window).
+void StartBildFreigeben();

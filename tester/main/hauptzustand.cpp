@@ -1,0 +1,19 @@
+#include "tester/main/hauptzustand.h"
+
+namespace {
+HauptZustand &instanz()
+{
+    static HauptZustand z;
+    return z;
+}
+} // namespace
+
+HauptZustand &haupt()
+{
+    return instanz();
+}
+
+void hauptZuruecksetzen()
+{
+    instanz() = HauptZustand{};
+}

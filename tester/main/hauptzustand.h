@@ -1,0 +1,37 @@
+#pragma once
+// Program-wide state of the tester program's main unit: the text variables with their
+// start values, the flags of start and end, the button lock and the answers of the
+// batch remark panel. One instance per run; tests reset it.
+#include <QString>
+
+struct HauptZustand {
+    // Text variables with a start value of their own (all others start empty).
+    QString bilderOrdnerName = QStringLiteral("tubepictures");
+    QString heizartAktuell = QStringLiteral("-");
+    QString zeitverlaufIntervall = QStringLiteral("1");
+    QString zeitverlaufAnzahl = QStringLiteral("500");
+    QString kennlinienSchrift = QStringLiteral("ARIAL");
+    QString markerText = QStringLiteral("0");
+    QString sperrText1 = QStringLiteral("Der aufgerufene Datensatz ist gesperrt durch Bediener '");
+    QString sperrText2 = QStringLiteral("' - Änderung derzeit nicht möglich");
+    QString doppeltText = QStringLiteral("Der Datensatz wurde doppelt geöffnet - abbrechen");
+
+    // Start and end.
+    int einmalFlag = 0;                 // set at the first activation of the main window
+    unsigned char zweitstart = 0;       // set by the single-instance guard
+    unsigned char keinSpeichern = 0;    // closing the main window saves nothing
+    bool splashUnterdrueckt = false;    // "/NOSPLASH" was given
+    QString programmordner;             // folder of the running program
+
+    // Button lock.
+    unsigned char tastenGesperrt = 0;
+
+    // Command buttons.
+    int stapelBemerkungAntwort = 0;     // 0 waiting, 1 continue, -1 abort
+    unsigned char autostartBearbeiten = 0;
+    // External programs 1 and 2 (name and command line; an empty name = not configured).
+    QString exe1Name, exe1Befehl, exe2Name, exe2Befehl;
+};
+
+HauptZustand &haupt();
+void hauptZuruecksetzen();

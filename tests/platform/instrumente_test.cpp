@@ -1,0 +1,139 @@
+// The instrument widgets: values, captions the language loader sets, and painting.
+#include "platform/drehschalter.h"
+#include "platform/lauftext.h"
+#include "platform/led.h"
+#include "platform/netztaste.h"
+#include "platform/pfeil.h"
+#include "platform/zeigerinstrument.h"
+
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+// Every widget paints without trouble and carries the kind word and the caption property.
+template <class W>
+void pruefeGemeinsam(W &w, const char *art)
+{
+    EXPECT_EQ(w.property("vclKlasse").toString(), QString::fromLatin1(art));
+    ASSERT_TRUE(w.setProperty("caption", QStringLiteral("Beschriftung")));
+    EXPECT_EQ(w.property("caption").toString(), QStringLiteral("Beschriftung"));
+    w.resize(120, 90);
+    QPixmap pm(w.size());
+    w.render(&pm);
+}
+} // namespace
+
+TEST(Instrumente, GemeinsameEigenschaften)
+{
+    ZeigerInstrument z;
+    pruefeGemeinsam(z, "TVrMeter");
+    LedAnzeige l;
+    pruefeGemeinsam(l, "TVrLed");
+    Lauftext t;
+    pruefeGemeinsam(t, "TVrScrollText");
+    Netztaste n;
+    pruefeGemeinsam(n, "TVrPowerButton");
+    EXPECT_EQ(n.text(), QStringLiteral("Beschriftung"));
+    Drehschalter d;
+    pruefeGemeinsam(d, "TVrRotarySwitch");
+    Pfeil p;
+    pruefeGemeinsam(p, "TVrArrow");
+}
+
+TEST(Instrumente, ZeigerBleibtAufDerSkala)
+{
+    ZeigerInstrument z;
+    z.setMinValue(0);
+    z.setMaxValue(250);
+    struct Fall {
+        double wert;
+        double anteil;
+    } faelle[] = {{0, 0.0}, {125, 0.5}, {250, 1.0}, {-20, 0.0}, {900, 1.0}};
+    for (const Fall &f : faelle) {
+        z.setPosition(f.wert);
+        EXPECT_DOUBLE_EQ(z.zeigerAnteil(), f.anteil) << f.wert;
+    }
+    // A scale without extent keeps the needle at its start.
+    z.setMaxValue(0);
+    EXPECT_DOUBLE_EQ(z.zeigerAnteil(), 0.0);
+    z.setBaender({{28, Qt::red}, {14, Qt::yellow}}, Qt::green);
+    ASSERT_EQ(z.baender().size(), 2);
+    EXPECT_EQ(z.baender()[1].prozent, 14);
+}
+
+TEST(Instrumente, LedZeigtIhrenZustand)
+{
+    LedAnzeige l;
+    l.setFarbe(Qt::green);
+    EXPECT_NE(l.sichtbareFarbe(), QColor(Qt::green));
+    l.setActive(true);
+    EXPECT_EQ(l.sichtbareFarbe(), QColor(Qt::green));
+}
+
+TEST(Instrumente, LauftextLaeuftUndKommtWieder)
+{
+    Lauftext t;
+    t.resize(100, 20);
+    t.setCaption(QStringLiteral("Testmodus"));
+    const int breite = t.fontMetrics().horizontalAdvance(t.caption());
+    int vorher = t.versatz();
+    t.schritt();
+    EXPECT_LT(t.versatz(), vorher);
+    for (int i = 0; i < breite; ++i)
+        t.schritt();
+    // Once gone on the left it starts again at the right edge.
+    EXPECT_GE(t.versatz() + breite, 0);
+    EXPECT_LE(t.versatz(), 100);
+    t.setActive(true);
+    EXPECT_TRUE(t.active());
+    t.setActive(false);
+    EXPECT_FALSE(t.active());
+}
+
+TEST(Instrumente, NetztasteRastet)
+{
+    Netztaste n;
+    n.resize(60, 60);
+    EXPECT_FALSE(n.isChecked());
+    QTest::mouseClick(&n, Qt::LeftButton);
+    EXPECT_TRUE(n.isChecked());
+    QTest::mouseClick(&n, Qt::LeftButton);
+    EXPECT_FALSE(n.isChecked());
+}
+
+TEST(Instrumente, DrehschalterSchaltetWeiter)
+{
+    Drehschalter d;
+    d.resize(100, 100);
+    d.setItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    QSignalSpy spy(&d, &Drehschalter::indexGeaendert);
+    QTest::mouseClick(&d, Qt::LeftButton);
+    QTest::mouseClick(&d, Qt::LeftButton);
+    EXPECT_EQ(d.index(), 2);
+    QTest::mouseClick(&d, Qt::LeftButton);
+    EXPECT_EQ(d.index(), 0); // wraps round
+    EXPECT_EQ(spy.count(), 3);
+    d.setIndex(7);
+    EXPECT_EQ(d.index(), 2);
+    d.setItems({QStringLiteral("a")});
+    EXPECT_EQ(d.index(), 0);
+}
+
+TEST(Instrumente, PfeilZeigtInSeineRichtung)
+{
+    const QRectF r(0, 0, 10, 10);
+    struct Fall {
+        Pfeil::Richtung richtung;
+        QPointF spitze;
+    } faelle[] = {{Pfeil::Richtung::Hoch, {5, 0}},
+                  {Pfeil::Richtung::Rechts, {10, 5}},
+                  {Pfeil::Richtung::Runter, {5, 10}},
+                  {Pfeil::Richtung::Links, {0, 5}}};
+    for (const Fall &f : faelle) {
+        const QPointF p = Pfeil::umriss(r, f.richtung).first();
+        EXPECT_NEAR(p.x(), f.spitze.x(), 1e-9);
+        EXPECT_NEAR(p.y(), f.spitze.y(), 1e-9);
+    }
+}
