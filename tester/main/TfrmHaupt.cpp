@@ -44,6 +44,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QValueAxis>
@@ -173,6 +175,18 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
     setFont(QFont(QStringLiteral("Arial"), 8));
     aufbauen();
     resize(1034, 752);
+
+    // The tester link writes its lines into this window's message log.
+    verbindung().hooks.meldung = [](const QString &zeile) {
+        if (TfrmHaupt *h = hauptfenster())
+            h->Meldung(zeile);
+    };
+    verbindung().hooks.letzteMeldung = []() -> QString {
+        TfrmHaupt *h = hauptfenster();
+        if (!h || h->memMeldungen->document()->isEmpty())
+            return QString();
+        return h->memMeldungen->document()->lastBlock().text();
+    };
 
     // The guard runs before the creation handler, keyed by the title given at start.
     // Only a program start names the program folder; windows made without one (tests)
