@@ -1,0 +1,19 @@
+#include "tester/main/roehrendaten.h"
+
+namespace {
+RoehrenDaten &instanz()
+{
+    static RoehrenDaten r;
+    return r;
+}
+} // namespace
+
+RoehrenDaten &roehre()
+{
+    return instanz();
+}
+
+void roehreZuruecksetzen()
+{
+    instanz() = RoehrenDaten{};
+}
