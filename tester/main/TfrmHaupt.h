@@ -79,6 +79,11 @@ public:
     void btnStapelBemerkungZurRoehreAbbrechenClick();
     void ExeButtonTestenExecute();
 
+    // Serial port: choosing and opening the port at start-up (port-step flag, button
+    // lock, port list, takeCOM marker or search, open or test mode) and the firmware check.
+    void PortSchrittExecute();
+    void FirmwarePruefen();
+
     // The countdown of a second start; true when it ended the program.
     bool ZweitstartCountdown();
 

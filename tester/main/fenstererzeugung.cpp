@@ -8,6 +8,8 @@
 
 #include "common/TfrmValdrix_Splash.h"
 #include "tester/main/TfrmHaupt.h"
+#include "tester/main/TfrmRS232Ports.h"
+#include "tester/main/TfrmValdrixTimeOutDialog.h"
 #include "tester/main/fensterliste.h"
 
 #include <QHash>
@@ -48,6 +50,8 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmUpdate"), [] { return new TfrmUpdate; }},
         {QStringLiteral("TfrmValdrix_Verzeichnisse"), [] { return new TfrmValdrix_Verzeichnisse; }},
         {QStringLiteral("TfrmValdrix_EinstellungenSichern"), [] { return new TfrmValdrix_EinstellungenSichern; }},
+        {QStringLiteral("TfrmRS232Ports"), [] { return new TfrmRS232Ports; }},
+        {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
     };
     return tabelle;
 }

@@ -1,0 +1,45 @@
+#pragma once
+// The serial ports of the machine with their device details, for the port dialog: one
+// record per port (USB flag, device path, port name "COMn", friendly name, description).
+// The ports come from the system's serial device list (QSerialPortInfo) and from the
+// entries of the port table's overrides ("ports.map", VALDRIX_PORTS), which are how
+// pseudo-terminals are reached; the system list does not show those.
+#include <QList>
+#include <QString>
+
+struct PortListenEintrag {
+    qint32 istUsb = 0;       // 1 when the port belongs to a USB device
+    QString geraetepfad;     // the path that opens the device
+    QString portname;        // "COM" + number; the system's own name when it has no number
+    QString anzeigename;     // friendly name; the port name when the device has none
+    QString beschreibung;    // device description; may be empty
+};
+
+// What the system says about one serial device.
+struct SystemPort {
+    QString pfad;            // /dev/ttyUSB0
+    QString name;            // ttyUSB0
+    QString beschreibung;    // "FT232R USB UART"
+    QString hersteller;      // "FTDI"
+    bool usbKennung = false; // the device has USB vendor and product ids
+};
+
+namespace Portliste {
+
+// The serial devices the system lists now.
+QList<SystemPort> systemPorts();
+
+// The records for the given system devices and port-table overrides (number -> path), in
+// the order of the system list, then the overrides by number. An override whose path the
+// system lists already only renames that record. Texts are cut to 127 characters.
+QList<PortListenEintrag> eintraege(const QList<SystemPort> &system, const QString &programmordner);
+
+} // namespace Portliste
+
+// Counts (kapazitaet 0) or fills at most kapazitaet records into liste (which is cleared
+// first) and returns their number; a negative capacity gives 0. The port names follow the
+// port table of programmordner (empty: the application's folder).
+int SchnittstellenAuflisten(QList<PortListenEintrag> *liste, int kapazitaet, const QString &programmordner = {});
+
+// The port names alone, as the serial component lists them.
+QStringList SchnittstellenNamen(const QString &programmordner = {});
