@@ -130,6 +130,9 @@ bool SeriellerPort::oeffnen()
     // A pseudo-terminal has no modem lines; the calls fail there without harm.
     m_port->setDataTerminalReady(false);
     m_port->setRequestToSend(false);
+    // A freshly opened port starts empty, as a COM port does: bytes the device sent while
+    // the port was closed (the line's queue of a pseudo-terminal keeps them) are stale.
+    m_port->clear(QSerialPort::Input);
     m_port->clearError();
     return true;
 }

@@ -1,0 +1,73 @@
+#pragma once
+// Shared set-up of the port tests: a local settings folder of its own, no port mappings
+// from the environment, the link and the port state reset, the German default texts.
+#include "common/meldungstexte.h"
+#include "common/zustand.h"
+#include "platform/prompt.h"
+#include "platform/seriellport.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/portsuche.h"
+#include "tester/main/verbindung.h"
+#include "tests/support/testhilfen.h"
+#include "tools/tester-sim/testersim.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+// Generous real-time bound for pty traffic under parallel test load.
+constexpr int kGrenzeMs = 20000;
+
+class PortUmgebung : public ::testing::Test {
+protected:
+    TestHilfen::TempOrdner ordner;
+    QByteArray altePorts;
+
+    void SetUp() override
+    {
+        altePorts = qgetenv("VALDRIX_PORTS");
+        qunsetenv("VALDRIX_PORTS");
+        bibliothekZuruecksetzen();
+        bibliothek().einstellungenOrdner = ordner.pfad() + QLatin1Char('/');
+        verbindungZuruecksetzen();
+        schnittstelleZuruecksetzen();
+        geraetZuruecksetzen();
+        StandardTexteSetzen();
+        verbindungsPort().setzeProgrammordner(ordner.pfad());
+        verbindung().empfangsSperreStart = false;
+        skript().protokoll.clear();
+        skript().antworten.clear();
+    }
+    void TearDown() override
+    {
+        verbindungZuruecksetzen();
+        schnittstelleZuruecksetzen();
+        geraetZuruecksetzen();
+        altePorts.isNull() ? qunsetenv("VALDRIX_PORTS") : qputenv("VALDRIX_PORTS", altePorts);
+    }
+
+    static Prompt::SkriptPrompter &skript() { return static_cast<Prompt::SkriptPrompter &>(Prompt::aktuell()); }
+
+    // ports.map of the program folder, one "COMn=path" entry a line.
+    void portsMap(const QList<QPair<int, QString>> &eintraege)
+    {
+        QByteArray text;
+        for (const auto &[n, pfad] : eintraege)
+            text += "COM" + QByteArray::number(n) + "=" + pfad.toLocal8Bit() + "\n";
+        ordner.schreiben(QStringLiteral("ports.map"), text);
+    }
+    void marker(const QString &name) { ordner.schreiben(name, QByteArray()); }
+    bool existiert(const QString &name) const { return QFile::exists(ordner.datei(name)); }
+    QStringList dateien() const
+    {
+        QStringList d = QDir(ordner.pfad()).entryList(QDir::Files);
+        d.sort(Qt::CaseSensitive);
+        return d;
+    }
+    const QStringList &log() const { return verbindung().meldungen; }
+};
+
+inline QString simPfad(const TesterSimulation::Simulator &sim)
+{
+    return QString::fromStdString(sim.geraetepfad());
+}
