@@ -183,30 +183,44 @@ void TfrmValdrixTimeOutDialog::tmrTryAgainTimer()
         ~Ende() { flag = false; }
     } ende{m_imTakt};
 
-    QCoreApplication::processEvents();
+    // Events run inside the tick. When the operator closes the dialog meanwhile, the
+    // port cycle under way still completes, but the status bar and the link state are
+    // left as the operator's choice made them.
+    auto offen = [this] {
+        QCoreApplication::processEvents();
+        return isVisible();
+    };
+    auto status = [this](const QString &text) {
+        if (isVisible())
+            StatusBar1->showMessage(text);
+    };
+    if (!offen())
+        return;
     if (verbindung().abbruchcode == Abbruch::kNeustartProzessor) {
         close();
         return;
     }
     SeriellerPort &port = verbindungsPort();
     if (schnittstelle().portSchritt != 0) {
-        StatusBar1->showMessage(QStringLiteral("...try again: Close port"));
+        status(QStringLiteral("...try again: Close port"));
         port.schliessen();
         PortMeldung(QStringLiteral("close RS232"));
         ledCom(false);
         QCoreApplication::processEvents();
         WartenMs(100);
-        if (!isVisible())
-            return; // closed by the operator meanwhile
-        StatusBar1->showMessage(QStringLiteral("...try again: Open port"));
+        status(QStringLiteral("...try again: Open port"));
         port.oeffnen();
         PortMeldung(QStringLiteral("open RS232"));
         ledCom(true);
-        QCoreApplication::processEvents();
+        if (!offen()) {
+            ledCom(port.aktiv());
+            return;
+        }
     }
     if (port.aktiv()) {
         ledCom(true);
-        QCoreApplication::processEvents();
+        if (!offen())
+            return;
         if (verbindungGescheitert()) {
             verbindung().testmodus = false;
             verbindung().bannerSichtbar = false;

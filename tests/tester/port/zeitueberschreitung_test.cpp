@@ -144,7 +144,6 @@ TEST_F(Zeitueberschreitung, InTestmodusGehen)
     verbindungsPort().schliessen();
     waehrendOffen = [&] {
         if (zaehle(QStringLiteral("close RS232")) >= 2) {
-            EXPECT_FALSE(haupt_->ledCOM->active());
             EXPECT_FALSE(dialog->StatusBar1->currentMessage().isEmpty());
             dialog->btnTestmodus->click();
         }
@@ -155,6 +154,7 @@ TEST_F(Zeitueberschreitung, InTestmodusGehen)
     EXPECT_TRUE(dialog->StatusBar1->currentMessage().isEmpty());
     EXPECT_TRUE(verbindung().testmodus);
     EXPECT_TRUE(haupt_->VrScrollText1->isVisibleTo(haupt_.get()));
+    EXPECT_FALSE(haupt_->ledCOM->active());
     EXPECT_EQ(MidiSenden(17, 1), -1);
 }
 
