@@ -198,3 +198,26 @@ int Lesestatus()
 {
     return bibliothek().lesestatus;
 }
+
+#include "platform/pfade.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+bool TagDateiSchreiben(const QString &pfad, const std::function<void(QIODevice &)> &schreiber)
+{
+    QSaveFile datei(Pfade::finden(pfad));
+    if (!datei.open(QIODevice::WriteOnly))
+        return false;
+    schreiber(datei);
+    return datei.commit();
+}
+
+bool TagDateiLesen(const QString &pfad, const std::function<void(QIODevice &)> &leser)
+{
+    QFile datei(Pfade::finden(pfad));
+    if (!datei.open(QIODevice::ReadOnly))
+        return false;
+    leser(datei);
+    return true;
+}

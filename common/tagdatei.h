@@ -33,3 +33,13 @@ int GridLaden(StringGrid &grid, QIODevice &datei, int grenze = kGridGrenzeStanda
 
 // The read status of the last read.
 int Lesestatus();
+
+#include <functional>
+
+// Writes a whole tagged value file through schreiber: to a temporary file first, then
+// renamed over the old one, so a crash or a full disk never leaves half a file.
+// False when the file could not be created or written (the old file is then unchanged).
+bool TagDateiSchreiben(const QString &pfad, const std::function<void(QIODevice &)> &schreiber);
+// Opens a tagged value file for reading (its name found whatever its case) and hands it
+// to leser; false when it does not open.
+bool TagDateiLesen(const QString &pfad, const std::function<void(QIODevice &)> &leser);

@@ -17,6 +17,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     try {
         haupt().programmordner = QCoreApplication::applicationDirPath();
+        haupt().kommandozeile = QCoreApplication::arguments().mid(1);
         haupt().splashUnterdrueckt = SplashUnterdrueckt(QCoreApplication::arguments());
         if (!haupt().splashUnterdrueckt) {
             auto *splash = new TfrmValdrix_Splash;

@@ -199,7 +199,10 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
             EinzelInstanz::senden(AnwendungstitelStart(), haupt().programmordner, QByteArrayLiteral("zeigen"), 200);
         } else {
             connect(VrRunOnce1, &EinzelInstanz::nachrichtErhalten, this, [this](const QByteArray &n) {
-                if (n == "zeigen") {
+                // The database program hands a stored measurement over with "F3".
+                if (n == "F3") {
+                    FormKeyDown(Qt::Key_F3);
+                } else if (n == "zeigen") {
                     if (isMinimized())
                         showNormal();
                     raise();
@@ -208,6 +211,7 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
             });
         }
     }
+    hilfeTasteEinrichten(this);
     FormCreate();
 }
 
@@ -416,7 +420,7 @@ void TfrmHaupt::aufbauen()
     verbinden("btnExe1", &TfrmHaupt::btnExe1Click);
     verbinden("btnExe2", &TfrmHaupt::btnExe2Click);
     verbinden("btnEditAutostartoptionen", &TfrmHaupt::btnEditAutostartoptionenClick);
-    connect(btnEnde, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnEnde, &QPushButton::clicked, this, &TfrmHaupt::btnEndeClick);
     connect(memMeldungen, &QTextEdit::textChanged, this, &TfrmHaupt::memMeldungenChange);
 }
 
@@ -617,38 +621,6 @@ bool TfrmHaupt::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate && haupt().einmalFlag == 0)
         QTimer::singleShot(0, this, &TfrmHaupt::FormActivate);
     return QMainWindow::event(e);
-}
-
-void TfrmHaupt::keyPressEvent(QKeyEvent *e)
-{
-    // Esc stops a running operation (and the countdown of a second start).
-    if (e->key() == Qt::Key_Escape) {
-        verbindung().abbruchcode = -1;
-        e->accept();
-        return;
-    }
-    QMainWindow::keyPressEvent(e);
-}
-
-void TfrmHaupt::FormActivate()
-{
-    if (haupt().einmalFlag != 0)
-        return;
-    haupt().einmalFlag = 1;
-    if (isMinimized())
-        showNormal();
-    QCoreApplication::processEvents();
-    activateWindow();
-    raise();
-    PageControl1->setCurrentIndex(0);
-    if (!haupt().programmordner.isEmpty())
-        QDir::setCurrent(haupt().programmordner);
-    StandardTexteSetzen();
-    if (auto *sprache = qobject_cast<TfrmUebersetzung *>(FensterVon(QStringLiteral("frmUebersetzung"))))
-        sprache->actSpracheLadenExecute();
-    if (haupt().zweitstart == 1 && ZweitstartCountdown())
-        return;
-    // The rest of the start-up (folders, settings files, port, last tube) follows here.
 }
 
 bool TfrmHaupt::ZweitstartCountdown()

@@ -13,6 +13,7 @@ class GridWidget;
 class LedAnzeige;
 class Lauftext;
 class QCheckBox;
+class QIODevice;
 class QChartView;
 class QGroupBox;
 class QLabel;
@@ -46,8 +47,20 @@ public:
 
     // Creation: version texts, caption, screen height and scaling.
     void FormCreate();
-    // First activation: the once-only flag, the message texts and the second start.
+    // Start-up at the first activation; later activations return at once.
     void FormActivate();
+    // Shut-down when the window closes: tester off, port closed, state saved.
+    void FormClose();
+    void btnEndeClick();
+    // Keys of the main window (Esc, F2, F3; characters 28 and 29) and F1 in any window.
+    // True when the key was taken.
+    bool FormKeyDown(int taste);
+    void FormKeyPress(QChar zeichen);
+    void F1TasteExecute();
+    // Takes the file handed over in "uebergabe.dat" (F3 or the local socket).
+    void UebergabeUebernehmen();
+    // Places a window from the next two int records of an open "Fensterpos.dat".
+    static void FensterpositionLaden(QWidget *fenster, QIODevice &datei);
     // Event of the single-instance guard: another instance runs already.
     void VrRunOnce1Exists();
 
@@ -116,10 +129,20 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void aufbauen();
+    // Steps of the start-up and the shut-down.
+    bool programmordnerPruefen();
+    void ordnerEinrichten();
+    void erststartDialoge();
+    void portOeffnen();
+    void startDateiOeffnen();
+    void messungIdEinrichten();
+    void zustandSpeichern();
+    void speicherFehler(const QString &datei);
     QWidget *meldungsSeite();
     QWidget *kennlinienSeite();
     QWidget *tastenSeite(const QStringList &namen);
@@ -131,6 +154,9 @@ private:
     QTextCharFormat m_stil;
     int m_zeilen = 0;
 };
+
+// Lets F1 open the tips page in every window of the program while eigentuemer lives.
+void hilfeTasteEinrichten(QObject *eigentuemer);
 
 // The main window while it exists (the program-wide frmHaupt).
 TfrmHaupt *frmHaupt();

@@ -12,4 +12,19 @@ bool geregeltAbschalten();
 bool instrumenteBereiche();      // InstrumenteBereicheExecute
 bool roehrendatenLaden();        // RoehrendatenLadenExecute
 
+// Timers of the main window (Timer1, tmrMausGlobal, Timer2; off also tmrSchnelltestHeizung).
+void timerSchalten(bool an);
+// Start-up tables: choice lists from the reference tables, then the row titles,
+// system-type tables, result heading and chart-series tables.
+void startTabellenLaden();
+void startTabellenBeschriften();
+// Serial ports: the port list, the port fixed by a "takeCOM" marker (0 = none), the
+// automatic search (0 = none found) and the firmware check.
+void comPortsSuchen();
+int manuellerPort();
+int richtigenComPortSuchen();
+void firmwarePruefen();
+// Heater, anode and G2 regulation off (their enable flags).
+void regelungenAus();
+
 } // namespace Anbindung

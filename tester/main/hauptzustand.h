@@ -3,6 +3,7 @@
 // start values, the flags of start and end, the button lock and the answers of the
 // batch remark panel. One instance per run; tests reset it.
 #include <QString>
+#include <QStringList>
 
 struct HauptZustand {
     // Text variables with a start value of their own (all others start empty).
@@ -22,6 +23,18 @@ struct HauptZustand {
     unsigned char keinSpeichern = 0;    // closing the main window saves nothing
     bool splashUnterdrueckt = false;    // "/NOSPLASH" was given
     QString programmordner;             // folder of the running program
+
+    // Start-up and shut-down.
+    int portSchritt = 0;                // the start-up reached the port step
+    int portNummer = 0;                 // COM number in use, 0 = none
+    qint32 messungId = 0;               // measurement ID ("ID.dat")
+    QString nameZuLaden;                // tube to load ("LetzteRoehre.dat")
+    QString startArgument;              // file given on the command line or handed over
+    QStringList kommandozeile;          // the program's arguments
+    int ladeModus = 0;                  // 1: the loaders take the file from startArgument
+    QString einmalRoehrenname;          // designation of a hand-over, taken by the next load
+    unsigned char importFlag = 0;       // curve hand-over: 1 = show before importing
+    unsigned char temperaturUeberwachung = 0;
 
     // Button lock.
     unsigned char tastenGesperrt = 0;

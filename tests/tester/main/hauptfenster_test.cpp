@@ -363,7 +363,9 @@ TEST(Zweitstart, ErsteInstanzStartetNormal)
         erste.FormActivate();
         EXPECT_EQ(haupt().einmalFlag, 1);
         EXPECT_EQ(haupt().keinSpeichern, 0);
-        EXPECT_TRUE(erste.memMeldungen->toPlainText().isEmpty());
+        // no countdown: the start-up goes on
+        EXPECT_FALSE(erste.memMeldungen->toPlainText().contains(QStringLiteral("5 s")));
+        EXPECT_EQ(haupt().portSchritt, 1);
     }
     QDir::setCurrent(vorherOrdner);
     hauptZuruecksetzen();

@@ -1,0 +1,481 @@
+// Start-up, shut-down, keys and the tester hand-over of the main window.
+#include "tester/main/TfrmHaupt.h"
+
+#include "common/TfrmUebersetzung.h"
+#include "common/TfrmUpdate.h"
+#include "common/TfrmValdrix_EinstellungenSichern.h"
+#include "common/dbase.h"
+#include "common/dbase_sperre.h"
+#include "common/meldungstexte.h"
+#include "common/systemhilfen.h"
+#include "common/tagdatei.h"
+#include "common/texthilfen.h"
+#include "common/updateoptionen.h"
+#include "common/verzeichnisse.h"
+#include "common/warten.h"
+#include "common/zustand.h"
+#include "platform/lauftext.h"
+#include "platform/led.h"
+#include "platform/pfade.h"
+#include "platform/prompt.h"
+#include "platform/seriellport.h"
+#include "platform/shell.h"
+#include "platform/ton.h"
+#include "tester/main/anbindung.h"
+#include "tester/main/fenstererzeugung.h"
+#include "tester/main/hauptzustand.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/main/startende.h"
+#include "tester/main/verbindung.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+QString imOrdner(const QString &ordner, const QString &datei)
+{
+    return Pfade::inOrdner(ordner, datei);
+}
+
+QString lokaleEinstellungen(const QString &datei)
+{
+    return imOrdner(bibliothek().einstellungenOrdner, datei);
+}
+
+QString ordnerVon(StartOrdner o)
+{
+    return o == StartOrdner::GemeinsameDaten ? bibliothek().globaleDatenOrdner : bibliothek().einstellungenOrdner;
+}
+
+void leserAusfuehren(const StartLeser &l)
+{
+    if (l.lesen)
+        l.lesen(imOrdner(ordnerVon(l.ordner), QString::fromLatin1(l.datei)));
+}
+
+// F1 acts in every window of the program: the event reaches the window when none of its
+// controls took the key.
+class HilfeTaste : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow()) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (k->key() == Qt::Key_F1 && frmHaupt())
+                frmHaupt()->F1TasteExecute();
+        }
+        return false;
+    }
+};
+
+QLineEdit *messungNummerFeld(QWidget *haupt)
+{
+    return haupt->findChild<QLineEdit *>(QStringLiteral("edtMessungNummer"));
+}
+
+} // namespace
+
+void TfrmHaupt::FensterpositionLaden(QWidget *fenster, QIODevice &datei)
+{
+    const FensterPosition p = FensterpositionLesen(datei);
+    const QScreen *schirm = QGuiApplication::primaryScreen();
+    const QRect desktop = schirm ? schirm->virtualGeometry() : QRect(0, 0, 1024, 768);
+    if (fenster)
+        fenster->move(FensterpositionBegrenzen(p, desktop, fenster->frameGeometry().size()));
+}
+
+void TfrmHaupt::FormActivate()
+{
+    // 1. Once only.
+    if (haupt().einmalFlag != 0)
+        return;
+    haupt().einmalFlag = 1;
+    if (isMinimized())
+        showNormal();
+    QCoreApplication::processEvents();
+    activateWindow();
+    QCoreApplication::processEvents();
+    raise();
+    QCoreApplication::processEvents();
+
+    // 2. Timers on; from now on the timers and the receive handler work.
+    Anbindung::timerSchalten(true);
+    verbindung().empfangsSperreStart = false;
+
+    // 3.-4.
+    PageControl1->setCurrentIndex(0);
+    if (!haupt().programmordner.isEmpty())
+        QDir::setCurrent(haupt().programmordner);
+
+    // 5. Message texts and language.
+    StandardTexteSetzen();
+    if (auto *sprache = qobject_cast<TfrmUebersetzung *>(FensterVon(QStringLiteral("frmUebersetzung"))))
+        sprache->actSpracheLadenExecute();
+    DebugMeldung(QStringLiteral("5"));
+
+    // 6. Texts other windows take from the message texts.
+    SperrTexteUebernehmen();
+
+    // 7. Second start.
+    if (haupt().zweitstart == 1 && ZweitstartCountdown())
+        return;
+
+    // 8. The program folder must be writable.
+    if (!programmordnerPruefen())
+        return;
+    DebugMeldung(QStringLiteral("8"));
+
+    // 9.-10. Folders.
+    ordnerEinrichten();
+
+    // 14. Window positions.
+    TagDateiLesen(lokaleEinstellungen(QStringLiteral("Fensterpos.dat")), [](QIODevice &d) {
+        for (const QString &klasse : FensterpositionsListe())
+            FensterpositionLaden(FensterVon(klasse), d);
+    });
+    // 15. Converter resolution.
+    AufloesungLesen(lokaleEinstellungen(QStringLiteral("PicBit.dat")), verbindung().aufloesung);
+
+    // 17. Queries compare texts without regard to case.
+    dbase().grossKlein = 0;
+    if (PageControl2)
+        PageControl2->setCurrentIndex(0);
+
+    // 21. Choice lists from the tube-type, socket and regeneration tables.
+    Anbindung::startTabellenLaden();
+
+    // 23. First-start dialogs, before the settings files are read, so that a preset
+    // restored there is what the program then reads.
+    erststartDialoge();
+
+    // 24. Settings files, each through its owner's reader.
+    for (const StartLeser &l : StartEinstellungsLeser())
+        leserAusfuehren(l);
+    // 25. The external-program buttons.
+    ExeButtonTestenExecute();
+
+    // 29. Temperature supervision on, instrument ranges.
+    haupt().temperaturUeberwachung = 1;
+    Anbindung::instrumenteBereiche();
+
+    // 30.-33. Port found and opened, or test mode.
+    haupt().portSchritt = 1;
+    TastenSperrenExecute();
+    portOeffnen();
+
+    // 35. Row titles, system-type tables, result heading, chart-series tables.
+    Anbindung::startTabellenBeschriften();
+
+    // 36.-39. Calibration, options, short circuit.
+    const QVector<StartLeser> &geraet = StartGeraeteLeser();
+    for (const StartLeser &l : geraet)
+        leserAusfuehren(l);
+    Anbindung::instrumenteBereiche();
+
+    // 40. Regulation off and the all-off command.
+    Anbindung::regelungenAus();
+    MidiSenden(63, 0);
+
+    // 42. Last tube.
+    haupt().nameZuLaden = LetzteRoehreLesen(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")));
+    Anbindung::roehrendatenLaden();
+
+    // 43. Measurement ID.
+    messungIdEinrichten();
+
+    // 44. Current system.
+    roehre().aktuellesSystem = 1;
+
+    // 45. A file given on the command line.
+    startDateiOeffnen();
+
+    // 46. Firmware check; 47. buttons free.
+    Anbindung::firmwarePruefen();
+    TastenFreigebenExecute();
+}
+
+bool TfrmHaupt::programmordnerPruefen()
+{
+    const QString ordner = QDir::currentPath();
+    bibliothek().programmordner = ordner;
+    const int ergebnis = VerzeichnisSchreibtest(ordner);
+    if (ergebnis == 4)
+        return true;
+    Ton::piepen(200, 500);
+    Ton::piepen(200, 500);
+    Prompt::zeigen(SchreibtestMeldung(QDir::toNativeSeparators(ordner), ergebnis));
+    verbindung().empfangsSperreEnde = true;
+    QCoreApplication::processEvents();
+    haupt().keinSpeichern = 1;
+    if (beenden)
+        beenden();
+    return false;
+}
+
+void TfrmHaupt::ordnerEinrichten()
+{
+    VerzeichnisseStartwerte(bibliothek().programmordner);
+    VerzeichnissePfadeLaden();
+}
+
+void TfrmHaupt::erststartDialoge()
+{
+    auto *update = qobject_cast<TfrmUpdate *>(FensterVon(QStringLiteral("frmUpdate")));
+    const QString datei = UpdateOptionenDatei();
+    if (QFileInfo::exists(Pfade::finden(datei))) {
+        UpdateOptionenLaden(Pfade::finden(datei));
+        if (bibliothek().datenerfasser.isEmpty() && update)
+            update->erstinstallationZeigen(Meldungstext(633));
+        return;
+    }
+    if (update)
+        update->erstinstallationZeigen(Meldungstext(633));
+    if (auto *presets = qobject_cast<TfrmValdrix_EinstellungenSichern *>(FensterVon(QStringLiteral("frmValdrix_EinstellungenSichern")))) {
+        presets->setTag(1);
+        presets->erstinstallationZeigen(Meldungstext(689));
+        presets->setTag(0);
+    }
+}
+
+void TfrmHaupt::portOeffnen()
+{
+    // 31.-32. The port list, then the port a marker file fixes, else the search.
+    Anbindung::comPortsSuchen();
+    int port = Anbindung::manuellerPort();
+    if (port < 1) {
+        port = Anbindung::richtigenComPortSuchen();
+    } else {
+        Meldung(QStringLiteral("COM") + QString::number(port) + QStringLiteral(" - ") + Meldungstext(688)
+                + QStringLiteral(" 'takeCOM") + QString::number(port) + QStringLiteral(".dat'"));
+        WartenMs(2000);
+    }
+    haupt().portNummer = port;
+
+    // 33. Open it at 19200 baud, or test mode.
+    VerbindungsZustand &v = verbindung();
+    if (port != 0) {
+        SeriellerPort &p = verbindungsPort();
+        p.setzeProgrammordner(bibliothek().programmordner);
+        p.setzePortNummer(port);
+        if (ledCOM) {
+            ledCOM->setCaption(QStringLiteral("COM ") + QString::number(port));
+            ledCOM->setActive(true);
+        }
+        v.ledCOM = true;
+        p.oeffnen(); // always 19200 baud, 8N1
+        if (!p.aktiv()) {
+            v.testmodus = true;
+            Meldung(Meldungstext(61));
+            labTestModus->setText(Meldungstext(28));
+            VrScrollText1->setVisible(true);
+            v.bannerSichtbar = true;
+            WartenMs(2000);
+            haupt().portNummer = 0;
+        }
+        return;
+    }
+    v.testmodus = true;
+    labTestModus->setText(Meldungstext(30));
+    VrScrollText1->setVisible(true);
+    v.bannerSichtbar = true;
+    v.ledCOM = false;
+    if (ledCOM)
+        ledCOM->setActive(false);
+}
+
+void TfrmHaupt::messungIdEinrichten()
+{
+    // Without stock synchronisation the number comes from "ID.dat".
+    MessungIdLesen(lokaleEinstellungen(QStringLiteral("ID.dat")), haupt().messungId);
+    if (QLineEdit *nummer = messungNummerFeld(this))
+        nummer->setText(QString::number(haupt().messungId));
+}
+
+void TfrmHaupt::startDateiOeffnen()
+{
+    if (haupt().kommandozeile.isEmpty())
+        return;
+    const QString argument = StartargumentBilden(haupt().kommandozeile);
+    haupt().startArgument = argument;
+    switch (StartDateiArt(argument)) {
+    case StartDatei::Messdaten:
+        haupt().ladeModus = 1;
+        // The measured-data loader takes the file from the start argument.
+        Meldung(argument);
+        break;
+    case StartDatei::Kurven:
+        Meldung(argument);
+        // The curve window re-imports the file here.
+        haupt().ladeModus = 0;
+        break;
+    case StartDatei::Keine:
+        break;
+    }
+}
+
+void TfrmHaupt::closeEvent(QCloseEvent *e)
+{
+    FormClose();
+    QMainWindow::closeEvent(e);
+}
+
+void TfrmHaupt::btnEndeClick()
+{
+    close();
+}
+
+void TfrmHaupt::FormClose()
+{
+    // 1.-2.
+    if (!bibliothek().programmordner.isEmpty())
+        QDir::setCurrent(bibliothek().programmordner);
+    Anbindung::timerSchalten(false);
+    // 3.-4. Fan off, all off.
+    MidiSenden(45, 0);
+    MidiSenden(63, 0);
+    // 5. From now on bytes of the tester change nothing.
+    verbindung().empfangsSperreEnde = true;
+    WartenMs(400);
+    // 7. Close the port when the start-up opened it.
+    if (haupt().portSchritt == 1) {
+        Meldung(QStringLiteral("close COM port"));
+        if (verbindung().port)
+            verbindung().port->schliessen();
+    }
+    // 8. Save what the next start reads.
+    if (haupt().keinSpeichern == 0)
+        zustandSpeichern();
+    // 9.
+    PageControl1->setCurrentIndex(qMax(0, PageControl1->indexOf(PageControl1->findChild<QWidget *>(QStringLiteral("tabEmission")))));
+    QCoreApplication::processEvents();
+}
+
+void TfrmHaupt::speicherFehler(const QString &datei)
+{
+    Meldung(QStringLiteral("error: cannot save file '") + datei + QStringLiteral("', write protected?"));
+    WartenMs(2000);
+}
+
+void TfrmHaupt::zustandSpeichern()
+{
+    if (!LetzteRoehreSpeichern(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")), haupt().nameZuLaden))
+        speicherFehler(QStringLiteral("LetzteRoehre.dat"));
+    if (!MessungIdSpeichern(lokaleEinstellungen(QStringLiteral("ID.dat")), haupt().messungId))
+        speicherFehler(QStringLiteral("ID.dat"));
+    QVector<FensterPosition> positionen;
+    for (const QString &klasse : FensterpositionsListe()) {
+        const QWidget *w = FensterVon(klasse);
+        if (klasse == QLatin1String("TfrmHaupt"))
+            w = this;
+        positionen.append(w ? FensterPosition{w->y(), w->x()} : FensterPosition{});
+    }
+    if (!FensterpositionenSpeichern(lokaleEinstellungen(QStringLiteral("Fensterpos.dat")), positionen))
+        speicherFehler(QStringLiteral("Fensterpos.dat"));
+    if (!AufloesungSpeichern(lokaleEinstellungen(QStringLiteral("PicBit.dat")), verbindung().aufloesung))
+        speicherFehler(QStringLiteral("PicBit.dat"));
+    // The autostart options, the easy-match table and the measured-tubes list are saved
+    // here by their windows once those are built.
+}
+
+void TfrmHaupt::keyPressEvent(QKeyEvent *e)
+{
+    if (FormKeyDown(e->key())) {
+        e->accept();
+        return;
+    }
+    if (!e->text().isEmpty())
+        FormKeyPress(e->text().at(0));
+    QMainWindow::keyPressEvent(e);
+}
+
+bool TfrmHaupt::FormKeyDown(int taste)
+{
+    switch (taste) {
+    case Qt::Key_Escape:
+        verbindung().abbruchcode = -1;
+        return true;
+    case Qt::Key_F2:
+        // Loading the stored measurement of the current ID comes with the stock database.
+        return true;
+    case Qt::Key_F3:
+        UebergabeUebernehmen();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmHaupt::FormKeyPress(QChar zeichen)
+{
+    QLineEdit *nummer = messungNummerFeld(this);
+    if (zeichen.unicode() == 29) {
+        if (QPushButton *naechste = findChild<QPushButton *>(QStringLiteral("btnNaechsteID")))
+            naechste->click();
+    } else if (zeichen.unicode() == 28) {
+        if (static_cast<quint32>(haupt().messungId) > 1u)
+            --haupt().messungId;
+        if (nummer)
+            nummer->setText(QString::number(haupt().messungId));
+    }
+}
+
+void TfrmHaupt::F1TasteExecute()
+{
+    Shell::oeffnen(texte().tippsAdresse);
+    Meldung(Meldungstext(872));
+}
+
+void TfrmHaupt::UebergabeUebernehmen()
+{
+    const QString datei = lokaleEinstellungen(QStringLiteral("uebergabe.dat"));
+    // While a test runs the file stays for a later F3.
+    if (haupt().tastenGesperrt) {
+        Meldung(QString());
+        Meldung(Meldungstext(859));
+        lower();
+        return;
+    }
+    if (!QFileInfo::exists(datei))
+        return;
+    Uebergabe u;
+    if (UebergabeLesen(datei, u)) {
+        haupt().einmalRoehrenname = u.bezeichnung;
+        haupt().importFlag = u.importFlag != 0 ? 1 : 0;
+        if (u.art == QLatin1String("rmd")) {
+            haupt().startArgument = u.pfad;
+            haupt().ladeModus = 1;
+            // The measured-data loader takes the file from the start argument.
+            Meldung(u.pfad);
+        } else if (u.art == QLatin1String("Valdrix.csv")) {
+            haupt().startArgument = u.pfad;
+            haupt().nameZuLaden = u.bezeichnung;
+            Anbindung::roehrendatenLaden();
+            Meldung(u.pfad);
+            // The curve window re-imports the file here.
+            haupt().einmalRoehrenname.clear();
+            haupt().ladeModus = 0;
+        }
+    }
+    QFile::remove(datei);
+}
+
+void hilfeTasteEinrichten(QObject *eigentuemer)
+{
+    qApp->installEventFilter(new HilfeTaste(eigentuemer));
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The files the tester program reads at start and writes at its end, the command-line
+// file to open and the hand-over file of the stock editor: plain logic, no windows.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QIODevice;
+
+// The 27 windows whose positions "Fensterpos.dat" keeps, in the file's order.
+const QStringList &FensterpositionsListe();
+
+struct FensterPosition {
+    int oben = 0;
+    int links = 0;
+};
+
+// Reads the next two int records (top, then left); a short file gives 0 for what is missing.
+FensterPosition FensterpositionLesen(QIODevice &datei);
+// The position a stored top and left come to on the desktop: above or left of it, one
+// pixel inside; too far down or right (within 70 pixels of its far edge), so that the
+// window's far edge lies one pixel inside.
+QPoint FensterpositionBegrenzen(const FensterPosition &p, const QRect &desktop, const QSize &fenster);
+// Writes the positions (top, then left, for each window in the list's order).
+bool FensterpositionenSpeichern(const QString &datei, const QVector<FensterPosition> &positionen);
+
+// "LetzteRoehre.dat": the name to load; "EF80" when the file is missing, unreadable,
+// empty or holds a name of more than 25 characters.
+QString LetzteRoehreLesen(const QString &datei);
+bool LetzteRoehreSpeichern(const QString &datei, const QString &name);
+// "ID.dat": the measurement ID; false (id unchanged) when the file does not open.
+bool MessungIdLesen(const QString &datei, qint32 &id);
+bool MessungIdSpeichern(const QString &datei, qint32 id);
+// "PicBit.dat": the converter resolution; false (wert unchanged) when it does not open.
+bool AufloesungLesen(const QString &datei, double &wert);
+bool AufloesungSpeichern(const QString &datei, double wert);
+
+// The tester start argument: all arguments, each after one blank, trimmed (an unquoted
+// path the system split at blanks is so joined again).
+QString StartargumentBilden(const QStringList &argumente);
+enum class StartDatei { Keine, Messdaten, Kurven };
+// ".rmd" (any case) opens a measured-data file; a name containing "valdrix.csv" (any
+// case) a curve file; anything else nothing.
+StartDatei StartDateiArt(const QString &argument);
+
+// The exchange file "uebergabe.dat" of the tester hand-over.
+struct Uebergabe {
+    QString art;          // "rmd" or "Valdrix.csv" (compared exactly)
+    QString pfad;
+    QString bezeichnung;  // the tube name belonging to the file
+    qint32 importFlag = 0;
+};
+bool UebergabeLesen(const QString &datei, Uebergabe &u);
+bool UebergabeSchreiben(const QString &datei, const Uebergabe &u);
+
+// The reason of a failed folder write test (VerzeichnisSchreibtest result) as the
+// message text the start-up shows.
+QString SchreibtestGrund(int ergebnis);
+// The whole message of a program folder that is not writable.
+QString SchreibtestMeldung(const QString &ordner, int ergebnis);
+
+// The settings files the start-up reads after the first-start dialogs, in this order,
+// each with the folder it lies in and its reader. A reader that is not built yet is
+// empty: its file is skipped and the built-in defaults stay in force.
+enum class StartOrdner { LokaleEinstellungen, GemeinsameDaten };
+struct StartLeser {
+    const char *datei;
+    StartOrdner ordner;
+    void (*lesen)(const QString &pfad);
+};
+QVector<StartLeser> &StartEinstellungsLeser();
+// The later readers of the start-up (calibration, options, short circuit), likewise.
+QVector<StartLeser> &StartGeraeteLeser();

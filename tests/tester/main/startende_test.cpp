@@ -1,0 +1,387 @@
+#include "common/meldungstexte.h"
+#include "common/tagdatei.h"
+#include "common/zustand.h"
+#include "platform/lauftext.h"
+#include "platform/prompt.h"
+#include "platform/seriellport.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/TfrmHaupt.h"
+#include "tester/main/fenstererzeugung.h"
+#include "tester/main/hauptzustand.h"
+#include "tester/main/startende.h"
+#include "tester/main/verbindung.h"
+#include "tests/support/testhilfen.h"
+#include "tools/tester-sim/testersim.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using TestHilfen::hex;
+
+namespace {
+constexpr int kGrenzeMs = 15000;
+}
+
+TEST(StartEndeDateien, FensterpositionAufDemDesktop)
+{
+    const QRect desktop(0, 0, 1280, 1024);
+    const QSize fenster(400, 300);
+    struct Fall {
+        int oben, links;
+        QPoint erwartet;
+    } faelle[] = {
+        {100, 200, {200, 100}},             // inside: unchanged
+        {-50, -10, {1, 1}},                 // above and left of the desktop: one pixel inside
+        {1000, 1250, {1280 - 400 - 1, 1024 - 300 - 1}}, // too far down and right: far edge inside
+        {954, 1210, {1210, 954}},           // exactly at the 70-pixel limit: unchanged
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(FensterpositionBegrenzen({f.oben, f.links}, desktop, fenster), f.erwartet) << f.oben << "/" << f.links;
+    // A desktop that does not start at 0 (monitors left of the primary one).
+    EXPECT_EQ(FensterpositionBegrenzen({5, -3000}, QRect(-1920, 0, 3200, 1024), fenster), QPoint(-1919, 5));
+}
+
+TEST(StartEndeDateien, ByteLayoutUndLetzteRoehre)
+{
+    TestHilfen::TempOrdner o;
+    ASSERT_TRUE(LetzteRoehreSpeichern(o.datei(QStringLiteral("LetzteRoehre.dat")), QStringLiteral("EF80")));
+    EXPECT_EQ(hex(o.lesen(QStringLiteral("LetzteRoehre.dat"))), QStringLiteral("53 04 00 00 00 45 46 38 30"));
+    ASSERT_TRUE(AufloesungSpeichern(o.datei(QStringLiteral("PicBit.dat")), 1023.0));
+    EXPECT_EQ(o.lesen(QStringLiteral("PicBit.dat")).size(), 13);
+    ASSERT_TRUE(FensterpositionenSpeichern(o.datei(QStringLiteral("Fensterpos.dat")), QVector<FensterPosition>(27)));
+    EXPECT_EQ(o.lesen(QStringLiteral("Fensterpos.dat")).size(), 486);
+    EXPECT_EQ(FensterpositionsListe().size(), 27);
+
+    struct Fall {
+        QByteArray inhalt;
+        const char *name;
+    } faelle[] = {
+        {QByteArray(), "EF80"},                                          // empty file
+        {QByteArray("S\x04\x00\x00\x00" "EL84", 9), "EL84"},
+        {QByteArray("S\x1a\x00\x00\x00", 5) + QByteArray(26, 'X'), "EF80"}, // 26 characters
+        {QByteArray("S\x19\x00\x00\x00", 5) + QByteArray(25, 'X'), "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+    };
+    for (const Fall &f : faelle) {
+        o.schreiben(QStringLiteral("l.dat"), f.inhalt);
+        EXPECT_EQ(LetzteRoehreLesen(o.datei(QStringLiteral("l.dat"))), QString::fromLatin1(f.name));
+    }
+    EXPECT_EQ(LetzteRoehreLesen(o.datei(QStringLiteral("fehlt.dat"))), QStringLiteral("EF80"));
+    // The file is found whatever the case of its name.
+    o.schreiben(QStringLiteral("ANDERE.DAT"), QByteArray("S\x04\x00\x00\x00" "EL34", 9));
+    EXPECT_EQ(LetzteRoehreLesen(o.datei(QStringLiteral("andere.dat"))), QStringLiteral("EL34"));
+}
+
+TEST(StartEndeDateien, SpeichernGanzOderGarNicht)
+{
+    TestHilfen::TempOrdner o;
+    ASSERT_TRUE(MessungIdSpeichern(o.datei(QStringLiteral("ID.dat")), 4711));
+    const QByteArray vorher = o.lesen(QStringLiteral("ID.dat"));
+    // A writer that fails in the middle leaves the old file as it was.
+    EXPECT_FALSE(TagDateiSchreiben(o.datei(QStringLiteral("ID.dat")), [](QIODevice &d) {
+        IntSpeichern(1, d);
+        // the write breaks off, as on a full disk
+        if (auto *s = qobject_cast<QSaveFile *>(&d))
+            s->cancelWriting();
+    }));
+    EXPECT_EQ(o.lesen(QStringLiteral("ID.dat")), vorher);
+    qint32 id = 0;
+    EXPECT_TRUE(MessungIdLesen(o.datei(QStringLiteral("ID.dat")), id));
+    EXPECT_EQ(id, 4711);
+    // A folder that does not exist: reported, nothing written.
+    EXPECT_FALSE(MessungIdSpeichern(o.datei(QStringLiteral("fehlt/ID.dat")), 1));
+}
+
+TEST(StartEndeDateien, StartargumentUndUebergabe)
+{
+    EXPECT_EQ(StartargumentBilden({QStringLiteral("/home/a"), QStringLiteral("b/EF80"), QStringLiteral("1.RMD")}),
+              QStringLiteral("/home/a b/EF80 1.RMD"));
+    struct Fall {
+        const char *argument;
+        StartDatei art;
+    } faelle[] = {
+        {"/home/a b/EF80 1.RMD", StartDatei::Messdaten}, {"x/ecc83_Valdrix.CSV", StartDatei::Kurven},
+        {"/NOSPLASH", StartDatei::Keine},                  {"", StartDatei::Keine},
+        {"daten.rmd.txt", StartDatei::Keine},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(StartDateiArt(QString::fromLatin1(f.argument)), f.art) << f.argument;
+
+    TestHilfen::TempOrdner o;
+    const Uebergabe u{QStringLiteral("Valdrix.csv"), QStringLiteral("/x/EF80_Valdrix.csv"), QStringLiteral("EF80"), 1};
+    ASSERT_TRUE(UebergabeSchreiben(o.datei(QStringLiteral("uebergabe.dat")), u));
+    Uebergabe g;
+    ASSERT_TRUE(UebergabeLesen(o.datei(QStringLiteral("uebergabe.dat")), g));
+    EXPECT_EQ(g.art, u.art);
+    EXPECT_EQ(g.pfad, u.pfad);
+    EXPECT_EQ(g.bezeichnung, u.bezeichnung);
+    EXPECT_EQ(g.importFlag, 1);
+}
+
+TEST(StartEndeDateien, SchreibtestMeldung)
+{
+    StandardTexteSetzen();
+    const QString m = SchreibtestMeldung(QStringLiteral("/opt/v"), -2);
+    EXPECT_EQ(m, Meldungstext(867) + QStringLiteral(" '/opt/v' - ") + Meldungstext(827) + QStringLiteral(" - ") + Meldungstext(868));
+    EXPECT_EQ(SchreibtestGrund(-1), Meldungstext(826));
+    EXPECT_EQ(SchreibtestGrund(-3), Meldungstext(866));
+    EXPECT_EQ(SchreibtestGrund(2), Meldungstext(830));
+}
+
+namespace {
+
+// The tester program in a temporary program folder: every window created in order, as
+// the program start does, with the current folder and the program-wide state reset.
+class Programm : public ::testing::Test {
+protected:
+    TestHilfen::TempOrdner ordner;
+    TestHilfen::SchnelleUhr uhr{1000.0};
+    Prompt::SkriptPrompter prompter;
+    std::unique_ptr<Prompt::Installiert> installiert;
+    QString vorher = QDir::currentPath();
+    int beendet = 0;
+
+    void SetUp() override
+    {
+        installiert = std::make_unique<Prompt::Installiert>(prompter);
+        hauptZuruecksetzen();
+        verbindungZuruecksetzen();
+        bibliothekZuruecksetzen();
+        texteZuruecksetzen();
+        haupt().programmordner = ordner.pfad();
+        QDir::setCurrent(ordner.pfad());
+        // a language is chosen, so the language dialog stays closed
+        ordner.schreiben(QStringLiteral("sprache.spr"), QByteArray("S\x0b\x00\x00\x00" "deutsch.lng", 16));
+    }
+    void TearDown() override
+    {
+        FensterAlleFreigeben();
+        QDir::setCurrent(vorher);
+        verbindungZuruecksetzen();
+        hauptZuruecksetzen();
+        bibliothekZuruecksetzen();
+    }
+    TfrmHaupt *erzeugen()
+    {
+        FensterAlleErzeugen(nullptr);
+        TfrmHaupt *h = frmHaupt();
+        h->beenden = [this] { ++beendet; };
+        return h;
+    }
+    // Closes every modal dialog that opens and records its class, in order.
+    QStringList modaleSchliessen(QTimer &t)
+    {
+        QStringList *gezeigt = new QStringList;
+        t.setInterval(5);
+        QObject::connect(&t, &QTimer::timeout, [gezeigt] {
+            if (QWidget *m = QApplication::activeModalWidget()) {
+                gezeigt->append(m->objectName());
+                if (auto *d = qobject_cast<QDialog *>(m))
+                    d->reject();
+                else
+                    m->close();
+            }
+        });
+        t.start();
+        m_gezeigt.reset(gezeigt);
+        return {};
+    }
+    std::unique_ptr<QStringList> m_gezeigt;
+};
+
+} // namespace
+
+TEST_F(Programm, ErststartZeigtBenutzerDannPresetsUndGehtInDenTestmodus)
+{
+    TfrmHaupt *h = erzeugen();
+    QTimer t;
+    modaleSchliessen(t);
+    h->FormActivate();
+    t.stop();
+    ASSERT_GE(m_gezeigt->size(), 2);
+    EXPECT_EQ(m_gezeigt->at(0), QStringLiteral("TfrmUpdate"));
+    EXPECT_EQ(m_gezeigt->at(1), QStringLiteral("TfrmValdrix_EinstellungenSichern"));
+    // no port: test mode with its banner
+    EXPECT_TRUE(verbindung().testmodus);
+    EXPECT_TRUE(h->VrScrollText1->isVisibleTo(h));
+    EXPECT_EQ(h->labTestModus->text(), Meldungstext(30));
+    EXPECT_EQ(haupt().nameZuLaden, QStringLiteral("EF80"));
+    EXPECT_EQ(haupt().portSchritt, 1);
+    EXPECT_EQ(haupt().tastenGesperrt, 0);
+    EXPECT_EQ(bibliothek().programmordner, ordner.pfad());
+
+    // A second activation does nothing.
+    m_gezeigt->clear();
+    t.start();
+    h->FormActivate();
+    t.stop();
+    EXPECT_TRUE(m_gezeigt->isEmpty());
+}
+
+TEST_F(Programm, MitBenutzeroptionenKeineErststartDialoge)
+{
+    // "UpdateOptionen.dat" with a data collector's name.
+    QFile f(ordner.datei(QStringLiteral("UpdateOptionen.dat")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    TextSpeichern(QStringLiteral("Meier"), f);
+    IntSpeichern(1, f);
+    TextSpeichern(QString(), f);
+    f.close();
+    ordner.schreiben(QStringLiteral("ID.dat"), QByteArray("i\x04\x00\x00\x00\x2a\x00\x00\x00", 9));
+    TfrmHaupt *h = erzeugen();
+    QTimer t;
+    modaleSchliessen(t);
+    h->FormActivate();
+    t.stop();
+    EXPECT_TRUE(m_gezeigt->isEmpty());
+    EXPECT_EQ(haupt().messungId, 42);
+    EXPECT_EQ(h->findChild<QLineEdit *>(QStringLiteral("edtMessungNummer"))->text(), QStringLiteral("42"));
+}
+
+TEST_F(Programm, NichtBeschreibbarerOrdnerEndetOhneSpeichern)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    TfrmHaupt *h = erzeugen();
+    QFile::setPermissions(ordner.pfad(), QFile::ReadOwner | QFile::ExeOwner);
+    h->FormActivate();
+    QFile::setPermissions(ordner.pfad(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(beendet, 1);
+    EXPECT_EQ(haupt().keinSpeichern, 1);
+    ASSERT_EQ(prompter.meldungen().size(), 1);
+    EXPECT_TRUE(prompter.meldungen().first().startsWith(Meldungstext(867)));
+}
+
+TEST_F(Programm, HerunterfahrenSchicktLuefterUndAllesAusUndSpeichert)
+{
+    TesterSimulation::Simulator sim;
+    ASSERT_TRUE(sim.starten());
+    ordner.schreiben(QStringLiteral("ports.map"), QByteArray("COM7=") + sim.geraetepfad().c_str() + "\n");
+    TfrmHaupt *h = erzeugen();
+    haupt().einmalFlag = 1; // the start-up is not under test here
+    bibliothek().programmordner = ordner.pfad();
+    bibliothek().einstellungenOrdner = ordner.pfad() + QLatin1Char('/');
+    SeriellerPort &p = verbindungsPort();
+    p.setzeProgrammordner(ordner.pfad());
+    p.setzePortNummer(7);
+    ASSERT_TRUE(p.oeffnen());
+    verbindung().empfangsSperreStart = false;
+    haupt().portSchritt = 1;
+    haupt().nameZuLaden = QStringLiteral("EF80");
+    haupt().messungId = 17;
+
+    h->FormClose();
+    ASSERT_TRUE(sim.warteAufBefehle(2, kGrenzeMs));
+    const auto log = sim.protokoll();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2].befehl, 45);
+    EXPECT_EQ(log[log.size() - 2].wert, 0);
+    EXPECT_EQ(log.back().befehl, 63);
+    EXPECT_EQ(log.back().wert, 0);
+    EXPECT_TRUE(verbindung().empfangsSperreEnde);
+    EXPECT_FALSE(p.aktiv());
+    EXPECT_EQ(hex(ordner.lesen(QStringLiteral("LetzteRoehre.dat"))), QStringLiteral("53 04 00 00 00 45 46 38 30"));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("PicBit.dat")).size(), 13);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("Fensterpos.dat")).size(), 486);
+    qint32 id = 0;
+    EXPECT_TRUE(MessungIdLesen(ordner.datei(QStringLiteral("ID.dat")), id));
+    EXPECT_EQ(id, 17);
+    EXPECT_TRUE(h->memMeldungen->toPlainText().contains(QStringLiteral("close COM port")));
+    verbindungZuruecksetzen();
+    sim.stoppen();
+}
+
+TEST_F(Programm, HerunterfahrenOhneSpeichernUndMitFehlern)
+{
+    TfrmHaupt *h = erzeugen();
+    haupt().einmalFlag = 1;
+    verbindung().testmodus = true;
+    bibliothek().programmordner = ordner.pfad();
+    // no-save flag: nothing is written
+    bibliothek().einstellungenOrdner = ordner.pfad() + QLatin1Char('/');
+    haupt().keinSpeichern = 1;
+    h->FormClose();
+    EXPECT_FALSE(QFile::exists(ordner.datei(QStringLiteral("LetzteRoehre.dat"))));
+    // a settings folder that cannot take files: one error line per file
+    haupt().keinSpeichern = 0;
+    bibliothek().einstellungenOrdner = ordner.datei(QStringLiteral("fehlt/"));
+    h->memMeldungen->clear();
+    h->FormClose();
+    const QString log = h->memMeldungen->toPlainText();
+    for (const char *datei : {"LetzteRoehre.dat", "ID.dat", "Fensterpos.dat", "PicBit.dat"})
+        EXPECT_TRUE(log.contains(QStringLiteral("error: cannot save file '%1', write protected?").arg(QLatin1String(datei))))
+            << datei;
+}
+
+TEST_F(Programm, TastenUndUebergabe)
+{
+    StandardTexteSetzen();
+    TfrmHaupt *h = erzeugen();
+    haupt().einmalFlag = 1;
+    bibliothek().einstellungenOrdner = ordner.pfad() + QLatin1Char('/');
+    const QString datei = ordner.datei(QStringLiteral("uebergabe.dat"));
+
+    // Esc: only the abort code changes.
+    verbindung().abbruchcode = 0;
+    QTest::keyClick(h, Qt::Key_Escape);
+    EXPECT_EQ(verbindung().abbruchcode, -1);
+
+    // Character 28 steps the number down, but not below 1.
+    auto zeichen28 = [h] {
+        // Ctrl+\ types the control character 28.
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Backslash, Qt::ControlModifier, QString(QChar(28)));
+        QApplication::sendEvent(h, &e);
+    };
+    haupt().messungId = 2;
+    zeichen28();
+    EXPECT_EQ(haupt().messungId, 1);
+    zeichen28();
+    EXPECT_EQ(haupt().messungId, 1);
+    EXPECT_EQ(h->findChild<QLineEdit *>(QStringLiteral("edtMessungNummer"))->text(), QStringLiteral("1"));
+
+    // F3 while the buttons are locked: text 859, the file stays.
+    ASSERT_TRUE(UebergabeSchreiben(datei, {QStringLiteral("rmd"), QStringLiteral("/m/EF80.rmd"), QStringLiteral("EF80"), 0}));
+    h->TastenSperrenExecute();
+    QTest::keyClick(h, Qt::Key_F3);
+    EXPECT_TRUE(h->memMeldungen->toPlainText().endsWith(Meldungstext(859)));
+    EXPECT_TRUE(QFile::exists(datei));
+    // After the test: taken and deleted.
+    h->TastenFreigebenExecute();
+    QTest::keyClick(h, Qt::Key_F3);
+    EXPECT_FALSE(QFile::exists(datei));
+    EXPECT_EQ(haupt().startArgument, QStringLiteral("/m/EF80.rmd"));
+    EXPECT_EQ(haupt().ladeModus, 1);
+    EXPECT_EQ(haupt().einmalRoehrenname, QStringLiteral("EF80"));
+
+    // Kind "RMD" (upper case): nothing loaded, the file deleted.
+    haupt().startArgument.clear();
+    ASSERT_TRUE(UebergabeSchreiben(datei, {QStringLiteral("RMD"), QStringLiteral("/m/x.rmd"), QString(), 0}));
+    h->FormKeyDown(Qt::Key_F3);
+    EXPECT_FALSE(QFile::exists(datei));
+    EXPECT_TRUE(haupt().startArgument.isEmpty());
+    // No exchange file: nothing happens.
+    h->memMeldungen->clear();
+    h->FormKeyDown(Qt::Key_F3);
+    EXPECT_TRUE(h->memMeldungen->toPlainText().isEmpty());
+}
+
+TEST_F(Programm, F1InJedemFenster)
+{
+    StandardTexteSetzen();
+    texte().tippsAdresse = QStringLiteral("notascheme:x"); // nothing is opened in the test
+    TfrmHaupt *h = erzeugen();
+    haupt().einmalFlag = 1;
+    QWidget *anderes = FensterVon(QStringLiteral("frmWarten"));
+    ASSERT_NE(anderes, nullptr);
+    QTest::keyClick(anderes, Qt::Key_F1);
+    EXPECT_TRUE(h->memMeldungen->toPlainText().contains(Meldungstext(872)));
+}
