@@ -138,7 +138,6 @@ private:
     bool programmordnerPruefen();
     void ordnerEinrichten();
     void erststartDialoge();
-    void portOeffnen();
     void startDateiOeffnen();
     void messungIdEinrichten();
     void zustandSpeichern();

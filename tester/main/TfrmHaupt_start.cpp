@@ -24,6 +24,7 @@
 #include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
+#include "tester/main/portsuche.h"
 #include "tester/main/roehrendaten.h"
 #include "tester/main/startende.h"
 #include "tester/main/verbindung.h"
@@ -175,9 +176,8 @@ void TfrmHaupt::FormActivate()
     Anbindung::instrumenteBereiche();
 
     // 30.-33. Port found and opened, or test mode.
-    haupt().portSchritt = 1;
-    TastenSperrenExecute();
-    portOeffnen();
+    verbindungsPort().setzeProgrammordner(bibliothek().programmordner);
+    PortSchrittExecute();
 
     // 35. Row titles, system-type tables, result heading, chart-series tables.
     Anbindung::startTabellenBeschriften();
@@ -206,7 +206,7 @@ void TfrmHaupt::FormActivate()
     startDateiOeffnen();
 
     // 46. Firmware check; 47. buttons free.
-    Anbindung::firmwarePruefen();
+    FirmwarePruefen();
     TastenFreigebenExecute();
 }
 
@@ -251,52 +251,6 @@ void TfrmHaupt::erststartDialoge()
         presets->erstinstallationZeigen(Meldungstext(689));
         presets->setTag(0);
     }
-}
-
-void TfrmHaupt::portOeffnen()
-{
-    // 31.-32. The port list, then the port a marker file fixes, else the search.
-    Anbindung::comPortsSuchen();
-    int port = Anbindung::manuellerPort();
-    if (port < 1) {
-        port = Anbindung::richtigenComPortSuchen();
-    } else {
-        Meldung(QStringLiteral("COM") + QString::number(port) + QStringLiteral(" - ") + Meldungstext(688)
-                + QStringLiteral(" 'takeCOM") + QString::number(port) + QStringLiteral(".dat'"));
-        WartenMs(2000);
-    }
-    haupt().portNummer = port;
-
-    // 33. Open it at 19200 baud, or test mode.
-    VerbindungsZustand &v = verbindung();
-    if (port != 0) {
-        SeriellerPort &p = verbindungsPort();
-        p.setzeProgrammordner(bibliothek().programmordner);
-        p.setzePortNummer(port);
-        if (ledCOM) {
-            ledCOM->setCaption(QStringLiteral("COM ") + QString::number(port));
-            ledCOM->setActive(true);
-        }
-        v.ledCOM = true;
-        p.oeffnen(); // always 19200 baud, 8N1
-        if (!p.aktiv()) {
-            v.testmodus = true;
-            Meldung(Meldungstext(61));
-            labTestModus->setText(Meldungstext(28));
-            VrScrollText1->setVisible(true);
-            v.bannerSichtbar = true;
-            WartenMs(2000);
-            haupt().portNummer = 0;
-        }
-        return;
-    }
-    v.testmodus = true;
-    labTestModus->setText(Meldungstext(30));
-    VrScrollText1->setVisible(true);
-    v.bannerSichtbar = true;
-    v.ledCOM = false;
-    if (ledCOM)
-        ledCOM->setActive(false);
 }
 
 void TfrmHaupt::messungIdEinrichten()
@@ -353,7 +307,7 @@ void TfrmHaupt::FormClose()
     verbindung().empfangsSperreEnde = true;
     WartenMs(400);
     // 7. Close the port when the start-up opened it.
-    if (haupt().portSchritt == 1) {
+    if (schnittstelle().portSchritt == 1) {
         Meldung(QStringLiteral("close COM port"));
         if (verbindung().port)
             verbindung().port->schliessen();

@@ -11,10 +11,6 @@ bool roehrendatenLaden() { return false; }
 void timerSchalten(bool) {}
 void startTabellenLaden() {}
 void startTabellenBeschriften() {}
-void comPortsSuchen() {}
-int manuellerPort() { return 0; }
-int richtigenComPortSuchen() { return 0; }
-void firmwarePruefen() {}
 void regelungenAus() {}
 
 } // namespace Anbindung

@@ -18,12 +18,6 @@ void timerSchalten(bool an);
 // system-type tables, result heading and chart-series tables.
 void startTabellenLaden();
 void startTabellenBeschriften();
-// Serial ports: the port list, the port fixed by a "takeCOM" marker (0 = none), the
-// automatic search (0 = none found) and the firmware check.
-void comPortsSuchen();
-int manuellerPort();
-int richtigenComPortSuchen();
-void firmwarePruefen();
 // Heater, anode and G2 regulation off (their enable flags).
 void regelungenAus();
 

@@ -25,8 +25,6 @@ struct HauptZustand {
     QString programmordner;             // folder of the running program
 
     // Start-up and shut-down.
-    int portSchritt = 0;                // the start-up reached the port step
-    int portNummer = 0;                 // COM number in use, 0 = none
     qint32 messungId = 0;               // measurement ID ("ID.dat")
     QString nameZuLaden;                // tube to load ("LetzteRoehre.dat")
     QString startArgument;              // file given on the command line or handed over

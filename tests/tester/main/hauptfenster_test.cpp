@@ -11,6 +11,7 @@
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/fensterliste.h"
 #include "tester/main/hauptzustand.h"
+#include "tester/main/portsuche.h"
 #include "tests/support/testhilfen.h"
 
 #include <QCheckBox>
@@ -365,7 +366,7 @@ TEST(Zweitstart, ErsteInstanzStartetNormal)
         EXPECT_EQ(haupt().keinSpeichern, 0);
         // no countdown: the start-up goes on
         EXPECT_FALSE(erste.memMeldungen->toPlainText().contains(QStringLiteral("5 s")));
-        EXPECT_EQ(haupt().portSchritt, 1);
+        EXPECT_EQ(schnittstelle().portSchritt, 1);
     }
     QDir::setCurrent(vorherOrdner);
     hauptZuruecksetzen();

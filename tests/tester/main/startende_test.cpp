@@ -8,6 +8,7 @@
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
+#include "tester/main/portsuche.h"
 #include "tester/main/startende.h"
 #include "tester/main/verbindung.h"
 #include "tests/support/testhilfen.h"
@@ -155,6 +156,7 @@ protected:
         installiert = std::make_unique<Prompt::Installiert>(prompter);
         hauptZuruecksetzen();
         verbindungZuruecksetzen();
+        schnittstelleZuruecksetzen();
         bibliothekZuruecksetzen();
         texteZuruecksetzen();
         haupt().programmordner = ordner.pfad();
@@ -215,7 +217,7 @@ TEST_F(Programm, ErststartZeigtBenutzerDannPresetsUndGehtInDenTestmodus)
     EXPECT_TRUE(h->VrScrollText1->isVisibleTo(h));
     EXPECT_EQ(h->labTestModus->text(), Meldungstext(30));
     EXPECT_EQ(haupt().nameZuLaden, QStringLiteral("EF80"));
-    EXPECT_EQ(haupt().portSchritt, 1);
+    EXPECT_EQ(schnittstelle().portSchritt, 1);
     EXPECT_EQ(haupt().tastenGesperrt, 0);
     EXPECT_EQ(bibliothek().programmordner, ordner.pfad());
 
@@ -275,7 +277,7 @@ TEST_F(Programm, HerunterfahrenSchicktLuefterUndAllesAusUndSpeichert)
     p.setzePortNummer(7);
     ASSERT_TRUE(p.oeffnen());
     verbindung().empfangsSperreStart = false;
-    haupt().portSchritt = 1;
+    schnittstelle().portSchritt = 1;
     haupt().nameZuLaden = QStringLiteral("EF80");
     haupt().messungId = 17;
 
