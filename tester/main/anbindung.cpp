@@ -2,10 +2,9 @@
 
 namespace Anbindung {
 
-void heizungsRegelungAus() {}
 void stromUeberwachungAus() {}
-bool geregeltAbschalten() { return false; }
 bool instrumenteBereiche() { return false; }
 bool roehrendatenLaden() { return false; }
+bool instrumenteBezeichnen() { return false; }
 
 } // namespace Anbindung

@@ -7,6 +7,7 @@
 #include "common/TfrmValdrix_Verzeichnisse.h"
 
 #include "common/TfrmValdrix_Splash.h"
+#include "tester/device/TfrmValdrix_HSoftstart.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fensterliste.h"
 
@@ -48,6 +49,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmUpdate"), [] { return new TfrmUpdate; }},
         {QStringLiteral("TfrmValdrix_Verzeichnisse"), [] { return new TfrmValdrix_Verzeichnisse; }},
         {QStringLiteral("TfrmValdrix_EinstellungenSichern"), [] { return new TfrmValdrix_EinstellungenSichern; }},
+        {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
     };
     return tabelle;
 }

@@ -3,6 +3,7 @@
 // start values, the flags of start and end, the button lock and the answers of the
 // batch remark panel. One instance per run; tests reset it.
 #include <QString>
+#include <QtGlobal>
 
 struct HauptZustand {
     // Text variables with a start value of their own (all others start empty).
@@ -22,6 +23,9 @@ struct HauptZustand {
     unsigned char keinSpeichern = 0;    // closing the main window saves nothing
     bool splashUnterdrueckt = false;    // "/NOSPLASH" was given
     QString programmordner;             // folder of the running program
+
+    // Number of the current measurement (shown after a socket wiring).
+    qint32 messungId = 0;
 
     // Button lock.
     unsigned char tastenGesperrt = 0;
