@@ -9,6 +9,7 @@
 #include "tester/device/TfrmValdrix_HSoftstart.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
+#include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/roehrendaten.h"
 #include "tester/main/schaltzustand.h"
@@ -607,6 +608,43 @@ TEST_F(Schalten, StabiZuendetBeimErstenSchritt)
     EXPECT_TRUE(fenster->findChild<QPlainTextEdit *>("memFadentest")->toPlainText().contains("Stabi gezündet bei: 101 V"));
     EXPECT_EQ(verbindung().abbruchcode, 0);
     EXPECT_EQ(r.ua, 100.0);
+}
+
+TEST_F(Schalten, StabiStrombegrenzungUndNichtGezuendet)
+{
+    pentode();
+    RoehrenDaten &r = roehre();
+    r.hatG2 = 0;
+    r.ua = 100.0;
+    sim.stromSetzen(false);
+    // Current limiting before the ramp: all off, code -9, the anode is not switched on again.
+    verbindung().abbruchcode = Abbruch::kVersorgung;
+    fenster->StabiZuendenExecute();
+    EXPECT_EQ(geloggt(), (Folge{{12, 0}, {24, 1}, {17, 1}, {12, 84}, {63, 0}}));
+    EXPECT_EQ(verbindung().abbruchcode, Abbruch::kStabiNichtGezuendet);
+    EXPECT_DOUBLE_EQ(geraet().kurzschlussAA, 0.95);
+
+    // No current up to Ua max: the error line, code -9, back to the start voltage.
+    sim.protokollLeeren();
+    verbindung().abbruchcode = 0;
+    verbindung().ia = 0.0;
+    r.uaMax = 102.0;
+    fenster->StabiZuendenExecute();
+    const Folge log = geloggt();
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(Folge(log.end() - 4, log.end()), (Folge{{12, 0}, {24, 1}, {17, 1}, {12, 84}}));
+    EXPECT_TRUE(zeilen().contains("Fehler: Grenzwert wurde überschritten und Stabi hat nicht gezündet!"));
+    EXPECT_EQ(verbindung().abbruchcode, Abbruch::kStabiNichtGezuendet);
+    EXPECT_EQ(r.ua, 100.0);
+}
+
+TEST_F(Schalten, SoftstartFensterIstGebaut)
+{
+    std::unique_ptr<QWidget> w(FensterFabrikFuer(QStringLiteral("TfrmValdrix_HSoftstart"))());
+    auto *f = qobject_cast<TfrmValdrix_HSoftstart *>(w.get());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->objectName(), "TfrmValdrix_HSoftstart");
+    EXPECT_EQ(f->ProgressBar1->maximum(), 100);
 }
 
 TEST_F(Schalten, WechselspannungsheizungSimulieren)
