@@ -111,6 +111,21 @@ struct GeraeteEinstellungen {
     int delayKennlinie = 500;
     int delayKennlinieStabi = 1000;
 
+    // Supply switching: the treatment of directly heated AC tubes (0 internal DC, 1 DC with
+    // AC-heating simulation, 2 external AC heating for "~" heaters, 3 always external,
+    // 4 heater applied by hand), the Lo/Hi switch-over thresholds (V; 0 = the Lo maximum
+    // decides), the heater soft start (threshold current in A, durations in s) and the
+    // first short-circuit factor (anode current), which the stabiliser ignition raises.
+    int wechselstromheizung = 0;
+    double heizBereichAb = 0.0;
+    double g1BereichAb = 0.0;
+    double anodenBereichAb = 0.0;
+    double hSoftstartBisSollstrom = 1.5;
+    double hSoftstartBisSekunden = 3.0;
+    double hSoftstartDarueberSekunden = 5.0;
+    double hSchnellstartBis = 0.0;
+    double kurzschlussAA = 0.95;
+
     // Reload values of the settle countdowns (tenths of a second): heater, anode, G1, G2, G3.
     int nachladenH = 30;
     int nachladenA = 30;
@@ -118,6 +133,11 @@ struct GeraeteEinstellungen {
     int nachladenG2 = 30;
     int nachladenG3 = 30;
 };
+
+// From this card version on a supply card takes the 12-bit path with the 16-bit commands.
+constexpr double kKartenVersion12Bit = 9.0;
+// At or below this version the 8-bit Hi value of a card is raised by one step.
+constexpr double kKartenVersionAufrunden = 4.0;
 
 GeraeteEinstellungen &geraet();
 // Back to the start values (tests).

@@ -24,6 +24,7 @@
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/fensterliste.h"
 #include "tester/main/hauptzustand.h"
+#include "tester/main/schaltzustand.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -174,6 +175,7 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
     };
     setFont(QFont(QStringLiteral("Arial"), 8));
     aufbauen();
+    schaltenAufbauen();
     resize(1034, 752);
 
     // The tester link writes its lines into this window's message log.
@@ -754,8 +756,8 @@ void TfrmHaupt::btnHardwareTestClick()
 
 void TfrmHaupt::btnStopClick()
 {
-    Anbindung::heizungsRegelungAus();
-    Anbindung::geregeltAbschalten();
+    schaltung().regelungH = 0;
+    GeregeltAbschaltenExecute();
     MidiSenden(63, 0);
     Anbindung::stromUeberwachungAus();
     verbindung().abbruchcode = -1;

@@ -96,6 +96,20 @@ public:
     // lock, port list, takeCOM marker or search, open or test mode) and the firmware check.
     void PortSchrittExecute();
     void FirmwarePruefen();
+    // --- Supply switching: socket wiring, heater, grid and anode supplies, switching off ---
+    void SockelBelegungSchaltenExecute();
+    void HeizungEinschaltenExecute();
+    void G1SpannungEinschaltenExecute();
+    void G2SpannungEinschaltenExecute();
+    void G3SpannungEinschaltenExecute();
+    void AnodenspannungEinschaltenExecute();
+    void GeregeltAbschaltenExecute();
+    void AllesAusserHeizungAusExecute();
+    void StabiZuendenExecute();
+    void WechselspannungsheizungSimulierenExecute();
+    QCheckBox *chkSoftstart = nullptr;  // soft start of the heater wanted
+    QLineEdit *edtID = nullptr;         // measurement ID after a socket wiring
+    // --- end of supply switching ---
 
     // The countdown of a second start; true when it ended the program.
     bool ZweitstartCountdown();
@@ -149,6 +163,7 @@ private:
     // Shows a window of the program modally; a line in the log when it is not built yet.
     bool modalZeigen(const QString &klasse);
     void programmStartenUndWarten(const QString &befehl);
+    void schaltenAufbauen(); // supply switching: its controls
 
     QTextCharFormat m_stil;
     int m_zeilen = 0;

@@ -2,11 +2,10 @@
 
 namespace Anbindung {
 
-void heizungsRegelungAus() {}
 void stromUeberwachungAus() {}
-bool geregeltAbschalten() { return false; }
 bool instrumenteBereiche() { return false; }
 bool roehrendatenLaden() { return false; }
+bool instrumenteBezeichnen() { return false; }
 
 void timerSchalten(bool) {}
 void startTabellenLaden() {}

@@ -3,14 +3,12 @@
 // function so that joining the real action means replacing its call and deleting it here.
 namespace Anbindung {
 
-// Clears the heater-regulation enable flag and the current-supervision flag.
-void heizungsRegelungAus();
+// Clears the current-supervision flag.
 void stromUeberwachungAus();
-// Regulated switch-off of all supplies; false while that action is not built yet.
-bool geregeltAbschalten();
 // Main-window actions; false while not built yet.
 bool instrumenteBereiche();      // InstrumenteBereicheExecute
 bool roehrendatenLaden();        // RoehrendatenLadenExecute
+bool instrumenteBezeichnen();    // InstrumenteBezeichnenExecute
 
 // Timers of the main window (Timer1, tmrMausGlobal, Timer2; off also tmrSchnelltestHeizung).
 void timerSchalten(bool an);

@@ -7,6 +7,7 @@
 #include "common/TfrmValdrix_Verzeichnisse.h"
 
 #include "common/TfrmValdrix_Splash.h"
+#include "tester/device/TfrmValdrix_HSoftstart.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/TfrmRS232Ports.h"
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
@@ -52,6 +53,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrix_EinstellungenSichern"), [] { return new TfrmValdrix_EinstellungenSichern; }},
         {QStringLiteral("TfrmRS232Ports"), [] { return new TfrmRS232Ports; }},
         {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
+        {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
     };
     return tabelle;
 }

@@ -26,6 +26,7 @@ struct RoehrenDaten {
     double uh = 0.0;                    // V
     double ih = 0.0;                    // A
     QString heizart;                    // "indirekt", "direkt", "~direkt" or "keine"
+    QString heizbereich;                // heater-range entry of the record: "hi", "lo" or other
 
     // Results of the plausibility check.
     unsigned char pruefErgebnis = 0;
