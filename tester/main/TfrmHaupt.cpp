@@ -16,6 +16,7 @@
 #include "platform/ton.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/main/anbindung.h"
+#include "tester/main/ueberwachung.h"
 #include "tester/main/verbindung.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
@@ -174,6 +175,7 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
     };
     setFont(QFont(QStringLiteral("Arial"), 8));
     aufbauen();
+    liveAnzeigeAufbauen();
     resize(1034, 752);
 
     // The tester link writes its lines into this window's message log.
@@ -775,7 +777,7 @@ void TfrmHaupt::btnHardwareTestClick()
 {
     TastenSperrenExecute();
     modalZeigen(QStringLiteral("TfrmHardwareTest"));
-    Anbindung::instrumenteBereiche();
+    InstrumenteBereicheExecute();
     Anbindung::roehrendatenLaden();
     TastenFreigebenExecute();
 }
@@ -785,7 +787,7 @@ void TfrmHaupt::btnStopClick()
     Anbindung::heizungsRegelungAus();
     Anbindung::geregeltAbschalten();
     MidiSenden(63, 0);
-    Anbindung::stromUeberwachungAus();
+    ueberwachung().stromUeberwachung = 0;
     verbindung().abbruchcode = -1;
 }
 

@@ -3,13 +3,11 @@
 // function so that joining the real action means replacing its call and deleting it here.
 namespace Anbindung {
 
-// Clears the heater-regulation enable flag and the current-supervision flag.
+// Clears the heater-regulation enable flag.
 void heizungsRegelungAus();
-void stromUeberwachungAus();
 // Regulated switch-off of all supplies; false while that action is not built yet.
 bool geregeltAbschalten();
 // Main-window actions; false while not built yet.
-bool instrumenteBereiche();      // InstrumenteBereicheExecute
 bool roehrendatenLaden();        // RoehrendatenLadenExecute
 
 } // namespace Anbindung

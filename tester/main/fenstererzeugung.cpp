@@ -8,6 +8,7 @@
 
 #include "common/TfrmValdrix_Splash.h"
 #include "tester/main/TfrmHaupt.h"
+#include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fensterliste.h"
 
 #include <QHash>
@@ -48,6 +49,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmUpdate"), [] { return new TfrmUpdate; }},
         {QStringLiteral("TfrmValdrix_Verzeichnisse"), [] { return new TfrmValdrix_Verzeichnisse; }},
         {QStringLiteral("TfrmValdrix_EinstellungenSichern"), [] { return new TfrmValdrix_EinstellungenSichern; }},
+        {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},
     };
     return tabelle;
 }
