@@ -124,7 +124,7 @@ struct GeraeteEinstellungen {
     double hSoftstartBisSekunden = 3.0;
     double hSoftstartDarueberSekunden = 5.0;
     double hSchnellstartBis = 0.0;
-    double kurzschlussAA = 0.95;
+    // (The first short-circuit factor is kurzschlussAA below.)
 
     // Reload values of the settle countdowns (tenths of a second): heater, anode, G1, G2, G3.
     int nachladenH = 30;
@@ -132,6 +132,55 @@ struct GeraeteEinstellungen {
     int nachladenG1 = 6;
     int nachladenG2 = 30;
     int nachladenG3 = 30;
+
+    // ---- Supervision and regulation of the supplies ----
+    // "zusätzliche Messinstrumente anzeigen": show the extended display window.
+    unsigned char erweiterteAnzeige = 0;
+
+    // Short-circuit cut-off factors ("Kurzschluss.dat") and the 600-V range limit (mA).
+    double kurzschlussAA = 0.95;
+    double kurzschlussAV = 0.8;
+    double kurzschlussG2A = 0.95;
+    double kurzschlussG2V = 0.8;
+    double kurzschlussHA = 0.8;
+    double kurzschlussHV = 0.3;
+    double kurzschlussHAhi = 0.95;
+    double kurzschlussHVhi = 0.2;
+    double kurzschluss600 = 180.0;
+
+    // Over-voltage margins in V ("Ueberspannung.dat").
+    double ueberspannungUhLo = 0.5;
+    double ueberspannungUhHi = 5.0;
+    double ueberspannungUaLo = 3.0;
+    double ueberspannungUaHi = 10.0;
+    double ueberspannungUg2 = 5.0;
+    double ueberspannungUg1 = 1.0;
+
+    // Heat sink in °C ("TemperaturOptionen.dat"): fan off at or below, fan on at or
+    // above, abort at or above.
+    double temperaturLuefterAus = 40.0;
+    double temperaturLuefterEin = 50.0;
+    double temperaturAbbruch = 90.0;
+
+    // The 17 regulation thresholds ("ValdrixRegelung.dat"), in the order of the file;
+    // 0.0 until the file is read.
+    double regHUloU = 0.0;   // heater voltage, Lo range, lower (V)
+    double regHUhiU = 0.0;   // heater voltage, Hi range, lower (V)
+    double regHUloO = 0.0;   // heater voltage, Lo range, upper (V)
+    double regHUhiO = 0.0;   // heater voltage, Hi range, upper (V)
+    double regHIloU = 0.0;   // heater current, small range, lower (A)
+    double regHIloO = 0.0;   // heater current, small range, upper (A)
+    double regHIhiU = 0.0;   // heater current, large range, lower (A)
+    double regHIhiO = 0.0;   // heater current, large range, upper (A)
+    double regAUloU = 0.0;   // anode voltage, Lo range, lower (V)
+    double regAUloO = 0.0;   // anode voltage, Lo range, upper (V)
+    double regAUhiU = 0.0;   // anode voltage, Hi range, lower (V)
+    double regAUhiO = 0.0;   // anode voltage, Hi range, upper (V)
+    double regG2U_U = 0.0;   // G2 voltage, lower (V)
+    double regG2U_O = 0.0;   // G2 voltage, upper (V)
+    double reg12BitHU = 0.0; // 12-bit heater current, lower (A)
+    double reg12BitHO = 0.0; // 12-bit heater current, upper (A)
+    double reg12BitMaxAbweichung = 0.0; // 12-bit: largest heater-voltage deviation (V)
 };
 
 // From this card version on a supply card takes the 12-bit path with the 16-bit commands.

@@ -16,6 +16,7 @@
 #include "platform/ton.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/main/anbindung.h"
+#include "tester/main/ueberwachung.h"
 #include "tester/main/verbindung.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
@@ -176,6 +177,7 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
     setFont(QFont(QStringLiteral("Arial"), 8));
     aufbauen();
     schaltenAufbauen();
+    liveAnzeigeAufbauen();
     resize(1034, 752);
 
     // The tester link writes its lines into this window's message log.
@@ -749,7 +751,7 @@ void TfrmHaupt::btnHardwareTestClick()
 {
     TastenSperrenExecute();
     modalZeigen(QStringLiteral("TfrmHardwareTest"));
-    Anbindung::instrumenteBereiche();
+    InstrumenteBereicheExecute();
     Anbindung::roehrendatenLaden();
     TastenFreigebenExecute();
 }
@@ -759,7 +761,7 @@ void TfrmHaupt::btnStopClick()
     schaltung().regelungH = 0;
     GeregeltAbschaltenExecute();
     MidiSenden(63, 0);
-    Anbindung::stromUeberwachungAus();
+    ueberwachung().stromUeberwachung = 0;
     verbindung().abbruchcode = -1;
 }
 

@@ -20,6 +20,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
+class QTimer;
 class QTabWidget;
 class QTextEdit;
 class ZeigerInstrument;
@@ -120,6 +122,31 @@ public:
     // Starts the database program (program, arguments, working folder). Tests replace it.
     std::function<bool(const QString &, const QStringList &, const QString &)> programmStarten;
 
+    // ---- Live values, supervision, regulation and instruments ----
+    // The timers' ticks; tests call them directly.
+    void Timer1Timer();          // 10 ms: live values and supervision
+    void Timer2Timer();          // 300 ms: supply regulation and the traffic lights
+    void tmrMausGlobalTimer();   // 100 ms: settle countdowns
+    // Starts the three timers (the start-up does this once).
+    void TimerEinschalten();
+    void TimerAusschalten();
+    void InstrumenteBezeichnenExecute();
+    void InstrumenteBereicheExecute();
+    // Colours rows 4, 8 and 20 of grdEmission.
+    void StatischeErgebnisseAmpel();
+    QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
+    QTimer *tmrMausGlobal = nullptr;
+    QRadioButton *rbnSpannungsregelung = nullptr;
+    QRadioButton *rbnStromregelung = nullptr;
+    QLineEdit *edtTemperatur = nullptr;
+    // Measured-value labels and LEDs are found by name (labHeizspannung, ledMidiIn, ...).
+    template <typename T> T *steuerelement(const char *name) const
+    {
+        return findChild<T *>(QString::fromLatin1(name));
+    }
+    struct LiveSteuerelemente *m_live = nullptr; // the controls the 10 ms tick writes
+
     // Controls other subsystems use.
     QTabWidget *PageControl1 = nullptr;
     QTabWidget *PageControl2 = nullptr;
@@ -164,6 +191,9 @@ private:
     bool modalZeigen(const QString &klasse);
     void programmStartenUndWarten(const QString &befehl);
     void schaltenAufbauen(); // supply switching: its controls
+    // Live values: builds their labels, LEDs and timers (TfrmHaupt_live.cpp).
+    void liveAnzeigeAufbauen();
+    void luefterSenden(int wert);
 
     QTextCharFormat m_stil;
     int m_zeilen = 0;

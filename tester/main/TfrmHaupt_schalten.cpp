@@ -154,7 +154,7 @@ void TfrmHaupt::SockelBelegungSchaltenExecute()
                 + p.schienenName + QStringLiteral("(") + p.bezeichnung + T(144));
     }
     edtID->setText(QString::number(haupt().messungId));
-    Anbindung::instrumenteBezeichnen();
+    InstrumenteBezeichnenExecute();
 }
 
 // ---------------------------------------------------------------------------------------

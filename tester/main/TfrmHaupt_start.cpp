@@ -26,6 +26,7 @@
 #include "tester/main/hauptzustand.h"
 #include "tester/main/portsuche.h"
 #include "tester/main/roehrendaten.h"
+#include "tester/main/schaltzustand.h"
 #include "tester/main/startende.h"
 #include "tester/main/verbindung.h"
 
@@ -116,7 +117,7 @@ void TfrmHaupt::FormActivate()
     QCoreApplication::processEvents();
 
     // 2. Timers on; from now on the timers and the receive handler work.
-    Anbindung::timerSchalten(true);
+    TimerEinschalten();
     verbindung().empfangsSperreStart = false;
 
     // 3.-4.
@@ -173,7 +174,7 @@ void TfrmHaupt::FormActivate()
 
     // 29. Temperature supervision on, instrument ranges.
     haupt().temperaturUeberwachung = 1;
-    Anbindung::instrumenteBereiche();
+    InstrumenteBereicheExecute();
 
     // 30.-33. Port found and opened, or test mode.
     verbindungsPort().setzeProgrammordner(bibliothek().programmordner);
@@ -186,10 +187,12 @@ void TfrmHaupt::FormActivate()
     const QVector<StartLeser> &geraet = StartGeraeteLeser();
     for (const StartLeser &l : geraet)
         leserAusfuehren(l);
-    Anbindung::instrumenteBereiche();
+    InstrumenteBereicheExecute();
 
     // 40. Regulation off and the all-off command.
-    Anbindung::regelungenAus();
+    schaltung().regelungH = 0;
+    schaltung().regelungA = 0;
+    schaltung().regelungG2 = 0;
     MidiSenden(63, 0);
 
     // 42. Last tube.
@@ -299,7 +302,7 @@ void TfrmHaupt::FormClose()
     // 1.-2.
     if (!bibliothek().programmordner.isEmpty())
         QDir::setCurrent(bibliothek().programmordner);
-    Anbindung::timerSchalten(false);
+    TimerAusschalten();
     // 3.-4. Fan off, all off.
     MidiSenden(45, 0);
     MidiSenden(63, 0);

@@ -1,0 +1,388 @@
+// The main window's live values: the 10 ms live-value timer with the supervision, the
+// 100 ms settle countdowns, the 300 ms regulation with the traffic lights, and the
+// naming and ranges of the instruments.
+#include "tester/main/TfrmHaupt.h"
+
+#include "common/meldungstexte.h"
+#include "common/texthilfen.h"
+#include "platform/gridwidget.h"
+#include "platform/led.h"
+#include "platform/zeigerinstrument.h"
+#include "tester/main/TfrmValdrixErweiterteAnzeige.h"
+#include "tester/main/ampel.h"
+#include "tester/main/fenstererzeugung.h"
+#include "tester/main/instrumente.h"
+#include "tester/main/regelung.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/main/ueberwachung.h"
+#include "tester/main/verbindung.h"
+#include "tester/device/geraeteeinstellungen.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// Value labels beside the eight instruments, in their order.
+const char *const kWertLabels[8] = {"labHeizspannung",         "labHeizstrom",         "labAnodenspannung",
+                                    "labAnodenstrom",          "labSchirmgitterspannung", "labSchirmgitterstrom",
+                                    "labGitterspannung",       "labGitterspannungG3"};
+
+int abgeschnitten(double x)
+{
+    return std::isfinite(x) ? static_cast<int>(std::trunc(x)) : 0;
+}
+
+QLabel *neuesLabel(QWidget *eltern, const char *name, const QString &text = {})
+{
+    auto *l = new QLabel(text, eltern);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+LedAnzeige *neueLed(QWidget *eltern, const char *name, const QString &caption)
+{
+    auto *l = new LedAnzeige(eltern);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setCaption(caption);
+    return l;
+}
+
+} // namespace
+
+// Looked up once: the tick runs every 10 ms.
+struct LiveSteuerelemente : QObject {
+    using QObject::QObject;
+    LedAnzeige *ledIn = nullptr, *ledOut = nullptr, *ledDurchgang = nullptr, *ledStromueberwachung = nullptr;
+    LedAnzeige *ledStoerung[3] = {};
+    QLabel *wert[8] = {};
+    QLabel *masseinheit = nullptr, *fehleranzahl = nullptr, *adG2 = nullptr, *adA = nullptr;
+    QWidget *temperaturAnzeige[3] = {};
+    bool temperaturSichtbar = false;
+    int durchgangRot = -1;
+};
+
+namespace {
+template <typename T> void setzenWennAnders(T *w, const QString &text)
+{
+    if (w->text() != text)
+        w->setText(text);
+}
+} // namespace
+
+void TfrmHaupt::liveAnzeigeAufbauen()
+{
+    auto *messwerte = findChild<QGroupBox *>(QStringLiteral("grpMesswerte"));
+    auto *mg = static_cast<QGridLayout *>(messwerte->layout());
+    // Each instrument over its value label; heater, anode and G2 also carry their fault
+    // and regulation LEDs.
+    const char *stoerung[8] = {"ledStrombegrenzungH", nullptr, "ledStrombegrenzungA", nullptr,
+                               "ledStrombegrenzungG2", nullptr, nullptr, nullptr};
+    const char *nachregeln[8] = {"ledHeizspannungNachregeln", nullptr, "ledAnodenspannungNachregeln", nullptr,
+                                 "ledG2SpannungNachregeln", nullptr, nullptr, nullptr};
+    for (int i = 0; i < 8 && i < instrumente.size(); ++i) {
+        mg->removeWidget(instrumente[i]);
+        const int zeile = (i / 4) * 3;
+        mg->addWidget(instrumente[i], zeile, i % 4);
+        auto *wert = neuesLabel(messwerte, kWertLabels[i], QStringLiteral("0"));
+        wert->setAlignment(Qt::AlignCenter);
+        mg->addWidget(wert, zeile + 1, i % 4);
+        auto *leds = new QHBoxLayout;
+        if (stoerung[i])
+            leds->addWidget(neueLed(messwerte, stoerung[i], QString()));
+        if (nachregeln[i])
+            leds->addWidget(neueLed(messwerte, nachregeln[i], QStringLiteral("nachregeln")));
+        mg->addLayout(leds, zeile + 2, i % 4);
+    }
+
+    auto *zeile = new QHBoxLayout;
+    zeile->addWidget(neueLed(messwerte, "ledMidiIn", QStringLiteral("Data In")));
+    zeile->addWidget(neueLed(messwerte, "ledMidiOut", QStringLiteral("Data Out")));
+    zeile->addWidget(neueLed(messwerte, "ledDurchgangspruefung", QStringLiteral("Durchgangsprüfer")));
+    zeile->addWidget(neueLed(messwerte, "ledStromueberwachung", QStringLiteral("Stromüberwachung")));
+    auto *kk = neuesLabel(messwerte, "labKKTemp", QStringLiteral("Kühlkörpertemperatur:"));
+    edtTemperatur = new QLineEdit(messwerte);
+    edtTemperatur->setObjectName(QStringLiteral("edtTemperatur"));
+    edtTemperatur->setReadOnly(true);
+    edtTemperatur->setMaximumWidth(50);
+    auto *grad = neuesLabel(messwerte, "labGradC", QStringLiteral("°C"));
+    for (QWidget *w : {static_cast<QWidget *>(kk), static_cast<QWidget *>(edtTemperatur), static_cast<QWidget *>(grad)}) {
+        w->hide();
+        zeile->addWidget(w);
+    }
+    zeile->addWidget(neuesLabel(messwerte, "labHVMeterMasseinheit"));
+    rbnSpannungsregelung = new QRadioButton(QStringLiteral("Spannungsregelung"), messwerte);
+    rbnSpannungsregelung->setObjectName(QStringLiteral("rbnSpannungsregelung"));
+    rbnSpannungsregelung->setChecked(true);
+    rbnStromregelung = new QRadioButton(QStringLiteral("Stromregelung"), messwerte);
+    rbnStromregelung->setObjectName(QStringLiteral("rbnStromregelung"));
+    connect(rbnStromregelung, &QRadioButton::toggled, this, [](bool an) { verbindung().stromregelung = an; });
+    zeile->addWidget(rbnSpannungsregelung);
+    zeile->addWidget(rbnStromregelung);
+    zeile->addStretch();
+    mg->addLayout(zeile, 6, 0, 1, 4);
+
+    // The hidden test panel with the link diagnostics.
+    auto *test = new QWidget(messwerte);
+    test->setObjectName(QStringLiteral("panTestHaupt"));
+    auto *tl = new QHBoxLayout(test);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->addWidget(neuesLabel(test, "labmidifehleranzahl", QStringLiteral("0")));
+    tl->addWidget(neuesLabel(test, "labADWandlerWertG2", QStringLiteral("0")));
+    tl->addWidget(neuesLabel(test, "labADWandlerWertA", QStringLiteral("0")));
+    test->hide();
+    mg->addWidget(test, 7, 0, 1, 4);
+
+    m_live = new LiveSteuerelemente(this);
+    m_live->ledIn = steuerelement<LedAnzeige>("ledMidiIn");
+    m_live->ledOut = steuerelement<LedAnzeige>("ledMidiOut");
+    m_live->ledDurchgang = steuerelement<LedAnzeige>("ledDurchgangspruefung");
+    m_live->ledStromueberwachung = steuerelement<LedAnzeige>("ledStromueberwachung");
+    m_live->ledStoerung[0] = steuerelement<LedAnzeige>("ledStrombegrenzungH");
+    m_live->ledStoerung[1] = steuerelement<LedAnzeige>("ledStrombegrenzungA");
+    m_live->ledStoerung[2] = steuerelement<LedAnzeige>("ledStrombegrenzungG2");
+    for (int i = 0; i < 8; ++i)
+        m_live->wert[i] = steuerelement<QLabel>(kWertLabels[i]);
+    m_live->masseinheit = steuerelement<QLabel>("labHVMeterMasseinheit");
+    m_live->fehleranzahl = steuerelement<QLabel>("labmidifehleranzahl");
+    m_live->adG2 = steuerelement<QLabel>("labADWandlerWertG2");
+    m_live->adA = steuerelement<QLabel>("labADWandlerWertA");
+    m_live->temperaturAnzeige[0] = edtTemperatur;
+    m_live->temperaturAnzeige[1] = grad;
+    m_live->temperaturAnzeige[2] = kk;
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10);
+    connect(Timer1, &QTimer::timeout, this, &TfrmHaupt::Timer1Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(kRegelIntervallMs);
+    connect(Timer2, &QTimer::timeout, this, &TfrmHaupt::Timer2Timer);
+    tmrMausGlobal = new QTimer(this);
+    tmrMausGlobal->setObjectName(QStringLiteral("tmrMausGlobal"));
+    tmrMausGlobal->setInterval(100);
+    connect(tmrMausGlobal, &QTimer::timeout, this, &TfrmHaupt::tmrMausGlobalTimer);
+}
+
+void TfrmHaupt::TimerEinschalten()
+{
+    Timer1->start();
+    Timer2->start();
+    tmrMausGlobal->start();
+}
+
+void TfrmHaupt::TimerAusschalten()
+{
+    Timer1->stop();
+    Timer2->stop();
+    tmrMausGlobal->stop();
+}
+
+void TfrmHaupt::luefterSenden(int wert)
+{
+    // Posted, so that the live values and the supervision keep running while the
+    // command waits for its echo (a timer is not entered again while its slot waits).
+    QTimer::singleShot(0, this, [wert] { MidiSenden(45, wert); });
+}
+
+void TfrmHaupt::Timer1Timer()
+{
+    VerbindungsZustand &v = verbindung();
+    UeberwachungsZustand &u = ueberwachung();
+    if (v.empfangsSperreEnde || v.empfangsSperreStart)
+        return;
+    const UeberwachungsAusgabe ausgabe = [this](bool fehler, const QString &zeile) {
+        if (fehler)
+            MeldungStilFehler();
+        Meldung(zeile);
+    };
+    try {
+        if (v.testmodus) {
+            if (u.messungLaeuft == 1) {
+                const int s = roehre().aktuellesSystem;
+                MesswerteSimulieren(TextNachDouble(grdRoehrenDaten->cell(s, 23)),
+                                    TextNachDouble(grdRoehrenDaten->cell(s, 24)),
+                                    TextNachDouble(grdRoehrenDaten->cell(s, 25)));
+            } else {
+                v.uh = v.ih = v.ua = v.ia = v.ug2 = v.ig2 = v.ug1 = v.ug3 = 0.0;
+            }
+            v.temperatur = 20.5;
+        }
+        if (!v.geraetetext.isEmpty()) {
+            const QString text = v.geraetetext;
+            v.geraetetext.clear();
+            // The tester's text arrives character by character: written where the last ended.
+            QTextCursor c(memMeldungen->document());
+            c.movePosition(QTextCursor::End);
+            c.insertText(text);
+        }
+        if (!v.geraeteMeldung.isEmpty()) {
+            const QString text = v.geraeteMeldung;
+            v.geraeteMeldung.clear();
+            MeldungStilFehler();
+            Meldung(text);
+        }
+        LiveSteuerelemente &l = *m_live;
+        if (v.sendeAktivitaet) {
+            l.ledOut->setActive(true);
+            v.sendeAktivitaet = false;
+        }
+        if (v.empfangsAktivitaet) {
+            l.ledIn->setActive(true);
+            v.empfangsAktivitaet = false;
+        }
+        l.ledDurchgang->setActive(v.durchgangsbyte != 0);
+        const int rot = v.durchgangsbyte != 0 ? 1 : 0;
+        if (rot != l.durchgangRot)
+            if (QWidget *relais = FensterVon(QStringLiteral("TfrmRelaisSenden")))
+                if (auto *durchgang = relais->findChild<QPushButton *>(QStringLiteral("btnDurchgang"))) {
+                    durchgang->setStyleSheet(rot ? QStringLiteral("background-color: red") : QString());
+                    l.durchgangRot = rot;
+                }
+        setzenWennAnders(l.adG2, QString::number(v.rohIg2));
+        setzenWennAnders(l.adA, QString::number(v.rohIa));
+
+        const double werte[8] = {v.uh, v.ih, v.ua, v.ia, v.ug2, v.ig2, -v.ug1, v.g3Positiv ? v.ug3 : -v.ug3};
+        const int stellen[8] = {2, 2, 2, 3, 1, 3, 3, 1};
+        for (int i = 0; i < 8; ++i)
+            setzenWennAnders(l.wert[i], ZahlGruppiert(werte[i], stellen[i]));
+        if (instrumente[0]->maxValue() != 120)
+            instrumente[0]->setMaxValue(120);
+        setzenWennAnders(l.masseinheit, QStringLiteral("V"));
+        const double zeiger[8] = {v.uh, v.ih, v.ua, v.ia, v.ug2, v.ig2, v.ug1, v.ug3};
+        for (int i = 0; i < 8; ++i)
+            instrumente[i]->setPosition(abgeschnitten(zeiger[i]));
+
+        setzenWennAnders(edtTemperatur, ZahlAllgemein(v.temperatur));
+        if (v.temperatur != 0.0 && !l.temperaturSichtbar) {
+            for (QWidget *w : l.temperaturAnzeige)
+                w->setVisible(true);
+            l.temperaturSichtbar = true;
+        }
+
+        const int luefter = TemperaturPruefen();
+        if (luefter >= 0)
+            luefterSenden(luefter);
+
+        if (geraet().erweiterteAnzeige == 1)
+            if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige(); e && e->isVisible()) {
+                const ErweiterteWerte w = ErweiterteWerteBerechnen();
+                const QColor farbe = w.iaProzentAktiv ? QColor(254, 252, 216) : QColor(128, 128, 128);
+                if (e->vrIaProzent->farbe() != farbe)
+                    e->vrIaProzent->setFarbe(farbe);
+                if (w.iaProzentAktiv) {
+                    e->vrIaProzent->setPosition(abgeschnitten(w.iaProzent));
+                    e->labIaProzent->setText(ZahlAllgemein(Runden0(w.iaProzent)));
+                } else {
+                    e->vrIaProzent->setPosition(0);
+                    e->labIaProzent->setText(QStringLiteral("0"));
+                }
+                e->vrmIk->setPosition(abgeschnitten(w.ik * 100.0));
+                e->labIk->setText(ZahlGruppiert(w.ik, 2));
+                e->vrmPa->setPosition(abgeschnitten(w.pa * 100.0));
+                e->labPa->setText(ZahlGruppiert(w.pa, 2));
+                e->vrmPg2->setPosition(abgeschnitten(w.pg2 * 100.0));
+                e->labPg2->setText(ZahlGruppiert(w.pg2, 2));
+                e->vrmPh->setPosition(abgeschnitten(v.uh * v.ih * 10.0));
+                e->labPh->setText(ZahlGruppiert(w.ph, 2));
+            }
+
+        if (!v.testmodus)
+            VersorgungUeberwachen(ausgabe);
+
+        l.ledStoerung[0]->setActive(u.stoerungH == 1);
+        l.ledStoerung[1]->setActive(u.stoerungA == 1);
+        l.ledStoerung[2]->setActive(u.stoerungG2 == 1);
+        l.ledStromueberwachung->setActive(u.ledStromueberwachung == 1);
+        setzenWennAnders(l.fehleranzahl, QString::number(v.wiederholungenGesamt));
+
+        if (++u.ledTakt >= 25) {
+            u.ledTakt = 0;
+            l.ledIn->setActive(false);
+            l.ledOut->setActive(false);
+        }
+    } catch (...) {
+        MeldungStilFehler();
+        Meldung(QStringLiteral("Exception TfrmHaupt::Timer1Timer"));
+    }
+}
+
+void TfrmHaupt::tmrMausGlobalTimer()
+{
+    EinschwingZaehlerTakt();
+}
+
+void TfrmHaupt::Timer2Timer()
+{
+    const VerbindungsZustand &v = verbindung();
+    if (v.empfangsSperreEnde || v.empfangsSperreStart)
+        return;
+    try {
+        RegelungTakt([this](bool, const QString &zeile) { Meldung(zeile); });
+        const RegelZustand &r = regelung();
+        steuerelement<LedAnzeige>("ledHeizspannungNachregeln")->setActive(r.ledHeizung);
+        if (geraet().karteVersionA < kKartenVersion12Bit)
+            steuerelement<LedAnzeige>("ledAnodenspannungNachregeln")->setActive(r.ledAnode);
+        if (geraet().karteVersionG2 < kKartenVersion12Bit)
+            steuerelement<LedAnzeige>("ledG2SpannungNachregeln")->setActive(r.ledG2);
+        if (verbindung().empfangsSperreEnde)
+            return;
+        StatischeErgebnisseAmpel();
+    } catch (...) {
+        Meldung(QStringLiteral("Exception TfrmHaupt::Timer2Timer"));
+    }
+}
+
+void TfrmHaupt::StatischeErgebnisseAmpel()
+{
+    StatischeErgebnisseFaerben(*grdEmission, *grdRoehrenDaten, [this](int spalte, int zeile, Ampel a) {
+        grdEmission->setCellColor(spalte, zeile, AmpelFarbe(a));
+    });
+}
+
+void TfrmHaupt::InstrumenteBezeichnenExecute()
+{
+    auto *schienen = findChild<GridWidget *>(QStringLiteral("grdNameSchiene"));
+    if (!schienen)
+        return;
+    const InstrumentenNamen n = InstrumenteBenennen(*schienen);
+    for (int i = 0; i < 8 && i < instrumente.size(); ++i) {
+        instrumente[i]->setCaption(n.instrument[i].caption);
+        instrumente[i]->setFarbe(n.instrument[i].aktiv ? QColor(254, 252, 216) : QColor(128, 128, 128));
+    }
+    if (QWidget *manuell = FensterVon(QStringLiteral("TfrmManuell"))) {
+        const std::pair<const char *, QString> labels[] = {
+            {"labManH", n.manH}, {"labManA", n.manA}, {"labManG1", n.manG1}, {"labManG2", n.manG2}, {"labManG3", n.manG3}};
+        for (const auto &[name, text] : labels)
+            if (auto *l = manuell->findChild<QLabel *>(QString::fromLatin1(name)))
+                l->setText(text);
+    }
+    if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige()) {
+        const double m = e->vrIaProzent->maxValue();
+        e->vrIaProzent->setBaender({{IaProzentBand1(m), QColor(255, 0, 0)}, {IaProzentBand2(m), QColor(228, 214, 27)}},
+                                   QColor(91, 189, 26));
+    }
+}
+
+void TfrmHaupt::InstrumenteBereicheExecute()
+{
+    const InstrumentenMaxima m = InstrumenteBereicheBerechnen();
+    for (int i = 1; i < 8 && i < instrumente.size(); ++i)
+        instrumente[i]->setMaxValue(m.maximum[i]);
+    if (m.anodeNachregelnVerbergen)
+        steuerelement<QWidget>("ledAnodenspannungNachregeln")->hide();
+    if (m.g2NachregelnVerbergen)
+        steuerelement<QWidget>("ledG2SpannungNachregeln")->hide();
+}

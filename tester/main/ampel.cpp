@@ -1,0 +1,111 @@
+#include "tester/main/ampel.h"
+
+#include "common/texthilfen.h"
+#include "platform/stringgrid.h"
+
+#include <cmath>
+
+namespace {
+AmpelSchwellen &instanz()
+{
+    static AmpelSchwellen s;
+    return s;
+}
+
+bool leer(const QString &zelle)
+{
+    return zelle.isEmpty();
+}
+} // namespace
+
+AmpelSchwellen &ampelSchwellen()
+{
+    return instanz();
+}
+
+void ampelSchwellenZuruecksetzen()
+{
+    instanz() = AmpelSchwellen{};
+}
+
+QColor AmpelFarbe(Ampel a)
+{
+    switch (a) {
+    case Ampel::Rot: return QColor(255, 85, 81);
+    case Ampel::Gelb: return QColor(255, 255, 0);
+    case Ampel::Gruen: return QColor(164, 254, 73);
+    default: return QColor(Qt::white);
+    }
+}
+
+Ampel AmpelAnodenstrom(const QString &zelle)
+{
+    if (leer(zelle))
+        return Ampel::Weiss;
+    const AmpelSchwellen &s = ampelSchwellen();
+    const double v = TextNachDouble(zelle);
+    if (v < s.iaBrauchbar)
+        return Ampel::Rot;
+    return v < s.iaGut ? Ampel::Gelb : Ampel::Gruen;
+}
+
+Ampel AmpelSteilheit(const QString &zelle, double sollS)
+{
+    if (leer(zelle) || sollS == 0.0)
+        return Ampel::Weiss;
+    const AmpelSchwellen &s = ampelSchwellen();
+    const double p = sollS > 0.0 ? TextNachDouble(zelle) * 100.0 / sollS : 0.0;
+    if (p < s.sBrauchbar)
+        return Ampel::Rot;
+    return p < s.sGut ? Ampel::Gelb : Ampel::Gruen;
+}
+
+Ampel AmpelGitterstrom(const QString &zelle)
+{
+    if (leer(zelle))
+        return Ampel::Weiss;
+    const AmpelSchwellen &s = ampelSchwellen();
+    const double v = TextNachDouble(zelle);
+    if (v < s.igFraglich)
+        return Ampel::Gruen;
+    return v < s.igSchlecht ? Ampel::Gelb : Ampel::Rot;
+}
+
+Ampel AmpelIaProzent(double prozent)
+{
+    if (prozent == 0.0)
+        return Ampel::Weiss;
+    const AmpelSchwellen &s = ampelSchwellen();
+    if (prozent > 0.0 && prozent < s.iaBrauchbar)
+        return Ampel::Rot;
+    if (prozent < s.iaBrauchbar)
+        return Ampel::Weiss; // negative percentages get no colour
+    return prozent < s.iaGut ? Ampel::Gelb : Ampel::Gruen;
+}
+
+int IaProzentBand1(double maximum)
+{
+    return maximum > 0.0 ? static_cast<int>(std::trunc(100.0 / maximum * ampelSchwellen().iaBrauchbar)) : 0;
+}
+
+int IaProzentBand2(double maximum)
+{
+    const AmpelSchwellen &s = ampelSchwellen();
+    return maximum > 0.0 ? static_cast<int>(std::trunc(100.0 / maximum * (s.iaGut - s.iaBrauchbar))) : 0;
+}
+
+void StatischeErgebnisseFaerben(const StringGrid &emission, const StringGrid &roehrenDaten,
+                                const std::function<void(int, int, Ampel)> &farbeSetzen)
+{
+    const AmpelSchwellen &s = ampelSchwellen();
+    // Row after row in this order, so a later colour replaces an earlier one.
+    for (int i = 1; i <= 3; ++i) {
+        farbeSetzen(i, kZeileIaProzent,
+                    s.iaBewerten == 1 ? AmpelAnodenstrom(emission.cell(i, kZeileIaProzent)) : Ampel::Weiss);
+        const double sollS = TextNachDouble(roehrenDaten.cell(i, kZeileSollSteilheit));
+        farbeSetzen(i, kZeileSteilheit,
+                    s.sBewerten == 1 ? AmpelSteilheit(emission.cell(i, kZeileSteilheit), sollS) : Ampel::Weiss);
+        farbeSetzen(i, kZeileGitterstrom,
+                    s.igBewerten == 1 ? AmpelGitterstrom(emission.cell(i, kZeileGitterstrom)) : Ampel::Weiss);
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Traffic-light judging of the static results: the anode current in percent of nominal,
+// the transconductance against the nominal one and the grid current, each red, yellow,
+// green or white (no result). The same thresholds colour anode-current percentages
+// elsewhere and set the bands of the extended display's Ia-percent instrument.
+#include <QColor>
+#include <QString>
+#include <functional>
+
+class StringGrid;
+
+// Thresholds and switches ("options_evaluate_tube.dat"), with their start values.
+struct AmpelSchwellen {
+    double iaBrauchbar = 40.0;   // Ia %: red below
+    double iaGut = 60.0;         // Ia %: green from
+    double sBrauchbar = 40.0;    // S %: red below
+    double sGut = 60.0;          // S %: green from
+    double igFraglich = 0.2;     // Ig µA: green below
+    double igSchlecht = 1.0;     // Ig µA: red from
+    int iaBewerten = 1;
+    int sBewerten = 1;
+    int igBewerten = 1;
+    int vierterSchalter = 0;     // kept in the file, used nowhere
+};
+
+AmpelSchwellen &ampelSchwellen();
+void ampelSchwellenZuruecksetzen();
+
+enum class Ampel { Weiss, Rot, Gelb, Gruen };
+QColor AmpelFarbe(Ampel a);
+
+// One cell each; an empty cell has no result.
+Ampel AmpelAnodenstrom(const QString &zelle);
+Ampel AmpelSteilheit(const QString &zelle, double sollS);
+Ampel AmpelGitterstrom(const QString &zelle);
+// An anode-current percentage held as a number (0 = none).
+Ampel AmpelIaProzent(double prozent);
+
+// Rows of the result grid and of the tube-data grid the judging reads.
+constexpr int kZeileIaProzent = 4;
+constexpr int kZeileSteilheit = 8;
+constexpr int kZeileGitterstrom = 20;
+constexpr int kZeileSollSteilheit = 29;
+
+// Colours rows 4, 8 and 20 of the three system columns; farbeSetzen paints one cell.
+void StatischeErgebnisseFaerben(const StringGrid &emission, const StringGrid &roehrenDaten,
+                                const std::function<void(int spalte, int zeile, Ampel)> &farbeSetzen);
+
+// Needle bands of the Ia-percent instrument (red up to t1, yellow up to t2) for its
+// maximum, as whole percents of the scale.
+int IaProzentBand1(double maximum);
+int IaProzentBand2(double maximum);
