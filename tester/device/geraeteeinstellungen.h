@@ -117,6 +117,23 @@ struct GeraeteEinstellungen {
     int nachladenG1 = 6;
     int nachladenG2 = 30;
     int nachladenG3 = 30;
+
+    // Tube loading and checking (program and hardware options).
+    int direktHeizungBehandlung = 0;       // treatment of directly heated AC tubes, 0..4
+    double grosserHeizspannungsbereichAb = 0.0; // heater Lo/Hi switch-over threshold (V), 0 = none
+    double heizstromMaxLo = 4092.0;        // heater-current maximum in the Lo voltage range (mA)
+    double heizstromMaxHi = 4092.0;        // heater-current maximum in the Hi voltage range (mA)
+    unsigned char bilderAnzeigen = 0;      // "Röhren-/Sockel-/Fassungsbilder anzeigen"
+    unsigned char erweiterteAnzeigen = 0;  // "zusätzliche Messinstrumente anzeigen"
+    unsigned char spezialStabi = 0;        // auto-open the special windows on load
+    unsigned char spezialNixie = 0;
+    unsigned char spezialMagAuge = 0;
+    unsigned char spezialZaehlroehre = 0;
+    unsigned char spezialThyratron = 0;
+    unsigned char remarksLaden = 0;        // "remarks.pdf laden bei Laden der Röhrendaten"
+    int remarksVerzoegerung = 0;           // s
+    int remarksX = 0, remarksY = 0, remarksW = 800, remarksH = 600;
+    unsigned char remarksNachVorne = 0;    // bring the tester program to the front afterwards
 };
 
 GeraeteEinstellungen &geraet();

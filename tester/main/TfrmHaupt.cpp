@@ -330,6 +330,7 @@ void TfrmHaupt::aufbauen()
         chk->setChecked(true);
         grdRoehrenDaten->setCellWidget(1, s + 1, chk);
     }
+    roehrenPanelAufbauen(daten, dl);
     dl->addWidget(grdRoehrenDaten);
     rechts->addWidget(daten, 3);
 
@@ -776,7 +777,7 @@ void TfrmHaupt::btnHardwareTestClick()
     TastenSperrenExecute();
     modalZeigen(QStringLiteral("TfrmHardwareTest"));
     Anbindung::instrumenteBereiche();
-    Anbindung::roehrendatenLaden();
+    RoehrendatenLadenExecute();
     TastenFreigebenExecute();
 }
 

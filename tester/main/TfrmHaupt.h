@@ -21,6 +21,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTextEdit;
+class QLayout;
+class RoehrenLogik;
 class ZeigerInstrument;
 
 // The sizes of a string grid that the scaling of the main window changes.
@@ -79,6 +81,31 @@ public:
     void btnStapelBemerkungZurRoehreAbbrechenClick();
     void ExeButtonTestenExecute();
 
+    // Tube data: start-up tables, tube-data grid, loading and checking a tube type, and
+    // the tube actions of the main window (TfrmHaupt_roehre.cpp).
+    RoehrenLogik &roehrenLogik();
+    void StarttabellenFuellen();
+    void GridToGlobalExecute();
+    void RowInGridSuchenExecute();
+    void RoehrenDatenPruefenExecute();
+    void RoehrenDatenPruefenAlleSystemeExecute();
+    void RoehrendatenLadenExecute();
+    void btnLadenClick();
+    void btnAktRoehreClick();
+    void btnNeuClick();
+    void NeuLoeschenExecute();
+    void btnIdentifizierenClick();
+    void labInternetAClick();
+    void labInternetBClick();
+    void btnRemarksToTubeClick();
+    // Opens an address or document through the shell; tests replace it.
+    std::function<bool(const QString &)> shellOeffnen;
+    QLabel *labRName = nullptr;
+    QLineEdit *edtRNameGesucht = nullptr;
+    QLabel *labInternetA = nullptr;
+    QLabel *labInternetB = nullptr;
+    QPushButton *btnRemarksToTube = nullptr;
+
     // The countdown of a second start; true when it ended the program.
     bool ZweitstartCountdown();
 
@@ -122,6 +149,9 @@ private:
     // Shows a window of the program modally; a line in the log when it is not built yet.
     bool modalZeigen(const QString &klasse);
     void programmStartenUndWarten(const QString &befehl);
+
+    void roehrenPanelAufbauen(QWidget *eltern, QLayout *layout);
+    RoehrenLogik *m_roehre = nullptr;
 
     QTextCharFormat m_stil;
     int m_zeilen = 0;

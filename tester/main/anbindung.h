@@ -10,6 +10,9 @@ void stromUeberwachungAus();
 bool geregeltAbschalten();
 // Main-window actions; false while not built yet.
 bool instrumenteBereiche();      // InstrumenteBereicheExecute
-bool roehrendatenLaden();        // RoehrendatenLadenExecute
+bool instrumenteBezeichnen();    // InstrumenteBezeichnenExecute
+bool kennlinienLegende();        // KennlinienLegendeExecute
+bool emissionBezeichnen();       // grdEmissionBezeichnenExecute
+bool naechsteID();               // btnNaechsteIDClick
 
 } // namespace Anbindung
