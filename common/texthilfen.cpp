@@ -213,6 +213,15 @@ QString DoubleNachText(double wert, int nachkommastellen)
     return PufferNachText();
 }
 
+QString ZahlAllgemein(double wert)
+{
+    if (wert == 0.0)
+        wert = 0.0; // no "-0"
+    QString t = QString::number(wert, 'g', 15);
+    t.replace(QLatin1Char('.'), bibliothek().dezimalTrenner);
+    return t;
+}
+
 double Runden4(double x) { return rundenK(x, 10000.0, 1.0 / 10000.0); }
 double Runden3(double x) { return rundenK(x, 1000.0, 1.0 / 1000.0); }
 double Runden2(double x) { return rundenK(x, 100.0, 1.0 / 100.0); }

@@ -24,6 +24,10 @@ int DoubleNachPuffer(double wert);
 // DoubleNachPuffer with the given decimals, taken straight out of the buffer.
 QString DoubleNachText(double wert, int nachkommastellen);
 
+// A number in the general format (shortest form, up to 15 significant digits) with the
+// program's decimal separator, as log lines and labels show measured values.
+QString ZahlAllgemein(double wert);
+
 double Runden4(double x);
 double Runden3(double x);
 double Runden2(double x);

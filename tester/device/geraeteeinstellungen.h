@@ -181,6 +181,20 @@ struct GeraeteEinstellungen {
     double reg12BitHU = 0.0; // 12-bit heater current, lower (A)
     double reg12BitHO = 0.0; // 12-bit heater current, upper (A)
     double reg12BitMaxAbweichung = 0.0; // 12-bit: largest heater-voltage deviation (V)
+
+    // Tube loading and checking (program and hardware options).
+    double heizstromMaxLo = 4092.0;        // heater-current maximum in the Lo voltage range (mA)
+    double heizstromMaxHi = 4092.0;        // heater-current maximum in the Hi voltage range (mA)
+    unsigned char bilderAnzeigen = 0;      // "Röhren-/Sockel-/Fassungsbilder anzeigen"
+    unsigned char spezialStabi = 0;        // auto-open the special windows on load
+    unsigned char spezialNixie = 0;
+    unsigned char spezialMagAuge = 0;
+    unsigned char spezialZaehlroehre = 0;
+    unsigned char spezialThyratron = 0;
+    unsigned char remarksLaden = 0;        // "remarks.pdf laden bei Laden der Röhrendaten"
+    int remarksVerzoegerung = 0;           // s
+    int remarksX = 0, remarksY = 0, remarksW = 800, remarksH = 600;
+    unsigned char remarksNachVorne = 0;    // bring the tester program to the front afterwards
 };
 
 // From this card version on a supply card takes the 12-bit path with the 16-bit commands.

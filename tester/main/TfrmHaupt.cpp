@@ -338,6 +338,7 @@ void TfrmHaupt::aufbauen()
         chk->setChecked(true);
         grdRoehrenDaten->setCellWidget(1, s + 1, chk);
     }
+    roehrenPanelAufbauen(daten, dl);
     dl->addWidget(grdRoehrenDaten);
     rechts->addWidget(daten, 3);
 
@@ -752,7 +753,7 @@ void TfrmHaupt::btnHardwareTestClick()
     TastenSperrenExecute();
     modalZeigen(QStringLiteral("TfrmHardwareTest"));
     InstrumenteBereicheExecute();
-    Anbindung::roehrendatenLaden();
+    RoehrendatenLadenExecute();
     TastenFreigebenExecute();
 }
 

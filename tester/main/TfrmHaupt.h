@@ -24,6 +24,8 @@ class QRadioButton;
 class QTimer;
 class QTabWidget;
 class QTextEdit;
+class QLayout;
+class RoehrenLogik;
 class ZeigerInstrument;
 
 // The sizes of a string grid that the scaling of the main window changes.
@@ -112,6 +114,30 @@ public:
     QCheckBox *chkSoftstart = nullptr;  // soft start of the heater wanted
     QLineEdit *edtID = nullptr;         // measurement ID after a socket wiring
     // --- end of supply switching ---
+    // Tube data: start-up tables, tube-data grid, loading and checking a tube type, and
+    // the tube actions of the main window (TfrmHaupt_roehre.cpp).
+    RoehrenLogik &roehrenLogik();
+    void StarttabellenFuellen();
+    void GridToGlobalExecute();
+    void RowInGridSuchenExecute();
+    void RoehrenDatenPruefenExecute();
+    void RoehrenDatenPruefenAlleSystemeExecute();
+    void RoehrendatenLadenExecute();
+    void btnLadenClick();
+    void btnAktRoehreClick();
+    void btnNeuClick();
+    void NeuLoeschenExecute();
+    void btnIdentifizierenClick();
+    void labInternetAClick();
+    void labInternetBClick();
+    void btnRemarksToTubeClick();
+    // Opens an address or document through the shell; tests replace it.
+    std::function<bool(const QString &)> shellOeffnen;
+    QLabel *labRName = nullptr;
+    QLineEdit *edtRNameGesucht = nullptr;
+    QLabel *labInternetA = nullptr;
+    QLabel *labInternetB = nullptr;
+    QPushButton *btnRemarksToTube = nullptr;
 
     // The countdown of a second start; true when it ended the program.
     bool ZweitstartCountdown();
@@ -194,6 +220,9 @@ private:
     // Live values: builds their labels, LEDs and timers (TfrmHaupt_live.cpp).
     void liveAnzeigeAufbauen();
     void luefterSenden(int wert);
+
+    void roehrenPanelAufbauen(QWidget *eltern, QLayout *layout);
+    RoehrenLogik *m_roehre = nullptr;
 
     QTextCharFormat m_stil;
     int m_zeilen = 0;

@@ -58,8 +58,8 @@ QString T(int n)
 QString ergebnisZeile(int t1, int t2, int t3, int t4, double nominal, double soll, double (*rundenA)(double),
                       double (*rundenB)(double), const QString &sollText)
 {
-    const QString a = ZahlText(rundenA(nominal));
-    const QString b = ZahlText(rundenB(soll));
+    const QString a = ZahlAllgemein(rundenA(nominal));
+    const QString b = ZahlAllgemein(rundenB(soll));
     if (a == b)
         return T(t1) + QStringLiteral(" ") + a + QStringLiteral(" V");
     return T(t2) + QStringLiteral(" ") + a + T(t3) + QStringLiteral(" ") + sollText + T(t4);
@@ -239,10 +239,10 @@ void TfrmHaupt::HeizungEinschaltenExecute()
     auto softstart = [&](const std::function<void(int)> &schritt) {
         const double d = r.ih > g.hSoftstartBisSollstrom ? g.hSoftstartDarueberSekunden : g.hSoftstartBisSekunden;
         const int pause = static_cast<int>(d * 10.0);
-        Meldung(T(r.ih > g.hSoftstartBisSollstrom ? 190 : 189) + QStringLiteral(" = ") + ZahlText(d) + QStringLiteral(" s"));
+        Meldung(T(r.ih > g.hSoftstartBisSollstrom ? 190 : 189) + QStringLiteral(" = ") + ZahlAllgemein(d) + QStringLiteral(" s"));
         TfrmValdrix_HSoftstart *f = softstartFenster(this);
-        f->labHeizspannung->setText(ZahlText(u));
-        f->labZeit->setText(ZahlText(pause * 0.1));
+        f->labHeizspannung->setText(ZahlAllgemein(u));
+        f->labZeit->setText(ZahlAllgemein(pause * 0.1));
         f->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         f->show();
         bool abgebrochen = false;
@@ -311,7 +311,7 @@ void TfrmHaupt::HeizungEinschaltenExecute()
         s.letzterHeizwert8 = 0;
         s.regelungH = 0;
     }
-    Meldung(ergebnisZeile(191, 191, 192, 193, u, v.sollUh, Runden3, Runden2, ZahlText(v.sollUh)));
+    Meldung(ergebnisZeile(191, 191, 192, 193, u, v.sollUh, Runden3, Runden2, ZahlAllgemein(v.sollUh)));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -376,7 +376,7 @@ void TfrmHaupt::G1SpannungEinschaltenExecute()
         }
         MidiSenden(13, w.n);
     }
-    log(ergebnisZeile(198, 199, 200, 201, r.ug1, vb.sollUg1, Runden3, Runden3, ZahlText(Runden3(vb.sollUg1))));
+    log(ergebnisZeile(198, 199, 200, 201, r.ug1, vb.sollUg1, Runden3, Runden3, ZahlAllgemein(Runden3(vb.sollUg1))));
 }
 
 void TfrmHaupt::G2SpannungEinschaltenExecute()
@@ -420,7 +420,7 @@ void TfrmHaupt::G2SpannungEinschaltenExecute()
         s.letzterG2Wert8 = static_cast<unsigned char>(std::clamp(w.n, 0, 255));
         s.regelungG2 = regelung;
     }
-    log(ergebnisZeile(231, 232, 233, 234, r.ug2, vb.sollUg2, Runden1, Runden1, ZahlText(vb.sollUg2)));
+    log(ergebnisZeile(231, 232, 233, 234, r.ug2, vb.sollUg2, Runden1, Runden1, ZahlAllgemein(vb.sollUg2)));
 }
 
 void TfrmHaupt::G3SpannungEinschaltenExecute()
@@ -453,7 +453,7 @@ void TfrmHaupt::G3SpannungEinschaltenExecute()
         log(T(235));
         MidiSenden(15, w.n);
     }
-    log(ergebnisZeile(236, 237, 238, 239, r.ug3, vb.sollUg3, Runden2, Runden2, ZahlText(Runden3(vb.sollUg3))));
+    log(ergebnisZeile(236, 237, 238, 239, r.ug3, vb.sollUg3, Runden2, Runden2, ZahlAllgemein(Runden3(vb.sollUg3))));
 }
 
 void TfrmHaupt::AnodenspannungEinschaltenExecute()
@@ -598,7 +598,7 @@ void TfrmHaupt::AnodenspannungEinschaltenExecute()
         s.letzterAnodenwert8 = static_cast<unsigned char>(std::clamp(n, 0, 255));
         s.regelungA = regelung;
     }
-    log(ergebnisZeile(244, 245, 246, 247, r.ua, vb.sollUa, Runden1, Runden1, ZahlText(vb.sollUa)));
+    log(ergebnisZeile(244, 245, 246, 247, r.ua, vb.sollUa, Runden1, Runden1, ZahlAllgemein(vb.sollUa)));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -703,7 +703,7 @@ void TfrmHaupt::StabiZuendenExecute()
             }
             if (vb.ia > 0.2) {
                 Meldung(T(255));
-                const QString text = ZahlText(u1);
+                const QString text = ZahlAllgemein(u1);
                 grdEmission->setCell(r.aktuellesSystem, 9, text);
                 if (auto *memo = findChild<QPlainTextEdit *>(QStringLiteral("memFadentest")))
                     memo->appendPlainText(T(256) + text + QStringLiteral(" V"));
@@ -731,7 +731,7 @@ void TfrmHaupt::WechselspannungsheizungSimulierenExecute()
     if (g.wechselstromheizung != 1 || !r.heizart.startsWith(QLatin1Char('~')))
         return;
     const double d = r.wechselHeizungOffset;
-    const QString dText = ZahlText(d) + QStringLiteral(" V");
+    const QString dText = ZahlAllgemein(d) + QStringLiteral(" V");
     r.ua = r.ua + d;
     MeldungStilNormal();
     Meldung(T(936));

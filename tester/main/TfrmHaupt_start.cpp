@@ -26,6 +26,7 @@
 #include "tester/main/hauptzustand.h"
 #include "tester/main/portsuche.h"
 #include "tester/main/roehrendaten.h"
+#include "tester/main/roehrenlogik.h"
 #include "tester/main/schaltzustand.h"
 #include "tester/main/startende.h"
 #include "tester/main/verbindung.h"
@@ -160,7 +161,7 @@ void TfrmHaupt::FormActivate()
         PageControl2->setCurrentIndex(0);
 
     // 21. Choice lists from the tube-type, socket and regeneration tables.
-    Anbindung::startTabellenLaden();
+    roehrenLogik().AuswahllistenFuellen();
 
     // 23. First-start dialogs, before the settings files are read, so that a preset
     // restored there is what the program then reads.
@@ -181,7 +182,9 @@ void TfrmHaupt::FormActivate()
     PortSchrittExecute();
 
     // 35. Row titles, system-type tables, result heading, chart-series tables.
-    Anbindung::startTabellenBeschriften();
+    roehrenLogik().ZeilentitelSchreiben();
+    roehrenLogik().SystemartTabellenFuellen();
+    Anbindung::emissionBezeichnen();
 
     // 36.-39. Calibration, options, short circuit.
     const QVector<StartLeser> &geraet = StartGeraeteLeser();
@@ -196,8 +199,8 @@ void TfrmHaupt::FormActivate()
     MidiSenden(63, 0);
 
     // 42. Last tube.
-    haupt().nameZuLaden = LetzteRoehreLesen(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")));
-    Anbindung::roehrendatenLaden();
+    roehre().nameZuLaden = LetzteRoehreLesen(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")));
+    RoehrendatenLadenExecute();
 
     // 43. Measurement ID.
     messungIdEinrichten();
@@ -331,7 +334,7 @@ void TfrmHaupt::speicherFehler(const QString &datei)
 
 void TfrmHaupt::zustandSpeichern()
 {
-    if (!LetzteRoehreSpeichern(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")), haupt().nameZuLaden))
+    if (!LetzteRoehreSpeichern(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")), roehre().nameZuLaden))
         speicherFehler(QStringLiteral("LetzteRoehre.dat"));
     if (!MessungIdSpeichern(lokaleEinstellungen(QStringLiteral("ID.dat")), haupt().messungId))
         speicherFehler(QStringLiteral("ID.dat"));
@@ -412,7 +415,7 @@ void TfrmHaupt::UebergabeUebernehmen()
         return;
     Uebergabe u;
     if (UebergabeLesen(datei, u)) {
-        haupt().einmalRoehrenname = u.bezeichnung;
+        roehre().einmalRoehre = u.bezeichnung;
         haupt().importFlag = u.importFlag != 0 ? 1 : 0;
         if (u.art == QLatin1String("rmd")) {
             haupt().startArgument = u.pfad;
@@ -421,11 +424,11 @@ void TfrmHaupt::UebergabeUebernehmen()
             Meldung(u.pfad);
         } else if (u.art == QLatin1String("Valdrix.csv")) {
             haupt().startArgument = u.pfad;
-            haupt().nameZuLaden = u.bezeichnung;
-            Anbindung::roehrendatenLaden();
+            roehre().nameZuLaden = u.bezeichnung;
+            RoehrendatenLadenExecute();
             Meldung(u.pfad);
             // The curve window re-imports the file here.
-            haupt().einmalRoehrenname.clear();
+            roehre().einmalRoehre.clear();
             haupt().ladeModus = 0;
         }
     }

@@ -2,9 +2,9 @@
 
 namespace Anbindung {
 
-bool roehrendatenLaden() { return false; }
+bool kennlinienLegende() { return false; }
+bool emissionBezeichnen() { return false; }
+bool naechsteID() { return false; }
 
-void startTabellenLaden() {}
-void startTabellenBeschriften() {}
 
 } // namespace Anbindung

@@ -4,11 +4,9 @@
 namespace Anbindung {
 
 // Main-window actions; false while not built yet.
-bool roehrendatenLaden();        // RoehrendatenLadenExecute
+bool kennlinienLegende();        // KennlinienLegendeExecute
+bool emissionBezeichnen();       // grdEmissionBezeichnenExecute
+bool naechsteID();               // btnNaechsteIDClick
 
-// Start-up tables: choice lists from the reference tables, then the row titles,
-// system-type tables, result heading and chart-series tables.
-void startTabellenLaden();
-void startTabellenBeschriften();
 
 } // namespace Anbindung

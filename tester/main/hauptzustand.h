@@ -26,11 +26,9 @@ struct HauptZustand {
 
     // Start-up and shut-down.
     qint32 messungId = 0;               // measurement ID ("ID.dat")
-    QString nameZuLaden;                // tube to load ("LetzteRoehre.dat")
     QString startArgument;              // file given on the command line or handed over
     QStringList kommandozeile;          // the program's arguments
     int ladeModus = 0;                  // 1: the loaders take the file from startArgument
-    QString einmalRoehrenname;          // designation of a hand-over, taken by the next load
     unsigned char importFlag = 0;       // curve hand-over: 1 = show before importing
     unsigned char temperaturUeberwachung = 0;
 

@@ -26,12 +26,40 @@ struct RoehrenDaten {
     double uh = 0.0;                    // V
     double ih = 0.0;                    // A
     QString heizart;                    // "indirekt", "direkt", "~direkt" or "keine"
-    QString heizbereich;                // heater-range entry of the record: "hi", "lo" or other
 
     // Results of the plausibility check.
     unsigned char pruefErgebnis = 0;
     unsigned char hatG1 = 0, hatG2 = 0, hatG3 = 0, hatG4 = 0, hatG5 = 0, hatK = 0, hatL = 0;
     unsigned char heizungMoeglich = 0;
+
+    // Tube-wide values of the loaded tube type.
+    QString nameZuLaden;                // input of the loader; afterwards the stored name
+    QString nameAngefragt;              // the name asked for; empty after a failed load
+    unsigned char ladeStatus = 0;       // 0 found, 1 a check failed, 3 not found / not loaded
+    QString sockelname;
+    unsigned char compactron = 0;
+    QString internetA, internetB;       // web links of the record
+    QString bemerkungen;
+    QString regenerierStromText = QStringLiteral("0");
+    QString getestetText;
+    QString heizbereich;                // "lo", "hi" or empty
+    double heizstromAbbruch = 0.0;      // A
+    double g1KennlinieAb = 0.0;         // V, 0 or negative
+    double ufk = 0.0, ufk2 = 0.0;
+    QString sockelbildName;
+    unsigned char sockelBatchAutostart = 0;
+    double externG2Spannung = 0.0;
+    int trackMaximum = 0;
+
+    // Tube actions of the main window.
+    unsigned char stapelLauf = 0;       // batch run, relay self test or calibration drive the window
+    QString stapelRoehre;               // the tube the batch job names
+    QString einmalRoehre;               // one-shot tube name for the load button
+    QString letzteSuche;                // text of the last quick search
+    QString remarksLetzteRoehre;
+    QString kurzsucheParameter[3];      // search field, search text, second field
+    QString kurzsucheErgebnis;          // the chosen name; empty when cancelled
+    unsigned char stapelSoftstartBeibehalten = 0;
 };
 
 RoehrenDaten &roehre();

@@ -68,13 +68,6 @@ void ueberwachungZuruecksetzen()
     instanz() = UeberwachungsZustand{};
 }
 
-QString ZahlAllgemein(double wert)
-{
-    QString s = QString::number(wert, 'g', 15);
-    s.replace(QLatin1Char('.'), bibliothek().dezimalTrenner);
-    return s;
-}
-
 QString ZahlGruppiert(double wert, int nachkommastellen)
 {
     QString s = QString::number(std::fabs(wert), 'f', nachkommastellen);

@@ -43,9 +43,6 @@ void ueberwachungZuruecksetzen();
 // Where supervision writes its log lines: fehler = set the error style first.
 using UeberwachungsAusgabe = std::function<void(bool fehler, const QString &zeile)>;
 
-// A number in the general format (shortest form, up to 15 significant digits) with the
-// program's decimal separator.
-QString ZahlAllgemein(double wert);
 // A number with digit grouping and the given decimals.
 QString ZahlGruppiert(double wert, int nachkommastellen);
 

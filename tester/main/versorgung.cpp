@@ -137,11 +137,3 @@ QList<PinSchaltung> SockelBelegungBerechnen(const StringGrid &roehrenDaten, cons
     return liste;
 }
 
-QString ZahlText(double wert)
-{
-    if (wert == 0.0)
-        wert = 0.0; // no "-0"
-    QString t = QString::number(wert, 'g', 15);
-    t.replace(QLatin1Char('.'), bibliothek().dezimalTrenner);
-    return t;
-}

@@ -3,6 +3,7 @@
 // and 12-bit supply cards, the rail masks of the pin relays and the lookup that puts the
 // electrodes of a tube system onto the rails of the socket.
 #include "tester/device/geraeteeinstellungen.h"
+#include "common/texthilfen.h"
 
 #include <QList>
 #include <QString>
@@ -62,6 +63,3 @@ bool MagischesAugeErkennen(const StringGrid &roehrenDaten, int system, const QSt
 QList<PinSchaltung> SockelBelegungBerechnen(const StringGrid &roehrenDaten, const StringGrid &pinSchiene,
                                             const StringGrid &nameSchiene, const BeschaltungsEingaben &e);
 
-// A double as the program writes it into its log: shortest form up to 15 significant
-// digits with the locale's decimal separator.
-QString ZahlText(double wert);

@@ -213,8 +213,10 @@ TEST_F(Hauptfenster, FensterDieNochFehlenMeldenSichUndEntsperren)
     fenster->btnInfoClick();
     fenster->btnDruckenClick();
     fenster->btnHardwareTestClick();
+    // The hardware test reloads the tube afterwards, which logs its own lines (no tube
+    // table here).
     const QStringList z = zeilen();
-    ASSERT_EQ(z.size(), 3);
+    ASSERT_GE(z.size(), 3);
     EXPECT_TRUE(z[0].contains(QStringLiteral("TfrmValdrixInfo")));
     EXPECT_TRUE(z[1].contains(QStringLiteral("TfrmValdrix_Drucken")));
     EXPECT_TRUE(z[2].contains(QStringLiteral("TfrmHardwareTest")));

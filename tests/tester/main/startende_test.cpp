@@ -8,6 +8,7 @@
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
+#include "tester/main/roehrendaten.h"
 #include "tester/main/portsuche.h"
 #include "tester/main/startende.h"
 #include "tester/main/verbindung.h"
@@ -216,7 +217,7 @@ TEST_F(Programm, ErststartZeigtBenutzerDannPresetsUndGehtInDenTestmodus)
     EXPECT_TRUE(verbindung().testmodus);
     EXPECT_TRUE(h->VrScrollText1->isVisibleTo(h));
     EXPECT_EQ(h->labTestModus->text(), Meldungstext(30));
-    EXPECT_EQ(haupt().nameZuLaden, QStringLiteral("EF80"));
+    EXPECT_EQ(roehre().nameZuLaden, QStringLiteral("EF80"));
     EXPECT_EQ(schnittstelle().portSchritt, 1);
     EXPECT_EQ(haupt().tastenGesperrt, 0);
     EXPECT_EQ(bibliothek().programmordner, ordner.pfad());
@@ -278,7 +279,7 @@ TEST_F(Programm, HerunterfahrenSchicktLuefterUndAllesAusUndSpeichert)
     ASSERT_TRUE(p.oeffnen());
     verbindung().empfangsSperreStart = false;
     schnittstelle().portSchritt = 1;
-    haupt().nameZuLaden = QStringLiteral("EF80");
+    roehre().nameZuLaden = QStringLiteral("EF80");
     haupt().messungId = 17;
 
     h->FormClose();
@@ -362,7 +363,7 @@ TEST_F(Programm, TastenUndUebergabe)
     EXPECT_FALSE(QFile::exists(datei));
     EXPECT_EQ(haupt().startArgument, QStringLiteral("/m/EF80.rmd"));
     EXPECT_EQ(haupt().ladeModus, 1);
-    EXPECT_EQ(haupt().einmalRoehrenname, QStringLiteral("EF80"));
+    EXPECT_EQ(roehre().einmalRoehre, QStringLiteral("EF80"));
 
     // Kind "RMD" (upper case): nothing loaded, the file deleted.
     haupt().startArgument.clear();

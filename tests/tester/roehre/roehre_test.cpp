@@ -1,0 +1,407 @@
+// Tube record, sample tables, start-up tables, loading and checking a tube type, the
+// per-tube parameter files and the main window's tube actions.
+#include "common/dbase.h"
+#include "common/meldungstexte.h"
+#include "common/roehrendatensatz.h"
+#include "common/tagdatei.h"
+#include "common/zustand.h"
+#include "platform/gridwidget.h"
+#include "platform/prompt.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/TfrmHaupt.h"
+#include "tester/main/hauptzustand.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/main/roehrenlogik.h"
+#include "tests/support/testhilfen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+bool RoehrenDatenZahlGueltig(const QString &text);
+
+namespace {
+
+QString quelle(const QString &rel) { return QDir(TestHilfen::quellordner()).filePath(rel); }
+
+QVector<DbaseFeldDefinition> roehrenFelder()
+{
+    QVector<DbaseFeldDefinition> f;
+    QFile d(quelle(QStringLiteral("data/tabellen/Valdrix.felder.csv")));
+    EXPECT_TRUE(d.open(QIODevice::ReadOnly));
+    for (const QByteArray &z : d.readAll().split('\n')) {
+        if (z.trimmed().isEmpty() || z.startsWith('#'))
+            continue;
+        const QList<QByteArray> t = z.trimmed().split(';');
+        f.append({QString::fromLatin1(t[0]), t[1].at(0), t[2].toInt(), t[3].toInt()});
+    }
+    return f;
+}
+
+class Roehre : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        hauptZuruecksetzen();
+        bibliothekZuruecksetzen();
+        roehreZuruecksetzen();
+        geraetZuruecksetzen();
+        dbaseZuruecksetzen();
+        StandardTexteSetzen();
+        formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
+        vorher = QDir::currentPath();
+        for (const char *n : {"Valdrix.dbf", "ZelArt.dbf", "ZelArt.dbt", "ZelSockel.dbf", "Regeneri.dbf"})
+            QFile::copy(quelle(QStringLiteral("data/programm/") + QLatin1String(n)), ordner.datei(QLatin1String(n)));
+        haupt().programmordner = ordner.pfad();
+        bibliothek().globaleDatenOrdner = ordner.pfad() + QLatin1Char('/');
+        haupt().einmalFlag = 1;
+        QDir::setCurrent(ordner.pfad());
+        fenster = std::make_unique<TfrmHaupt>();
+        fenster->StarttabellenFuellen();
+        prompter = dynamic_cast<Prompt::SkriptPrompter *>(&Prompt::aktuell());
+        if (prompter)
+            prompter->protokoll.clear();
+    }
+    void TearDown() override
+    {
+        fenster.reset();
+        dbaseZuruecksetzen();
+        QDir::setCurrent(vorher);
+        hauptZuruecksetzen();
+        roehreZuruecksetzen();
+        geraetZuruecksetzen();
+    }
+    QStringList zeilen() const
+    {
+        QStringList z;
+        for (QTextBlock b = fenster->memMeldungen->document()->begin(); b.isValid(); b = b.next())
+            z.append(b.text());
+        return z;
+    }
+    QStringList meldungen() const { return prompter ? prompter->meldungen() : QStringList(); }
+    QString zelle(int c, int r) const { return fenster->grdRoehrenDaten->cell(c, r); }
+    void laden(const QString &name)
+    {
+        roehre().nameZuLaden = name;
+        fenster->RoehrendatenLadenExecute();
+    }
+    // A tube table of our own with the given records (name, comparison tube, remarks,
+    // heater kind, pins of system 1, type, Ua, Ia).
+    struct Satz {
+        QString name, verweis, bemerkung, heizart = QStringLiteral("indirekt");
+        QStringList pins = {QStringLiteral("K"), QStringLiteral("G1"), QStringLiteral("A"), QStringLiteral("F1"),
+                            QStringLiteral("F2")};
+        QString art = QStringLiteral("Triode");
+        double ua = 100, ia = 5, ug1 = -2;
+    };
+    void tabelle(const QList<Satz> &saetze)
+    {
+        const QString pfad = ordner.datei(QStringLiteral("Valdrix.dbf"));
+        ASSERT_TRUE(DbaseTabelleAnlegen(pfad, roehrenFelder(), 0));
+        ASSERT_EQ(dbase_open(pfad), 1);
+        for (const Satz &s : saetze) {
+            RoehrenDatensatz d;
+            DatensatzLeeren(d);
+            d.texte[RoehrenFeld::Roehrenname] = s.name;
+            d.texte[RoehrenFeld::Siehevergl] = s.verweis;
+            d.texte[RoehrenFeld::Bemerkunge] = s.bemerkung;
+            d.texte[RoehrenFeld::Heizart] = s.heizart;
+            d.texte[RoehrenFeld::Sockel] = QStringLiteral("Noval B9A");
+            d.texte[RoehrenFeld::Saart] = s.art;
+            d.texte[RoehrenFeld::Sbart] = QStringLiteral("-");
+            d.texte[RoehrenFeld::Scart] = QStringLiteral("-");
+            d.texte[RoehrenFeld::Getestet] = QStringLiteral("ja");
+            for (int i = 0; i < s.pins.size(); ++i)
+                d.texte[RoehrenFeld::Sa1 + i] = s.pins[i];
+            d.zahlen[RoehrenFeld::Heizung_vo] = 6.3;
+            d.zahlen[RoehrenFeld::Heizung_a] = 0.3;
+            d.zahlen[RoehrenFeld::Aamess] = s.ua;
+            d.zahlen[RoehrenFeld::Aasoll] = s.ia;
+            d.zahlen[RoehrenFeld::Ag1mess] = s.ug1;
+            ASSERT_EQ(DatensatzSchreiben(d, dbase().inst1.anzahl), 1);
+        }
+        dbase_close();
+    }
+
+    TestHilfen::TempOrdner ordner;
+    QString vorher;
+    std::unique_ptr<TfrmHaupt> fenster;
+    Prompt::SkriptPrompter *prompter = nullptr;
+};
+
+} // namespace
+
+TEST_F(Roehre, FrischerProgrammordnerLaedtEF80)
+{
+    laden(QStringLiteral("ef80"));
+    EXPECT_EQ(roehre().ladeStatus, 0) << zeilen().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(roehre().nameZuLaden, QStringLiteral("EF80"));
+    EXPECT_EQ(fenster->labRName->text(), QStringLiteral("EF80"));
+    EXPECT_EQ(fenster->edtRNameGesucht->text(), QStringLiteral("ef80"));
+    EXPECT_EQ(zelle(1, 1), QStringLiteral("Pentode"));
+    EXPECT_EQ(zelle(2, 1), QStringLiteral("-"));
+    EXPECT_EQ(zelle(1, 4), QStringLiteral("K"));
+    EXPECT_EQ(zelle(1, 23), QStringLiteral("170"));
+    EXPECT_EQ(zelle(1, 24), QStringLiteral("-2"));
+    EXPECT_EQ(zelle(0, 1), QStringLiteral("Röhrenart"));
+    EXPECT_EQ(zelle(1, 37), QStringLiteral("UG1/IA"));
+    EXPECT_EQ(zelle(1, 51), QStringLiteral("UA/IA"));
+    EXPECT_DOUBLE_EQ(roehre().uh, 6.3);
+    const QString log = zeilen().join(QLatin1Char('\n'));
+    EXPECT_FALSE(log.contains(Meldungstext(63)));
+    EXPECT_TRUE(log.contains(QStringLiteral("1: o.k.")));
+    EXPECT_EQ(roehre().aktuellesSystem, 4);
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Roehre, JedeMusterroehreLaedtOhneFehlendeSystemart)
+{
+    for (const char *n : {"EF86", "ECC81", "ECC82", "ECC83", "ECC88", "EL84", "EL34", "6L6GC", "6V6GT", "EZ80", "EM84",
+                          "0A2", "300B", "ECH81", "ZM1020", "12AX7"}) {
+        if (prompter)
+            prompter->protokoll.clear();
+        laden(QString::fromLatin1(n));
+        EXPECT_NE(roehre().ladeStatus, 3) << n;
+        EXPECT_TRUE(meldungen().isEmpty()) << n << ": " << meldungen().join(QLatin1Char('|')).toStdString();
+    }
+    // The link 12AX7 -> ECC83 is logged with the name asked for.
+    EXPECT_TRUE(zeilen().join(QLatin1Char('\n')).contains(Meldungstext(63) + QStringLiteral("12AX7 = ECC83")));
+}
+
+TEST_F(Roehre, VergleichsroehrenKetten)
+{
+    struct Fall {
+        int verweise;
+        bool ring;
+        bool laedt;
+    };
+    for (const Fall f : {Fall{5, false, true}, Fall{6, false, false}, Fall{0, true, false}}) {
+        QList<Satz> s;
+        if (f.ring) {
+            s.append({QStringLiteral("SELBST"), QStringLiteral("selbst")});
+        } else {
+            for (int i = 0; i < f.verweise; ++i)
+                s.append({QStringLiteral("T%1").arg(i), QStringLiteral("T%1").arg(i + 1)});
+            s.append({QStringLiteral("T%1").arg(f.verweise)});
+        }
+        tabelle(s);
+        if (prompter)
+            prompter->protokoll.clear();
+        const QString start = f.ring ? QStringLiteral("SELBST") : QStringLiteral("T0");
+        laden(start);
+        if (f.laedt) {
+            EXPECT_EQ(roehre().nameZuLaden, QStringLiteral("T5"));
+            EXPECT_EQ(roehre().ladeStatus, 0);
+            EXPECT_TRUE(zeilen().join(QLatin1Char('\n')).contains(Meldungstext(63) + QStringLiteral("T0 = T5")));
+        } else {
+            EXPECT_TRUE(meldungen().contains(Meldungstext(5))) << f.verweise;
+            EXPECT_EQ(roehre().ladeStatus, 3);
+            EXPECT_TRUE(roehre().nameAngefragt.isEmpty());
+            // The name asked for stays the name to load.
+            EXPECT_EQ(roehre().nameZuLaden, start);
+        }
+    }
+}
+
+TEST_F(Roehre, BemerkungenUndPruefungen)
+{
+    tabelle({{QStringLiteral("A1"), {}, QStringLiteral("Note I:info")},
+             {QStringLiteral("A2"), {}, QStringLiteral("Note I:")},
+             {QStringLiteral("DIREKT"), {}, QString(), QStringLiteral("direkt")},
+             {QStringLiteral("HEISS"), {}, QString(), QStringLiteral("indirekt"),
+              {QStringLiteral("K"), QStringLiteral("G1"), QStringLiteral("A"), QStringLiteral("F1"), QStringLiteral("F2")},
+              QStringLiteral("Triode"), 250, 130},
+             {QStringLiteral("KUEHL"), {}, QString(), QStringLiteral("indirekt"),
+              {QStringLiteral("K"), QStringLiteral("G1"), QStringLiteral("A"), QStringLiteral("F1"), QStringLiteral("F2")},
+              QStringLiteral("Triode"), 250, 120}});
+    laden(QStringLiteral("A1"));
+    QStringList z = zeilen();
+    ASSERT_GE(z.size(), 2);
+    EXPECT_EQ(z[0], QStringLiteral("Note "));
+    EXPECT_EQ(z[1], QStringLiteral("I:info"));
+    laden(QStringLiteral("A2"));
+    EXPECT_FALSE(zeilen().join(QLatin1Char('\n')).contains(QStringLiteral("Note")));
+    laden(QStringLiteral("DIREKT"));
+    EXPECT_TRUE(zeilen().contains(Meldungstext(203)));
+    EXPECT_TRUE(zeilen().contains(QStringLiteral("1") + Meldungstext(222)));
+    EXPECT_EQ(roehre().ladeStatus, 1);
+    laden(QStringLiteral("HEISS"));
+    EXPECT_TRUE(zeilen().contains(Meldungstext(658)));
+    laden(QStringLiteral("KUEHL"));
+    EXPECT_FALSE(zeilen().contains(Meldungstext(658)));
+    EXPECT_TRUE(zeilen().contains(QStringLiteral("1: o.k.")));
+}
+
+TEST_F(Roehre, KpaDateiNachVersion)
+{
+    struct Fall {
+        const char *version; // nullptr: no "Version" record
+        bool zeile64;
+    };
+    for (const Fall f : {Fall{"9.1.0.0", true}, Fall{"11.0.1.0", true}, Fall{"8.5.0.0", false}, Fall{nullptr, false}}) {
+        QFile k(ordner.datei(QStringLiteral("EF80.KPA")));
+        ASSERT_TRUE(k.open(QIODevice::WriteOnly));
+        if (f.version) {
+            TextSpeichern(QStringLiteral("Version"), k);
+            TextSpeichern(QString::fromLatin1(f.version), k);
+        }
+        for (int c = 0; c <= 3; ++c)
+            for (int r = 36; r <= 63; ++r)
+                TextSpeichern(c == 0 ? QStringLiteral("T%1").arg(r) : QStringLiteral("2.5"), k);
+        for (int c = 1; c <= 3; ++c)
+            TextSpeichern(QStringLiteral("64"), k);
+        k.close();
+        laden(QStringLiteral("EF80"));
+        EXPECT_EQ(zelle(1, 38), QStringLiteral("2,5")) << f.version;
+        EXPECT_EQ(zelle(0, 40), QStringLiteral("T40"));
+        EXPECT_EQ(zelle(1, 64) == QStringLiteral("64"), f.zeile64) << (f.version ? f.version : "none");
+        EXPECT_TRUE(zeilen().join(QLatin1Char('\n')).contains(Meldungstext(69)));
+    }
+    EXPECT_LT(VersionVergleichen(QString(), QStringLiteral("9.0.0.0")), 0);
+    EXPECT_EQ(VersionVergleichen(QStringLiteral("9"), QStringLiteral("9.0.0.0")), 0);
+}
+
+TEST_F(Roehre, WebLinksNurHttpUndKodiert)
+{
+    EXPECT_EQ(RoehrenWebLink(QStringLiteral("ECC 83/12AX7")), RoehrenWebseiteBasis() + QStringLiteral("/tubes/tube_ecc%20.html"));
+    EXPECT_EQ(RoehrenWebLink(QStringLiteral("6SN7-GT")), RoehrenWebseiteBasis() + QStringLiteral("/tubes/tube_6sn7gt.html"));
+    EXPECT_EQ(RoehrenWebLink(QStringLiteral("A#B?C")), RoehrenWebseiteBasis() + QStringLiteral("/tubes/tube_a%23b%3Fc.html"));
+    QStringList geoeffnet;
+    fenster->shellOeffnen = [&](const QString &z) {
+        geoeffnet << z;
+        return true;
+    };
+    struct Fall {
+        const char *link;
+        bool oeffnet;
+    };
+    for (const Fall f : {Fall{"https://example.org/ef80", true}, Fall{"http://example.org", true},
+                         Fall{"/usr/bin/xterm", false}, Fall{"file:///etc/passwd", false},
+                         Fall{"mailto:a@b.c", false}, Fall{"IA", false}}) {
+        geoeffnet.clear();
+        fenster->labInternetA->setText(QString::fromLatin1(f.link));
+        QTest::mouseClick(fenster->labInternetA, Qt::LeftButton);
+        EXPECT_EQ(geoeffnet.size(), f.oeffnet ? 1 : 0) << f.link;
+    }
+    laden(QStringLiteral("EF80"));
+    EXPECT_EQ(fenster->labInternetB->text(), RoehrenWebseiteBasis() + QStringLiteral("/tubes/tube_ef80.html"));
+}
+
+TEST_F(Roehre, GridEditorNimmtNurZahlenDesFormats)
+{
+    formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
+    EXPECT_FALSE(RoehrenDatenZahlGueltig(QStringLiteral("1.5")));
+    EXPECT_TRUE(RoehrenDatenZahlGueltig(QStringLiteral("1,5")));
+    EXPECT_TRUE(RoehrenDatenZahlGueltig(QStringLiteral("-2")));
+    EXPECT_FALSE(RoehrenDatenZahlGueltig(QStringLiteral("1.000,5")));
+    formatEinstellungenSetzen(QLatin1Char('.'), QLatin1Char(','));
+    EXPECT_TRUE(RoehrenDatenZahlGueltig(QStringLiteral("1.5")));
+    EXPECT_FALSE(RoehrenDatenZahlGueltig(QStringLiteral("1,5")));
+}
+
+TEST_F(Roehre, DatensatzSchreibenUndLesen)
+{
+    tabelle({{QStringLiteral("X1")}, {QStringLiteral("X2")}});
+    ASSERT_EQ(dbase_open(ordner.datei(QStringLiteral("Valdrix.dbf"))), 1);
+    RoehrenDatensatz d;
+    ASSERT_EQ(DatensatzLesen(d, 0), 1);
+    EXPECT_EQ(d.texte[0], QStringLiteral("X1"));
+    EXPECT_EQ(d.texte[RoehrenFeld::Regelung], QStringLiteral("Spannung"));
+    EXPECT_EQ(d.texte[RoehrenFeld::DatenGeaendert], QStringLiteral("ja"));
+    EXPECT_EQ(d.texte[RoehrenFeld::Getestet], QStringLiteral("ja"));
+    // 6.3 is stored with two decimals and a point, and read back under both separators.
+    QFile f(ordner.datei(QStringLiteral("Valdrix.dbf")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("   6.30"));
+    for (QChar dez : {QLatin1Char(','), QLatin1Char('.')}) {
+        formatEinstellungenSetzen(dez, dez == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(','));
+        ASSERT_EQ(DatensatzLesen(d, 0), 1);
+        EXPECT_DOUBLE_EQ(d.zahlen[RoehrenFeld::Heizung_vo], 6.3);
+        EXPECT_DOUBLE_EQ(d.zahlen[RoehrenFeld::Ag1mess], -2.0);
+    }
+    // A deleted record reads blank.
+    ASSERT_EQ(dbase_delete(1), 1);
+    EXPECT_EQ(DatensatzLesen(d, 1), -3);
+    EXPECT_TRUE(d.texte[0].isEmpty());
+    EXPECT_EQ(d.zahlen[RoehrenFeld::Heizung_vo], 0.0);
+    dbase_close();
+}
+
+TEST_F(Roehre, StarttabellenAusDenMustertabellen)
+{
+    ASSERT_EQ(dbase_open(ordner.datei(QStringLiteral("ZelArt.dbf"))), 1);
+    const int arten = static_cast<int>(dbase().inst1.anzahl);
+    dbase_close();
+    auto *pin = fenster->findChild<GridWidget *>(QStringLiteral("grdPinCheck"));
+    auto *test = fenster->findChild<GridWidget *>(QStringLiteral("grdTest"));
+    ASSERT_TRUE(pin && test);
+    EXPECT_EQ(pin->rowCount(), arten + 2);
+    EXPECT_EQ(pin->cell(0, 1), QStringLiteral("Triode"));
+    EXPECT_EQ(pin->cell(1, 1), QStringLiteral("m"));
+    EXPECT_TRUE(pin->cell(0, arten + 1).isEmpty());
+    EXPECT_EQ(test->cell(8, 1), QStringLiteral("ja"));
+    bool tilde = false;
+    for (int r = 1; r <= arten; ++r)
+        tilde = tilde || pin->cell(0, r) == QStringLiteral("~Triode");
+    EXPECT_TRUE(tilde);
+    EXPECT_FALSE(startListen().systemarten.contains(QStringLiteral("~Triode")));
+    EXPECT_TRUE(startListen().systemarten.contains(QStringLiteral("Pentode")));
+    ASSERT_FALSE(startListen().regenerierModi.isEmpty());
+    EXPECT_TRUE(startListen().regenerierModi.first().isEmpty());
+    EXPECT_EQ(startListen().regenerierModi.value(1), QStringLiteral("1   sanft"));
+    EXPECT_TRUE(startListen().sockel.contains(QStringLiteral("Noval B9A")));
+    EXPECT_EQ(zelle(0, 44), QStringLiteral("2: UG2 [V]   "));
+    EXPECT_EQ(KennlinienSerie(2, 1, 3), QStringLiteral("LineSeriesBAusg3"));
+    EXPECT_EQ(KennlinienSerieG2(3, 0, 1), QStringLiteral("LineSeriesG2CEing1"));
+    EXPECT_EQ(KennlinienParameterZeile(0, 2), 42);
+}
+
+// Every shipped table reads in dbfread with the values our engine reads.
+TEST_F(Roehre, MustertabellenStimmenMitDbfreadUeberein)
+{
+    if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbfread")}) != 0)
+        GTEST_SKIP() << "python3-dbfread is needed";
+    const char *skript = R"(
+import sys, json, dbfread
+t = dbfread.DBF(sys.argv[1], encoding='cp1252', char_decode_errors='strict')
+rows = []
+for r in t:
+    rows.append([('ja' if v else 'nein') if isinstance(v, bool) else ('' if v is None else v) for v in r.values()])
+print(json.dumps(rows))
+)";
+    formatEinstellungenSetzen(QLatin1Char('.'), QLatin1Char(','));
+    for (const char *n : {"Valdrix.dbf", "ZelArt.dbf", "ZelSockel.dbf", "Regeneri.dbf"}) {
+        const QString pfad = quelle(QStringLiteral("data/programm/") + QLatin1String(n));
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(skript), pfad});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QJsonArray zeilen = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+        DbaseInstanz t(1);
+        ASSERT_EQ(t.open(pfad), 1) << n;
+        ASSERT_EQ(static_cast<qsizetype>(t.anzahl), zeilen.size()) << n;
+        for (quint32 r = 0; r < t.anzahl; ++r) {
+            ASSERT_EQ(t.read(r), 1);
+            const QJsonArray werte = zeilen.at(r).toArray();
+            ASSERT_EQ(werte.size(), t.anzahlFelder);
+            for (int i = 0; i < t.anzahlFelder; ++i) {
+                const QString e = t.feldtext(i);
+                const QJsonValue v = werte.at(i);
+                if (t.felder[i].typ == 'M')
+                    continue;
+                if (v.isDouble())
+                    EXPECT_DOUBLE_EQ(e.toDouble(), v.toDouble()) << n << " " << r << " " << i;
+                else
+                    EXPECT_EQ(e, v.toString()) << n << " " << r << " " << i;
+            }
+        }
+    }
+}
