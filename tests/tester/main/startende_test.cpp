@@ -1,9 +1,13 @@
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
+#include "tester/main/roehrenlogik.h"
 #include "common/zustand.h"
+#include "platform/einzelinstanz.h"
+#include "platform/gridwidget.h"
 #include "platform/lauftext.h"
 #include "platform/prompt.h"
 #include "platform/seriellport.h"
+#include "platform/uhr.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
@@ -387,4 +391,90 @@ TEST_F(Programm, F1InJedemFenster)
     ASSERT_NE(anderes, nullptr);
     QTest::keyClick(anderes, Qt::Key_F1);
     EXPECT_TRUE(h->memMeldungen->toPlainText().contains(Meldungstext(872)));
+}
+
+namespace {
+
+// A program folder laid out from the shipped sample data.
+void musterdatenKopieren(const TestHilfen::TempOrdner &ordner)
+{
+    const QDir quelle(TestHilfen::quellordner() + QStringLiteral("/data/programm"));
+    for (const QString &datei : quelle.entryList(QDir::Files))
+        QFile::copy(quelle.filePath(datei), ordner.datei(datei));
+}
+
+} // namespace
+
+TEST_F(Programm, FrischerOrdnerAusDenMusterdatenLaedtEF80ImTestmodus)
+{
+    musterdatenKopieren(ordner);
+    TfrmHaupt *h = erzeugen();
+    QTimer t;
+    modaleSchliessen(t);
+    h->FormActivate();
+    t.stop();
+    ASSERT_GE(m_gezeigt->size(), 2);
+    EXPECT_EQ(m_gezeigt->at(0), QStringLiteral("TfrmUpdate"));
+    EXPECT_EQ(m_gezeigt->at(1), QStringLiteral("TfrmValdrix_EinstellungenSichern"));
+    EXPECT_EQ(roehre().nameZuLaden, QStringLiteral("EF80"));
+    EXPECT_EQ(roehre().ladeStatus, 0);
+    EXPECT_EQ(h->labRName->text(), QStringLiteral("EF80"));
+    EXPECT_EQ(h->grdRoehrenDaten->cell(1, 1), QStringLiteral("Pentode"));
+    EXPECT_TRUE(verbindung().testmodus);
+    EXPECT_TRUE(h->VrScrollText1->isVisibleTo(h));
+    EXPECT_TRUE(prompter.meldungen().isEmpty()) << prompter.meldungen().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Programm, StartMitDemSimulatorAmPort)
+{
+    musterdatenKopieren(ordner);
+    TesterSimulation::Simulator sim;
+    ASSERT_TRUE(sim.starten());
+    ordner.schreiben(QStringLiteral("ports.map"), QByteArray("COM7=") + sim.geraetepfad().c_str() + "\n");
+    // The port found last time is tried first.
+    ordner.schreiben(QStringLiteral("RS232Port.dat"), TestHilfen::bytes(QStringLiteral("69 04 00 00 00 07 00 00 00 69 04 00 00 00 00 4B 00 00")));
+    // User options exist: no first-start dialogs.
+    QFile f(ordner.datei(QStringLiteral("UpdateOptionen.dat")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    TextSpeichern(QStringLiteral("Meier"), f);
+    IntSpeichern(1, f);
+    TextSpeichern(QString(), f);
+    f.close();
+    Uhr::setzeFaktor(2.0); // the search listens in real time
+
+    TfrmHaupt *h = erzeugen();
+    h->FormActivate();
+    EXPECT_FALSE(verbindung().testmodus);
+    EXPECT_EQ(schnittstelle().portNummer, 7);
+    ASSERT_TRUE(sim.warteAufBefehle(1, kGrenzeMs));
+    // The all-off command went out once, after the settings were read.
+    int allesAus = 0;
+    for (const auto &b : sim.protokoll())
+        if (b.befehl == 63 && b.wert == 0)
+            ++allesAus;
+    EXPECT_EQ(allesAus, 1);
+    EXPECT_EQ(h->labRName->text(), QStringLiteral("EF80"));
+    verbindungZuruecksetzen();
+    sim.stoppen();
+}
+
+TEST_F(Programm, UebergabeUeberDenLokalenSocket)
+{
+    StandardTexteSetzen();
+    // The running tester program listens on the local server of its folder.
+    TfrmHaupt *h = erzeugen();
+    haupt().einmalFlag = 1;
+    bibliothek().einstellungenOrdner = ordner.pfad() + QLatin1Char('/');
+    EinzelInstanz laufend(QStringLiteral("Valdrix-Test"), ordner.pfad());
+    ASSERT_TRUE(laufend.pruefen());
+    QObject::connect(&laufend, &EinzelInstanz::nachrichtErhalten, h, [h](const QByteArray &n) {
+        if (n == "F3")
+            h->FormKeyDown(Qt::Key_F3);
+    });
+    const QString datei = ordner.datei(QStringLiteral("uebergabe.dat"));
+    ASSERT_TRUE(UebergabeSchreiben(datei, {QStringLiteral("rmd"), QStringLiteral("/m/EL84.rmd"), QStringLiteral("EL84"), 0}));
+    // The database program's side: F3 over the socket.
+    EXPECT_TRUE(EinzelInstanz::senden(QStringLiteral("Valdrix-Test"), ordner.pfad(), QByteArrayLiteral("F3")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(datei); }, kGrenzeMs));
+    EXPECT_EQ(haupt().startArgument, QStringLiteral("/m/EL84.rmd"));
 }
