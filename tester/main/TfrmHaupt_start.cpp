@@ -21,6 +21,7 @@
 #include "platform/seriellport.h"
 #include "platform/shell.h"
 #include "platform/ton.h"
+#include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
@@ -160,6 +161,15 @@ void TfrmHaupt::FormActivate()
     if (PageControl2)
         PageControl2->setCurrentIndex(0);
 
+    // 18. Hints from message texts (of the controls that exist).
+    const std::pair<const char *, int> hinweise[] = {
+        {"btnKennlinienParameterSpeichern", 588}, {"tabKennlinien", 628}, {"btnMessdatenTubestock", 677},
+        {"btnMessdatenTubestockID", 697},         {"btnMessdatenLaden", 678}, {"btnMessdatenSpeichern", 679},
+        {"btnKurzschlusstest", 699},              {"btnBestandsdatenbank", 700}};
+    for (const auto &[name, text] : hinweise)
+        if (QWidget *w = findChild<QWidget *>(QString::fromLatin1(name)))
+            w->setToolTip(Meldungstext(text));
+
     // 21. Choice lists from the tube-type, socket and regeneration tables.
     roehrenLogik().AuswahllistenFuellen();
 
@@ -187,9 +197,16 @@ void TfrmHaupt::FormActivate()
     Anbindung::emissionBezeichnen();
 
     // 36.-39. Calibration, options, short circuit.
-    const QVector<StartLeser> &geraet = StartGeraeteLeser();
-    for (const StartLeser &l : geraet)
+    const QVector<StartLeser> &leser = StartGeraeteLeser();
+    for (const StartLeser &l : leser)
         leserAusfuehren(l);
+    // 37. The extended live display follows its option.
+    if (QWidget *anzeige = FensterVon(QStringLiteral("frmValdrixErweiterteAnzeige"))) {
+        if (geraet().erweiterteAnzeige)
+            anzeige->show();
+        else
+            anzeige->close();
+    }
     InstrumenteBereicheExecute();
 
     // 40. Regulation off and the all-off command.

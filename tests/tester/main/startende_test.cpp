@@ -256,16 +256,23 @@ TEST_F(Programm, MitBenutzeroptionenKeineErststartDialoge)
 
 TEST_F(Programm, NichtBeschreibbarerOrdnerEndetOhneSpeichern)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    // /proc takes no files, not even from root.
+    haupt().programmordner = QStringLiteral("/proc");
     TfrmHaupt *h = erzeugen();
-    QFile::setPermissions(ordner.pfad(), QFile::ReadOwner | QFile::ExeOwner);
+    QTimer t;
+    modaleSchliessen(t); // no language chosen there: the language dialog comes first
     h->FormActivate();
-    QFile::setPermissions(ordner.pfad(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    t.stop();
     EXPECT_EQ(beendet, 1);
     EXPECT_EQ(haupt().keinSpeichern, 1);
-    ASSERT_EQ(prompter.meldungen().size(), 1);
-    EXPECT_TRUE(prompter.meldungen().first().startsWith(Meldungstext(867)));
+    // (the language choice cannot be stored there either and says so first)
+    ASSERT_FALSE(prompter.meldungen().isEmpty());
+    EXPECT_EQ(prompter.meldungen().last(), SchreibtestMeldung(QStringLiteral("/proc"), -2));
+    EXPECT_EQ(prompter.meldungen().filter(Meldungstext(867)).size(), 1);
+    EXPECT_TRUE(verbindung().empfangsSperreEnde);
+    // nothing after the test ran: no port step, no tube loaded
+    EXPECT_EQ(schnittstelle().portSchritt, 0);
+    EXPECT_TRUE(roehre().nameZuLaden.isEmpty());
 }
 
 TEST_F(Programm, HerunterfahrenSchicktLuefterUndAllesAusUndSpeichert)
