@@ -336,7 +336,7 @@ void TfrmHaupt::aufbauen()
         auto *chk = new QCheckBox(grdRoehrenDaten);
         chk->setObjectName(QString::fromLatin1(systemBox[s]));
         chk->setChecked(true);
-        grdRoehrenDaten->setCellWidget(1, s + 1, chk);
+        grdRoehrenDaten->setCellWidget(0, s + 1, chk);
     }
     roehrenPanelAufbauen(daten, dl);
     dl->addWidget(grdRoehrenDaten);

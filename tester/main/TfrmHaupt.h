@@ -12,7 +12,9 @@ class EinzelInstanz;
 class GridWidget;
 class LedAnzeige;
 class Lauftext;
+class QBrush;
 class QCheckBox;
+class QFont;
 class QIODevice;
 class QChartView;
 class QGroupBox;
@@ -131,6 +133,15 @@ public:
     void labInternetAClick();
     void labInternetBClick();
     void btnRemarksToTubeClick();
+    // Events of the tube-data grid: the look of a cell (section colour, bold headings),
+    // the hints of the heading and system-type cells (x, y in the grid's viewport), and
+    // the choice of the output-curve kind by a click on its row.
+    void grdRoehrenDatenGetCellColor(int zeile, int spalte, QBrush &hintergrund, QFont &schrift);
+    void grdRoehrenDatenMouseMove(int x, int y);
+    void grdRoehrenDatenClickCell(int zeile, int spalte);
+    // Hints of the name fields: their caption or text.
+    void labRNameMouseMove();
+    void edtRNameGesuchtMouseMove();
     // Opens an address or document through the shell; tests replace it.
     std::function<bool(const QString &)> shellOeffnen;
     QLabel *labRName = nullptr;
@@ -223,6 +234,8 @@ private:
 
     void roehrenPanelAufbauen(QWidget *eltern, QLayout *layout);
     RoehrenLogik *m_roehre = nullptr;
+    int m_hinweisSpalte = -1; // cell of the tube-data grid's last mouse move
+    int m_hinweisZeile = -1;
 
     QTextCharFormat m_stil;
     int m_zeilen = 0;

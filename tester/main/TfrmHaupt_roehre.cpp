@@ -16,6 +16,8 @@
 #include "tester/main/hauptzustand.h"
 #include "tester/main/roehrendaten.h"
 #include "tester/main/roehrenlogik.h"
+#include "tester/main/verbindung.h"
+#include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "platform/zeigerinstrument.h"
 
 #include <QApplication>
@@ -31,9 +33,12 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTableWidgetItem>
 #include <QTimer>
 #include <QUrl>
 #include <QMouseEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace {
 
@@ -46,9 +51,21 @@ bool textZeile(int r)
 // The editor of the tube-data grid: a number cell accepts only a number in the current
 // format (decimal separator of the setting, no thousands separator), so that "1.5" under
 // a decimal comma cannot be taken as 15.
+// It also draws each cell in the look the window's cell-colour event gives it.
 class RoehrenDatenEditor : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    std::function<void(int, int, QBrush &, QFont &)> zellenStil;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        if (zellenStil)
+            zellenStil(i.row(), i.column(), o->backgroundBrush, o->font);
+    }
+
+public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &o, const QModelIndex &i) const override
     {
         QWidget *w = QStyledItemDelegate::createEditor(parent, o, i);
@@ -76,6 +93,50 @@ protected:
         if (e->button() == Qt::LeftButton && klick)
             klick();
     }
+};
+
+// Mouse moves and hint requests over the tube-data grid (its viewport and the check boxes
+// in its heading cells) go to the window's handler; the hint shown is the grid's own.
+class RoehrenDatenMaus : public QObject {
+public:
+    RoehrenDatenMaus(TfrmHaupt *f, GridWidget *g) : QObject(g), fenster(f), grid(g) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w)
+            return false;
+        if (e->type() == QEvent::MouseMove) {
+            const QPoint p = w->mapTo(grid->viewport(), static_cast<QMouseEvent *>(e)->position().toPoint());
+            fenster->grdRoehrenDatenMouseMove(p.x(), p.y());
+        } else if (e->type() == QEvent::ToolTip) {
+            auto *h = static_cast<QHelpEvent *>(e);
+            if (grid->toolTip().isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(h->globalPos(), grid->toolTip(), w);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TfrmHaupt *fenster;
+    GridWidget *grid;
+};
+
+// Hints of the name fields: the control's caption or text at each mouse move.
+class NamenHinweis : public QObject {
+public:
+    NamenHinweis(QObject *eltern, std::function<void()> f) : QObject(eltern), bewegt(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter)
+            bewegt();
+        return false;
+    }
+
+private:
+    std::function<void()> bewegt;
 };
 
 QString programmOrdner()
@@ -144,7 +205,26 @@ void TfrmHaupt::roehrenPanelAufbauen(QWidget *eltern, QLayout *layout)
     bild->setFixedSize(48, 16);
     layout->addWidget(panel);
 
-    grdRoehrenDaten->setItemDelegate(new RoehrenDatenEditor(grdRoehrenDaten));
+    auto *editor = new RoehrenDatenEditor(grdRoehrenDaten);
+    editor->zellenStil = [this](int r, int c, QBrush &b, QFont &f) { grdRoehrenDatenGetCellColor(r, c, b, f); };
+    grdRoehrenDaten->setItemDelegate(editor);
+    // The check boxes sit at the left of the heading cells; the numbers stand at the right.
+    for (int c = 1; c <= 3; ++c)
+        if (QTableWidgetItem *it = grdRoehrenDaten->item(0, c))
+            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *maus = new RoehrenDatenMaus(this, grdRoehrenDaten);
+    grdRoehrenDaten->viewport()->setMouseTracking(true);
+    grdRoehrenDaten->viewport()->installEventFilter(maus);
+    for (const char *n : {"chkSystemA", "chkSystemB", "chkSystemC"})
+        if (auto *chk = grdRoehrenDaten->findChild<QCheckBox *>(QString::fromLatin1(n))) {
+            chk->setMouseTracking(true);
+            chk->installEventFilter(maus);
+        }
+    connect(grdRoehrenDaten, &QTableWidget::cellClicked, this, &TfrmHaupt::grdRoehrenDatenClickCell);
+    labRName->setMouseTracking(true);
+    labRName->installEventFilter(new NamenHinweis(labRName, [this] { labRNameMouseMove(); }));
+    edtRNameGesucht->setMouseTracking(true);
+    edtRNameGesucht->installEventFilter(new NamenHinweis(edtRNameGesucht, [this] { edtRNameGesuchtMouseMove(); }));
     shellOeffnen = [](const QString &z) { return Shell::oeffnen(z); };
 
     connect(btnRemarksToTube, &QPushButton::clicked, this, &TfrmHaupt::btnRemarksToTubeClick);
@@ -196,6 +276,18 @@ RoehrenLogik &TfrmHaupt::roehrenLogik()
             b->setPixmap(p.isNull() ? QPixmap() : p.scaled(b->size(), Qt::KeepAspectRatio));
         }
     };
+    l->bilderZeigen = [this] {
+        // The picture window loads the socket and the tube picture itself when it is shown.
+        const QString klasse = QStringLiteral("TfrmValdrixBilder");
+        QWidget *w = FensterVon(klasse);
+        if (!w || FensterIstLeer(klasse)) {
+            MeldungStilNormal();
+            Meldung(QStringLiteral("'") + klasse + QStringLiteral("' ist in dieser Version noch nicht verfügbar"));
+        } else {
+            w->show();
+        }
+        activateWindow();
+    };
     return *l;
 }
 
@@ -245,8 +337,12 @@ void TfrmHaupt::RoehrendatenLadenExecute()
         rbnSpannungsregelung->setChecked(!p.stromregelung);
     }
     PageControl1->setCurrentWidget(PageControl1->findChild<QWidget *>(QStringLiteral("tabMeldungen")));
-    // Pa1/Pa2 on the extended display for double triodes: that window is built with the
-    // instruments.
+    // The power meters of the extended display name the two anodes of a double triode.
+    if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige()) {
+        const bool doppel = grdRoehrenDaten->cell(1, 1) == QLatin1String("Triode(double)");
+        e->vrmPa->setCaption(doppel ? QStringLiteral("Pa1") : QStringLiteral("Pa"));
+        e->vrmPg2->setCaption(doppel ? QStringLiteral("Pa2") : QStringLiteral("Pg2"));
+    }
     const QString pfad = QDir(programmOrdner()).filePath(QStringLiteral("Dokumente/") + DateinameBereinigen(roehre().nameZuLaden)
                                                          + QStringLiteral("/remarks.pdf"));
     if (QFileInfo::exists(pfad)) {
@@ -339,9 +435,14 @@ void TfrmHaupt::btnAktRoehreClick()
     } else {
         // The record editor comes with the tube database windows; until then the window of
         // that name is shown as it is.
+        TfrmValdrixErweiterteAnzeige *e = geraet().erweiterteAnzeige ? frmErweiterteAnzeige() : nullptr;
         hide();
+        if (e)
+            e->hide();
         modalZeigen(QStringLiteral("TfrmValdrixDBValdrixMaske"));
         show();
+        if (e)
+            e->show();
     }
     dbase_close();
     dbase().multiUser = false;
@@ -424,3 +525,71 @@ void TfrmHaupt::btnRemarksToTubeClick()
         raise();
     }
 }
+
+// ---- Look, hints and clicks of the tube-data grid ----
+
+void TfrmHaupt::grdRoehrenDatenGetCellColor(int zeile, int spalte, QBrush &hintergrund, QFont &schrift)
+{
+    const VerbindungsZustand &v = verbindung();
+    if (v.empfangsSperreStart || v.empfangsSperreEnde)
+        return;
+    try {
+        const RoehrenZellenStil z = RoehrenDatenZellenStil(zeile, spalte);
+        if (z.fett) {
+            schrift.setBold(true);
+            if (z.unterstrichen)
+                schrift.setUnderline(true);
+        }
+        if (z.hintergrund.isValid())
+            hintergrund = QBrush(z.hintergrund);
+    } catch (...) {
+        Meldung(QStringLiteral("Exception TfrmHaupt::grdRoehrenDatenGetCellColor"));
+    }
+}
+
+void TfrmHaupt::grdRoehrenDatenMouseMove(int x, int y)
+{
+    const int c = grdRoehrenDaten->columnAt(x);
+    const int r = grdRoehrenDaten->rowAt(y);
+    if (c >= 1 && c <= 3 && r == 0) {
+        grdRoehrenDaten->setToolTip(Meldungstext(984));
+    } else if (c >= 1 && c <= 3 && r == 1) {
+        const QString art = grdRoehrenDaten->cell(c, 1);
+        grdRoehrenDaten->setToolTip(FremdspracheGewaehlt() ? art + QStringLiteral(" - ") + TexteUebersetzen(art) : art);
+    }
+    // A new cell's hint shows from the next move inside it on.
+    if (c != m_hinweisSpalte || r != m_hinweisZeile) {
+        QToolTip::hideText();
+        grdRoehrenDaten->setToolTip(QString());
+        m_hinweisSpalte = c;
+        m_hinweisZeile = r;
+    }
+}
+
+void TfrmHaupt::grdRoehrenDatenClickCell(int zeile, int spalte)
+{
+    if (zeile != kKennlinienArtZeile || spalte < 1 || spalte > 3)
+        return;
+    QWidget *dialog = FensterVon(QStringLiteral("TfrmAG2Kennl"));
+    if (dialog) {
+        dialog->move(x() + 100, y() + 400);
+        dialog->setProperty("tag", KennlinienArtVorwahl(grdRoehrenDaten->cell(spalte, zeile)));
+    }
+    const RoehrenLogik::KennlinienArtAngebot angebot = roehrenLogik().KennlinienArtAngebotFuer(spalte);
+    if (dialog) {
+        auto freigeben = [dialog](const char *name, bool an) {
+            if (auto *w = dialog->findChild<QWidget *>(QString::fromLatin1(name)))
+                w->setEnabled(an);
+        };
+        freigeben("rbnA", angebot.anode);
+        freigeben("rbnG2", angebot.schirmgitter);
+        freigeben("rbnTriodemode", angebot.schirmgitter);
+    }
+    // Without the choice dialog the cell keeps its kind (modalZeigen logs why).
+    if (!modalZeigen(QStringLiteral("TfrmAG2Kennl")))
+        return;
+    grdRoehrenDaten->setCell(spalte, zeile, KennlinienArtText(dialog->property("tag").toInt()));
+}
+
+void TfrmHaupt::labRNameMouseMove() { labRName->setToolTip(labRName->text()); }
+void TfrmHaupt::edtRNameGesuchtMouseMove() { edtRNameGesucht->setToolTip(edtRNameGesucht->text()); }

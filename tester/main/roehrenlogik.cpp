@@ -328,6 +328,55 @@ void RoehrenLogik::RowInGridSuchenExecute()
     }
 }
 
+RoehrenZellenStil RoehrenDatenZellenStil(int zeile, int spalte)
+{
+    RoehrenZellenStil z;
+    if (zeile == 1 || zeile == 3 || zeile == 15 || zeile == 22 || zeile == 36) {
+        z.fett = true;
+        z.unterstrichen = spalte == 0;
+    }
+    if (zeile >= 2 && zeile <= 14)
+        z.hintergrund = QColor(243, 241, 160); // socket
+    else if (zeile >= 15 && zeile <= 21)
+        z.hintergrund = QColor(253, 219, 215); // limits
+    else if (zeile >= 22 && zeile <= 34)
+        z.hintergrund = QColor(174, 247, 153); // typical values
+    else if (zeile == 65)
+        z.hintergrund = QColor(163, 169, 250); // AC-heating simulation
+    return z;
+}
+
+int KennlinienArtVorwahl(const QString &zelle)
+{
+    if (zelle == QLatin1String("UA/IA"))
+        return 0;
+    if (zelle == QLatin1String("UG2/IA"))
+        return 1;
+    return 2;
+}
+
+QString KennlinienArtText(int wahl)
+{
+    if (wahl == 0)
+        return QStringLiteral("UA/IA");
+    if (wahl == 1)
+        return QStringLiteral("UG2/IA");
+    return QStringLiteral("UA+UG2/IA");
+}
+
+RoehrenLogik::KennlinienArtAngebot RoehrenLogik::KennlinienArtAngebotFuer(int spalte)
+{
+    RoehrenDaten &d = roehre();
+    d.systemart = zelle(spalte, 1);
+    RowInGridSuchenExecute();
+    KennlinienArtAngebot a;
+    if (t.test) {
+        a.anode = t.test->cell(8, d.systemartZeile) == QLatin1String("ja");
+        a.schirmgitter = t.test->cell(9, d.systemartZeile) == QLatin1String("ja");
+    }
+    return a;
+}
+
 // Plausibility checks ---------------------------------------------------------------------
 
 void RoehrenLogik::RoehrenDatenPruefenExecute()
@@ -671,6 +720,8 @@ void RoehrenLogik::RoehrendatenLadenExecute()
         } else {
             Prompt::zeigen(Meldungstext(6) + d.sockelname + Meldungstext(7));
         }
+        if (g.bilderAnzeigen && bilderZeigen)
+            bilderZeigen();
         const double g1Bereich = g.karteVersionG1 >= 9.0 ? g.bereichG1.umaxHi : g.maxSG1Spannung1;
         d.trackMaximum = static_cast<int>(std::trunc(g1Bereich * 0.1)) * 10;
 

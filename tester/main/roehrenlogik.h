@@ -8,6 +8,7 @@
 #include "tester/main/meldungsstil.h"
 #include "common/texthilfen.h"
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -47,6 +48,20 @@ QString RoehrenWebLink(const QString &name);
 // text is below every version.
 int VersionVergleichen(const QString &a, const QString &b);
 
+// Look of one cell of the tube-data grid: the section colour of its row (invalid: the
+// grid's default), bold for the headings, underlined besides in the title column.
+struct RoehrenZellenStil {
+    QColor hintergrund;
+    bool fett = false;
+    bool unterstrichen = false;
+};
+RoehrenZellenStil RoehrenDatenZellenStil(int zeile, int spalte);
+
+// The output-curve kind of row 51: the choice preselected for a cell text (0 Ia over Ua,
+// 1 Ia over Ug2, 2 both), and the cell text written for a choice.
+constexpr int kKennlinienArtZeile = 51;
+int KennlinienArtVorwahl(const QString &zelle);
+QString KennlinienArtText(int wahl);
 
 class RoehrenLogik {
 public:
@@ -66,6 +81,7 @@ public:
     std::function<QString(int)> magAugeTitel;          // grdMagAuge column 0 row r
     std::function<QString()> leuchtbildTitel;          // grpLeuchtbild caption
     std::function<void(const QString &)> sockelbildLaden; // path of the socket picture
+    std::function<void()> bilderZeigen;                // picture window with socket and tube
 
     // Start-up (the choice lists from instance 2, then the grids from instance 1).
     void AuswahllistenFuellen();
@@ -75,6 +91,14 @@ public:
     // The tube-data grid and the tube data of the current system.
     void GridToGlobalExecute();
     void RowInGridSuchenExecute();
+
+    // The output-curve kinds the system type of column spalte allows (grdTest columns 8
+    // and 9); makes that type the system type text and finds its row.
+    struct KennlinienArtAngebot {
+        bool anode = false;     // Ia over Ua
+        bool schirmgitter = false; // Ia over Ug2, and triode / ultralinear
+    };
+    KennlinienArtAngebot KennlinienArtAngebotFuer(int spalte);
 
     // Plausibility checks.
     void RoehrenDatenPruefenExecute();

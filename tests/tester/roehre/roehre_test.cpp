@@ -9,6 +9,10 @@
 #include "platform/prompt.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
+#include "tester/main/TfrmValdrixErweiterteAnzeige.h"
+#include "tester/main/fenstererzeugung.h"
+#include "tester/main/verbindung.h"
+#include "platform/zeigerinstrument.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/roehrendaten.h"
 #include "tester/main/roehrenlogik.h"
@@ -24,6 +28,9 @@
 #include <QJsonObject>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QCheckBox>
+#include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -74,6 +81,9 @@ protected:
     void TearDown() override
     {
         fenster.reset();
+        FensterAlleFreigeben();
+        verbindungZuruecksetzen();
+        texteZuruecksetzen();
         dbaseZuruecksetzen();
         QDir::setCurrent(vorher);
         hauptZuruecksetzen();
@@ -404,4 +414,216 @@ print(json.dumps(rows))
             }
         }
     }
+}
+
+namespace {
+// Centre of a cell of the tube-data grid in its viewport, scrolled into view.
+QPoint zellenMitte(GridWidget *g, int c, int r)
+{
+    const QModelIndex i = g->model()->index(r, c);
+    g->scrollTo(i);
+    return g->visualRect(i).center();
+}
+
+void mausBewegen(QWidget *w, QPoint p)
+{
+    QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+} // namespace
+
+TEST_F(Roehre, GridFarbenUndUeberschriften)
+{
+    verbindung().empfangsSperreStart = false;
+    struct Fall {
+        int zeile, spalte;
+        QColor farbe; // invalid: the default stays
+        bool fett, unterstrichen;
+    };
+    const QColor gelb(243, 241, 160), rot(253, 219, 215), gruen(174, 247, 153), blau(163, 169, 250);
+    const QColor vorgabe(Qt::white);
+    for (const Fall f : {Fall{0, 1, {}, false, false}, Fall{1, 0, {}, true, true}, Fall{1, 2, {}, true, false},
+                         Fall{2, 1, gelb, false, false}, Fall{3, 0, gelb, true, true}, Fall{14, 3, gelb, false, false},
+                         Fall{15, 0, rot, true, true}, Fall{21, 1, rot, false, false}, Fall{22, 2, gruen, true, false},
+                         Fall{34, 1, gruen, false, false}, Fall{35, 1, {}, false, false}, Fall{36, 0, {}, true, true},
+                         Fall{51, 1, {}, false, false}, Fall{65, 2, blau, false, false}, Fall{66, 1, {}, false, false}}) {
+        QBrush b(vorgabe);
+        QFont schrift;
+        fenster->grdRoehrenDatenGetCellColor(f.zeile, f.spalte, b, schrift);
+        EXPECT_EQ(b.color(), f.farbe.isValid() ? f.farbe : vorgabe) << f.zeile << "/" << f.spalte;
+        EXPECT_EQ(schrift.bold(), f.fett) << f.zeile;
+        EXPECT_EQ(schrift.underline(), f.unterstrichen) << f.zeile << "/" << f.spalte;
+    }
+    // While the start-up or the end blocks reception the grid keeps its own look.
+    for (bool start : {true, false}) {
+        verbindung().empfangsSperreStart = start;
+        verbindung().empfangsSperreEnde = !start;
+        QBrush b(vorgabe);
+        QFont schrift;
+        fenster->grdRoehrenDatenGetCellColor(3, 0, b, schrift);
+        EXPECT_EQ(b.color(), vorgabe);
+        EXPECT_FALSE(schrift.bold());
+    }
+    verbindung().empfangsSperreEnde = false;
+
+    // The grid is drawn in these colours.
+    laden(QStringLiteral("EF80"));
+    fenster->resize(1280, 1024);
+    fenster->show();
+    GridWidget *g = fenster->grdRoehrenDaten;
+    struct Pixel {
+        int zeile;
+        QColor farbe;
+    };
+    for (const Pixel p : {Pixel{5, gelb}, Pixel{18, rot}, Pixel{30, gruen}, Pixel{65, blau}}) {
+        const QModelIndex i = g->model()->index(p.zeile, 2);
+        g->scrollTo(i);
+        const QRect r = g->visualRect(i);
+        const QImage bild = g->viewport()->grab().toImage();
+        EXPECT_EQ(QColor(bild.pixel(r.right() - 3, r.center().y())), p.farbe) << p.zeile;
+    }
+    fenster->hide();
+}
+
+TEST_F(Roehre, GridHinweiseDerKoepfeUndSystemarten)
+{
+    laden(QStringLiteral("EF80"));
+    fenster->resize(1280, 1024);
+    fenster->show();
+    GridWidget *g = fenster->grdRoehrenDaten;
+    g->setCell(2, 1, QStringLiteral("Triode"));
+    QWidget *v = g->viewport();
+    texte().sprachdatei = deutschSprachdatei();
+    // The first move into a cell clears the hint, the next one shows the cell's.
+    mausBewegen(v, zellenMitte(g, 1, 0));
+    EXPECT_TRUE(g->toolTip().isEmpty());
+    mausBewegen(v, zellenMitte(g, 1, 0) + QPoint(1, 0));
+    EXPECT_EQ(g->toolTip(), Meldungstext(984));
+    mausBewegen(v, zellenMitte(g, 1, 1));
+    EXPECT_TRUE(g->toolTip().isEmpty());
+    mausBewegen(v, zellenMitte(g, 1, 1));
+    EXPECT_EQ(g->toolTip(), QStringLiteral("Pentode"));
+    mausBewegen(v, zellenMitte(g, 2, 1));
+    EXPECT_TRUE(g->toolTip().isEmpty());
+    mausBewegen(v, zellenMitte(g, 2, 1));
+    EXPECT_EQ(g->toolTip(), QStringLiteral("Triode"));
+    // Title column and value rows have no hint of their own.
+    mausBewegen(v, zellenMitte(g, 0, 1));
+    mausBewegen(v, zellenMitte(g, 0, 1));
+    EXPECT_TRUE(g->toolTip().isEmpty());
+    // Another language shows the type with its translation.
+    texte().sprachdatei = QStringLiteral("english.lng");
+    WortpaarSetzen(0, QStringLiteral("Triode"), QStringLiteral("triode"));
+    mausBewegen(v, zellenMitte(g, 2, 1));
+    mausBewegen(v, zellenMitte(g, 2, 1));
+    EXPECT_EQ(g->toolTip(), QStringLiteral("Triode - triode"));
+    // The check boxes sit in the heading cells and give the heading's hint.
+    auto *chk = g->findChild<QCheckBox *>(QStringLiteral("chkSystemB"));
+    ASSERT_TRUE(chk);
+    EXPECT_EQ(g->indexAt(chk->geometry().center()), g->model()->index(0, 2));
+    mausBewegen(chk, QPoint(2, 2));
+    mausBewegen(chk, QPoint(3, 2));
+    EXPECT_EQ(g->toolTip(), Meldungstext(984));
+    // The name fields show their own text as hint.
+    fenster->edtRNameGesucht->setText(QStringLiteral("ef80"));
+    mausBewegen(fenster->edtRNameGesucht, QPoint(2, 2));
+    EXPECT_EQ(fenster->edtRNameGesucht->toolTip(), QStringLiteral("ef80"));
+    mausBewegen(fenster->labRName, QPoint(2, 2));
+    EXPECT_EQ(fenster->labRName->toolTip(), QStringLiteral("EF80"));
+    fenster->hide();
+}
+
+TEST_F(Roehre, KennlinienArtPerKlick)
+{
+    struct Fall {
+        const char *zelle;
+        int wahl;
+    };
+    for (const Fall f : {Fall{"UA/IA", 0}, Fall{"UG2/IA", 1}, Fall{"UA+UG2/IA", 2}, Fall{"", 2}, Fall{"ua/ia", 2}}) {
+        EXPECT_EQ(KennlinienArtVorwahl(QString::fromLatin1(f.zelle)), f.wahl) << f.zelle;
+        if (f.wahl != 2 || QByteArray(f.zelle) == "UA+UG2/IA")
+            EXPECT_EQ(KennlinienArtText(f.wahl), QString::fromLatin1(f.zelle));
+    }
+    // The offer follows the test grid's "Kennl. A" and "Kennl. G2" columns of the type.
+    laden(QStringLiteral("EF80"));
+    const StringGrid *test = fenster->roehrenLogik().t.test;
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->cell(8, 0), QStringLiteral("Kennl. A"));
+    EXPECT_EQ(test->cell(9, 0), QStringLiteral("Kennl. G2"));
+    fenster->grdRoehrenDaten->setCell(2, 1, QStringLiteral("Pentode G2"));
+    struct Angebot {
+        int spalte;
+        const char *art;
+        bool anode, g2;
+    };
+    for (const Angebot a : {Angebot{1, "Pentode", true, false}, Angebot{2, "Pentode G2", false, true}}) {
+        const RoehrenLogik::KennlinienArtAngebot o = fenster->roehrenLogik().KennlinienArtAngebotFuer(a.spalte);
+        EXPECT_EQ(roehre().systemart, QString::fromLatin1(a.art));
+        EXPECT_EQ(test->cell(0, roehre().systemartZeile), QString::fromLatin1(a.art));
+        EXPECT_EQ(o.anode, a.anode) << a.art;
+        EXPECT_EQ(o.schirmgitter, a.g2) << a.art;
+    }
+
+    // A click on the kind's row of a system column prepares the choice dialog; while that
+    // dialog is not built the cell keeps its kind and the log says so.
+    fenster.reset();
+    FensterAlleErzeugen(nullptr);
+    TfrmHaupt *h = frmHaupt();
+    ASSERT_TRUE(h);
+    h->StarttabellenFuellen();
+    roehre().nameZuLaden = QStringLiteral("EF80");
+    h->RoehrendatenLadenExecute();
+    h->resize(1280, 1024);
+    h->show();
+    h->move(40, 30);
+    GridWidget *g = h->grdRoehrenDaten;
+    auto klick = [&](int c, int r) { QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, zellenMitte(g, c, r)); };
+    auto logZeilen = [&] { return h->memMeldungen->toPlainText(); };
+    const QString hinweis = QStringLiteral("'TfrmAG2Kennl' ist in dieser Version noch nicht verfügbar");
+    roehre().aktuellesSystem = 4;
+    for (const QPoint p : {QPoint(0, 51), QPoint(1, 52), QPoint(1, 50)}) {
+        klick(p.x(), p.y());
+        EXPECT_FALSE(logZeilen().contains(hinweis)) << p.x() << "/" << p.y();
+    }
+    g->setCell(2, 1, QStringLiteral("Pentode G2"));
+    g->setCell(2, 51, QStringLiteral("UG2/IA"));
+    klick(2, 51);
+    EXPECT_TRUE(logZeilen().contains(hinweis));
+    EXPECT_EQ(g->cell(2, 51), QStringLiteral("UG2/IA"));
+    EXPECT_EQ(roehre().systemart, QStringLiteral("Pentode G2"));
+    EXPECT_EQ(roehre().aktuellesSystem, 4);
+    QWidget *dialog = FensterVon(QStringLiteral("TfrmAG2Kennl"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->property("tag").toInt(), 1);
+    EXPECT_EQ(dialog->pos(), h->pos() + QPoint(100, 400));
+    h->hide();
+}
+
+TEST_F(Roehre, ErweiterteAnzeigeNenntDoppeltriodenAnoden)
+{
+    tabelle({{QStringLiteral("DT"), {}, {}, QStringLiteral("indirekt"),
+              {QStringLiteral("K"), QStringLiteral("G1"), QStringLiteral("A"), QStringLiteral("F1"), QStringLiteral("F2")},
+              QStringLiteral("Triode(double)")},
+             {QStringLiteral("T1")}});
+    fenster.reset();
+    FensterAlleErzeugen(nullptr);
+    TfrmHaupt *h = frmHaupt();
+    ASSERT_TRUE(h);
+    h->StarttabellenFuellen();
+    TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige();
+    ASSERT_TRUE(e);
+    struct Fall {
+        const char *roehre, *pa, *pg2;
+    };
+    for (const Fall f : {Fall{"DT", "Pa1", "Pa2"}, Fall{"T1", "Pa", "Pg2"}}) {
+        roehre().nameZuLaden = QString::fromLatin1(f.roehre);
+        h->RoehrendatenLadenExecute();
+        EXPECT_EQ(e->vrmPa->caption(), QString::fromLatin1(f.pa)) << f.roehre;
+        EXPECT_EQ(e->vrmPg2->caption(), QString::fromLatin1(f.pg2)) << f.roehre;
+    }
+    // With pictures switched on, the picture window's absence is logged.
+    geraet().bilderAnzeigen = 1;
+    roehre().nameZuLaden = QStringLiteral("T1");
+    h->RoehrendatenLadenExecute();
+    EXPECT_TRUE(h->memMeldungen->toPlainText().contains(QStringLiteral("'TfrmValdrixBilder' ist in dieser Version noch nicht verfügbar")));
 }
