@@ -332,11 +332,17 @@ void TfrmHaupt::aufbauen()
         grdRoehrenDaten->setCell(c, 0, koepfe[c]);
     // The system check boxes sit in the heading cells of the three system columns.
     const char *systemBox[] = {"chkSystemA", "chkSystemB", "chkSystemC"};
+    // Row 0 (QTableWidget counts row first); at the right, so the heading stays readable.
     for (int s = 0; s < 3; ++s) {
-        auto *chk = new QCheckBox(grdRoehrenDaten);
+        auto *zelle = new QWidget(grdRoehrenDaten);
+        auto *zl = new QHBoxLayout(zelle);
+        zl->setContentsMargins(0, 0, 2, 0);
+        zl->addStretch();
+        auto *chk = new QCheckBox(zelle);
         chk->setObjectName(QString::fromLatin1(systemBox[s]));
         chk->setChecked(true);
-        grdRoehrenDaten->setCellWidget(1, s + 1, chk);
+        zl->addWidget(chk);
+        grdRoehrenDaten->setCellWidget(0, s + 1, zelle);
     }
     roehrenPanelAufbauen(daten, dl);
     dl->addWidget(grdRoehrenDaten);
