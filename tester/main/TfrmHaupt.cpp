@@ -330,7 +330,8 @@ void TfrmHaupt::aufbauen()
     const QStringList koepfe = {QStringLiteral("System"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     for (int c = 0; c < 4; ++c)
         grdRoehrenDaten->setCell(c, 0, koepfe[c]);
-    // The system check boxes sit in the heading cells of the three system columns.
+    // The system check boxes sit in the heading cells of the three system columns, at the
+    // left; the column numbers stand at the right of the same cells.
     const char *systemBox[] = {"chkSystemA", "chkSystemB", "chkSystemC"};
     for (int s = 0; s < 3; ++s) {
         auto *chk = new QCheckBox(grdRoehrenDaten);
@@ -339,7 +340,7 @@ void TfrmHaupt::aufbauen()
         grdRoehrenDaten->setCellWidget(0, s + 1, chk);
     }
     roehrenPanelAufbauen(daten, dl);
-    dl->addWidget(grdRoehrenDaten);
+    dl->addWidget(grdRoehrenDaten, 1);
     rechts->addWidget(daten, 3);
 
     // Bottom: the button tabs and the status row.

@@ -209,6 +209,9 @@ protected:
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    // Live values: the work of one Timer1 tick after its receive-block check. What it
+    // throws, Timer1Timer catches and logs; virtual so that a test can make a tick fail.
+    virtual void Timer1Takt();
 
 private:
     void aufbauen();

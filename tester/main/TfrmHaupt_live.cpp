@@ -199,123 +199,130 @@ void TfrmHaupt::luefterSenden(int wert)
 
 void TfrmHaupt::Timer1Timer()
 {
-    VerbindungsZustand &v = verbindung();
-    UeberwachungsZustand &u = ueberwachung();
+    const VerbindungsZustand &v = verbindung();
     if (v.empfangsSperreEnde || v.empfangsSperreStart)
         return;
+    // A failing tick ends there; the next one starts afresh.
+    try {
+        Timer1Takt();
+    } catch (...) {
+        MeldungStilFehler();
+        Meldung(QStringLiteral("Exception TfrmHaupt::Timer1Timer"));
+    }
+}
+
+void TfrmHaupt::Timer1Takt()
+{
+    VerbindungsZustand &v = verbindung();
+    UeberwachungsZustand &u = ueberwachung();
     const UeberwachungsAusgabe ausgabe = [this](bool fehler, const QString &zeile) {
         if (fehler)
             MeldungStilFehler();
         Meldung(zeile);
     };
-    try {
-        if (v.testmodus) {
-            if (u.messungLaeuft == 1) {
-                const int s = roehre().aktuellesSystem;
-                MesswerteSimulieren(TextNachDouble(grdRoehrenDaten->cell(s, 23)),
-                                    TextNachDouble(grdRoehrenDaten->cell(s, 24)),
-                                    TextNachDouble(grdRoehrenDaten->cell(s, 25)));
-            } else {
-                v.uh = v.ih = v.ua = v.ia = v.ug2 = v.ig2 = v.ug1 = v.ug3 = 0.0;
-            }
-            v.temperatur = 20.5;
+    if (v.testmodus) {
+        if (u.messungLaeuft == 1) {
+            const int s = roehre().aktuellesSystem;
+            MesswerteSimulieren(TextNachDouble(grdRoehrenDaten->cell(s, 23)),
+                                TextNachDouble(grdRoehrenDaten->cell(s, 24)),
+                                TextNachDouble(grdRoehrenDaten->cell(s, 25)));
+        } else {
+            v.uh = v.ih = v.ua = v.ia = v.ug2 = v.ig2 = v.ug1 = v.ug3 = 0.0;
         }
-        if (!v.geraetetext.isEmpty()) {
-            const QString text = v.geraetetext;
-            v.geraetetext.clear();
-            // The tester's text arrives character by character: written where the last ended.
-            QTextCursor c(memMeldungen->document());
-            c.movePosition(QTextCursor::End);
-            c.insertText(text);
-        }
-        if (!v.geraeteMeldung.isEmpty()) {
-            const QString text = v.geraeteMeldung;
-            v.geraeteMeldung.clear();
-            MeldungStilFehler();
-            Meldung(text);
-        }
-        LiveSteuerelemente &l = *m_live;
-        if (v.sendeAktivitaet) {
-            l.ledOut->setActive(true);
-            v.sendeAktivitaet = false;
-        }
-        if (v.empfangsAktivitaet) {
-            l.ledIn->setActive(true);
-            v.empfangsAktivitaet = false;
-        }
-        l.ledDurchgang->setActive(v.durchgangsbyte != 0);
-        const int rot = v.durchgangsbyte != 0 ? 1 : 0;
-        if (rot != l.durchgangRot)
-            if (QWidget *relais = FensterVon(QStringLiteral("TfrmRelaisSenden")))
-                if (auto *durchgang = relais->findChild<QPushButton *>(QStringLiteral("btnDurchgang"))) {
-                    durchgang->setStyleSheet(rot ? QStringLiteral("background-color: red") : QString());
-                    l.durchgangRot = rot;
-                }
-        setzenWennAnders(l.adG2, QString::number(v.rohIg2));
-        setzenWennAnders(l.adA, QString::number(v.rohIa));
-
-        const double werte[8] = {v.uh, v.ih, v.ua, v.ia, v.ug2, v.ig2, -v.ug1, v.g3Positiv ? v.ug3 : -v.ug3};
-        const int stellen[8] = {2, 2, 2, 3, 1, 3, 3, 1};
-        for (int i = 0; i < 8; ++i)
-            setzenWennAnders(l.wert[i], ZahlGruppiert(werte[i], stellen[i]));
-        if (instrumente[0]->maxValue() != 120)
-            instrumente[0]->setMaxValue(120);
-        setzenWennAnders(l.masseinheit, QStringLiteral("V"));
-        const double zeiger[8] = {v.uh, v.ih, v.ua, v.ia, v.ug2, v.ig2, v.ug1, v.ug3};
-        for (int i = 0; i < 8; ++i)
-            instrumente[i]->setPosition(abgeschnitten(zeiger[i]));
-
-        setzenWennAnders(edtTemperatur, ZahlAllgemein(v.temperatur));
-        if (v.temperatur != 0.0 && !l.temperaturSichtbar) {
-            for (QWidget *w : l.temperaturAnzeige)
-                w->setVisible(true);
-            l.temperaturSichtbar = true;
-        }
-
-        const int luefter = TemperaturPruefen();
-        if (luefter >= 0)
-            luefterSenden(luefter);
-
-        if (geraet().erweiterteAnzeige == 1)
-            if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige(); e && e->isVisible()) {
-                const ErweiterteWerte w = ErweiterteWerteBerechnen();
-                const QColor farbe = w.iaProzentAktiv ? QColor(254, 252, 216) : QColor(128, 128, 128);
-                if (e->vrIaProzent->farbe() != farbe)
-                    e->vrIaProzent->setFarbe(farbe);
-                if (w.iaProzentAktiv) {
-                    e->vrIaProzent->setPosition(abgeschnitten(w.iaProzent));
-                    e->labIaProzent->setText(ZahlAllgemein(Runden0(w.iaProzent)));
-                } else {
-                    e->vrIaProzent->setPosition(0);
-                    e->labIaProzent->setText(QStringLiteral("0"));
-                }
-                e->vrmIk->setPosition(abgeschnitten(w.ik * 100.0));
-                e->labIk->setText(ZahlGruppiert(w.ik, 2));
-                e->vrmPa->setPosition(abgeschnitten(w.pa * 100.0));
-                e->labPa->setText(ZahlGruppiert(w.pa, 2));
-                e->vrmPg2->setPosition(abgeschnitten(w.pg2 * 100.0));
-                e->labPg2->setText(ZahlGruppiert(w.pg2, 2));
-                e->vrmPh->setPosition(abgeschnitten(v.uh * v.ih * 10.0));
-                e->labPh->setText(ZahlGruppiert(w.ph, 2));
-            }
-
-        if (!v.testmodus)
-            VersorgungUeberwachen(ausgabe);
-
-        l.ledStoerung[0]->setActive(u.stoerungH == 1);
-        l.ledStoerung[1]->setActive(u.stoerungA == 1);
-        l.ledStoerung[2]->setActive(u.stoerungG2 == 1);
-        l.ledStromueberwachung->setActive(u.ledStromueberwachung == 1);
-        setzenWennAnders(l.fehleranzahl, QString::number(v.wiederholungenGesamt));
-
-        if (++u.ledTakt >= 25) {
-            u.ledTakt = 0;
-            l.ledIn->setActive(false);
-            l.ledOut->setActive(false);
-        }
-    } catch (...) {
+        v.temperatur = 20.5;
+    }
+    if (!v.geraetetext.isEmpty()) {
+        const QString text = v.geraetetext;
+        v.geraetetext.clear();
+        // The tester's text arrives character by character: written where the last ended.
+        QTextCursor c(memMeldungen->document());
+        c.movePosition(QTextCursor::End);
+        c.insertText(text);
+    }
+    if (!v.geraeteMeldung.isEmpty()) {
+        const QString text = v.geraeteMeldung;
+        v.geraeteMeldung.clear();
         MeldungStilFehler();
-        Meldung(QStringLiteral("Exception TfrmHaupt::Timer1Timer"));
+        Meldung(text);
+    }
+    LiveSteuerelemente &l = *m_live;
+    if (v.sendeAktivitaet) {
+        l.ledOut->setActive(true);
+        v.sendeAktivitaet = false;
+    }
+    if (v.empfangsAktivitaet) {
+        l.ledIn->setActive(true);
+        v.empfangsAktivitaet = false;
+    }
+    l.ledDurchgang->setActive(v.durchgangsbyte != 0);
+    const int rot = v.durchgangsbyte != 0 ? 1 : 0;
+    if (rot != l.durchgangRot)
+        if (QWidget *relais = FensterVon(QStringLiteral("TfrmRelaisSenden")))
+            if (auto *durchgang = relais->findChild<QPushButton *>(QStringLiteral("btnDurchgang"))) {
+                durchgang->setStyleSheet(rot ? QStringLiteral("background-color: red") : QString());
+                l.durchgangRot = rot;
+            }
+    setzenWennAnders(l.adG2, QString::number(v.rohIg2));
+    setzenWennAnders(l.adA, QString::number(v.rohIa));
+
+    const double werte[8] = {v.uh, v.ih, v.ua, v.ia, v.ug2, v.ig2, -v.ug1, v.g3Positiv ? v.ug3 : -v.ug3};
+    const int stellen[8] = {2, 2, 2, 3, 1, 3, 3, 1};
+    for (int i = 0; i < 8; ++i)
+        setzenWennAnders(l.wert[i], ZahlGruppiert(werte[i], stellen[i]));
+    if (instrumente[0]->maxValue() != 120)
+        instrumente[0]->setMaxValue(120);
+    setzenWennAnders(l.masseinheit, QStringLiteral("V"));
+    const double zeiger[8] = {v.uh, v.ih, v.ua, v.ia, v.ug2, v.ig2, v.ug1, v.ug3};
+    for (int i = 0; i < 8; ++i)
+        instrumente[i]->setPosition(abgeschnitten(zeiger[i]));
+
+    setzenWennAnders(edtTemperatur, ZahlAllgemein(v.temperatur));
+    if (v.temperatur != 0.0 && !l.temperaturSichtbar) {
+        for (QWidget *w : l.temperaturAnzeige)
+            w->setVisible(true);
+        l.temperaturSichtbar = true;
+    }
+
+    const int luefter = TemperaturPruefen();
+    if (luefter >= 0)
+        luefterSenden(luefter);
+
+    if (geraet().erweiterteAnzeige == 1)
+        if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige(); e && e->isVisible()) {
+            const ErweiterteWerte w = ErweiterteWerteBerechnen();
+            const QColor farbe = w.iaProzentAktiv ? QColor(254, 252, 216) : QColor(128, 128, 128);
+            if (e->vrIaProzent->farbe() != farbe)
+                e->vrIaProzent->setFarbe(farbe);
+            if (w.iaProzentAktiv) {
+                e->vrIaProzent->setPosition(abgeschnitten(w.iaProzent));
+                e->labIaProzent->setText(ZahlAllgemein(Runden0(w.iaProzent)));
+            } else {
+                e->vrIaProzent->setPosition(0);
+                e->labIaProzent->setText(QStringLiteral("0"));
+            }
+            e->vrmIk->setPosition(abgeschnitten(w.ik * 100.0));
+            e->labIk->setText(ZahlGruppiert(w.ik, 2));
+            e->vrmPa->setPosition(abgeschnitten(w.pa * 100.0));
+            e->labPa->setText(ZahlGruppiert(w.pa, 2));
+            e->vrmPg2->setPosition(abgeschnitten(w.pg2 * 100.0));
+            e->labPg2->setText(ZahlGruppiert(w.pg2, 2));
+            e->vrmPh->setPosition(abgeschnitten(v.uh * v.ih * 10.0));
+            e->labPh->setText(ZahlGruppiert(w.ph, 2));
+        }
+
+    if (!v.testmodus)
+        VersorgungUeberwachen(ausgabe);
+
+    l.ledStoerung[0]->setActive(u.stoerungH == 1);
+    l.ledStoerung[1]->setActive(u.stoerungA == 1);
+    l.ledStoerung[2]->setActive(u.stoerungG2 == 1);
+    l.ledStromueberwachung->setActive(u.ledStromueberwachung == 1);
+    setzenWennAnders(l.fehleranzahl, QString::number(v.wiederholungenGesamt));
+
+    if (++u.ledTakt >= 25) {
+        u.ledTakt = 0;
+        l.ledIn->setActive(false);
+        l.ledOut->setActive(false);
     }
 }
 

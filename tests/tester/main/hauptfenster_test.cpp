@@ -447,3 +447,22 @@ TEST(Skalierung, HauptfensterMitManuellerHoehe)
     verbindungZuruecksetzen();
         bibliothekZuruecksetzen();
 }
+
+TEST_F(Hauptfenster, SystemkaestchenInDenKopfzellenLassenDieRoehrenartFrei)
+{
+    GridWidget *g = fenster->grdRoehrenDaten;
+    g->setCell(1, 1, QStringLiteral("Pentode"));
+    const char *namen[] = {"chkSystemA", "chkSystemB", "chkSystemC"};
+    for (int s = 1; s <= 3; ++s) {
+        auto *chk = fenster->findChild<QCheckBox *>(QString::fromLatin1(namen[s - 1]));
+        ASSERT_NE(chk, nullptr) << s;
+        // In the heading cell of its column (QTableWidget addresses row first).
+        QWidget *zelle = g->cellWidget(0, s);
+        ASSERT_NE(zelle, nullptr) << s;
+        EXPECT_TRUE(zelle->isAncestorOf(chk)) << s;
+        EXPECT_EQ(g->cellWidget(1, s), nullptr) << s;
+        EXPECT_TRUE(chk->isChecked());
+    }
+    EXPECT_EQ(g->cell(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(g->cell(1, 1), QStringLiteral("Pentode"));
+}
