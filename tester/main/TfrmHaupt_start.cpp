@@ -310,6 +310,8 @@ void TfrmHaupt::closeEvent(QCloseEvent *e)
 {
     FormClose();
     QMainWindow::closeEvent(e);
+    // Closing the main window ends the program, also while other windows of it are open.
+    QCoreApplication::quit();
 }
 
 void TfrmHaupt::btnEndeClick()
