@@ -1,3 +1,4 @@
+#include "common/fensterhilfen.h"
 #include "common/TfrmUpdate.h"
 
 #include "common/fensterkonvention.h"
@@ -19,15 +20,7 @@ TfrmUpdate::TfrmUpdate(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral(" - Optionen - update"));
 
     auto *haupt = new QVBoxLayout(this);
-    panErstinstallation = new QFrame(this);
-    panErstinstallation->setObjectName(QStringLiteral("panErstinstallation"));
-    panErstinstallation->setFrameShape(QFrame::Box);
-    auto *pan = new QVBoxLayout(panErstinstallation);
-    labErstinstallation = new QLabel(panErstinstallation);
-    labErstinstallation->setObjectName(QStringLiteral("labErstinstallation"));
-    labErstinstallation->setWordWrap(true);
-    pan->addWidget(labErstinstallation);
-    panErstinstallation->hide();
+    panErstinstallation = ErstinstallationsPanel(this, labErstinstallation);
     haupt->addWidget(panErstinstallation);
 
     haupt->addWidget(new QLabel(QStringLiteral("Datenerfasser (Name oder Kürzel):"), this));

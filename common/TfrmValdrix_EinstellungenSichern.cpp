@@ -1,3 +1,4 @@
+#include "common/fensterhilfen.h"
 #include "common/TfrmValdrix_EinstellungenSichern.h"
 
 #include "common/fensterkonvention.h"
@@ -47,15 +48,7 @@ TfrmValdrix_EinstellungenSichern::TfrmValdrix_EinstellungenSichern(QWidget *pare
     beenden = [] { QCoreApplication::exit(0); };
 
     auto *haupt = new QVBoxLayout(this);
-    panErstinstallation = new QFrame(this);
-    panErstinstallation->setObjectName(QStringLiteral("panErstinstallation"));
-    panErstinstallation->setFrameShape(QFrame::Box);
-    auto *pan = new QVBoxLayout(panErstinstallation);
-    labErstinstallation = new QLabel(panErstinstallation);
-    labErstinstallation->setObjectName(QStringLiteral("labErstinstallation"));
-    labErstinstallation->setWordWrap(true);
-    pan->addWidget(labErstinstallation);
-    panErstinstallation->hide();
+    panErstinstallation = ErstinstallationsPanel(this, labErstinstallation);
     haupt->addWidget(panErstinstallation);
 
     auto *raster = new QGridLayout;

@@ -1,6 +1,9 @@
 #include "common/fensterhilfen.h"
 
+#include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -34,4 +37,18 @@ void GridSchriftSkalieren(QTableWidget *grid, int h)
     for (int c = 0; c < grid->columnCount(); ++c)
         grid->setColumnWidth(c, skaliert(grid->columnWidth(c), h));
     grid->verticalHeader()->setDefaultSectionSize(skaliert(grid->verticalHeader()->defaultSectionSize(), h));
+}
+
+QFrame *ErstinstallationsPanel(QWidget *fenster, QLabel *&label)
+{
+    auto *panel = new QFrame(fenster);
+    panel->setObjectName(QStringLiteral("panErstinstallation"));
+    panel->setFrameShape(QFrame::Box);
+    auto *layout = new QVBoxLayout(panel);
+    label = new QLabel(panel);
+    label->setObjectName(QStringLiteral("labErstinstallation"));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    panel->hide();
+    return panel;
 }

@@ -3,6 +3,9 @@
 class QPushButton;
 class QAbstractButton;
 class QTableWidget;
+class QFrame;
+class QLabel;
+class QWidget;
 
 // Qt buttons break their captions at line breaks by themselves; these keep the calls of
 // the windows that prepare two-line captions.
@@ -12,3 +15,7 @@ void BitBtnMehrzeilig(QAbstractButton *button);
 // Scales the grid's header and cell fonts, column widths and default row height by
 // bildschirmHoehe / 768 (integer arithmetic, fraction cut off).
 void GridSchriftSkalieren(QTableWidget *grid, int bildschirmHoehe);
+
+// The first-installation panel of the shared dialogs: a framed, hidden panel named
+// "panErstinstallation" with the word-wrapped label "labErstinstallation" in it.
+QFrame *ErstinstallationsPanel(QWidget *fenster, QLabel *&label);

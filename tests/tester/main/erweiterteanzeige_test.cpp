@@ -21,6 +21,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include "tests/tester/zustand.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -30,19 +32,6 @@ namespace {
 const QColor kBlassgelb(254, 252, 216);
 const QColor kGrau(128, 128, 128);
 
-void zustaendeZuruecksetzen()
-{
-    hauptZuruecksetzen();
-    verbindungZuruecksetzen();
-    roehreZuruecksetzen();
-    geraetZuruecksetzen();
-    ueberwachungZuruecksetzen();
-    regelungZuruecksetzen();
-    schaltungZuruecksetzen();
-    ampelSchwellenZuruecksetzen();
-    bibliothekZuruecksetzen();
-}
-
 class ErweiterteAnzeige : public ::testing::Test {
 protected:
     TfrmHaupt *h = nullptr;
@@ -50,7 +39,7 @@ protected:
 
     void SetUp() override
     {
-        zustaendeZuruecksetzen();
+        TesterZustandZuruecksetzen();
         formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
         StandardTexteSetzen();
         haupt().einmalFlag = 1; // no start-up sequence
@@ -73,7 +62,7 @@ protected:
     void TearDown() override
     {
         FensterAlleFreigeben();
-        zustaendeZuruecksetzen();
+        TesterZustandZuruecksetzen();
     }
     QString label(const char *name) const { return h->findChild<QLabel *>(QString::fromLatin1(name))->text(); }
 };
@@ -231,7 +220,7 @@ protected:
 
     void SetUp() override
     {
-        zustaendeZuruecksetzen();
+        TesterZustandZuruecksetzen();
         formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
         StandardTexteSetzen();
         haupt().einmalFlag = 1;
@@ -241,7 +230,7 @@ protected:
     void TearDown() override
     {
         h.reset();
-        zustaendeZuruecksetzen();
+        TesterZustandZuruecksetzen();
     }
     QStringList zeilen() const { return h->memMeldungen->toPlainText().split(QLatin1Char('\n')); }
     QColor farbeDerLetztenZeile() const

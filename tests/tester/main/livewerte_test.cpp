@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
+#include "tests/tester/zustand.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,13 +35,7 @@ protected:
 
     void SetUp() override
     {
-        hauptZuruecksetzen();
-        verbindungZuruecksetzen();
-        roehreZuruecksetzen();
-        geraetZuruecksetzen();
-        ueberwachungZuruecksetzen();
-        regelungZuruecksetzen();
-        bibliothekZuruecksetzen();
+        TesterZustandZuruecksetzen();
         formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
         StandardTexteSetzen();
         haupt().einmalFlag = 1;
@@ -49,11 +45,7 @@ protected:
     void TearDown() override
     {
         fenster.reset();
-        verbindungZuruecksetzen();
-        roehreZuruecksetzen();
-        geraetZuruecksetzen();
-        bibliothekZuruecksetzen();
-        hauptZuruecksetzen();
+        TesterZustandZuruecksetzen();
     }
     QString label(const char *name) { return fenster->findChild<QLabel *>(QString::fromLatin1(name))->text(); }
     QString log() { return fenster->memMeldungen->toPlainText(); }

@@ -28,6 +28,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest/QTest>
+#include "tests/tester/zustand.h"
+
 #include <gtest/gtest.h>
 
 using TesterSimulation::Befehl;
@@ -107,12 +109,7 @@ protected:
 
     void SetUp() override
     {
-        verbindungZuruecksetzen();
-        geraetZuruecksetzen();
-        roehreZuruecksetzen();
-        schaltungZuruecksetzen();
-        hauptZuruecksetzen();
-        bibliothekZuruecksetzen();
+        TesterZustandZuruecksetzen();
         formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
         StandardTexteSetzen();
         haupt().einmalFlag = 1;
@@ -132,9 +129,7 @@ protected:
         fenster.reset();
         verbindungZuruecksetzen();
         sim.stoppen();
-        geraetZuruecksetzen();
-        roehreZuruecksetzen();
-        schaltungZuruecksetzen();
+        TesterZustandZuruecksetzen();
     }
 
     void pentode()

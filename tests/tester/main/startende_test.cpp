@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include "tests/tester/zustand.h"
+
 #include <gtest/gtest.h>
 
 using TestHilfen::hex;
@@ -159,10 +161,7 @@ protected:
     void SetUp() override
     {
         installiert = std::make_unique<Prompt::Installiert>(prompter);
-        hauptZuruecksetzen();
-        verbindungZuruecksetzen();
-        schnittstelleZuruecksetzen();
-        bibliothekZuruecksetzen();
+        TesterZustandZuruecksetzen();
         texteZuruecksetzen();
         haupt().programmordner = ordner.pfad();
         QDir::setCurrent(ordner.pfad());
@@ -173,9 +172,7 @@ protected:
     {
         FensterAlleFreigeben();
         QDir::setCurrent(vorher);
-        verbindungZuruecksetzen();
-        hauptZuruecksetzen();
-        bibliothekZuruecksetzen();
+        TesterZustandZuruecksetzen();
     }
     TfrmHaupt *erzeugen()
     {

@@ -14,6 +14,8 @@
 
 #include <QMap>
 #include <cmath>
+#include "tests/tester/zustand.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,13 +32,7 @@ protected:
 
     void SetUp() override
     {
-        verbindungZuruecksetzen();
-        roehreZuruecksetzen();
-        geraetZuruecksetzen();
-        ueberwachungZuruecksetzen();
-        regelungZuruecksetzen();
-        ampelSchwellenZuruecksetzen();
-        bibliothekZuruecksetzen();
+        TesterZustandZuruecksetzen();
         formatEinstellungenSetzen(QLatin1Char('.'), QLatin1Char(','));
         StandardTexteSetzen();
         verbindung().empfangsSperreStart = false;
@@ -44,10 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        verbindungZuruecksetzen();
-        roehreZuruecksetzen();
-        geraetZuruecksetzen();
-        bibliothekZuruecksetzen();
+        TesterZustandZuruecksetzen();
     }
     QStringList texte() const
     {

@@ -32,6 +32,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
+#include "tests/tester/zustand.h"
+
 #include <gtest/gtest.h>
 
 bool RoehrenDatenZahlGueltig(const QString &text);
@@ -58,10 +60,7 @@ class Roehre : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        hauptZuruecksetzen();
-        bibliothekZuruecksetzen();
-        roehreZuruecksetzen();
-        geraetZuruecksetzen();
+        TesterZustandZuruecksetzen();
         dbaseZuruecksetzen();
         StandardTexteSetzen();
         formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
@@ -86,9 +85,7 @@ protected:
         texteZuruecksetzen();
         dbaseZuruecksetzen();
         QDir::setCurrent(vorher);
-        hauptZuruecksetzen();
-        roehreZuruecksetzen();
-        geraetZuruecksetzen();
+        TesterZustandZuruecksetzen();
     }
     QStringList zeilen() const
     {
