@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include "tests/tester/zustand.h"
 
+#include "tests/tester/simulator.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,12 +180,8 @@ protected:
     {
         Livewerte::SetUp();
         ASSERT_TRUE(sim.starten());
-        ordner.schreiben(QStringLiteral("ports.map"), QByteArray("COM7=") + sim.geraetepfad().c_str() + "\n");
-        SeriellerPort &p = verbindungsPort();
-        p.setzeProgrammordner(ordner.pfad());
-        p.setzePortNummer(7);
-        ASSERT_TRUE(p.oeffnen());
-        ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().firmwareByte == 95; }, kGrenzeMs));
+        // The tester reports its firmware in its status stream.
+        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
     }
     void TearDown() override
     {

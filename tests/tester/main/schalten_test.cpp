@@ -30,6 +30,7 @@
 #include <QtTest/QTest>
 #include "tests/tester/zustand.h"
 
+#include "tests/tester/simulator.h"
 #include <gtest/gtest.h>
 
 using TesterSimulation::Befehl;
@@ -116,13 +117,8 @@ protected:
         fenster = std::make_unique<TfrmHaupt>();
         tabellenFuellen(*fenster->findChild<GridWidget *>("grdPinSchiene"), *fenster->findChild<GridWidget *>("grdNameSchiene"));
         ASSERT_TRUE(sim.starten());
-        ordner.schreiben(QStringLiteral("ports.map"), QByteArray("COM7=") + sim.geraetepfad().c_str() + "\n");
-        SeriellerPort &p = verbindungsPort();
-        p.setzeProgrammordner(ordner.pfad());
-        p.setzePortNummer(7);
-        ASSERT_TRUE(p.oeffnen());
-        verbindung().empfangsSperreStart = false;
-        ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().firmwareByte == 95; }, kGrenzeMs));
+        // The tester reports its firmware in its status stream.
+        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
     }
     void TearDown() override
     {

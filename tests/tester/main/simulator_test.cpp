@@ -8,6 +8,7 @@
 
 #include <QTimer>
 #include <QtTest/QTest>
+#include "tests/tester/simulator.h"
 #include <gtest/gtest.h>
 
 using TesterSimulation::Befehl;
@@ -39,14 +40,8 @@ protected:
         MeldungstextSetzen(702, QStringLiteral("alles aus"));
         MeldungstextSetzen(997, QStringLiteral("Fehler: Neustart Prozessor"));
         ASSERT_TRUE(sim.starten());
-        ordner.schreiben(QStringLiteral("ports.map"), QByteArray("COM7=") + sim.geraetepfad().c_str() + "\n");
-        SeriellerPort &p = verbindungsPort();
-        p.setzeProgrammordner(ordner.pfad());
-        p.setzePortNummer(7);
-        ASSERT_TRUE(p.oeffnen());
-        verbindung().empfangsSperreStart = false;
         // The tester reports its firmware in its status stream.
-        ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().firmwareByte == 95; }, kGrenzeMs));
+        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
     }
     void TearDown() override
     {

@@ -17,7 +17,7 @@
 #include "tester/main/startende.h"
 #include "tester/main/verbindung.h"
 #include "tests/support/testhilfen.h"
-#include "tools/tester-sim/testersim.h"
+#include "tests/tester/simulator.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -147,6 +147,16 @@ TEST(StartEndeDateien, SchreibtestMeldung)
 
 namespace {
 
+// "UpdateOptionen.dat" with a data collector's name: no first-start dialogs.
+void benutzeroptionenSchreiben(const TestHilfen::TempOrdner &ordner)
+{
+    TagDateiSchreiben(ordner.datei(QStringLiteral("UpdateOptionen.dat")), [](QIODevice &f) {
+        TextSpeichern(QStringLiteral("Meier"), f);
+        IntSpeichern(1, f);
+        TextSpeichern(QString(), f);
+    });
+}
+
 // The tester program in a temporary program folder: every window created in order, as
 // the program start does, with the current folder and the program-wide state reset.
 class Programm : public ::testing::Test {
@@ -234,12 +244,7 @@ TEST_F(Programm, ErststartZeigtBenutzerDannPresetsUndGehtInDenTestmodus)
 TEST_F(Programm, MitBenutzeroptionenKeineErststartDialoge)
 {
     // "UpdateOptionen.dat" with a data collector's name.
-    QFile f(ordner.datei(QStringLiteral("UpdateOptionen.dat")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    TextSpeichern(QStringLiteral("Meier"), f);
-    IntSpeichern(1, f);
-    TextSpeichern(QString(), f);
-    f.close();
+    benutzeroptionenSchreiben(ordner);
     ordner.schreiben(QStringLiteral("ID.dat"), QByteArray("i\x04\x00\x00\x00\x2a\x00\x00\x00", 9));
     TfrmHaupt *h = erzeugen();
     QTimer t;
@@ -276,16 +281,12 @@ TEST_F(Programm, HerunterfahrenSchicktLuefterUndAllesAusUndSpeichert)
 {
     TesterSimulation::Simulator sim;
     ASSERT_TRUE(sim.starten());
-    ordner.schreiben(QStringLiteral("ports.map"), QByteArray("COM7=") + sim.geraetepfad().c_str() + "\n");
     TfrmHaupt *h = erzeugen();
     haupt().einmalFlag = 1; // the start-up is not under test here
     bibliothek().programmordner = ordner.pfad();
     bibliothek().einstellungenOrdner = ordner.pfad() + QLatin1Char('/');
+    ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
     SeriellerPort &p = verbindungsPort();
-    p.setzeProgrammordner(ordner.pfad());
-    p.setzePortNummer(7);
-    ASSERT_TRUE(p.oeffnen());
-    verbindung().empfangsSperreStart = false;
     schnittstelle().portSchritt = 1;
     roehre().nameZuLaden = QStringLiteral("EF80");
     haupt().messungId = 17;
@@ -438,12 +439,7 @@ TEST_F(Programm, StartMitDemSimulatorAmPort)
     // The port found last time is tried first.
     ordner.schreiben(QStringLiteral("RS232Port.dat"), TestHilfen::bytes(QStringLiteral("69 04 00 00 00 07 00 00 00 69 04 00 00 00 00 4B 00 00")));
     // User options exist: no first-start dialogs.
-    QFile f(ordner.datei(QStringLiteral("UpdateOptionen.dat")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    TextSpeichern(QStringLiteral("Meier"), f);
-    IntSpeichern(1, f);
-    TextSpeichern(QString(), f);
-    f.close();
+    benutzeroptionenSchreiben(ordner);
     Uhr::setzeFaktor(2.0); // the search listens in real time
 
     TfrmHaupt *h = erzeugen();

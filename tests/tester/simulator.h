@@ -1,0 +1,26 @@
+#pragma once
+// Connects the tester link to a running simulator: port 7 of the program folder is mapped
+// to the simulator's pseudo-terminal ("ports.map") and the link's port opened on it; the
+// connection counts once the simulated tester's firmware code has arrived.
+#include "platform/seriellport.h"
+#include "tester/main/verbindung.h"
+#include "tests/support/testhilfen.h"
+#include "tools/tester-sim/testersim.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+inline ::testing::AssertionResult SimulatorVerbinden(TesterSimulation::Simulator &sim, const TestHilfen::TempOrdner &ordner,
+                                                     int firmware = 95, int grenzeMs = 15000)
+{
+    ordner.schreiben(QStringLiteral("ports.map"), QByteArray("COM7=") + sim.geraetepfad().c_str() + "\n");
+    SeriellerPort &p = verbindungsPort();
+    p.setzeProgrammordner(ordner.pfad());
+    p.setzePortNummer(7);
+    if (!p.oeffnen())
+        return ::testing::AssertionFailure() << "port 7 does not open";
+    verbindung().empfangsSperreStart = false;
+    if (!QTest::qWaitFor([firmware] { return verbindung().firmwareByte == firmware; }, grenzeMs))
+        return ::testing::AssertionFailure() << "no firmware code from the simulator";
+    return ::testing::AssertionSuccess();
+}
