@@ -103,14 +103,7 @@ protected:
         hauptZuruecksetzen();
         PortUmgebung::TearDown();
     }
-    QStringList zeilen() const
-    {
-        QStringList z;
-        for (QTextBlock b = haupt_->memMeldungen->document()->begin(); b.isValid(); b = b.next())
-            if (!b.text().isEmpty())
-                z.append(b.text());
-        return z;
-    }
+    QStringList zeilen() const { return logZeilen(*haupt_); }
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/prompt.h"
 #include "platform/seriellport.h"
 #include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/TfrmHaupt.h"
 #include "tester/main/portsuche.h"
 #include "tester/main/verbindung.h"
 #include "tests/support/testhilfen.h"
@@ -13,6 +14,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 // Generous real-time bound for pty traffic under parallel test load.
@@ -66,6 +70,16 @@ protected:
     }
     const QStringList &log() const { return verbindung().meldungen; }
 };
+
+// The non-empty lines of a main window's message log.
+inline QStringList logZeilen(const TfrmHaupt &h)
+{
+    QStringList z;
+    for (QTextBlock b = h.memMeldungen->document()->begin(); b.isValid(); b = b.next())
+        if (!b.text().isEmpty())
+            z.append(b.text());
+    return z;
+}
 
 inline QString simPfad(const TesterSimulation::Simulator &sim)
 {
