@@ -62,6 +62,7 @@ TfrmOptionen::TfrmOptionen(QWidget *parent) : QDialog(parent)
     edtGrosserG1SpannungsbereichGenerellAbV = static_cast<QLineEdit *>(m_g1Zeile[1]);
     auto *memUmschalt = Benannt(new QPlainTextEdit(umschalt), "memBereichsumschaltung");
     memUmschalt->setReadOnly(true);
+    memUmschalt->setMinimumHeight(120);
     memUmschalt->setPlainText(QStringLiteral(
         "Ein Wert über 0 schaltet die Versorgung schon ab dieser Spannung in den hohen Bereich, "
         "statt erst am Ende des niedrigen Bereiches der Bereichseinstellungen.\n"

@@ -104,8 +104,8 @@ TfrmOptionen2::TfrmOptionen2(QWidget *parent) : QDialog(parent)
     edtRemarksXWide = zahl("edtRemarksXWide");
     edtRemarksYWide = zahl("edtRemarksYWide");
     r->addWidget(BenanntesLabel(remarks, "labRemarksZeit", "Position und Größe setzen nach"), 1, 0);
-    r->addWidget(edtRemarksZeit, 1, 1);
-    r->addWidget(BenanntesLabel(remarks, "labRemarksZeitS", "s"), 1, 2);
+    r->addWidget(edtRemarksZeit, 1, 2);
+    r->addWidget(BenanntesLabel(remarks, "labRemarksZeitS", "s"), 1, 3);
     r->addWidget(BenanntesLabel(remarks, "labRemarksPosition", "Position"), 2, 0);
     r->addWidget(BenanntesLabel(remarks, "labRemarksX", "X"), 2, 1);
     r->addWidget(edtRemarksX, 2, 2);
@@ -117,6 +117,7 @@ TfrmOptionen2::TfrmOptionen2(QWidget *parent) : QDialog(parent)
     r->addWidget(edtRemarksYWide, 3, 4);
     chkRemarks_ValdrixInVordergrund = Benannt(new QCheckBox(QStringLiteral("valdrix.exe in Vordergrund holen"), remarks), "chkRemarks_ValdrixInVordergrund");
     r->addWidget(chkRemarks_ValdrixInVordergrund, 4, 0, 1, 5);
+    r->setColumnStretch(5, 1);
     spalte->addWidget(remarks);
 
     auto *hoehe = Benannt(new QGroupBox(QStringLiteral("Fenstergröße einstellen"), this), "grpFenstergroesse");

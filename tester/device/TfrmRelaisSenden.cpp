@@ -62,7 +62,7 @@ TfrmRelaisSenden::TfrmRelaisSenden(QWidget *parent) : QDialog(parent)
         if (g < 0) {
             auto *box = new QGroupBox(titel, this);
             box->setObjectName(QStringLiteral("GroupBox%1").arg(nummer++));
-            new QVBoxLayout(box);
+            new QGridLayout(box);
             (titel == QLatin1String("Hauptplatine:") ? spalte : static_cast<QBoxLayout *>(reihe))->addWidget(box);
             gruppen.append(titel);
             boxen.append(box);
@@ -71,7 +71,13 @@ TfrmRelaisSenden::TfrmRelaisSenden(QWidget *parent) : QDialog(parent)
         auto *taste = new Netztaste(boxen[g]);
         taste->setObjectName(QString::fromLatin1(t.name));
         taste->setCaption(QString::fromUtf8(t.beschriftung));
-        boxen[g]->layout()->addWidget(taste);
+        // The main board's buttons side by side, four to a row; the others below each other.
+        auto *raster = static_cast<QGridLayout *>(boxen[g]->layout());
+        const int n = raster->count();
+        if (titel == QLatin1String("Hauptplatine:"))
+            raster->addWidget(taste, n / 4, n % 4);
+        else
+            raster->addWidget(taste, n, 0);
         const bool mitAnzeige = qstrcmp(t.name, kRg1) != 0;
         const int befehl = t.befehl;
         connect(taste, &Netztaste::clicked, this, [this, taste, befehl, mitAnzeige] { TasteClick(taste, befehl, mitAnzeige); });

@@ -337,7 +337,6 @@ void TfrmValdrixBereiche::btnOKClick()
     // A failed write keeps the values in force for this run; the old file stays whole.
     if (!BereichseinstellungenSpeichern(BereichseinstellungenDatei()))
         Prompt::zeigen(QStringLiteral("error: cannot save file 'ValdrixBereichseinstellungen.dat', write protected?"));
-    m_beimOeffnen = BereicheMerken();
     WartenMs(1000);
     accept();
 }
