@@ -52,3 +52,8 @@ QFrame *ErstinstallationsPanel(QWidget *fenster, QLabel *&label)
     panel->hide();
     return panel;
 }
+
+QLabel *BenanntesLabel(QWidget *eltern, const char *name, const char *text)
+{
+    return Benannt(new QLabel(QString::fromUtf8(text), eltern), name);
+}

@@ -1,5 +1,7 @@
 #pragma once
 // Window helpers shared by all programs (widget code).
+#include <QString>
+
 class QPushButton;
 class QAbstractButton;
 class QTableWidget;
@@ -19,3 +21,13 @@ void GridSchriftSkalieren(QTableWidget *grid, int bildschirmHoehe);
 // The first-installation panel of the shared dialogs: a framed, hidden panel named
 // "panErstinstallation" with the word-wrapped label "labErstinstallation" in it.
 QFrame *ErstinstallationsPanel(QWidget *fenster, QLabel *&label);
+
+// A control with its objectName set, the name language files address it by.
+template <typename T>
+T *Benannt(T *steuerelement, const char *name)
+{
+    steuerelement->setObjectName(QString::fromLatin1(name));
+    return steuerelement;
+}
+// A label with its name and its caption (UTF-8).
+QLabel *BenanntesLabel(QWidget *eltern, const char *name, const char *text);

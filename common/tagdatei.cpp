@@ -210,6 +210,10 @@ bool TagDateiSchreiben(const QString &pfad, const std::function<void(QIODevice &
     if (!datei.open(QIODevice::WriteOnly))
         return false;
     schreiber(datei);
+    // commit() does not see a write that fails only when the buffer is flushed (a full
+    // disk, a file-size limit): flush first, and without a commit the temporary file goes.
+    if (!datei.flush())
+        return false;
     return datei.commit();
 }
 

@@ -22,7 +22,8 @@ void Netztaste::paintEvent(QPaintEvent *)
     const int d = qMax(8, qMin(width(), height() - (text().isEmpty() ? 0 : h + 2)) - 4);
     const QRectF kreis((width() - d) / 2.0, 2, d, d);
     p.setPen(QPen(isChecked() ? QColor(0, 200, 0) : Qt::darkGray, 3));
-    p.setBrush(isDown() ? Qt::lightGray : QColor(230, 230, 230));
+    // The face takes the button colour, which a style sheet may set (red, for instance).
+    p.setBrush(isDown() ? QBrush(Qt::lightGray) : palette().brush(QPalette::Button));
     p.drawEllipse(kreis);
     // Power sign: an open ring and a bar.
     const QRectF ring = kreis.adjusted(d * 0.28, d * 0.28, -d * 0.28, -d * 0.28);

@@ -3,6 +3,7 @@
 // values, delays and the reload values of the settle countdowns. The values here are
 // those the program starts with before any settings file is read; the readers and
 // dialogs of the device settings fill them later.
+#include <QString>
 
 // One 12-bit supply card block of the range settings.
 struct KartenBereich {
@@ -88,6 +89,7 @@ struct GeraeteEinstellungen {
     double aErhoehungVorhanden = 0.0;
     double aErhoehungAb = 0.0;
     int aErhoehungSanftSchalten = 1;
+    double bereichKartenVersion = 9.0;     // card version a range preset was made for (stored only)
 
     // 12-bit card blocks.
     KartenBereich bereichH;
@@ -135,7 +137,7 @@ struct GeraeteEinstellungen {
 
     // ---- Supervision and regulation of the supplies ----
     // "zusätzliche Messinstrumente anzeigen": show the extended display window.
-    unsigned char erweiterteAnzeige = 0;
+    unsigned char erweiterteAnzeige = 1;
 
     // Short-circuit cut-off factors ("Kurzschluss.dat") and the 600-V range limit (mA).
     double kurzschlussAA = 0.95;
@@ -185,16 +187,29 @@ struct GeraeteEinstellungen {
     // Tube loading and checking (program and hardware options).
     double heizstromMaxLo = 4092.0;        // heater-current maximum in the Lo voltage range (mA)
     double heizstromMaxHi = 4092.0;        // heater-current maximum in the Hi voltage range (mA)
-    unsigned char bilderAnzeigen = 0;      // "Röhren-/Sockel-/Fassungsbilder anzeigen"
-    unsigned char spezialStabi = 0;        // auto-open the special windows on load
-    unsigned char spezialNixie = 0;
-    unsigned char spezialMagAuge = 0;
-    unsigned char spezialZaehlroehre = 0;
-    unsigned char spezialThyratron = 0;
-    unsigned char remarksLaden = 0;        // "remarks.pdf laden bei Laden der Röhrendaten"
-    int remarksVerzoegerung = 0;           // s
-    int remarksX = 0, remarksY = 0, remarksW = 800, remarksH = 600;
+    unsigned char bilderAnzeigen = 1;      // "Röhren-/Sockel-/Fassungsbilder anzeigen"
+    unsigned char spezialStabi = 1;        // auto-open the special windows on load
+    unsigned char spezialNixie = 1;
+    unsigned char spezialMagAuge = 1;
+    unsigned char spezialZaehlroehre = 1;
+    unsigned char spezialThyratron = 1;
+    unsigned char remarksLaden = 1;        // "remarks.pdf laden bei Laden der Röhrendaten"
+    int remarksVerzoegerung = 2;           // s
+    int remarksX = 0, remarksY = 0, remarksW = 0, remarksH = 0;
     unsigned char remarksNachVorne = 0;    // bring the tester program to the front afterwards
+
+    // Further program and hardware options ("Valdrix.opt").
+    double kennlinieGlaettenUnter = 0.0;   // mA; curves are smoothed below this nominal current
+    unsigned char heizkarteAbVersion4 = 0; // follows karteVersionH >= 4
+    QString programmBildbearbeitung;       // picture editor program
+    unsigned char kurzprotokollEditorLaden = 0;
+    // Parts of a measured-data file name after the tube name.
+    unsigned char dateinameMitID = 1;
+    unsigned char dateinameMitProzent = 0;
+    unsigned char dateinameMitDatum = 0;
+    unsigned char dateinameMitZeit = 0;
+    QString dateinameText;
+    unsigned char schnelltestMitSteilheit = 1; // the quick test also measures the transconductance
 };
 
 // From this card version on a supply card takes the 12-bit path with the 16-bit commands.

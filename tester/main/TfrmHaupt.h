@@ -97,6 +97,8 @@ public:
     void btnStapelBemerkungZurRoehreWeiterClick();
     void btnStapelBemerkungZurRoehreAbbrechenClick();
     void ExeButtonTestenExecute();
+    // Shows a window of the program modally; a line in the log when it is not built yet.
+    bool modalZeigen(const QString &klasse);
 
     // Serial port: choosing and opening the port at start-up (port-step flag, button
     // lock, port list, takeCOM marker or search, open or test mode) and the firmware check.
@@ -227,8 +229,6 @@ private:
     QWidget *kennlinienSeite();
     QWidget *tastenSeite(const QStringList &namen);
     void skalieren(int h);
-    // Shows a window of the program modally; a line in the log when it is not built yet.
-    bool modalZeigen(const QString &klasse);
     void programmStartenUndWarten(const QString &befehl);
     void schaltenAufbauen(); // supply switching: its controls
     // Live values: builds their labels, LEDs and timers (TfrmHaupt_live.cpp).

@@ -258,7 +258,7 @@ void TfrmHaupt::Timer1Takt()
     const int rot = v.durchgangsbyte != 0 ? 1 : 0;
     if (rot != l.durchgangRot)
         if (QWidget *relais = FensterVon(QStringLiteral("TfrmRelaisSenden")))
-            if (auto *durchgang = relais->findChild<QPushButton *>(QStringLiteral("btnDurchgang"))) {
+            if (auto *durchgang = relais->findChild<QAbstractButton *>(QStringLiteral("btnDurchgang"))) {
                 durchgang->setStyleSheet(rot ? QStringLiteral("background-color: red") : QString());
                 l.durchgangRot = rot;
             }

@@ -153,7 +153,8 @@ void TfrmHaupt::FormActivate()
         for (const QString &klasse : FensterpositionsListe())
             FensterpositionLaden(FensterVon(klasse), d);
     });
-    // 15. Converter resolution.
+    // 15. Converter resolution; the test panels show only when its file is there.
+    haupt().testPanels = QFileInfo::exists(lokaleEinstellungen(QStringLiteral("PicBit.dat"))) ? 1 : 0;
     AufloesungLesen(lokaleEinstellungen(QStringLiteral("PicBit.dat")), verbindung().aufloesung);
 
     // 17. Queries compare texts without regard to case.

@@ -7,6 +7,11 @@
 #include "common/TfrmValdrix_Verzeichnisse.h"
 
 #include "common/TfrmValdrix_Splash.h"
+#include "tester/device/TfrmHardwareTest.h"
+#include "tester/device/TfrmOptionen.h"
+#include "tester/device/TfrmOptionen2.h"
+#include "tester/device/TfrmRelaisSenden.h"
+#include "tester/device/TfrmValdrixBereiche.h"
 #include "tester/device/TfrmValdrix_HSoftstart.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/TfrmRS232Ports.h"
@@ -56,6 +61,11 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
         {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
         {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},
+        {QStringLiteral("TfrmHardwareTest"), [] { return new TfrmHardwareTest; }},
+        {QStringLiteral("TfrmRelaisSenden"), [] { return new TfrmRelaisSenden; }},
+        {QStringLiteral("TfrmValdrixBereiche"), [] { return new TfrmValdrixBereiche; }},
+        {QStringLiteral("TfrmOptionen"), [] { return new TfrmOptionen; }},
+        {QStringLiteral("TfrmOptionen2"), [] { return new TfrmOptionen2; }},
     };
     return tabelle;
 }

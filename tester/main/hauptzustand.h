@@ -40,6 +40,10 @@ struct HauptZustand {
     unsigned char autostartBearbeiten = 0;
     // External programs 1 and 2 (name and command line; an empty name = not configured).
     QString exe1Name, exe1Befehl, exe2Name, exe2Befehl;
+    unsigned char exe1Warten = 0, exe2Warten = 0; // "warten bis fertig" (stored only)
+    // The test panels "gesendete Mididaten:": "PicBit.dat" was in the local settings folder
+    // at start-up.
+    unsigned char testPanels = 0;
 };
 
 HauptZustand &haupt();

@@ -2,6 +2,9 @@
 
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
+#include "tester/device/bereichseinstellungen.h"
+#include "tester/device/optionen.h"
+#include "tester/device/optionen2.h"
 
 #include <QFileInfo>
 
@@ -157,14 +160,15 @@ QVector<StartLeser> &StartEinstellungsLeser()
     // Each reader is plugged in here by the dialog that owns its file.
     static QVector<StartLeser> liste = {
         {"options_evaluate_tube.dat", StartOrdner::GemeinsameDaten, nullptr},            // AuswertenRoehreLaden
-        {"ValdrixBereichseinstellungen.dat", StartOrdner::LokaleEinstellungen, nullptr}, // BereichseinstellungenLaden
+        {"ValdrixBereichseinstellungen.dat", StartOrdner::LokaleEinstellungen,
+         [](const QString &p) { BereichseinstellungenLaden(p); }},
         {"ValdrixRegelung.dat", StartOrdner::LokaleEinstellungen, nullptr},              // RegelungLaden
         {"ValdrixDelay.dat", StartOrdner::LokaleEinstellungen, nullptr},                 // DelayLaden
         {"ValdrixHSoftstartOptionen.dat", StartOrdner::LokaleEinstellungen, nullptr},    // HSoftstartLaden
         {"ValdrixAlleTest.dat", StartOrdner::LokaleEinstellungen, nullptr},              // StapelJobLaden
         {"Ueberspannung.dat", StartOrdner::LokaleEinstellungen, nullptr},                // UeberspannungLaden
         {"TemperaturOptionen.dat", StartOrdner::LokaleEinstellungen, nullptr},           // TemperaturOptionenLaden
-        {"Optionen2.dat", StartOrdner::LokaleEinstellungen, nullptr},                    // Optionen2Laden
+        {"Optionen2.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { Optionen2Laden(p); }},
     };
     return liste;
 }
@@ -173,7 +177,7 @@ QVector<StartLeser> &StartGeraeteLeser()
 {
     static QVector<StartLeser> liste = {
         {"Kalibrierdaten.dat", StartOrdner::LokaleEinstellungen, nullptr}, // KalibrierdatenLaden
-        {"Valdrix.opt", StartOrdner::LokaleEinstellungen, nullptr},        // OptionenLaden
+        {"Valdrix.opt", StartOrdner::LokaleEinstellungen, [](const QString &p) { OptionenLaden(p); }},
         {"Kurzschluss.dat", StartOrdner::LokaleEinstellungen, nullptr},    // KurzschlussLaden
     };
     return liste;

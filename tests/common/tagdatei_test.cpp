@@ -5,6 +5,7 @@
 #include "tests/support/testhilfen.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -195,4 +196,20 @@ TEST(TagDatei, GridLadenVerweigertUnsinnigeAnzahlen)
         EXPECT_EQ(g.rowCount(), 2);
         EXPECT_EQ(g.cell(1, 1), QStringLiteral("x"));
     }
+}
+
+TEST(TagDatei, SchreibenGanzOderGarNicht)
+{
+    TestHilfen::TempOrdner ordner;
+    const QString datei = ordner.datei(QStringLiteral("x.dat"));
+    ASSERT_TRUE(TagDateiSchreiben(datei, [](QIODevice &d) { IntSpeichern(7, d); }));
+    const QByteArray alt = ordner.lesen(QStringLiteral("x.dat"));
+    EXPECT_EQ(hex(alt), QStringLiteral("69 04 00 00 00 07 00 00 00"));
+    {
+        // The data go to the disk only when the buffer is flushed, and fail there.
+        TestHilfen::SchreibSperre sperre(ordner.pfad());
+        EXPECT_FALSE(TagDateiSchreiben(datei, [](QIODevice &d) { IntSpeichern(8, d); }));
+    }
+    EXPECT_EQ(ordner.lesen(QStringLiteral("x.dat")), alt);
+    EXPECT_EQ(QDir(ordner.pfad()).entryList(QDir::Files), QStringList{QStringLiteral("x.dat")});
 }

@@ -1,8 +1,12 @@
 // Feeds arbitrary bytes to the tagged value readers the way a settings file is read:
-// integers, doubles, texts and a grid with a bound, until the data is used up.
+// integers, doubles, texts and a grid with a bound, until the data is used up; then to the
+// readers of the range settings, the options and options 2, each from the start.
 #include "common/tagdatei.h"
 #include "common/zustand.h"
 #include "platform/stringgrid.h"
+#include "tester/device/bereichseinstellungen.h"
+#include "tester/device/optionen.h"
+#include "tester/device/optionen2.h"
 
 #include <QBuffer>
 #include <cstddef>
@@ -20,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TextLaden(datei);
         GridLaden(grid, datei, 64);
         IntLaden(datei);
+    }
+    for (void (*leser)(QIODevice &) : {BereichseinstellungenLesen, OptionenLesen, Optionen2Lesen}) {
+        datei.seek(0);
+        leser(datei);
     }
     return 0;
 }

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace TestHilfen {
 
 SchnelleUhr::SchnelleUhr(double faktor) { Uhr::setzeFaktor(faktor); }
@@ -29,6 +32,27 @@ QByteArray TempOrdner::lesen(const QString &name) const
 {
     QFile f(datei(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+SchreibSperre::SchreibSperre(const QString &ordner) : m_ordner(ordner)
+{
+    QFile::setPermissions(ordner, QFile::ReadOwner | QFile::ExeOwner);
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    m_grenze = r.rlim_cur;
+    r.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &r);
+    m_signal = std::signal(SIGXFSZ, SIG_IGN);
+}
+
+SchreibSperre::~SchreibSperre()
+{
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = m_grenze;
+    setrlimit(RLIMIT_FSIZE, &r);
+    std::signal(SIGXFSZ, m_signal);
+    QFile::setPermissions(m_ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QString hex(const QByteArray &b)

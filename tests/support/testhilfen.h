@@ -26,6 +26,22 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Writing into a folder fails while the object lives, also for root: the folder is made
+// read-only and, since root writes there anyway, no file of the process may grow (a
+// write then fails as on a full disk).
+class SchreibSperre {
+public:
+    explicit SchreibSperre(const QString &ordner);
+    ~SchreibSperre();
+    SchreibSperre(const SchreibSperre &) = delete;
+    SchreibSperre &operator=(const SchreibSperre &) = delete;
+
+private:
+    QString m_ordner;
+    unsigned long long m_grenze = 0;
+    void (*m_signal)(int) = nullptr;
+};
+
 // "69 04 00 00" style hex of bytes, and back.
 QString hex(const QByteArray &bytes);
 QByteArray bytes(const QString &hex);

@@ -303,6 +303,8 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
     case 22: m.bereichHHi = an; break;
     case 23: m.bereichG1Hi = an; break;
     case 24: m.bereichAHi = an; break;
+    case 36: m.vakuumWiderstand = an; break;
+    case 37: m.g2Widerstaende = an; break;
     case 38: m.externeHeizung = an; break;
     case 40: m.erhoehung = an; break;
     case 45: m.luefter = an; break;

@@ -62,6 +62,7 @@ struct Modell {
     bool relaisH = false, relaisA = false, relaisG1 = false, relaisG2 = false, relaisG3 = false;
     bool bereichHHi = false, bereichAHi = false, bereichG1Hi = false;
     bool durchgangspruefer = false, luefter = false, externeHeizung = false, erhoehung = false;
+    bool vakuumWiderstand = false, g2Widerstaende = false; // commands 36 and 37
     // Supplies in the order heater, anode, G1, G2, G3.
     int dac8[5] = {};           // last 8-bit values (commands 11..15)
     int dac16[5] = {};          // last 16-bit values (commands 51..55 after 50)
