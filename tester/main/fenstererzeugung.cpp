@@ -13,6 +13,8 @@
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fensterliste.h"
+#include "tester/special/TfrmWarten.h"
+#include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
 
 #include <QHash>
 #include <QPointer>
@@ -56,6 +58,8 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
         {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
         {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},
+        {QStringLiteral("TfrmWarten"), [] { return new TfrmWarten; }},
+        {QStringLiteral("TfrmOptionen_AuswertenRoehre"), [] { return new TfrmOptionen_AuswertenRoehre; }},
     };
     return tabelle;
 }

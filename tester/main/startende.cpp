@@ -2,6 +2,7 @@
 
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
+#include "tester/tests/ergebnisraster.h"
 
 #include <QFileInfo>
 
@@ -156,7 +157,7 @@ QVector<StartLeser> &StartEinstellungsLeser()
 {
     // Each reader is plugged in here by the dialog that owns its file.
     static QVector<StartLeser> liste = {
-        {"options_evaluate_tube.dat", StartOrdner::GemeinsameDaten, nullptr},            // AuswertenRoehreLaden
+        {"options_evaluate_tube.dat", StartOrdner::GemeinsameDaten, AuswertenRoehreLaden},
         {"ValdrixBereichseinstellungen.dat", StartOrdner::LokaleEinstellungen, nullptr}, // BereichseinstellungenLaden
         {"ValdrixRegelung.dat", StartOrdner::LokaleEinstellungen, nullptr},              // RegelungLaden
         {"ValdrixDelay.dat", StartOrdner::LokaleEinstellungen, nullptr},                 // DelayLaden
