@@ -7,9 +7,9 @@
 #include <cmath>
 
 namespace {
-// Intervals handled in one wake-up at most, so that the event loop stays responsive
-// when the clock runs far ahead; the rest follows at the next wake-up.
-constexpr int kHoechstensJeWecken = 200;
+// Intervals handled in one wake-up at most: a bound against a runaway, far above what a
+// sped-up clock brings between two wake-ups.
+constexpr int kHoechstensJeWecken = 100000;
 } // namespace
 
 ProgrammTakt::ProgrammTakt(int intervallMs, QObject *parent) : QObject(parent), m_intervall(std::max(1, intervallMs))

@@ -775,6 +775,7 @@ TEST(Messgroessen, GitterstromRundungUndVakuumfaktor)
 
 TEST(Messgroessen, Kathodenwiderstand)
 {
+    formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
     const Kathodenwiderstand k = KathodenwiderstandBerechnen(QStringLiteral("Triode -G1 Rk"), 10.0, 0.0, 1000.0, 250.0, 0.0, 0.0, -3.0);
     EXPECT_NEAR(k.uRk, 9.91, 1e-9);
     EXPECT_NEAR(k.ug1, -10.06, 1e-9);

@@ -114,20 +114,18 @@ TEST_F(StatischTestmodus, UngetesteteRoehreOhneAutostartBisZurHoechstzeit)
     laden(QStringLiteral("EF86"));
     ASSERT_EQ(roehre().getestetText, QStringLiteral("nein"));
     testmodus();
-    double beginn = 0.0, ende = 0.0;
     imAufwaermFenster([&](TfrmWarten *w) {
-        beginn = Uhr::jetztMs();
         EXPECT_FALSE(w->GroupBox1->isVisible());
         EXPECT_TRUE(w->Panel1->isVisible());
-        QObject::connect(w, &QDialog::finished, w, [&] { ende = Uhr::jetztMs(); });
     });
+    const double beginn = Uhr::jetztMs();
     statischeMessungKlicken();
     EXPECT_FALSE(log().contains(QStringLiteral("Autostart")));
     EXPECT_TRUE(log().contains(QStringLiteral("Test abgebrochen wegen Zeitüberschreitung!"))) << qPrintable(log());
     EXPECT_EQ(verbindung().abbruchcode, -2);
-    // 300 s of program time passed in the window.
-    EXPECT_GE(ende - beginn, 300000.0 - 200.0);
-    EXPECT_LT(ende - beginn, 302000.0);
+    // The window counted 300 s of program time before it gave up.
+    EXPECT_EQ(regelung().aufwaermSekunden, 300);
+    EXPECT_GE(Uhr::jetztMs() - beginn, 300000.0);
     EXPECT_TRUE(zelle(1, 3).isEmpty());
 }
 
