@@ -55,7 +55,8 @@ public:
     void tmrCloseDialogeTimer();
     void actChtIaWarmupVorbereitenExecute();
 
-    // The points of the current wait (seconds, mA), all of them.
+    // The points of the current wait (seconds, mA), all of them; the chart draws a
+    // thinned copy of a long wait.
     const QList<QPointF> &warmupPunkte() const { return m_punkte; }
 
     QLabel *labWarteS = nullptr;
@@ -111,6 +112,8 @@ private:
     QValueAxis *m_achseX = nullptr;
     QValueAxis *m_achseY = nullptr;
     QList<QPointF> m_punkte;
+    qsizetype m_schritt = 1;         // the chart draws every m_schritt-th point
+    bool m_neuesterExtra = false;    // its last point is the newest, outside that step
     int m_konstantZaehler = 0;
     double m_konstantReferenz = 0.0;
     unsigned char m_zeitverlaufUebernehmen = 1;

@@ -356,3 +356,22 @@ TEST_F(Warten, PresetsUndVergessenerDialog)
     w->btnAbbrechen->click();
     EXPECT_EQ(verbindung().abbruchcode, -1);
 }
+
+TEST_F(Warten, LangesWartenZeichnetAusgeduenntUndBehaeltAllePunkte)
+{
+    w->chkKeinAutostart->setChecked(true);
+    w->rbnMaxWarteS3600->setChecked(true);
+    zeigen();
+    for (int s = 1; s <= 1201; ++s)
+        sekunden(1, s * 0.01);
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(w->warmupPunkte().size(), 1201);
+    EXPECT_LE(w->seriesAnodenstrom->count(), 501);
+    EXPECT_GT(w->seriesAnodenstrom->count(), 250);
+    // The newest point is always drawn, and the axes follow the wait.
+    EXPECT_EQ(w->seriesAnodenstrom->at(w->seriesAnodenstrom->count() - 1), QPointF(1201, 12.01));
+    auto *x = qobject_cast<QValueAxis *>(w->chtIaWarmup->chart()->axes(Qt::Horizontal).first());
+    auto *y = qobject_cast<QValueAxis *>(w->chtIaWarmup->chart()->axes(Qt::Vertical).first());
+    EXPECT_EQ(x->max(), 1201.0);
+    EXPECT_NEAR(y->max(), 12.01 * 1.1, 1e-9);
+}
