@@ -37,6 +37,7 @@ int main(int argc, char **argv)
     const double faktor = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 100.0;
     StandardTexteSetzen();
     haupt().einmalFlag = 1;
+    haupt().keinSpeichern = 1; // its end writes no settings into the current folder
     TfrmHaupt h;
     h.show();
     RoehrenDaten &r = roehre();
