@@ -134,7 +134,11 @@ void TfrmOptionen_AuswertenRoehre::FormActivate()
 
 void TfrmOptionen_AuswertenRoehre::global_form()
 {
-    const AmpelSchwellen &s = ampelSchwellen();
+    felderFuellen(ampelSchwellen());
+}
+
+void TfrmOptionen_AuswertenRoehre::felderFuellen(const AmpelSchwellen &s)
+{
     chkIaProzentAnzeigen->setChecked(s.iaBewerten == 1);
     chkSProzentAnzeigen->setChecked(s.sBewerten == 1);
     chkVakuumProzentanzeigen->setChecked(s.igBewerten == 1);
@@ -178,16 +182,8 @@ bool TfrmOptionen_AuswertenRoehre::form_global()
 
 void TfrmOptionen_AuswertenRoehre::btnStandardwerteClick()
 {
-    chkIaProzentAnzeigen->setChecked(true);
-    chkSProzentAnzeigen->setChecked(true);
-    chkVakuumProzentanzeigen->setChecked(true);
-    const AmpelSchwellen standard;
-    edtIaProzentBrauchbar->setText(ganz(standard.iaBrauchbar));
-    edtIaProzentGut->setText(ganz(standard.iaGut));
-    edtSProzentBrauchbar->setText(ganz(standard.sBrauchbar));
-    edtSProzentGut->setText(ganz(standard.sGut));
-    edtVakuumFraglich->setText(dreiStellen(standard.igFraglich));
-    edtVakuumSchlecht->setText(dreiStellen(standard.igSchlecht));
+    // The start values: all three rows judged, 40, 60, 40, 60, 0,2 and 1.
+    felderFuellen(AmpelSchwellen{});
 }
 
 void TfrmOptionen_AuswertenRoehre::btnOKClick()

@@ -5,6 +5,7 @@
 // "options_evaluate_tube.dat"; an edit that holds no number is refused by name.
 #include <QDialog>
 
+struct AmpelSchwellen;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -38,4 +39,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+
+private:
+    void felderFuellen(const AmpelSchwellen &s);
 };
