@@ -262,7 +262,7 @@ void TfrmHaupt::aufbauen()
         auto *w = new QWidget;
         auto *l = new QVBoxLayout(w);
         l->setContentsMargins(2, 2, 2, 2);
-        grdEmission = new GridWidget(w, 4, 22, 1, 1);
+        grdEmission = new GridWidget(w, 4, 21, 1, 2);
         grdEmission->setObjectName(QStringLiteral("grdEmission"));
         grdEmission->setColumnWidth(0, 174);
         for (int c = 1; c < 4; ++c)
@@ -426,6 +426,7 @@ void TfrmHaupt::aufbauen()
     verbinden("btnExe1", &TfrmHaupt::btnExe1Click);
     verbinden("btnExe2", &TfrmHaupt::btnExe2Click);
     verbinden("btnEditAutostartoptionen", &TfrmHaupt::btnEditAutostartoptionenClick);
+    verbinden("btnStatischeMessung", &TfrmHaupt::btnStatischeMessungClick);
     connect(btnEnde, &QPushButton::clicked, this, &TfrmHaupt::btnEndeClick);
     connect(memMeldungen, &QTextEdit::textChanged, this, &TfrmHaupt::memMeldungenChange);
 }

@@ -21,6 +21,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class PruefUmgebung;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -161,6 +162,17 @@ public:
     // Starts the database program (program, arguments, working folder). Tests replace it.
     std::function<bool(const QString &, const QStringList &, const QString &)> programmStarten;
 
+    // ---- Test procedures (tester/tests) ----
+    void btnStatischeMessungClick();
+    // Labels of the result grid, and its clearing (labels and headers stay).
+    void grdEmissionBezeichnenExecute();
+    void grdEmissionLoeschenExecute();
+    void PruefenObWeiteresSystemZuPruefenExecute();
+    void PruefenObUnterschiedlicherFadenExecute();
+    void PruefenObKurzschlussA_G2Execute();
+    // The main window as the test procedures use it.
+    PruefUmgebung &pruefUmgebung();
+
     // ---- Live values, supervision, regulation and instruments ----
     // The timers' ticks; tests call them directly.
     void Timer1Timer();          // 10 ms: live values and supervision
@@ -237,6 +249,7 @@ private:
 
     void roehrenPanelAufbauen(QWidget *eltern, QLayout *layout);
     RoehrenLogik *m_roehre = nullptr;
+    PruefUmgebung *m_pruefUmgebung = nullptr;
     int m_hinweisSpalte = -1; // cell of the tube-data grid's last mouse move
     int m_hinweisZeile = -1;
 

@@ -17,6 +17,7 @@
 #include "tester/main/roehrendaten.h"
 #include "tester/main/roehrenlogik.h"
 #include "tester/main/verbindung.h"
+#include "tester/tests/pruefzustand.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "platform/zeigerinstrument.h"
 
@@ -268,7 +269,7 @@ RoehrenLogik &TfrmHaupt::roehrenLogik()
         if (auto *z = findChild<ZeigerInstrument *>(QStringLiteral("vrmAnodenspannung")))
             z->setMaxValue(m);
     };
-    l->emissionBezeichnen = [] { Anbindung::emissionBezeichnen(); };
+    l->emissionBezeichnen = [this] { grdEmissionBezeichnenExecute(); };
     l->kennlinienLegende = [] { Anbindung::kennlinienLegende(); };
     l->sockelbildLaden = [this](const QString &pfad) {
         if (auto *b = findChild<QLabel *>(QStringLiteral("picRSockelBild"))) {
@@ -459,9 +460,9 @@ void TfrmHaupt::NeuLoeschenExecute()
     for (const char *m : {"memFadentest", "memKurzschlusstest", "memVakum", "memDruckbemerkungen"})
         if (auto *e = findChild<QPlainTextEdit *>(QString::fromLatin1(m)))
             e->clear();
-    for (int r = 1; r < grdEmission->rowCount(); ++r)
-        for (int c = 1; c <= 3; ++c)
-            grdEmission->setCell(c, r, QString());
+    grdEmissionLoeschenExecute();
+    pruefung().ergebnisse = StatischeErgebnisse{};
+    pruefung().messdatenVorhanden = 0;
     if (auto *id = findChild<QLineEdit *>(QStringLiteral("edtID")))
         id->clear();
 }

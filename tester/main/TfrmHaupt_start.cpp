@@ -31,6 +31,7 @@
 #include "tester/main/schaltzustand.h"
 #include "tester/main/startende.h"
 #include "tester/main/verbindung.h"
+#include "tester/special/TfrmWarten.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -157,6 +158,10 @@ void TfrmHaupt::FormActivate()
     haupt().testPanels = QFileInfo::exists(lokaleEinstellungen(QStringLiteral("PicBit.dat"))) ? 1 : 0;
     AufloesungLesen(lokaleEinstellungen(QStringLiteral("PicBit.dat")), verbindung().aufloesung);
 
+    // 16. Autostart options of the warm-up window.
+    if (auto *warten = qobject_cast<TfrmWarten *>(FensterVon(QStringLiteral("TfrmWarten"))))
+        warten->AutoStartOptionenLadenExecute();
+
     // 17. Queries compare texts without regard to case.
     dbase().grossKlein = 0;
     if (PageControl2)
@@ -195,7 +200,7 @@ void TfrmHaupt::FormActivate()
     // 35. Row titles, system-type tables, result heading, chart-series tables.
     roehrenLogik().ZeilentitelSchreiben();
     roehrenLogik().SystemartTabellenFuellen();
-    Anbindung::emissionBezeichnen();
+    grdEmissionBezeichnenExecute();
 
     // 36.-39. Calibration, options, short circuit.
     const QVector<StartLeser> &leser = StartGeraeteLeser();
@@ -369,8 +374,10 @@ void TfrmHaupt::zustandSpeichern()
         speicherFehler(QStringLiteral("Fensterpos.dat"));
     if (!AufloesungSpeichern(lokaleEinstellungen(QStringLiteral("PicBit.dat")), verbindung().aufloesung))
         speicherFehler(QStringLiteral("PicBit.dat"));
-    // The autostart options, the easy-match table and the measured-tubes list are saved
-    // here by their windows once those are built.
+    // The autostart options (the window logs a failed write itself); the easy-match
+    // table and the measured-tubes list are saved here by their windows once built.
+    if (auto *warten = qobject_cast<TfrmWarten *>(FensterVon(QStringLiteral("TfrmWarten"))))
+        warten->AutostartOptionenSpeichernExecute();
 }
 
 void TfrmHaupt::keyPressEvent(QKeyEvent *e)

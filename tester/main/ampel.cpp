@@ -1,8 +1,10 @@
 #include "tester/main/ampel.h"
 
 #include "common/texthilfen.h"
+#include "common/zustand.h"
 #include "platform/stringgrid.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -12,9 +14,9 @@ AmpelSchwellen &instanz()
     return s;
 }
 
-bool leer(const QString &zelle)
+bool keineZahl(const QString &zelle)
 {
-    return zelle.isEmpty();
+    return !TextIstZahl(zelle);
 }
 } // namespace
 
@@ -26,6 +28,29 @@ AmpelSchwellen &ampelSchwellen()
 void ampelSchwellenZuruecksetzen()
 {
     instanz() = AmpelSchwellen{};
+}
+
+bool TextIstZahl(const QString &text)
+{
+    const BibliothekZustand &z = bibliothek();
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    QByteArray kopie;
+    for (const QChar c : t) {
+        if (c == z.tausenderTrenner)
+            continue;
+        if (c.unicode() >= 0x80)
+            return false;
+        kopie += c == z.dezimalTrenner ? '.' : static_cast<char>(c.unicode());
+    }
+    // Plain decimal notation only: no hexadecimal, infinity or "nan" forms.
+    for (const char c : kopie)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
+            return false;
+    bool ok = false;
+    const double v = kopie.toDouble(&ok);
+    return ok && std::isfinite(v);
 }
 
 QColor AmpelFarbe(Ampel a)
@@ -40,7 +65,7 @@ QColor AmpelFarbe(Ampel a)
 
 Ampel AmpelAnodenstrom(const QString &zelle)
 {
-    if (leer(zelle))
+    if (keineZahl(zelle))
         return Ampel::Weiss;
     const AmpelSchwellen &s = ampelSchwellen();
     const double v = TextNachDouble(zelle);
@@ -51,7 +76,7 @@ Ampel AmpelAnodenstrom(const QString &zelle)
 
 Ampel AmpelSteilheit(const QString &zelle, double sollS)
 {
-    if (leer(zelle) || sollS == 0.0)
+    if (keineZahl(zelle) || sollS == 0.0)
         return Ampel::Weiss;
     const AmpelSchwellen &s = ampelSchwellen();
     const double p = sollS > 0.0 ? TextNachDouble(zelle) * 100.0 / sollS : 0.0;
@@ -62,7 +87,7 @@ Ampel AmpelSteilheit(const QString &zelle, double sollS)
 
 Ampel AmpelGitterstrom(const QString &zelle)
 {
-    if (leer(zelle))
+    if (keineZahl(zelle))
         return Ampel::Weiss;
     const AmpelSchwellen &s = ampelSchwellen();
     const double v = TextNachDouble(zelle);

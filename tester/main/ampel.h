@@ -27,9 +27,13 @@ AmpelSchwellen &ampelSchwellen();
 void ampelSchwellenZuruecksetzen();
 
 enum class Ampel { Weiss, Rot, Gelb, Gruen };
+
+// True when the whole text (blanks around it aside) is a finite number in the program's
+// notation; an empty text is none. Cells that hold no number get no colour.
+bool TextIstZahl(const QString &text);
 QColor AmpelFarbe(Ampel a);
 
-// One cell each; an empty cell has no result.
+// One cell each; an empty cell or one that holds no number has no result.
 Ampel AmpelAnodenstrom(const QString &zelle);
 Ampel AmpelSteilheit(const QString &zelle, double sollS);
 Ampel AmpelGitterstrom(const QString &zelle);

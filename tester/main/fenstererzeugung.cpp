@@ -18,6 +18,8 @@
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fensterliste.h"
+#include "tester/special/TfrmWarten.h"
+#include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
 
 #include <QHash>
 #include <QPointer>
@@ -66,6 +68,8 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrixBereiche"), [] { return new TfrmValdrixBereiche; }},
         {QStringLiteral("TfrmOptionen"), [] { return new TfrmOptionen; }},
         {QStringLiteral("TfrmOptionen2"), [] { return new TfrmOptionen2; }},
+        {QStringLiteral("TfrmWarten"), [] { return new TfrmWarten; }},
+        {QStringLiteral("TfrmOptionen_AuswertenRoehre"), [] { return new TfrmOptionen_AuswertenRoehre; }},
     };
     return tabelle;
 }

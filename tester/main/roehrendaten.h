@@ -44,6 +44,7 @@ struct RoehrenDaten {
     QString getestetText;
     QString heizbereich;                // "lo", "hi" or empty
     double heizstromAbbruch = 0.0;      // A
+    double ustop[3] = {};               // anode-current abort value of systems 1..3 (mA; 0 = none)
     double g1KennlinieAb = 0.0;         // V, 0 or negative
     double ufk = 0.0, ufk2 = 0.0;
     QString sockelbildName;

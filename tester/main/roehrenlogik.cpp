@@ -681,6 +681,10 @@ void RoehrenLogik::RoehrendatenLadenExecute()
             d.heizbereich = QStringLiteral("hi");
         panel.heizbereich = d.heizbereich;
         d.heizstromAbbruch = rec.zahlen[RoehrenFeld::Heizstroma];
+        // The anode-current abort values: system 1 at its own position, 2 and 3 further on.
+        d.ustop[0] = rec.zahlen[RoehrenFeld::AAnodenstro];
+        d.ustop[1] = rec.zahlen[RoehrenFeld::AAnodenstro + 16];
+        d.ustop[2] = rec.zahlen[RoehrenFeld::AAnodenstro + 17];
         d.g1KennlinieAb = rec.zahlen[RoehrenFeld::G1kennlini];
         if (d.g1KennlinieAb > 0)
             d.g1KennlinieAb *= -1;

@@ -5,6 +5,7 @@
 #include "tester/device/bereichseinstellungen.h"
 #include "tester/device/optionen.h"
 #include "tester/device/optionen2.h"
+#include "tester/tests/ergebnisraster.h"
 
 #include <QFileInfo>
 
@@ -159,7 +160,7 @@ QVector<StartLeser> &StartEinstellungsLeser()
 {
     // Each reader is plugged in here by the dialog that owns its file.
     static QVector<StartLeser> liste = {
-        {"options_evaluate_tube.dat", StartOrdner::GemeinsameDaten, nullptr},            // AuswertenRoehreLaden
+        {"options_evaluate_tube.dat", StartOrdner::GemeinsameDaten, AuswertenRoehreLaden},
         {"ValdrixBereichseinstellungen.dat", StartOrdner::LokaleEinstellungen,
          [](const QString &p) { BereichseinstellungenLaden(p); }},
         {"ValdrixRegelung.dat", StartOrdner::LokaleEinstellungen, nullptr},              // RegelungLaden

@@ -1,12 +1,15 @@
 // Feeds arbitrary bytes to the tagged value readers the way a settings file is read:
 // integers, doubles, texts and a grid with a bound, until the data is used up; then to the
-// readers of the range settings, the options and options 2, each from the start.
+// readers of the range settings, the options, options 2, the thresholds and the autostart
+// file, each from the start.
 #include "common/tagdatei.h"
 #include "common/zustand.h"
 #include "platform/stringgrid.h"
 #include "tester/device/bereichseinstellungen.h"
 #include "tester/device/optionen.h"
 #include "tester/device/optionen2.h"
+#include "tester/special/autostartdatei.h"
+#include "tester/tests/ergebnisraster.h"
 
 #include <QBuffer>
 #include <cstddef>
@@ -17,6 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     QBuffer datei(&bytes);
     datei.open(QIODevice::ReadOnly);
+    // The settings readers of the program as they read a file from its start.
+    AmpelSchwellen schwellen;
+    AuswertenRoehreLesen(datei, schwellen);
+    datei.seek(0);
+    AutostartWerte autostart;
+    AutostartLesen(datei, autostart);
+    datei.seek(0);
     MemoryGrid grid(3, 3, 1, 1);
     for (int runde = 0; runde < 64 && !datei.atEnd(); ++runde) {
         IntLaden(datei);

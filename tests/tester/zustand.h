@@ -11,6 +11,8 @@
 #include "tester/main/schaltzustand.h"
 #include "tester/main/ueberwachung.h"
 #include "tester/main/verbindung.h"
+#include "tester/special/spezialzustand.h"
+#include "tester/tests/pruefzustand.h"
 
 inline void TesterZustandZuruecksetzen()
 {
@@ -23,5 +25,7 @@ inline void TesterZustandZuruecksetzen()
     regelungZuruecksetzen();
     schaltungZuruecksetzen();
     ampelSchwellenZuruecksetzen();
+    pruefungZuruecksetzen();
+    spezialZustandZuruecksetzen();
     bibliothekZuruecksetzen();
 }

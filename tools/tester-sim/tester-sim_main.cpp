@@ -2,6 +2,9 @@
 // fault switches line by line from standard input until "quit" or end of input:
 //   drop N | delay MS | silent on|off | hangup | restart | code N | garbage HEX...
 //   ramp START RATE | text TEXT | pace on|off | stream on|off | log
+// and the tube in the socket with its faults:
+//   profile NAME (e.g. EF80; "none" for the model without pins) | rk OHM (cathode resistor)
+//   emission PCT | warmup MS | gas UA | leak KOHM | reverse MA | short A G2 | short off
 // Options: --firmware N, --pace (19200-baud byte time), --no-stream, --log (print every
 // decoded command as it arrives).
 #include "tools/tester-sim/testersim.h"
@@ -103,6 +106,37 @@ int main(int argc, char **argv)
             std::string s;
             in >> s;
             sim.stromSetzen(s != "off");
+        } else if (w == "profile") {
+            std::string name;
+            in >> name;
+            sim.profilSetzen(name == "none" ? std::string() : name);
+        } else if (w == "rk") {
+            double ohm = 0;
+            in >> ohm;
+            Roehre r = sim.roehre();
+            r.kathodenwiderstandOhm = ohm;
+            sim.roehreSetzen(r);
+        } else if (w == "emission" || w == "warmup" || w == "gas" || w == "leak" || w == "reverse" || w == "short") {
+            Roehrenfehler f = sim.fehler();
+            if (w == "short") {
+                std::string a, b;
+                in >> a >> b;
+                f.kurzschlussAG2 = a == "A" && b == "G2";
+            } else {
+                double x = 0;
+                in >> x;
+                if (w == "emission")
+                    f.emissionProzent = x;
+                else if (w == "warmup")
+                    f.aufheizMs = static_cast<int>(x);
+                else if (w == "gas")
+                    f.gasUA = x;
+                else if (w == "leak")
+                    f.leckKOhm = x;
+                else
+                    f.sperrstromMA = x;
+            }
+            sim.fehlerSetzen(f);
         } else if (w == "log" || mitProtokoll) {
             protokollAusgeben(sim, gezeigt);
         }

@@ -41,7 +41,35 @@ int rohwert(double wert, double skala)
     return std::clamp(static_cast<int>(std::lround(wert / skala * 4095.0)), 0, 4095);
 }
 
+// The three-halves law of the cathode current (mA) for a control voltage (V).
+double dreiHalbe(double perveanz, double steuer)
+{
+    return steuer > 0.0 ? perveanz * std::pow(steuer, 1.5) : 0.0;
+}
+
 } // namespace
+
+Roehre RoehreNachProfil(const std::string &name)
+{
+    Roehre r;
+    if (name == "EF80") {
+        // Pins K|G1|S|F1|F2|S|A|G2|G3 of the sample table.
+        r.profil = name;
+        r.pins = PinBelegung{1, 7, 2, 8, 9, 4, 5};
+        r.heizwiderstandOhm = 21.0;
+        r.heizspannungNenn = 6.3;
+        // At Ua = Ug2 = 170 V and Ug1 = -2 V: Ik 12.5 mA, of which the anode takes 80 %
+        // (Ia 10 mA, Ig2 2.5 mA), and dIa/dUg1 = 7.4 mA/V. For Ia = 0.8 P s^1.5 and
+        // S = 1.2 P s^0.5 the control voltage s is 1.5 Ia / S.
+        const double s0 = 1.5 * 10.0 / 7.4;
+        r.perveanz = 12.5 / std::pow(s0, 1.5);
+        r.durchgriffA = 1.0 / 1000.0;
+        r.durchgriffG2 = (s0 + 2.0 - 170.0 * r.durchgriffA) / 170.0;
+        r.anodenanteil = 0.8;
+        r.knieVolt = 20.0;
+    }
+    return r;
+}
 
 Simulator::Simulator(Optionen optionen) : m_opt(optionen) {}
 
@@ -197,6 +225,35 @@ void Simulator::stromSetzen(bool an)
     m_opt.strom = an;
 }
 
+void Simulator::roehreSetzen(const Roehre &roehre)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_opt.roehre = roehre;
+}
+
+Roehre Simulator::roehre() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_opt.roehre;
+}
+
+void Simulator::profilSetzen(const std::string &name)
+{
+    roehreSetzen(RoehreNachProfil(name));
+}
+
+void Simulator::fehlerSetzen(const Roehrenfehler &fehler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fehler = fehler;
+}
+
+Roehrenfehler Simulator::fehler() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_fehler;
+}
+
 std::vector<Befehl> Simulator::protokoll() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -264,6 +321,8 @@ void Simulator::alleAus()
 {
     const int hb = -1;
     m_modell = Modell{};
+    m_heizungSeit = -1.0;
+    anodeFolgen();
     m_modell.highByte = hb;
 }
 
@@ -303,7 +362,7 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
     case 22: m.bereichHHi = an; break;
     case 23: m.bereichG1Hi = an; break;
     case 24: m.bereichAHi = an; break;
-    case 36: m.vakuumWiderstand = an; break;
+    case 36: m.vakuumRelais = an; break;
     case 37: m.g2Widerstaende = an; break;
     case 38: m.externeHeizung = an; break;
     case 40: m.erhoehung = an; break;
@@ -327,10 +386,46 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
     default: break;
     }
     spannungenNeu();
+    anodeFolgen();
+    // The warm-up of the emission counts from the moment the heater has a voltage.
+    const bool heizt = m.relaisH && m.uh > 0.0;
+    if (heizt && m_heizungSeit < 0.0)
+        m_heizungSeit = jetztMs();
+    else if (!heizt)
+        m_heizungSeit = -1.0;
+}
+
+double Simulator::anodeJetzt(double jetzt) const
+{
+    const double tau = m_opt.anodeZeitkonstanteMs;
+    if (tau <= 0.0)
+        return m_anodeZiel;
+    return m_anodeZiel + (m_anodeVon - m_anodeZiel) * std::exp(-std::max(0.0, jetzt - m_anodeSeit) / tau);
+}
+
+void Simulator::anodeFolgen()
+{
+    const double ziel = m_modell.relaisA ? m_modell.ua : 0.0;
+    if (ziel == m_anodeZiel)
+        return;
+    const double jetzt = jetztMs();
+    m_anodeVon = anodeJetzt(jetzt);
+    m_anodeZiel = ziel;
+    m_anodeSeit = jetzt;
+}
+
+double Simulator::emissionsfaktor() const
+{
+    double f = std::max(0.0, m_fehler.emissionProzent) / 100.0;
+    if (m_fehler.aufheizMs > 0)
+        f *= m_heizungSeit < 0.0 ? 0.0 : std::clamp((jetztMs() - m_heizungSeit) / m_fehler.aufheizMs, 0.0, 1.0);
+    return f;
 }
 
 Messwerte Simulator::berechnen() const
 {
+    if (!m_opt.roehre.profil.empty())
+        return berechnenMitProfil();
     const Modell &m = m_modell;
     const Roehre &r = m_opt.roehre;
     Messwerte w;
@@ -347,11 +442,15 @@ Messwerte Simulator::berechnen() const
     w.ug1 = m.relaisG1 ? m.ug1 : 0.0;
     w.ug2 = m.relaisG2 ? m.ug2 : 0.0;
     w.ug3 = m.relaisG3 ? m.ug3 : 0.0;
+    if (m_fehler.kurzschlussAG2 && m.relaisG2)
+        w.ug2 = w.ua;
     if (pinH && w.uh > 0.0 && r.heizwiderstandOhm > 0.0)
         w.ih = w.uh / r.heizwiderstandOhm * 1000.0;
-    const double emission = pinH && r.heizspannungNenn > 0.0 ? std::clamp(w.uh / r.heizspannungNenn, 0.0, 1.0) : 0.0;
+    const double emission = pinH && r.heizspannungNenn > 0.0
+                                ? std::clamp(w.uh / r.heizspannungNenn, 0.0, 1.0) * emissionsfaktor()
+                                : 0.0;
     if (emission > 0.0 && pinMasse && (pinA || pinG2)) {
-        const double ug1 = pinG1 ? -w.ug1 : 0.0;
+        const double ug1 = (pinG1 ? -w.ug1 : 0.0) + (m.vakuumRelais ? m_fehler.gasUA * 1.2 : 0.0);
         const double ua = pinA ? w.ua : 0.0;
         const double steuer = pinG2 ? ug1 + w.ug2 * r.durchgriffG2 + ua * r.durchgriffA
                                     : ug1 + ua * r.durchgriffTriode;
@@ -362,6 +461,70 @@ Messwerte Simulator::berechnen() const
         } else {
             w.ia = ik;
         }
+    }
+    return w;
+}
+
+Messwerte Simulator::berechnenMitProfil() const
+{
+    const Modell &m = m_modell;
+    const Roehre &r = m_opt.roehre;
+    const Roehrenfehler &f = m_fehler;
+    const auto maske = [&](int pin) { return pin >= 1 && pin <= 10 ? m.pins[pin - 1] : 0; };
+    Messwerte w;
+    w.uh = m.relaisH && !m.externeHeizung ? m.uh : 0.0;
+    w.ua = anodeJetzt(jetztMs());
+    w.ug1 = m.relaisG1 ? m.ug1 : 0.0;
+    w.ug2 = m.relaisG2 ? m.ug2 : 0.0;
+    w.ug3 = m.relaisG3 ? m.ug3 : 0.0;
+    if (f.kurzschlussAG2 && m.relaisG2)
+        w.ug2 = w.ua;
+
+    // The filament between the heater rail and ground.
+    const int f1 = maske(r.pins.f1), f2 = maske(r.pins.f2);
+    const bool heizkreis = ((f1 & 8) && (f2 & 2)) || ((f2 & 8) && (f1 & 2));
+    if (heizkreis && w.uh > 0.0 && r.heizwiderstandOhm > 0.0)
+        w.ih = w.uh / r.heizwiderstandOhm * 1000.0;
+    const double emission = heizkreis && r.heizspannungNenn > 0.0
+                                ? std::clamp(w.uh / r.heizspannungNenn, 0.0, 1.0) * emissionsfaktor()
+                                : 0.0;
+
+    const int k = maske(r.pins.k);
+    const bool anode = (maske(r.pins.a) & 32) != 0;
+    const bool schirmgitter = r.pins.g2 != 0;
+    const bool g2AnSchiene = (maske(r.pins.g2) & 16) != 0;
+    if (emission > 0.0 && (k & 2)) {
+        const double ua = anode ? w.ua : 0.0;
+        const double ug2 = g2AnSchiene ? w.ug2 : 0.0;
+        const double ug1 = ((maske(r.pins.g1) & 1) ? -w.ug1 : 0.0) + (m.vakuumRelais ? f.gasUA * 1.2 : 0.0);
+        const double vorspannung = schirmgitter ? ug1 + ug2 * r.durchgriffG2 + ua * r.durchgriffA : ug1 + ua * r.durchgriffTriode;
+        const auto gesetz = [&](double ik) {
+            return dreiHalbe(r.perveanz, vorspannung - ik * r.kathodenwiderstandOhm * 0.001) * emission;
+        };
+        double ik = gesetz(0.0);
+        if (r.kathodenwiderstandOhm > 0.0) {
+            // Self bias: the current that the law gives at its own cathode voltage.
+            double unten = 0.0, oben = ik;
+            for (int i = 0; i < 60; ++i) {
+                const double mitte = 0.5 * (unten + oben);
+                (gesetz(mitte) > mitte ? unten : oben) = mitte;
+            }
+            ik = 0.5 * (unten + oben);
+        }
+        if (schirmgitter) {
+            w.ia = anode ? ik * r.anodenanteil * (1.0 - std::exp(-ua / r.knieVolt)) : 0.0;
+            w.ig2 = g2AnSchiene ? ik - w.ia : 0.0;
+        } else {
+            w.ia = anode ? ik : 0.0;
+        }
+    }
+    // Cathode on the G2/G3 rails through their 235 kOhm: leakage to the heater and the
+    // reverse current of a diode whose anode is on ground.
+    if ((k & 16) && w.ug2 > 0.0) {
+        if (f.leckKOhm > 0.0 && (f1 != 0 || f2 != 0))
+            w.ig2 += w.ug2 / (f.leckKOhm + 235.0);
+        if (f.sperrstromMA > 0.0 && (maske(r.pins.a) & 2))
+            w.ig2 += f.sperrstromMA;
     }
     return w;
 }

@@ -29,14 +29,49 @@ struct Karte12Bit {
     double offset = 0.0;
 };
 
-// A pentode-like tube: heater resistance and a three-halves law for the cathode current.
+// The socket pins (1..10) of a tube's electrodes; 0 = the tube has none.
+struct PinBelegung {
+    int k = 0, a = 0, g1 = 0, g2 = 0, g3 = 0, f1 = 0, f2 = 0;
+};
+
+// The one tube model: heater resistance and a three-halves law for the cathode current
+//   Ik = perveanz * (Ug1 + Ug2 * durchgriffG2 + Ua * durchgriffA)^1.5   (with a screen grid)
+//   Ik = perveanz * (Ug1 + Ua * durchgriffTriode)^1.5                    (without)
+// With a screen grid the anode takes anodenanteil * (1 - exp(-Ua / knieVolt)) of Ik, the
+// screen grid the rest. Without a profile the electrodes are found by the rails their pins
+// are on (any pin on the anode rail is the anode); with a profile (a name and its pins)
+// each electrode is its own pin, and current flows only while the cathode pin is on
+// ground. A cathode resistor biases the grid by Ik * Rk.
 struct Roehre {
+    std::string profil;                // empty: electrodes by rail, as without a tube type
+    PinBelegung pins;                  // with a profile
     double heizwiderstandOhm = 21.0;   // 6.3 V at 300 mA
     double heizspannungNenn = 6.3;
     double perveanz = 3.3;             // mA per V^1.5
     double durchgriffG2 = 1.0 / 40.0;  // screen-grid factor on the cathode current
     double durchgriffA = 1.0 / 1000.0; // anode factor with a screen grid
     double durchgriffTriode = 1.0 / 20.0;
+    double anodenanteil = 1.0;         // share of Ik that can reach the anode (screen-grid tubes)
+    double knieVolt = 20.0;
+    double kathodenwiderstandOhm = 0.0;
+};
+
+// The tube of a profile by name ("EF80": the sample table's EF80, Ia 10 mA and Ig2 2.5 mA
+// at Ua = Ug2 = 170 V, Ug1 = -2 V, S about 7.4 mA/V); the profile-less default for an
+// unknown name.
+Roehre RoehreNachProfil(const std::string &name);
+
+// Faults of the tube, switched on the running simulator.
+struct Roehrenfehler {
+    double emissionProzent = 100.0;    // cathode current in percent of the law
+    int aufheizMs = 0;                 // emission rises from 0 over this time after heater on
+    double gasUA = 0.0;                // gas current (µA): with the vacuum relay (36) in, the
+                                       // grid rises by gasUA * 1.2 V
+    double leckKOhm = 0.0;             // heater-cathode leak (kOhm; 0 none): the cathode pin on
+                                       // the G2/G3 rails (mask 20) at U draws U / (R + 235 kOhm)
+    double sperrstromMA = 0.0;         // reverse current of a diode: anode on ground, cathode on
+                                       // the G2/G3 rails, G2 voltage on
+    bool kurzschlussAG2 = false;       // anode and G2 shorted: Ug2 follows Ua while relay 19 is in
 };
 
 struct Optionen {
@@ -53,6 +88,10 @@ struct Optionen {
     double sUhHi = 127.5, sUhLo = 12.75, sUaHi = 306.0, sUaLo = 51.0, sUg1Hi = 51.0, sUg1Lo = 5.1,
            sUg2 = 306.0, sUg3 = 51.0;
     Karte12Bit h{0.02, 0}, a{0.1, 0}, g1{0.025, 0}, g2{0.1, 0}, g3{0.025, 0};
+    // The anode supply's output follows its set value with this time constant (real ms)
+    // under a tube with a profile, so a set value of 0 for a few milliseconds between
+    // two commands does not take the voltage away.
+    double anodeZeitkonstanteMs = 10.0;
     Roehre roehre;
 };
 
@@ -62,7 +101,8 @@ struct Modell {
     bool relaisH = false, relaisA = false, relaisG1 = false, relaisG2 = false, relaisG3 = false;
     bool bereichHHi = false, bereichAHi = false, bereichG1Hi = false;
     bool durchgangspruefer = false, luefter = false, externeHeizung = false, erhoehung = false;
-    bool vakuumWiderstand = false, g2Widerstaende = false; // commands 36 and 37
+    bool vakuumRelais = false;      // command 36: the resistor in the G1 line
+    bool g2Widerstaende = false;    // command 37: the G2 resistors
     // Supplies in the order heater, anode, G1, G2, G3.
     int dac8[5] = {};           // last 8-bit values (commands 11..15)
     int dac16[5] = {};          // last 16-bit values (commands 51..55 after 50)
@@ -103,6 +143,13 @@ public:
     void taktSetzen(bool takt19200);
     void stromSetzen(bool an);
 
+    // The tube in the socket and its faults.
+    void roehreSetzen(const Roehre &roehre);
+    void profilSetzen(const std::string &name);   // RoehreNachProfil(name)
+    Roehre roehre() const;
+    void fehlerSetzen(const Roehrenfehler &fehler);
+    Roehrenfehler fehler() const;
+
     // Decoded commands in the order received.
     std::vector<Befehl> protokoll() const;
     void protokollLeeren();
@@ -126,6 +173,8 @@ private:
     void rahmenSenden(const std::uint8_t *r, double ab);
     void streamSenden(double jetzt);
     Messwerte berechnen() const;
+    Messwerte berechnenMitProfil() const;
+    double emissionsfaktor() const;
     double jetztMs() const;
 
     Optionen m_opt;
@@ -153,6 +202,12 @@ private:
     unsigned m_zufall = 12345;
     std::string m_text;
     double m_start = 0;
+    Roehrenfehler m_fehler;
+    double m_heizungSeit = -1.0; // when the heater got its voltage (ms); -1 off
+    // The anode voltage on its way from m_anodeVon (at m_anodeSeit) to m_anodeZiel.
+    double m_anodeZiel = 0.0, m_anodeVon = 0.0, m_anodeSeit = 0.0;
+    double anodeJetzt(double jetzt) const;
+    void anodeFolgen();
 };
 
 } // namespace TesterSimulation

@@ -97,7 +97,7 @@ TEST_F(Relais, JedeTasteSendetIhrenBefehlUndDasSchliessfeldSchaltetAlles)
         EXPECT_TRUE(k->isChecked()) << t.name;
         EXPECT_EQ(panel(), QStringLiteral("144 %1 1").arg(t.befehl)) << t.name;
         if (t.befehl == 36)
-            EXPECT_TRUE(sim.modell().vakuumWiderstand);
+            EXPECT_TRUE(sim.modell().vakuumRelais);
         if (t.befehl == 37)
             EXPECT_TRUE(sim.modell().g2Widerstaende);
         QTest::mouseClick(k, Qt::LeftButton);
@@ -105,7 +105,7 @@ TEST_F(Relais, JedeTasteSendetIhrenBefehlUndDasSchliessfeldSchaltetAlles)
         EXPECT_EQ(ab(n), (Folge{{t.befehl, 1}, {t.befehl, 0}})) << t.name;
         n = sim.protokoll().size();
     }
-    EXPECT_FALSE(sim.modell().vakuumWiderstand);
+    EXPECT_FALSE(sim.modell().vakuumRelais);
     EXPECT_FALSE(sim.modell().g2Widerstaende);
 
     // The close box: all off, the supervision takes the fan back.

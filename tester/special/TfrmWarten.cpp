@@ -1,0 +1,764 @@
+#include "tester/special/TfrmWarten.h"
+
+#include "common/fensterkonvention.h"
+#include "common/meldungstexte.h"
+#include "common/tagdatei.h"
+#include "common/texthilfen.h"
+#include "common/warten.h"
+#include "common/zustand.h"
+#include "platform/pfade.h"
+#include "platform/programmtakt.h"
+#include "platform/prompt.h"
+#include "platform/stringgrid.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/TfrmHaupt.h"
+#include "tester/main/anbindung.h"
+#include "tester/main/fenstererzeugung.h"
+#include "tester/main/hauptzustand.h"
+#include "tester/main/regelung.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/main/schaltzustand.h"
+#include "tester/main/ueberwachung.h"
+#include "tester/main/verbindung.h"
+#include "platform/gridwidget.h"
+#include "tester/special/autostartdatei.h"
+#include "tester/special/spezialzustand.h"
+#include "tester/tests/pruefzustand.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLegend>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kAutostartDatei = QStringLiteral("AutoStartOptionen.dat");
+const QString kPresetFilter = QStringLiteral("autostart profile (*.apf)");
+constexpr qsizetype kHoechstensGezeigt = 500;
+
+QLabel *label(QWidget *eltern, const QString &text, const char *name = nullptr)
+{
+    auto *l = new QLabel(text, eltern);
+    if (name)
+        l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QLineEdit *edit(QWidget *eltern, const char *name, const QString &text, const QString &muster)
+{
+    auto *e = new QLineEdit(text, eltern);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(muster), e));
+    e->setMaximumWidth(90);
+    return e;
+}
+
+// A line in the main window's message log, in the error style when fehler is set.
+void hauptMeldung(const QString &zeile, bool fehler)
+{
+    if (TfrmHaupt *h = frmHaupt()) {
+        if (fehler)
+            h->MeldungStilFehler();
+        h->Meldung(zeile);
+    }
+}
+
+int ganzeZahl(const QString &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+// Alarms of the main window that end the wait at once.
+bool alarm(int code)
+{
+    return code == Abbruch::kBediener || code == Abbruch::kTemperatur || code == Abbruch::kSchnittstelleInaktiv
+           || code == Abbruch::kSchreibfehler || code == Abbruch::kNeustartProzessor || code == Abbruch::kKeinEcho;
+}
+
+bool ueberstromMerker()
+{
+    const UeberwachungsZustand &u = ueberwachung();
+    return u.stoerungH == 1 || u.stoerungA == 1 || u.stoerungG2 == 1;
+}
+
+// The texts of a file hold the decimal separator of the machine that wrote them.
+QString dezimaltrennerAnpassen(QString text)
+{
+    const QChar d = bibliothek().dezimalTrenner;
+    text.replace(QLatin1Char(d == QLatin1Char(',') ? '.' : ','), d);
+    return text;
+}
+
+bool hauptKastenAngehakt(const char *name, int system)
+{
+    if (TfrmHaupt *h = frmHaupt())
+        if (auto *c = h->findChild<QCheckBox *>(QString::fromLatin1(name)))
+            return c->isChecked();
+    return roehre().systemGewaehlt[system - 1] != 0;
+}
+
+} // namespace
+
+TfrmWarten::TfrmWarten(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfrmWarten"));
+    setWindowTitle(QStringLiteral("bitte bestätigen:"));
+    auto *haupt = new QVBoxLayout(this);
+
+    haupt->addWidget(label(this, QStringLiteral("Bitte warten bis Röhren aufgeheizt und Messwerte konstant sind! Bestätigen mit 'starten'."),
+                           "Label1"));
+    auto *zeile = new QHBoxLayout;
+    zeile->addWidget(label(this, QStringLiteral("Warte seit"), "Label2"));
+    labWarteS = label(this, QStringLiteral("0"), "labWarteS");
+    zeile->addWidget(labWarteS);
+    zeile->addWidget(label(this, QStringLiteral("Sekunden"), "Label3"));
+    zeile->addStretch();
+    haupt->addLayout(zeile);
+
+    auto *maxZeile = new QHBoxLayout;
+    maxZeile->addWidget(label(this, QStringLiteral("Nach"), "Label4"));
+    auto *maxGruppe = new QWidget(this);
+    maxGruppe->setObjectName(QStringLiteral("panMaxWarte"));
+    auto *ml = new QHBoxLayout(maxGruppe);
+    ml->setContentsMargins(0, 0, 0, 0);
+    const auto maxKnopf = [&](const char *name, const QString &text) {
+        auto *r = new QRadioButton(text, maxGruppe);
+        r->setObjectName(QString::fromLatin1(name));
+        ml->addWidget(r);
+        return r;
+    };
+    rbnMaxWarteS300 = maxKnopf("rbnMaxWarteS300", QStringLiteral("300"));
+    rbnMaxWarteS900 = maxKnopf("rbnMaxWarteS900", QStringLiteral("900"));
+    rbnMaxWarteS3600 = maxKnopf("rbnMaxWarteS3600", QStringLiteral("3600"));
+    rbnMaxWarteS300->setChecked(true);
+    maxZeile->addWidget(maxGruppe);
+    maxZeile->addWidget(label(this, QStringLiteral("Sekunden wird automatisch abgebrochen!"), "Label5"));
+    maxZeile->addStretch();
+    haupt->addLayout(maxZeile);
+
+    auto *knoepfe = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("&starten"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnAbbrechen = new QPushButton(QStringLiteral("&abbrechen <ESC>"), this);
+    btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
+    // Enter must not start the measurement by accident.
+    btnOK->setAutoDefault(false);
+    btnAbbrechen->setAutoDefault(false);
+    knoepfe->addWidget(btnOK);
+    knoepfe->addWidget(btnAbbrechen);
+    knoepfe->addStretch();
+    haupt->addLayout(knoepfe);
+
+    // Autostart group.
+    GroupBox1 = new QGroupBox(QStringLiteral("Autostart"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *g = new QGridLayout(GroupBox1);
+    chkKeinAutostart = new QRadioButton(QStringLiteral("kein Autostart"), GroupBox1);
+    chkKeinAutostart->setObjectName(QStringLiteral("chkKeinAutostart"));
+    chkAutostart = new QRadioButton(GroupBox1);
+    chkAutostart->setObjectName(QStringLiteral("chkAutostart"));
+    chkAutostart->setChecked(true);
+    chkAutoNachZeit = new QRadioButton(QStringLiteral("Autostart nach fester Zeit von  [s]: "), GroupBox1);
+    chkAutoNachZeit->setObjectName(QStringLiteral("chkAutoNachZeit"));
+    const QString ganz = QStringLiteral("\\d{0,5}");
+    edtKarrenzZeit = edit(GroupBox1, "edtKarrenzZeit", QStringLiteral("5"), ganz);
+    edtAutoZeit = edit(GroupBox1, "edtAutoZeit", QStringLiteral("60"), ganz);
+    edtAutoZeit23 = edit(GroupBox1, "edtAutoZeit23", QStringLiteral("60"), ganz);
+    edtKarrenz = edit(GroupBox1, "edtKarrenz", QStringLiteral("900000,0000"), QStringLiteral("\\d{0,7}([.,]\\d{0,4})?"));
+    Label12 = label(GroupBox1, QStringLiteral("(x10)"), "Label12");
+    labCountdown = label(GroupBox1, QStringLiteral("---"), "labCountdown");
+    labWarteIh = label(GroupBox1, QStringLiteral("Ih (+/-)"), "labWarteIh");
+    labWarteIh->hide();
+    labTmrCloseDialoge = label(GroupBox1, QStringLiteral("--"), "labTmrCloseDialoge");
+    btnLoadAutostartProfile = new QPushButton(QStringLiteral("lade Preset"), GroupBox1);
+    btnLoadAutostartProfile->setObjectName(QStringLiteral("btnLoadAutostartProfile"));
+    btnSaveAutostartProfile = new QPushButton(QStringLiteral("speichere Preset"), GroupBox1);
+    btnSaveAutostartProfile->setObjectName(QStringLiteral("btnSaveAutostartProfile"));
+    for (QPushButton *b : {btnLoadAutostartProfile, btnSaveAutostartProfile})
+        b->setAutoDefault(false);
+    auto *autoText = label(GroupBox1,
+                           QStringLiteral("Autostart erfolgt, wenn der Anodenstrom mindestens 20% des Sollwertes erreicht hat, "
+                                          "und der Strom eine Zeit lang konstant ist."),
+                           "Label6");
+    autoText->setWordWrap(true);
+    g->addWidget(chkKeinAutostart, 0, 0, 1, 4);
+    g->addWidget(chkAutostart, 1, 0);
+    g->addWidget(autoText, 1, 1, 1, 5);
+    g->addWidget(label(GroupBox1, QStringLiteral("Zeit [s]:"), "Label7"), 2, 1);
+    g->addWidget(edtKarrenzZeit, 2, 2);
+    g->addWidget(label(GroupBox1, QStringLiteral("(3-99)"), "Label8"), 2, 3);
+    g->addWidget(labCountdown, 2, 4);
+    g->addWidget(labWarteIh, 2, 5);
+    g->addWidget(label(GroupBox1, QStringLiteral("max. Hysterese [mA] :"), "Label9"), 3, 1);
+    g->addWidget(edtKarrenz, 3, 2);
+    g->addWidget(Label12, 3, 3, 1, 2);
+    g->addWidget(chkAutoNachZeit, 4, 0, 1, 2);
+    g->addWidget(label(GroupBox1, QStringLiteral("erste Messung:"), "Label10"), 5, 1);
+    g->addWidget(edtAutoZeit, 5, 2);
+    g->addWidget(label(GroupBox1, QStringLiteral("Folgemessungen:"), "Label11"), 6, 1);
+    g->addWidget(edtAutoZeit23, 6, 2);
+    g->addWidget(label(GroupBox1, QStringLiteral("( >=5s )"), "Label13"), 5, 3, 2, 1);
+    g->addWidget(btnLoadAutostartProfile, 7, 0, 1, 2);
+    g->addWidget(btnSaveAutostartProfile, 7, 2, 1, 2);
+    g->addWidget(labTmrCloseDialoge, 7, 4);
+    haupt->addWidget(GroupBox1);
+
+    // Shown instead of the group while the tube data is not marked as tested.
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *pl = new QVBoxLayout(Panel1);
+    pl->addWidget(label(Panel1, QStringLiteral("Autostart ist nur möglich, wenn die Röhrendaten bereits als \"getestet\" in der "
+                                               "Datenbank markiert sind."),
+                        "Label14"));
+    labGetestet = label(Panel1, QStringLiteral("Datensatz ist noch nicht getestet"), "labGetestet");
+    pl->addWidget(labGetestet);
+    pl->addWidget(label(Panel1, QStringLiteral("bitte Messung manuell mit Button <starten>"), "Label15"));
+    pl->addWidget(label(Panel1, QStringLiteral("Falls die Daten passen bitte in der Datenbank als gestestet markieren."), "Label16"));
+    Panel1->hide();
+    haupt->addWidget(Panel1);
+
+    labBearbeitungsmodus = label(this, QStringLiteral("In diesem Fenster können Presets für den Autostart bearbeitet werden"),
+                                 "labBearbeitungsmodus");
+    labBearbeitungsmodus->hide();
+    haupt->addWidget(labBearbeitungsmodus);
+
+    // The anode current over the seconds of the wait.
+    auto *chart = new QChart;
+    chart->setTitle(QStringLiteral("Ia/t"));
+    chart->legend()->hide();
+    chart->setBackgroundBrush(Qt::white);
+    seriesAnodenstrom = new QLineSeries;
+    seriesAnodenstrom->setObjectName(QStringLiteral("seriesAnodenstrom"));
+    seriesAnodenstrom->setName(QStringLiteral("Anodenstrom"));
+    seriesAnodenstrom->setColor(Qt::red);
+    chart->addSeries(seriesAnodenstrom);
+    m_achseX = new QValueAxis;
+    m_achseY = new QValueAxis;
+    m_achseX->setRange(0, 600);
+    m_achseY->setRange(0, 250);
+    chart->addAxis(m_achseX, Qt::AlignBottom);
+    chart->addAxis(m_achseY, Qt::AlignLeft);
+    seriesAnodenstrom->attachAxis(m_achseX);
+    seriesAnodenstrom->attachAxis(m_achseY);
+    m_achseX->setVisible(false);
+    m_achseY->setVisible(false);
+    chtIaWarmup = new QChartView(chart, this);
+    chtIaWarmup->setObjectName(QStringLiteral("chtIaWarmup"));
+    chtIaWarmup->setMinimumHeight(120);
+    auto *chartZeile = new QHBoxLayout;
+    chartZeile->addWidget(chtIaWarmup, 1);
+    auto *systeme = new QVBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        labSystem[i] = label(this, QStringLiteral("- %"), QStringLiteral("labSystem%1").arg(i + 1).toLatin1().constData());
+        systeme->addWidget(labSystem[i]);
+    }
+    systeme->addStretch();
+    chartZeile->addLayout(systeme);
+    haupt->addLayout(chartZeile, 1);
+
+    WarteTimer1 = new ProgrammTakt(100, this);
+    WarteTimer1->setObjectName(QStringLiteral("WarteTimer1"));
+    tmrCloseDialoge = new ProgrammTakt(1000, this);
+    tmrCloseDialoge->setObjectName(QStringLiteral("tmrCloseDialoge"));
+    // The file dialogs run through the prompt interface; these carry their titles.
+    OpenDialog1 = new QObject(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->setProperty("vclKlasse", QStringLiteral("TOpenDialog"));
+    OpenDialog1->setProperty("title", QStringLiteral("lade Preset"));
+    SaveDialog1 = new QObject(this);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+    SaveDialog1->setProperty("vclKlasse", QStringLiteral("TSaveDialog"));
+    SaveDialog1->setProperty("title", QStringLiteral("speichere Preset"));
+
+    connect(btnOK, &QPushButton::clicked, this, &TfrmWarten::btnOKClick);
+    connect(btnAbbrechen, &QPushButton::clicked, this, &TfrmWarten::btnAbbrechenClick);
+    connect(rbnMaxWarteS300, &QRadioButton::toggled, this, [this](bool an) {
+        if (an)
+            rbnMaxWarteSClick(300);
+    });
+    connect(rbnMaxWarteS900, &QRadioButton::toggled, this, [this](bool an) {
+        if (an)
+            rbnMaxWarteSClick(900);
+    });
+    connect(rbnMaxWarteS3600, &QRadioButton::toggled, this, [this](bool an) {
+        if (an)
+            rbnMaxWarteSClick(3600);
+    });
+    connect(edtAutoZeit, &QLineEdit::editingFinished, this, &TfrmWarten::edtAutoZeitExit);
+    connect(edtAutoZeit23, &QLineEdit::editingFinished, this, &TfrmWarten::edtAutoZeit23Exit);
+    connect(edtKarrenzZeit, &QLineEdit::editingFinished, this, &TfrmWarten::edtKarrenzZeitExit);
+    connect(edtAutoZeit, &QLineEdit::textChanged, this, &TfrmWarten::edtAutoZeitChange);
+    connect(edtAutoZeit23, &QLineEdit::textChanged, this, &TfrmWarten::edtAutoZeitChange);
+    for (QRadioButton *r : {chkKeinAutostart, chkAutoNachZeit})
+        connect(r, &QRadioButton::toggled, this, [this](bool an) {
+            if (an)
+                chkAutostartAusClick();
+        });
+    connect(btnSaveAutostartProfile, &QPushButton::clicked, this, &TfrmWarten::btnSaveAutostartProfileClick);
+    connect(btnLoadAutostartProfile, &QPushButton::clicked, this, &TfrmWarten::btnLoadAutostartProfileClick);
+    connect(WarteTimer1, &ProgrammTakt::timeout, this, &TfrmWarten::WarteTimer1Timer);
+    connect(tmrCloseDialoge, &ProgrammTakt::timeout, this, &TfrmWarten::tmrCloseDialogeTimer);
+
+    resize(640, 560);
+    FensterKonvention(this, QStringLiteral("Warten"), Beschriftung::Unveraendert);
+}
+
+// ---- Settings file ---------------------------------------------------------------------
+
+AutostartWerte TfrmWarten::autostartWerte() const
+{
+    AutostartWerte w;
+    w.keinAutostart = chkKeinAutostart->isChecked();
+    w.autostart = chkAutostart->isChecked();
+    w.nachZeit = chkAutoNachZeit->isChecked();
+    w.hysterese = edtKarrenz->text();
+    w.konstantZeit = edtKarrenzZeit->text();
+    w.autoZeit = edtAutoZeit->text();
+    w.autoZeit23 = edtAutoZeit23->text();
+    w.max300 = rbnMaxWarteS300->isChecked();
+    w.max900 = rbnMaxWarteS900->isChecked();
+    w.max3600 = rbnMaxWarteS3600->isChecked();
+    return w;
+}
+
+void TfrmWarten::autostartWerteSetzen(const AutostartWerte &w)
+{
+    // Selecting a radio button runs its handler, as a click would.
+    if (w.keinAutostart)
+        chkKeinAutostart->setChecked(true);
+    if (w.autostart)
+        chkAutostart->setChecked(true);
+    if (w.nachZeit)
+        chkAutoNachZeit->setChecked(true);
+    edtKarrenz->setText(dezimaltrennerAnpassen(w.hysterese));
+    edtKarrenzZeit->setText(dezimaltrennerAnpassen(w.konstantZeit));
+    edtAutoZeit->setText(dezimaltrennerAnpassen(w.autoZeit));
+    edtAutoZeit23->setText(dezimaltrennerAnpassen(w.autoZeit23));
+    if (w.max300)
+        rbnMaxWarteS300->setChecked(true);
+    if (w.max900)
+        rbnMaxWarteS900->setChecked(true);
+    if (w.max3600)
+        rbnMaxWarteS3600->setChecked(true);
+}
+
+void TfrmWarten::AutoStartDateiLaden(const QString &pfad)
+{
+    AutostartWerte w = autostartWerte();
+    if (TagDateiLesen(pfad, [&w](QIODevice &d) { AutostartLesen(d, w); }))
+        autostartWerteSetzen(w);
+}
+
+void TfrmWarten::AutoStartOptionenLadenExecute()
+{
+    AutoStartDateiLaden(Pfade::inOrdner(bibliothek().einstellungenOrdner, kAutostartDatei));
+}
+
+bool TfrmWarten::AutostartOptionenSpeichernExecute()
+{
+    const AutostartWerte w = autostartWerte();
+    if (TagDateiSchreiben(Pfade::inOrdner(bibliothek().einstellungenOrdner, kAutostartDatei),
+                          [&w](QIODevice &d) { AutostartSchreiben(d, w); }))
+        return true;
+    hauptMeldung(QStringLiteral("error: cannot save file '") + kAutostartDatei + QStringLiteral("', write protected?"), false);
+    WartenMs(2000);
+    return false;
+}
+
+void AutoStartDateiLaden(const QString &pfad)
+{
+    if (auto *w = qobject_cast<TfrmWarten *>(FensterVon(QStringLiteral("TfrmWarten"))))
+        w->AutoStartDateiLaden(pfad);
+}
+
+// ---- Showing and closing -------------------------------------------------------------------
+
+void TfrmWarten::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    FormActivate();
+}
+
+void TfrmWarten::FormActivate()
+{
+    if (m_aktiviert)
+        return;
+    m_aktiviert = true;
+    m_selbst = false;
+    const PruefZustand &p = pruefung();
+    if (p.stapel.chkStapel_StatischSoundtestBemerkung && p.soundtestRelais)
+        Anbindung::soundtestBemerkungenZeigen();
+    m_konstantZaehler = 0;
+    m_konstantReferenz = 0.0;
+    labTmrCloseDialoge->clear();
+    labCountdown->clear();
+    regelung().aufwaermSekunden = 0;
+    spezialZustand().warteTicks = 0;
+    labWarteS->setText(QStringLiteral("0"));
+    verbindung().abbruchcode = 0;
+    const int maxZeit = spezialZustand().maxWartezeit;
+    if (maxZeit == 300) {
+        rbnMaxWarteS300->setChecked(true);
+    } else if (maxZeit == 900) {
+        rbnMaxWarteS900->setChecked(true);
+    } else {
+        rbnMaxWarteS3600->setChecked(true);
+        hauptMeldung(Meldungstext(943), true);
+    }
+    const bool mitAutostart = getestet() || haupt().autostartBearbeiten;
+    GroupBox1->setVisible(mitAutostart);
+    Panel1->setVisible(!mitAutostart);
+    actChtIaWarmupVorbereitenExecute();
+    const TfrmHaupt *h = frmHaupt();
+    for (int n = 1; n <= 3; ++n) {
+        const QString zelle = h ? h->grdEmission->cell(n, 4) : QString();
+        if (!zelle.isEmpty())
+            labSystem[n - 1]->setText(QString::number(n) + QStringLiteral(": ") + zelle + QStringLiteral(" %"));
+        else
+            labSystem[n - 1]->clear();
+    }
+    WarteTimer1->start();
+}
+
+void TfrmWarten::done(int ergebnis)
+{
+    // Closed without a result of its own (close box) while a test waits: the test must
+    // not measure a tube that may still be cold.
+    VerbindungsZustand &v = verbindung();
+    if (!m_selbst && !haupt().autostartBearbeiten && v.abbruchcode == 0)
+        v.abbruchcode = Abbruch::kBediener;
+    FormClose();
+    QDialog::done(ergebnis);
+}
+
+void TfrmWarten::schliessen()
+{
+    m_selbst = true;
+    done(QDialog::Accepted);
+}
+
+void TfrmWarten::FormClose()
+{
+    if (!m_aktiviert)
+        return;
+    WarteTimer1->stop();
+    tmrCloseDialoge->stop();
+    labTmrCloseDialoge->clear();
+    edtAutoZeitExit();
+    edtAutoZeit23Exit();
+    labWarteIh->hide();
+    if (m_zeitverlaufUebernehmen == 1)
+        Anbindung::zeitverlaufUebernehmen(m_punkte, m_achseX->max(), m_achseY->max());
+    m_aktiviert = false;
+    QCoreApplication::processEvents();
+}
+
+bool TfrmWarten::FormKeyDown(int taste)
+{
+    if (taste != Qt::Key_Escape)
+        return false;
+    // The next tick closes the window (not in edit mode).
+    verbindung().abbruchcode = Abbruch::kBediener;
+    return true;
+}
+
+void TfrmWarten::keyPressEvent(QKeyEvent *e)
+{
+    if (FormKeyDown(e->key())) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TfrmWarten::btnOKClick()
+{
+    verbindung().abbruchcode = 1;
+    WartenMs(150);
+    verbindung().abbruchcode = 1;
+    schliessen();
+}
+
+void TfrmWarten::btnAbbrechenClick()
+{
+    verbindung().abbruchcode = Abbruch::kBediener;
+    schliessen();
+}
+
+// ---- Times ---------------------------------------------------------------------------------
+
+void TfrmWarten::rbnMaxWarteSClick(int sekunden)
+{
+    spezialZustand().maxWartezeit = sekunden;
+    edtAutoZeitExit();
+    edtAutoZeit23Exit();
+}
+
+void TfrmWarten::zeitPruefen(QLineEdit *edt)
+{
+    const int t = ganzeZahl(edt->text());
+    if (t < 5) {
+        edt->setText(QStringLiteral("5"));
+        hauptMeldung(Meldungstext(945), true);
+    }
+    const int grenze = spezialZustand().maxWartezeit - 1;
+    if (t > grenze) {
+        edt->setText(QString::number(grenze));
+        hauptMeldung(Meldungstext(944), true);
+    }
+}
+
+void TfrmWarten::edtAutoZeitExit()
+{
+    zeitPruefen(edtAutoZeit);
+}
+
+void TfrmWarten::edtAutoZeit23Exit()
+{
+    zeitPruefen(edtAutoZeit23);
+}
+
+void TfrmWarten::edtKarrenzZeitExit()
+{
+    if (ganzeZahl(edtKarrenzZeit->text()) < 3)
+        edtKarrenzZeit->setText(QStringLiteral("3"));
+}
+
+void TfrmWarten::edtAutoZeitChange()
+{
+    regelung().aufwaermSekunden = 0;
+    actChtIaWarmupVorbereitenExecute();
+}
+
+void TfrmWarten::chkAutostartAusClick()
+{
+    labWarteIh->hide();
+    labCountdown->clear();
+}
+
+QString TfrmWarten::geltendeZeit()
+{
+    const int c = roehre().aktuellesSystem;
+    const bool a = hauptKastenAngehakt("chkSystemA", 1);
+    const bool b = hauptKastenAngehakt("chkSystemB", 2);
+    bool erste = c == 1 || (c == 2 && !a) || (c == 3 && !a && !b);
+    if (pruefung().stapelFolgemessung == 1)
+        erste = false;
+    m_zeitverlaufUebernehmen = erste ? 1 : 0;
+    return erste ? edtAutoZeit->text() : edtAutoZeit23->text();
+}
+
+bool TfrmWarten::getestet() const
+{
+    return roehre().getestetText == QLatin1String("ja");
+}
+
+void TfrmWarten::actChtIaWarmupVorbereitenExecute()
+{
+    seriesAnodenstrom->clear();
+    m_punkte.clear();
+    m_schritt = 1;
+    m_neuesterExtra = false;
+    const double ia = roehre().ia;
+    double y = ia * 1.1;
+    if (y > 300.0)
+        y = 300.0;
+    if (ia == 0.0)
+        y = 5.0;
+    m_achseY->setRange(0, y);
+    m_achseX->setRange(0, std::max(1, ganzeZahl(geltendeZeit())));
+}
+
+void TfrmWarten::punktAnzeigen(double sekunde, double ia)
+{
+    // Every point is kept; the chart draws every m_schritt-th and the newest, at most
+    // about kHoechstensGezeigt, so that a wait of an hour costs no more to draw than
+    // one of a few minutes.
+    m_punkte.append(QPointF(sekunde, ia));
+    const qsizetype i = m_punkte.size() - 1;
+    if (m_neuesterExtra)
+        seriesAnodenstrom->remove(seriesAnodenstrom->count() - 1);
+    seriesAnodenstrom->append(m_punkte.last());
+    m_neuesterExtra = i % m_schritt != 0;
+    if (seriesAnodenstrom->count() <= kHoechstensGezeigt)
+        return;
+    m_schritt *= 2;
+    QList<QPointF> gezeigt;
+    for (qsizetype k = 0; k < m_punkte.size(); k += m_schritt)
+        gezeigt.append(m_punkte[k]);
+    m_neuesterExtra = i % m_schritt != 0;
+    if (m_neuesterExtra)
+        gezeigt.append(m_punkte.last());
+    seriesAnodenstrom->replace(gezeigt);
+}
+
+// ---- The wait ------------------------------------------------------------------------------
+
+void TfrmWarten::starten()
+{
+    verbindung().abbruchcode = 1;
+    hauptMeldung(Meldungstext(456), false);
+    schliessen();
+}
+
+void TfrmWarten::WarteTimer1Timer()
+{
+    VerbindungsZustand &v = verbindung();
+    SpezialZustand &z = spezialZustand();
+    v.ueberstrom = false;
+    if (haupt().autostartBearbeiten)
+        return;
+    if (++z.warteTicks > 9) {
+        z.warteTicks = 0;
+        const int sekunden = ++regelung().aufwaermSekunden;
+        labWarteS->setText(QString::number(sekunden));
+        const double ia = v.ia;
+        if (sekunden > m_achseX->max())
+            m_achseX->setMax(sekunden);
+        if (ia * 1.1 > m_achseY->max())
+            m_achseY->setMax(ia * 1.1);
+        punktAnzeigen(sekunden, ia);
+
+        if (getestet() && chkAutoNachZeit->isChecked()) {
+            z.autostartFesteZeit = std::max(5, ganzeZahl(geltendeZeit()));
+            if (sekunden >= z.autostartFesteZeit)
+                return starten();
+        }
+        if (getestet() && chkAutostart->isChecked()) {
+            z.autostartKonstantZeit = ganzeZahl(edtKarrenzZeit->text());
+            if (z.autostartKonstantZeit < 3) {
+                z.autostartKonstantZeit = 3;
+                edtKarrenzZeit->setText(QStringLiteral("3"));
+            }
+            const double h = TextNachDouble(edtKarrenz->text());
+            const double f = v.iaBereichsfaktor;
+            if (f != 1.0)
+                Label12->setText(QStringLiteral("(x10) -> ") + ZahlAllgemein(h * f) + QStringLiteral("mA"));
+            else
+                Label12->setText(QStringLiteral("(x1) -> ") + ZahlAllgemein(h) + QStringLiteral("mA"));
+            const double soll = roehre().ia;
+            const bool erreicht = soll > 0.0 ? ia > 0.2 * soll : ia > 0.5;
+            if (erreicht) {
+                if (m_konstantZaehler == 0)
+                    m_konstantReferenz = ia;
+                ++m_konstantZaehler;
+                // While the 12-bit heater current is still being corrected the current
+                // cannot count as steady.
+                const TfrmHaupt *hf = frmHaupt();
+                const bool stromregelung = hf && hf->rbnStromregelung && hf->rbnStromregelung->isChecked();
+                if (geraet().karteVersionH >= kKartenVersion12Bit && stromregelung && schaltung().regelungH == 1
+                    && schaltung().heizungStabil == 0) {
+                    m_konstantZaehler = 0;
+                    labWarteIh->show();
+                } else {
+                    labWarteIh->hide();
+                }
+                if (std::fabs(ia - m_konstantReferenz) > h * f) {
+                    m_konstantZaehler = 0;
+                    labCountdown->clear();
+                }
+                if (m_konstantZaehler > 1)
+                    labCountdown->setText(QString::number(z.autostartKonstantZeit - m_konstantZaehler));
+                if (m_konstantZaehler >= z.autostartKonstantZeit)
+                    return starten();
+            }
+        }
+    }
+    if (regelung().aufwaermSekunden >= z.maxWartezeit) {
+        v.abbruchcode = -2;
+        return schliessen();
+    }
+    if (v.abbruchcode == Abbruch::kVersorgung)
+        return schliessen();
+    if (ueberstromMerker()) {
+        v.abbruchcode = Abbruch::kVersorgung;
+        return schliessen();
+    }
+    if (alarm(v.abbruchcode))
+        schliessen();
+}
+
+// ---- Presets -------------------------------------------------------------------------------
+
+void TfrmWarten::presetDialogBeginnen()
+{
+    WarteTimer1->stop();
+    m_countdown = 30;
+    tmrCloseDialoge->start();
+}
+
+void TfrmWarten::presetDialogEnden()
+{
+    labTmrCloseDialoge->clear();
+    tmrCloseDialoge->stop();
+    WarteTimer1->start();
+}
+
+void TfrmWarten::btnSaveAutostartProfileClick()
+{
+    presetDialogBeginnen();
+    QString pfad = Prompt::aktuell().dateiSpeichern(SaveDialog1->property("title").toString(),
+                                                   bibliothek().globaleDatenOrdner, kPresetFilter);
+    if (!pfad.isEmpty()) {
+        if (QFileInfo(pfad).suffix().isEmpty())
+            pfad += QStringLiteral(".apf");
+        const AutostartWerte w = autostartWerte();
+        if (!TagDateiSchreiben(pfad, [&w](QIODevice &d) { AutostartSchreiben(d, w); })) {
+            hauptMeldung(QStringLiteral("error: cannot save file"), false);
+            WartenMs(2000);
+        }
+    }
+    presetDialogEnden();
+}
+
+void TfrmWarten::btnLoadAutostartProfileClick()
+{
+    presetDialogBeginnen();
+    const QString pfad = Prompt::aktuell().dateiOeffnen(OpenDialog1->property("title").toString(),
+                                                       bibliothek().globaleDatenOrdner, kPresetFilter);
+    if (!pfad.isEmpty())
+        AutoStartDateiLaden(pfad);
+    QCoreApplication::processEvents();
+    actChtIaWarmupVorbereitenExecute();
+    regelung().aufwaermSekunden = 0;
+    labWarteS->setText(QStringLiteral("0"));
+    presetDialogEnden();
+}
+
+void TfrmWarten::tmrCloseDialogeTimer()
+{
+    const int code = verbindung().abbruchcode;
+    --m_countdown;
+    labTmrCloseDialoge->setText(QString::number(m_countdown));
+    const bool stoerung = code == Abbruch::kVersorgung || (code != Abbruch::kBediener && alarm(code)) || ueberstromMerker();
+    if (m_countdown > 0 && !stoerung)
+        return;
+    labTmrCloseDialoge->clear();
+    tmrCloseDialoge->stop();
+    // A file dialog left open: Esc closes it as the operator's cancel would.
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (dialog && dialog != this) {
+        QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    }
+}

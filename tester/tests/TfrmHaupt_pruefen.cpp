@@ -1,0 +1,169 @@
+// The main window's side of the test procedures: its handlers of the test buttons and
+// the PruefUmgebung the procedures run over.
+#include "tester/main/TfrmHaupt.h"
+
+#include "platform/gridwidget.h"
+#include "platform/zeigerinstrument.h"
+#include "tester/main/TfrmValdrixErweiterteAnzeige.h"
+#include "tester/main/fenstererzeugung.h"
+#include "tester/special/TfrmWarten.h"
+#include "tester/tests/abbruch.h"
+#include "tester/tests/ergebnisraster.h"
+#include "tester/tests/pruefumgebung.h"
+#include "tester/tests/statischemessung.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabWidget>
+
+namespace {
+
+class HauptPruefUmgebung : public PruefUmgebung {
+public:
+    explicit HauptPruefUmgebung(TfrmHaupt &h) : h(h) {}
+
+    void stil(MeldungStilArt art) override { h.MeldungStil(art); }
+    void meldung(const QString &zeile) override { h.Meldung(zeile); }
+    void logLeeren() override { h.memMeldungen->clear(); }
+
+    StringGrid &roehrenDaten() override { return *h.grdRoehrenDaten; }
+    StringGrid &emission() override { return *h.grdEmission; }
+    StringGrid &testRaster() override
+    {
+        if (auto *g = h.findChild<GridWidget *>(QStringLiteral("grdTest")))
+            return *g;
+        return m_leer;
+    }
+    bool systemAngehakt(int s) override
+    {
+        const char *namen[] = {"chkSystemA", "chkSystemB", "chkSystemC"};
+        if (s < 1 || s > 3)
+            return false;
+        auto *c = h.findChild<QCheckBox *>(QString::fromLatin1(namen[s - 1]));
+        return !c || c->isChecked();
+    }
+
+    QStringList memoZeilen(const QString &memo) override
+    {
+        QPlainTextEdit *m = memoVon(memo);
+        if (!m || m->document()->isEmpty())
+            return {};
+        return m->toPlainText().split(QLatin1Char('\n'));
+    }
+    void memoSetzen(const QString &memo, const QStringList &zeilen) override
+    {
+        if (QPlainTextEdit *m = memoVon(memo))
+            m->setPlainText(zeilen.join(QLatin1Char('\n')));
+    }
+    void memoAnhaengen(const QString &memo, const QString &zeile) override
+    {
+        if (QPlainTextEdit *m = memoVon(memo))
+            m->appendPlainText(zeile);
+    }
+
+    void seiteZeigen(const QString &tab) override
+    {
+        if (QWidget *w = h.PageControl1->findChild<QWidget *>(tab))
+            h.PageControl1->setCurrentWidget(w);
+    }
+    void datenZeileWaehlen(int zeile) override
+    {
+        h.grdRoehrenDaten->setCurrentCell(zeile, std::max(1, h.grdRoehrenDaten->currentColumn()));
+    }
+    void bemerkungFokussieren() override
+    {
+        if (QPlainTextEdit *m = memoVon(QStringLiteral("memDruckbemerkungen")))
+            m->setFocus();
+    }
+
+    void tastenSperren() override { h.TastenSperrenExecute(); }
+    void tastenFreigeben() override { h.TastenFreigebenExecute(); }
+
+    void sockelBelegungSchalten() override { h.SockelBelegungSchaltenExecute(); }
+    void heizungEinschalten() override { h.HeizungEinschaltenExecute(); }
+    void g1Einschalten() override { h.G1SpannungEinschaltenExecute(); }
+    void g2Einschalten() override { h.G2SpannungEinschaltenExecute(); }
+    void g3Einschalten() override { h.G3SpannungEinschaltenExecute(); }
+    void anodeEinschalten() override { h.AnodenspannungEinschaltenExecute(); }
+    void geregeltAbschalten() override { h.GeregeltAbschaltenExecute(); }
+    void allesAusserHeizungAus() override { h.AllesAusserHeizungAusExecute(); }
+    void stabiZuenden() override { h.StabiZuendenExecute(); }
+    void wechselspannungsheizungSimulieren() override { h.WechselspannungsheizungSimulierenExecute(); }
+
+    void gridToGlobal() override { h.GridToGlobalExecute(); }
+    void rowInGridSuchen() override { h.RowInGridSuchenExecute(); }
+    void roehrenDatenPruefen() override { h.RoehrenDatenPruefenExecute(); }
+
+    void aufwaermFensterZeigen() override { aufwaermFenster()->exec(); }
+    void erweiterteAnzeigeMaxima(int ik, int pa, int pg2, int ph) override
+    {
+        TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige();
+        if (!e)
+            return;
+        if (ik >= 0)
+            e->vrmIk->setMaxValue(ik);
+        e->vrmPa->setMaxValue(pa);
+        e->vrmPg2->setMaxValue(pg2);
+        e->vrmPh->setMaxValue(ph);
+    }
+
+private:
+    QPlainTextEdit *memoVon(const QString &name) { return h.findChild<QPlainTextEdit *>(name); }
+
+    // The program's warm-up window; one of our own when the window list is not created.
+    TfrmWarten *aufwaermFenster()
+    {
+        if (auto *f = qobject_cast<TfrmWarten *>(FensterVon(QStringLiteral("TfrmWarten"))))
+            return f;
+        if (!m_eigenesFenster)
+            m_eigenesFenster = new TfrmWarten(&h);
+        return m_eigenesFenster;
+    }
+
+    TfrmHaupt &h;
+    MemoryGrid m_leer{1, 1, 0, 0};
+    QPointer<TfrmWarten> m_eigenesFenster;
+};
+
+} // namespace
+
+PruefUmgebung &TfrmHaupt::pruefUmgebung()
+{
+    if (!m_pruefUmgebung) {
+        m_pruefUmgebung = new HauptPruefUmgebung(*this);
+        PruefUmgebung *p = m_pruefUmgebung;
+        connect(this, &QObject::destroyed, [p] { delete p; });
+    }
+    return *m_pruefUmgebung;
+}
+
+void TfrmHaupt::btnStatischeMessungClick()
+{
+    StatischeMessung(pruefUmgebung()).ausfuehren();
+}
+
+void TfrmHaupt::grdEmissionBezeichnenExecute()
+{
+    EmissionBezeichnen(*grdEmission);
+}
+
+void TfrmHaupt::grdEmissionLoeschenExecute()
+{
+    EmissionLoeschen(*grdEmission);
+}
+
+void TfrmHaupt::PruefenObWeiteresSystemZuPruefenExecute()
+{
+    PruefenObWeiteresSystemZuPruefen(pruefUmgebung());
+}
+
+void TfrmHaupt::PruefenObUnterschiedlicherFadenExecute()
+{
+    PruefenObUnterschiedlicherFaden(pruefUmgebung());
+}
+
+void TfrmHaupt::PruefenObKurzschlussA_G2Execute()
+{
+    PruefenObKurzschlussA_G2(pruefUmgebung());
+}

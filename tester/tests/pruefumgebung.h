@@ -1,0 +1,73 @@
+#pragma once
+// What the test procedures use of the main window: its message log, grids, memos and
+// tabs, the button lock, the supply switching, the tube-data actions and the warm-up
+// window. The main window hands an implementation (TfrmHaupt::pruefUmgebung()); the
+// procedures are plain classes over it.
+#include "tester/main/meldungsstil.h"
+
+#include <QString>
+#include <QStringList>
+
+class StringGrid;
+
+class PruefUmgebung {
+public:
+    virtual ~PruefUmgebung() = default;
+
+    // Message log: style of the next lines, one line, clearing.
+    virtual void stil(MeldungStilArt art) = 0;
+    virtual void meldung(const QString &zeile) = 0;
+    virtual void logLeeren() = 0;
+    void fehler(const QString &zeile)
+    {
+        stil(MeldungStilArt::Fehler);
+        meldung(zeile);
+    }
+    void normal(const QString &zeile)
+    {
+        stil(MeldungStilArt::Normal);
+        meldung(zeile);
+    }
+
+    // Grids: tube data (grdRoehrenDaten), results (grdEmission), tests (grdTest).
+    virtual StringGrid &roehrenDaten() = 0;
+    virtual StringGrid &emission() = 0;
+    virtual StringGrid &testRaster() = 0;
+    // The selection boxes chkSystemA..C (s = 1..3).
+    virtual bool systemAngehakt(int s) = 0;
+
+    // Memos by name ("memFadentest", "memKurzschlusstest", "memVakum", "memDruckbemerkungen").
+    virtual QStringList memoZeilen(const QString &memo) = 0;
+    virtual void memoSetzen(const QString &memo, const QStringList &zeilen) = 0;
+    virtual void memoAnhaengen(const QString &memo, const QString &zeile) = 0;
+
+    // Tabs by name, the selected row of the tube-data grid, the remarks memo's focus.
+    virtual void seiteZeigen(const QString &tab) = 0;
+    virtual void datenZeileWaehlen(int zeile) = 0;
+    virtual void bemerkungFokussieren() = 0;
+
+    virtual void tastenSperren() = 0;
+    virtual void tastenFreigeben() = 0;
+
+    // Supply switching (each applies the tube-data global of its electrode).
+    virtual void sockelBelegungSchalten() = 0;
+    virtual void heizungEinschalten() = 0;
+    virtual void g1Einschalten() = 0;
+    virtual void g2Einschalten() = 0;
+    virtual void g3Einschalten() = 0;
+    virtual void anodeEinschalten() = 0;
+    virtual void geregeltAbschalten() = 0;
+    virtual void allesAusserHeizungAus() = 0;
+    virtual void stabiZuenden() = 0;
+    virtual void wechselspannungsheizungSimulieren() = 0;
+
+    // Tube data of the current system.
+    virtual void gridToGlobal() = 0;
+    virtual void rowInGridSuchen() = 0;
+    virtual void roehrenDatenPruefen() = 0;
+
+    // Shows the warm-up window modally; the abort code tells how it ended.
+    virtual void aufwaermFensterZeigen() = 0;
+    // Maxima of the extended display's cathode-current and power meters.
+    virtual void erweiterteAnzeigeMaxima(int ik, int pa, int pg2, int ph) = 0;
+};

@@ -1,0 +1,19 @@
+#include "tester/tests/pruefzustand.h"
+
+namespace {
+PruefZustand &instanz()
+{
+    static PruefZustand z;
+    return z;
+}
+} // namespace
+
+PruefZustand &pruefung()
+{
+    return instanz();
+}
+
+void pruefungZuruecksetzen()
+{
+    instanz() = PruefZustand{};
+}

@@ -1,0 +1,190 @@
+// The simulated tester's tube model through the real link: the EF80 profile by its pins,
+// the cathode that must be on ground, and the faults the tests inject (emission, warm-up,
+// gas, heater-cathode leak, reverse current, anode-G2 short, cathode resistor).
+#include "common/meldungstexte.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/verbindung.h"
+#include "tests/support/testhilfen.h"
+#include "tests/tester/simulator.h"
+#include "tests/tester/zustand.h"
+#include "tools/tester-sim/testersim.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using TesterSimulation::Messwerte;
+using TesterSimulation::Roehre;
+using TesterSimulation::Roehrenfehler;
+using TesterSimulation::Simulator;
+
+namespace {
+
+constexpr int kGrenzeMs = 15000;
+
+class SimulatorRoehre : public ::testing::Test {
+protected:
+    Simulator sim;
+    TestHilfen::TempOrdner ordner;
+
+    void SetUp() override
+    {
+        TesterZustandZuruecksetzen();
+        sim.profilSetzen("EF80");
+        ASSERT_TRUE(sim.starten());
+        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
+    }
+    void TearDown() override
+    {
+        verbindungZuruecksetzen();
+        sim.stoppen();
+        TesterZustandZuruecksetzen();
+    }
+    void senden(std::initializer_list<std::pair<int, int>> befehle)
+    {
+        for (auto [b, w] : befehle)
+            ASSERT_EQ(MidiSenden(b, w), 0) << b;
+    }
+    // EF80 pins on their rails, heater 6.3 V, G1 -2 V, anode and G2 170.4 V (8-bit values).
+    void arbeitspunkt()
+    {
+        senden({{1, 2}, {2, 1}, {4, 8}, {5, 2}, {7, 32}, {8, 16}, {9, 2}, {22, 0}, {16, 1}, {11, 126}, {23, 0},
+                {18, 1}, {13, 100}, {24, 1}, {17, 1}, {12, 142}, {19, 1}, {14, 142}});
+        anodeEingeschwungen();
+    }
+    // The anode supply follows its set value within some ms of real time; what is left
+    // of its step stays below a millivolt.
+    void anodeEingeschwungen()
+    {
+        const double ziel = sim.modell().relaisA ? sim.modell().ua : 0.0;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::fabs(sim.messwerte().ua - ziel) < 0.001; }, kGrenzeMs));
+    }
+};
+
+} // namespace
+
+TEST_F(SimulatorRoehre, EF80AmArbeitspunktUndNurMitKathodeAnMasse)
+{
+    arbeitspunkt();
+    Messwerte m = sim.messwerte();
+    EXPECT_NEAR(m.uh, 6.3, 1e-9);
+    EXPECT_NEAR(m.ih, 300.0, 1e-6);
+    EXPECT_NEAR(m.ia, 10.0, 0.5);
+    EXPECT_NEAR(m.ig2, 2.5, 0.125);
+    // The transconductance near the operating point: 0.6 V of grid.
+    senden({{13, 85}});
+    const double ia1 = sim.messwerte().ia;
+    senden({{13, 115}});
+    const double ia2 = sim.messwerte().ia;
+    EXPECT_NEAR((ia1 - ia2) / 0.6, 7.4, 0.4);
+    senden({{13, 100}});
+    // Freeing the cathode pin stops the current; the heater stays.
+    senden({{1, 0}});
+    m = sim.messwerte();
+    EXPECT_EQ(m.ia, 0.0);
+    EXPECT_EQ(m.ig2, 0.0);
+    EXPECT_NEAR(m.ih, 300.0, 1e-6);
+    // Another pin on ground is not the cathode.
+    senden({{3, 2}});
+    EXPECT_EQ(sim.messwerte().ia, 0.0);
+    // Without the heater circuit no emission.
+    senden({{1, 2}, {5, 0}});
+    m = sim.messwerte();
+    EXPECT_EQ(m.ih, 0.0);
+    EXPECT_EQ(m.ia, 0.0);
+}
+
+TEST_F(SimulatorRoehre, EmissionUndAufheizen)
+{
+    arbeitspunkt();
+    const double voll = sim.messwerte().ia;
+    Roehrenfehler f;
+    f.emissionProzent = 50;
+    sim.fehlerSetzen(f);
+    EXPECT_NEAR(sim.messwerte().ia, voll * 0.5, 1e-3);
+    // Warm-up: the emission rises from the moment the heater gets its voltage.
+    f.emissionProzent = 100;
+    f.aufheizMs = 400;
+    sim.fehlerSetzen(f);
+    senden({{11, 0}});
+    EXPECT_EQ(sim.messwerte().ia, 0.0);
+    senden({{11, 126}});
+    EXPECT_LT(sim.messwerte().ia, voll * 0.5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::fabs(sim.messwerte().ia - voll) < 1e-3; }, kGrenzeMs));
+}
+
+TEST_F(SimulatorRoehre, GasHebtDasGitterNurMitVakuumrelais)
+{
+    arbeitspunkt();
+    const double ohne = sim.messwerte().ia;
+    Roehrenfehler f;
+    f.gasUA = 0.5;
+    sim.fehlerSetzen(f);
+    EXPECT_NEAR(sim.messwerte().ia, ohne, 1e-3);
+    senden({{36, 1}});
+    // The grid rises by 0.6 V: as if it were set to -1.4 V.
+    const double mitGas = sim.messwerte().ia;
+    sim.fehlerSetzen({});
+    senden({{13, 70}}); // 1.4 V
+    EXPECT_NEAR(mitGas, sim.messwerte().ia, 1e-3);
+    EXPECT_GT(mitGas, ohne);
+    senden({{36, 0}});
+}
+
+TEST_F(SimulatorRoehre, LeckUndSperrstromUeberDieG2Schiene)
+{
+    Roehrenfehler f;
+    f.leckKOhm = 765.0;
+    f.sperrstromMA = 0.5;
+    sim.fehlerSetzen(f);
+    // Cathode isolation: heater pins wired, the cathode on the G2/G3 rails, G2 at 100 V.
+    senden({{4, 8}, {5, 2}, {1, 20}, {19, 1}, {14, 83}});
+    const double u = 83 * 306.0 / 255.0;
+    EXPECT_NEAR(sim.messwerte().ig2, u / (765.0 + 235.0), 1e-9);
+    // Reverse test: heater pins free, anode on ground, cathode on the G2/G3 rails.
+    senden({{4, 0}, {5, 0}, {7, 2}});
+    EXPECT_NEAR(sim.messwerte().ig2, 0.5, 1e-9);
+    // No G2 voltage, no current.
+    senden({{14, 0}});
+    EXPECT_EQ(sim.messwerte().ig2, 0.0);
+}
+
+TEST_F(SimulatorRoehre, KurzschlussAnodeG2)
+{
+    Roehrenfehler f;
+    f.kurzschlussAG2 = true;
+    sim.fehlerSetzen(f);
+    senden({{24, 0}, {17, 1}, {12, 60}});
+    anodeEingeschwungen();
+    EXPECT_EQ(sim.messwerte().ug2, 0.0); // relay 19 open
+    senden({{19, 1}});
+    EXPECT_NEAR(sim.messwerte().ug2, 12.0, 0.01);
+}
+
+TEST_F(SimulatorRoehre, KathodenwiderstandGibtSelbstvorspannung)
+{
+    Roehre r = TesterSimulation::RoehreNachProfil("EF80");
+    arbeitspunkt();
+    const double ohne = sim.messwerte().ia;
+    r.kathodenwiderstandOhm = 100.0;
+    sim.roehreSetzen(r);
+    const Messwerte m = sim.messwerte();
+    EXPECT_LT(m.ia, ohne);
+    // The cathode current satisfies the law at its own cathode voltage.
+    const double ik = m.ia + m.ig2;
+    const double ua = 142 * 306.0 / 255.0, ug2 = 142 * 306.0 / 255.0;
+    const double s = -2.0 + ug2 * r.durchgriffG2 + ua * r.durchgriffA - ik * 0.1;
+    EXPECT_NEAR(ik, r.perveanz * std::pow(s, 1.5), 1e-3);
+}
+
+TEST(SimulatorProfil, UnbekannterNameIstDasModellOhnePins)
+{
+    const Roehre r = TesterSimulation::RoehreNachProfil("XYZ");
+    EXPECT_TRUE(r.profil.empty());
+    EXPECT_EQ(r.perveanz, Roehre{}.perveanz);
+    const Roehre ef80 = TesterSimulation::RoehreNachProfil("EF80");
+    EXPECT_EQ(ef80.pins.k, 1);
+    EXPECT_EQ(ef80.pins.a, 7);
+    EXPECT_EQ(ef80.pins.g2, 8);
+}
