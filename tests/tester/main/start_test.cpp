@@ -74,7 +74,7 @@ TEST_F(FensterErzeugung, OhneStartbildAlleFensterInDerReihenfolge)
     ASSERT_NE(frmHaupt(), nullptr);
     EXPECT_EQ(FensterVon(QStringLiteral("frmHaupt")), frmHaupt());
     EXPECT_FALSE(FensterIstLeer(QStringLiteral("TfrmHaupt")));
-    EXPECT_TRUE(FensterIstLeer(QStringLiteral("TfrmWarten")));
+    EXPECT_TRUE(FensterIstLeer(QStringLiteral("TfrmSelbsttest")));
     EXPECT_EQ(StartBild(), nullptr);
 }
 
