@@ -7,6 +7,10 @@
 #include "common/TfrmValdrix_Verzeichnisse.h"
 
 #include "common/TfrmValdrix_Splash.h"
+#include "tester/database/TfrmDbaseAbfrage.h"
+#include "tester/database/TfrmDbaseKurzabfrage.h"
+#include "tester/database/TfrmKyrillisch.h"
+#include "tester/database/TfrmValdrixBilder.h"
 #include "tester/device/TfrmValdrix_HSoftstart.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/TfrmRS232Ports.h"
@@ -56,6 +60,10 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
         {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
         {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},
+        {QStringLiteral("TfrmDbaseAbfrage"), [] { return new TfrmDbaseAbfrage; }},
+        {QStringLiteral("TfrmDbaseKurzabfrage"), [] { return new TfrmDbaseKurzabfrage; }},
+        {QStringLiteral("TfrmValdrixBilder"), [] { return new TfrmValdrixBilder; }},
+        {QStringLiteral("TfrmKyrillisch"), [] { return new TfrmKyrillisch; }},
     };
     return tabelle;
 }
