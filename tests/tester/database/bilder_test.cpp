@@ -171,3 +171,24 @@ TEST_F(Bilder, TubeLoaderZeigtDasFenster)
     EXPECT_EQ(roehrenDb().roehrenbildDatei, roehrenbild(QStringLiteral("ECC83.jpg")));
     FensterAlleFreigeben();
 }
+
+// Every socket of the shipped socket table has its drawings, and the placeholder is there.
+TEST_F(Bilder, MusterbilderZuJedemSockel)
+{
+    const QDir muster(quelle(QStringLiteral("data/programm")));
+    ASSERT_EQ(dbase_open(muster.filePath(QStringLiteral("ZelSockel.dbf"))), 1);
+    int sockel = 0;
+    for (quint32 i = 0; i < dbase().inst1.anzahl; ++i) {
+        if (dbase_read(i) != 1)
+            continue;
+        const QString name = dbase_feldtext(2);
+        ++sockel;
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(BildLesbar(muster.filePath(QStringLiteral("Sockel_PinNr/") + name)));
+        EXPECT_TRUE(BildLesbar(muster.filePath(QStringLiteral("Sockel/") + SockelbildJpgName(name))));
+        EXPECT_TRUE(BildLesbar(muster.filePath(QStringLiteral("Fassungen/") + SockelbildJpgName(name))));
+    }
+    dbase_close();
+    EXPECT_GT(sockel, 0);
+    EXPECT_TRUE(BildLesbar(muster.filePath(QStringLiteral("tubepictures/nopicture.jpg"))));
+}
