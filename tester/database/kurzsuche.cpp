@@ -40,8 +40,10 @@ int KurzabfrageDurchsuchen(StringGrid &grid, int suchfeld, int zusatzfeld, const
         return 0;
     int treffer = 0;
     const quint32 anzahl = t.anzahl;
+    // Read through the engine's read-ahead cache: the same records, fewer reads.
+    t.multiStart = kDbaseCacheLeer;
     for (quint32 r = 0; r < anzahl; ++r) {
-        t.read(r);
+        t.readMulti(r);
         const QString text = t.feldtext(suchfeld);
         if (text.isEmpty() || PlatzhalterVergleich(muster, text, grossKlein) != 0)
             continue;

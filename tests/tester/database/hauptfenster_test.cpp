@@ -5,11 +5,13 @@
 
 #include "platform/gridwidget.h"
 #include "tester/database/TfrmDbaseKurzabfrage.h"
+#include "tester/database/roehrendbzustand.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/roehrendaten.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,4 +144,47 @@ TEST_F(Hauptfenster7, RussischeRoehreZeigtKyrillischenNamen)
     roehre().nameZuLaden = QStringLiteral("EF80");
     h->RoehrendatenLadenExecute();
     EXPECT_TRUE(kyr->text().isEmpty());
+}
+
+// The start-up of the tester program notes which picture folders exist and takes the
+// query form's progress texts from the message texts.
+TEST(Hauptfenster7Start, BilderordnerUndFortschrittstexte)
+{
+    TestHilfen::TempOrdner ordner;
+    TestHilfen::SchnelleUhr uhr(1000.0);
+    Prompt::SkriptPrompter prompter;
+    Prompt::Installiert installiert(prompter);
+    const QString vorher = QDir::currentPath();
+    TesterZustandZuruecksetzen();
+    texteZuruecksetzen();
+    const QDir muster(TestHilfen::quellordner() + QStringLiteral("/data/programm"));
+    for (const QString &datei : muster.entryList(QDir::Files))
+        QFile::copy(muster.filePath(datei), ordner.datei(datei));
+    QDir(ordner.pfad()).mkpath(QStringLiteral("tubepictures"));
+    QDir(ordner.pfad()).mkpath(QStringLiteral("Sockel"));
+    ordner.schreiben(QStringLiteral("sprache.spr"), QByteArray("S\x0b\x00\x00\x00" "deutsch.lng", 16));
+    haupt().programmordner = ordner.pfad();
+    QDir::setCurrent(ordner.pfad());
+    FensterAlleErzeugen(nullptr);
+    TfrmHaupt *h = frmHaupt();
+    h->beenden = [] {};
+    // The first-start dialogs are closed as they open.
+    QTimer schliessen;
+    schliessen.setInterval(5);
+    QObject::connect(&schliessen, &QTimer::timeout, [] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    schliessen.start();
+    h->FormActivate();
+    schliessen.stop();
+    EXPECT_TRUE(roehrenDb().roehrenbilderVorhanden);
+    EXPECT_TRUE(roehrenDb().sockelfotosVorhanden);
+    EXPECT_FALSE(roehrenDb().fassungsbilderVorhanden);
+    EXPECT_EQ(roehrenDb().abfrageFortschrittTexte[0], Meldungstext(734));
+    EXPECT_EQ(roehrenDb().abfrageFortschrittTexte[1], Meldungstext(735));
+    FensterAlleFreigeben();
+    QDir::setCurrent(vorher);
+    TesterZustandZuruecksetzen();
+    texteZuruecksetzen();
 }
