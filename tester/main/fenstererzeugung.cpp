@@ -7,16 +7,17 @@
 #include "common/TfrmValdrix_Verzeichnisse.h"
 
 #include "common/TfrmValdrix_Splash.h"
-#include "tester/database/TfrmDbaseAbfrage.h"
-#include "tester/database/TfrmDbaseKurzabfrage.h"
-#include "tester/database/TfrmKyrillisch.h"
-#include "tester/database/TfrmValdrixBilder.h"
 #include "tester/device/TfrmValdrix_HSoftstart.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/TfrmRS232Ports.h"
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fensterliste.h"
+// Subsystem 7.
+#include "tester/database/TfrmDbaseAbfrage.h"
+#include "tester/database/TfrmDbaseKurzabfrage.h"
+#include "tester/database/TfrmKyrillisch.h"
+#include "tester/database/TfrmValdrixBilder.h"
 
 #include <QHash>
 #include <QPointer>
@@ -57,13 +58,13 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrix_Verzeichnisse"), [] { return new TfrmValdrix_Verzeichnisse; }},
         {QStringLiteral("TfrmValdrix_EinstellungenSichern"), [] { return new TfrmValdrix_EinstellungenSichern; }},
         {QStringLiteral("TfrmRS232Ports"), [] { return new TfrmRS232Ports; }},
-        {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
-        {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
-        {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},
         {QStringLiteral("TfrmDbaseAbfrage"), [] { return new TfrmDbaseAbfrage; }},
         {QStringLiteral("TfrmDbaseKurzabfrage"), [] { return new TfrmDbaseKurzabfrage; }},
         {QStringLiteral("TfrmValdrixBilder"), [] { return new TfrmValdrixBilder; }},
         {QStringLiteral("TfrmKyrillisch"), [] { return new TfrmKyrillisch; }},
+        {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
+        {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
+        {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},
     };
     return tabelle;
 }
