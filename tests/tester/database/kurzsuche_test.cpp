@@ -427,3 +427,21 @@ TEST_F(Kurzsuche, ZeigenModalMitKyrillischUndSchliessfeld)
     EXPECT_EQ(KurzabfrageZeigen(), 1);
     EXPECT_EQ(*texte().name, QStringLiteral("ECC81"));
 }
+
+// A damaged list file leaves the list as it was and is replaced whole at the next closing.
+TEST_F(Kurzsuche, BeschaedigteListeWirdErsetzt)
+{
+    ordner.schreiben(QStringLiteral("LastTubes.dat"), TestHilfen::bytes(QStringLiteral("69 04 00 00 00 00 00 00 00 53 FF")));
+    TfrmDbaseKurzabfrage f;
+    listeFuellen(*f.grdZuletztGeladeneRoehren, dreizehn(QStringLiteral("R")));
+    *texte().suchtext = QStringLiteral("EL84");
+    oeffnen(f);
+    EXPECT_EQ(spalte0(*f.grdZuletztGeladeneRoehren), dreizehn(QStringLiteral("R")));
+    QTest::mouseClick(f.btnOK, Qt::LeftButton);
+    const QByteArray neu = ordner.lesen(QStringLiteral("LastTubes.dat"));
+    EXPECT_TRUE(GridDateiPruefen(neu));
+    MemoryGrid gelesen(4, 13, 0, 0);
+    ASSERT_TRUE(KurzabfrageListeLaden(gelesen, ordner.datei(QStringLiteral("LastTubes.dat"))));
+    EXPECT_EQ(gelesen.cell(0, 0), QStringLiteral("EL84"));
+    EXPECT_EQ(gelesen.cell(0, 12), QStringLiteral("R11"));
+}
