@@ -59,39 +59,20 @@ struct Zeile {
     QString spalte[3];
 };
 
-void sortieren(QVector<Zeile> &zeilen, int spalte, char typ)
+// The grid sort of a field's type: numbers, dates, or alphabetic for texts and logicals.
+GridSortArt sortArt(char typ)
 {
-    auto leer = [&](const Zeile &z) { return z.spalte[spalte].trimmed().isEmpty(); };
-    auto zahlen = [](const QString &t, bool &ok) {
-        const double w = TextNachDouble(t);
-        QString ohne = t.trimmed();
-        ok = !ohne.isEmpty() && (ohne.at(0).isDigit() || ohne.at(0) == QLatin1Char('-') || ohne.at(0) == QLatin1Char('+')
-                                 || ohne.at(0) == bibliothek().dezimalTrenner);
-        return w;
-    };
-    // Empty texts go last in every kind of sort.
-    std::stable_sort(zeilen.begin(), zeilen.end(), [&](const Zeile &a, const Zeile &b) {
-        const bool la = leer(a), lb = leer(b);
-        if (la || lb)
-            return !la && lb;
-        const QString &x = a.spalte[spalte];
-        const QString &y = b.spalte[spalte];
-        char art = typ;
-        if (art != 'N' && art != 'D' && art != 'C' && art != 'L') {
-            bool okx, oky;
-            zahlen(x, okx);
-            zahlen(y, oky);
-            art = okx && oky ? 'N' : 'C';
-        }
-        if (art == 'N') {
-            bool ok;
-            return zahlen(x, ok) < zahlen(y, ok);
-        }
-        if (art == 'D')
-            return datumSchluessel(x) < datumSchluessel(y);
-        const int c = QString::compare(x, y, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : QString::compare(x, y, Qt::CaseSensitive) < 0;
-    });
+    switch (typ) {
+    case 'N':
+        return GridSortArt::Zahl;
+    case 'D':
+        return GridSortArt::Datum;
+    case 'C':
+    case 'L':
+        return GridSortArt::Alphabetisch;
+    default:
+        return GridSortArt::Automatisch;
+    }
 }
 
 } // namespace
@@ -300,14 +281,15 @@ int dbase_abfrage(StringGrid &grid)
     WartenMs(150);
     nachrichtenVerarbeiten();
 
-    if (fn[9] >= 0)
-        sortieren(treffer, 2, t.felder[fn[9]].typ);
-    if (fn[8] >= 0)
-        sortieren(treffer, 1, t.felder[fn[8]].typ);
     grid.setRowCount(treffer.size() + 1);
     for (int i = 0; i < treffer.size(); ++i)
         for (int c = 0; c < 3; ++c)
             grid.setCell(c, i, treffer[i].spalte[c]);
+    const int letzte = static_cast<int>(treffer.size()) - 1;
+    if (fn[9] >= 0)
+        GridSortieren(grid, 2, sortArt(t.felder[fn[9]].typ), 0, letzte, TextNachDouble);
+    if (fn[8] >= 0)
+        GridSortieren(grid, 1, sortArt(t.felder[fn[8]].typ), 0, letzte, TextNachDouble);
     z.trefferanzahl = treffer.size();
     if (treffer.isEmpty())
         z.abfrageErgebnis = -1;

@@ -194,6 +194,36 @@ int GridLaden(StringGrid &grid, QIODevice &datei, int grenze)
     return 0;
 }
 
+bool GridDateiPruefen(const QByteArray &daten, int grenze)
+{
+    qsizetype pos = 0;
+    // One record of the expected type; its length within [min, max]; its payload present.
+    auto satz = [&](char typ, qint32 min, qint32 max, qint32 *wert) {
+        if (daten.size() - pos < 5 || daten.at(pos) != typ)
+            return false;
+        const qint32 laenge = qFromLittleEndian<qint32>(daten.constData() + pos + 1);
+        pos += 5;
+        if (laenge < min || laenge > max || daten.size() - pos < laenge)
+            return false;
+        if (wert)
+            *wert = qFromLittleEndian<qint32>(daten.constData() + pos);
+        pos += laenge;
+        return true;
+    };
+    qint32 kopf[4];
+    for (qint32 &k : kopf)
+        if (!satz(kTagInt, 4, 4, &k))
+            return false;
+    const qint32 ersteSpalte = kopf[0], spalten = kopf[1], ersteZeile = kopf[2], zeilen = kopf[3];
+    if (ersteSpalte < 0 || spalten < 0 || ersteZeile < 0 || zeilen < 0 || spalten > grenze || zeilen > grenze)
+        return false;
+    const qint64 zellen = qint64(std::max(0, spalten - ersteSpalte)) * std::max(0, zeilen - ersteZeile);
+    for (qint64 i = 0; i < zellen; ++i)
+        if (!satz(kTagText, 0, kTextLaengeGrenze, nullptr))
+            return false;
+    return true;
+}
+
 int Lesestatus()
 {
     return bibliothek().lesestatus;

@@ -31,6 +31,13 @@ int GridSpeichern(const StringGrid &grid, QIODevice &datei, int modus);
 // Negative values or counts above grenze are refused: read status -1, grid unchanged.
 int GridLaden(StringGrid &grid, QIODevice &datei, int grenze = kGridGrenzeStandard);
 
+// True when the bytes hold a grid exactly as GridSpeichern writes it: four int records
+// (first column, column count, first row, row count; counts within grenze), then one whole
+// text record for every stored cell. Damaged grid files are refused with it before
+// GridLaden reads them, since the read status alone cannot tell an empty cell from a
+// damaged one.
+bool GridDateiPruefen(const QByteArray &daten, int grenze = kGridGrenzeStandard);
+
 // The read status of the last read.
 int Lesestatus();
 

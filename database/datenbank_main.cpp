@@ -1,4 +1,7 @@
 #include "database/TfrmDBHaupt.h"
+#include "tester/database/TfrmDbaseAbfrage.h"
+#include "tester/database/TfrmKyrillisch.h"
+#include "tester/database/roehrendbzustand.h"
 
 #include <QApplication>
 
@@ -7,6 +10,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Valdrix Datenbank"));
     TfrmDBHaupt haupt;
+    // The windows this program shares with the tester program (subsystem 7). Its program
+    // interface keeps the defaults: the quick search texts of subsystem 7's own state, no
+    // tube loaded. Its query form shows the tab number.
+    TfrmDbaseAbfrage abfrage;
+    TfrmKyrillisch kyrillisch;
+    roehrenDb().abfrageReiterAnzeigen = true;
     haupt.show();
     return app.exec();
 }

@@ -60,6 +60,16 @@ QString GridWidget::cell(int col, int row) const
 
 void GridWidget::setCell(int col, int row, const QString &text)
 {
+    if (QTableWidgetItem *it = itemAt(col, row, false)) {
+        it->setText(text);
+        return;
+    }
+    // A new data cell gets its text before it joins the table: one change, not two.
+    const bool fix = col < m_fixedCols || row < m_fixedRows;
+    if (!fix && col >= 0 && row >= 0 && col < columnCount() && row < QTableWidget::rowCount()) {
+        setItem(row, col, new QTableWidgetItem(text));
+        return;
+    }
     if (QTableWidgetItem *it = itemAt(col, row, true))
         it->setText(text);
 }

@@ -56,3 +56,22 @@ private:
     int m_fixedRows;
     QVector<QVector<QString>> m_cells; // [col][row]
 };
+
+#include <functional>
+
+// How GridSortieren compares the texts of the sort column.
+enum class GridSortArt {
+    Alphabetisch, // case-insensitive, ties broken case-sensitively
+    Zahl,         // as numbers, read by the caller's number reader
+    Datum,        // dd.mm.yyyy as dates
+    Automatisch,  // numbers when every filled cell reads as one, else dates when every filled
+                  // cell is a date, else alphabetic
+};
+
+// Sorts rows von..bis (inclusive) of the grid ascending by the texts of column spalte,
+// keeping the order of equal rows; cells that are empty or blank go last in every kind
+// of sort. Every column of a row moves with it. zahl reads a number text (the program's
+// number reader, which knows the decimal and thousands separators); it is needed for
+// Zahl and Automatisch only.
+void GridSortieren(StringGrid &grid, int spalte, GridSortArt art, int von, int bis,
+                   const std::function<double(const QString &)> &zahl = {});

@@ -25,6 +25,7 @@
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/fensterliste.h"
 #include "tester/main/hauptzustand.h"
+#include "tester/main/roehrendbanbindung.h"
 #include "tester/main/schaltzustand.h"
 
 #include <QApplication>
@@ -179,6 +180,9 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
     schaltenAufbauen();
     liveAnzeigeAufbauen();
     resize(1034, 752);
+
+    // Subsystem 7 reaches the tester program through its program interface.
+    RoehrenDbAnbindungFuellen();
 
     // The tester link writes its lines into this window's message log.
     verbindung().hooks.meldung = [](const QString &zeile) {

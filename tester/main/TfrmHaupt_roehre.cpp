@@ -9,6 +9,7 @@
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
 #include "platform/shell.h"
+#include "tester/database/TfrmValdrixBilder.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/anbindung.h"
@@ -278,14 +279,16 @@ RoehrenLogik &TfrmHaupt::roehrenLogik()
         }
     };
     l->bilderZeigen = [this] {
-        // The picture window loads the socket and the tube picture itself when it is shown.
+        // The picture window shows the socket pictures first, then the tube picture.
         const QString klasse = QStringLiteral("TfrmValdrixBilder");
-        QWidget *w = FensterVon(klasse);
-        if (!w || FensterIstLeer(klasse)) {
+        auto *bilder = qobject_cast<TfrmValdrixBilder *>(FensterVon(klasse));
+        if (!bilder) {
             MeldungStilNormal();
             Meldung(QStringLiteral("'") + klasse + QStringLiteral("' ist in dieser Version noch nicht verfügbar"));
         } else {
-            w->show();
+            bilder->show();
+            bilder->SockelbildLadenExecute();
+            bilder->RoehrenbildLadenExecute();
         }
         activateWindow();
     };

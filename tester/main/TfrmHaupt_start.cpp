@@ -21,6 +21,8 @@
 #include "platform/seriellport.h"
 #include "platform/shell.h"
 #include "platform/ton.h"
+#include "tester/database/bildersuche.h"
+#include "tester/database/roehrendbzustand.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
@@ -136,6 +138,7 @@ void TfrmHaupt::FormActivate()
 
     // 6. Texts other windows take from the message texts.
     SperrTexteUebernehmen();
+    AbfrageTexteUebernehmen();
 
     // 7. Second start.
     if (haupt().zweitstart == 1 && ZweitstartCountdown())
@@ -148,6 +151,8 @@ void TfrmHaupt::FormActivate()
 
     // 9.-10. Folders.
     ordnerEinrichten();
+    // The picture folders the picture window looks into.
+    BilderOrdnerFeststellen(bibliothek().programmordner);
 
     // 14. Window positions.
     TagDateiLesen(lokaleEinstellungen(QStringLiteral("Fensterpos.dat")), [](QIODevice &d) {

@@ -20,6 +20,11 @@
 #include "tester/main/fensterliste.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
+// Subsystem 7.
+#include "tester/database/TfrmDbaseAbfrage.h"
+#include "tester/database/TfrmDbaseKurzabfrage.h"
+#include "tester/database/TfrmKyrillisch.h"
+#include "tester/database/TfrmValdrixBilder.h"
 
 #include <QHash>
 #include <QPointer>
@@ -60,6 +65,10 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrix_Verzeichnisse"), [] { return new TfrmValdrix_Verzeichnisse; }},
         {QStringLiteral("TfrmValdrix_EinstellungenSichern"), [] { return new TfrmValdrix_EinstellungenSichern; }},
         {QStringLiteral("TfrmRS232Ports"), [] { return new TfrmRS232Ports; }},
+        {QStringLiteral("TfrmDbaseAbfrage"), [] { return new TfrmDbaseAbfrage; }},
+        {QStringLiteral("TfrmDbaseKurzabfrage"), [] { return new TfrmDbaseKurzabfrage; }},
+        {QStringLiteral("TfrmValdrixBilder"), [] { return new TfrmValdrixBilder; }},
+        {QStringLiteral("TfrmKyrillisch"), [] { return new TfrmKyrillisch; }},
         {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
         {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
         {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},

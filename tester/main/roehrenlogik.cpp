@@ -8,6 +8,7 @@
 #include "common/zustand.h"
 #include "platform/prompt.h"
 #include "platform/stringgrid.h"
+#include "tester/database/kyrillisch.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/roehrendaten.h"
@@ -611,7 +612,7 @@ void RoehrenLogik::RoehrendatenLadenExecute()
         panel.rNameGesucht = d.nameAngefragt;
         d.nameZuLaden = feld(RoehrenFeld::Roehrenname);
         panel.rName = d.nameZuLaden;
-        panel.kyrillisch.clear();
+        panel.kyrillisch = KyrillischenNamenErmitteln(d.nameZuLaden);
         d.uh = rec.zahlen[RoehrenFeld::Heizung_vo];
         panel.heizungVo = ZahlAllgemein(d.uh);
         d.ih = rec.zahlen[RoehrenFeld::Heizung_a];

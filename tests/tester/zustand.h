@@ -2,6 +2,8 @@
 // Resets every program-wide state of the tester program, so each test starts from the
 // values a fresh program run has.
 #include "common/zustand.h"
+#include "tester/database/programmanbindung.h"
+#include "tester/database/roehrendbzustand.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/ampel.h"
 #include "tester/main/hauptzustand.h"
@@ -27,5 +29,7 @@ inline void TesterZustandZuruecksetzen()
     ampelSchwellenZuruecksetzen();
     pruefungZuruecksetzen();
     spezialZustandZuruecksetzen();
+    roehrenDbZuruecksetzen();
+    programmAnbindungZuruecksetzen();
     bibliothekZuruecksetzen();
 }

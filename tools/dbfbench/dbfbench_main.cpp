@@ -1,5 +1,8 @@
 // Full scan and query over a 20,000-record table with 122 fields like the tube table,
-// and the same full scan with shapelib's DBFReadStringAttribute.
+// and the same full scan with shapelib's DBFReadStringAttribute; the query form's OK run
+// with the query of BM_EngineAbfrage (goal: at most 1.3 times BM_EngineAbfrage) and the
+// quick search for "E*", about 10,000 hits with the grid fill and sort (goal: at most
+// BM_EngineVollerDurchlauf).
 //   dbfbench [--benchmark_filter=...]
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
@@ -7,7 +10,13 @@
 #include "platform/prompt.h"
 #include "platform/stringgrid.h"
 #include "platform/uhr.h"
+#include "platform/gridwidget.h"
+#include "tester/database/TfrmDbaseAbfrage.h"
+#include "tester/database/TfrmDbaseKurzabfrage.h"
+#include "tester/database/programmanbindung.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -107,20 +116,18 @@ void BM_ShapelibVollerDurchlauf(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kSaetze);
 }
 
+// The query both query benchmarks run: slot and text.
+const std::pair<int, const char *> kAbfrage[] = {{1, "NAME"}, {2, "="},  {3, "E*"},     {4, "F1"},
+                                                 {5, ">"},    {6, "50"}, {25, "F2"}, {26, "NAME"}};
+
 void BM_EngineAbfrage(benchmark::State &state)
 {
     const QString pfad = tabelle().pfad;
     DbaseZustand &z = dbase();
     for (QString &t : z.abfrageTexte)
         t.clear();
-    z.abfrageTexte[1] = QStringLiteral("NAME");
-    z.abfrageTexte[2] = QStringLiteral("=");
-    z.abfrageTexte[3] = QStringLiteral("E*");
-    z.abfrageTexte[4] = QStringLiteral("F1");
-    z.abfrageTexte[5] = QStringLiteral(">");
-    z.abfrageTexte[6] = QStringLiteral("50");
-    z.abfrageTexte[25] = QStringLiteral("F2");
-    z.abfrageTexte[26] = QStringLiteral("NAME");
+    for (const auto &[slot, text] : kAbfrage)
+        z.abfrageTexte[slot] = QString::fromLatin1(text);
     z.grossKlein = 0;
     MemoryGrid grid(3, 1, 0, 0);
     for (auto _ : state) {
@@ -134,16 +141,69 @@ void BM_EngineAbfrage(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kSaetze);
 }
 
+// The query form's OK: the form's texts into the definition, the check, the run into the
+// hidden hit grid and the saved last query, with the progress timer running.
+void BM_FormularAbfrage(benchmark::State &state)
+{
+    const QString pfad = tabelle().pfad;
+    QDir::setCurrent(tabelle().ordner.path());
+    dbase().grossKlein = 0;
+    TfrmDbaseAbfrage form;
+    for (auto _ : state) {
+        dbase_open(pfad);
+        for (int n = 1; n <= 27; ++n)
+            form.cboSetzen(n, QString());
+        for (const auto &[slot, text] : kAbfrage)
+            form.cboSetzen(slot, QString::fromLatin1(text));
+        form.btnOKClick();
+        benchmark::DoNotOptimize(dbase().trefferanzahl);
+        dbase_close();
+    }
+    state.counters["hits"] = dbase().trefferanzahl;
+    state.SetItemsProcessed(state.iterations() * kSaetze);
+}
+
+// The quick search for "E*" in its window: scan, sort and the fill of the visible hit grid.
+void BM_KurzsucheE(benchmark::State &state)
+{
+    const QString pfad = tabelle().pfad;
+    const KurzabfrageTexte t = AnbindungKurzabfrageTexte();
+    *t.suchfeld = QStringLiteral("NAME");
+    *t.zusatzfeld = QStringLiteral("F3");
+    *t.suchtext = QStringLiteral("E");
+    dbase().grossKlein = 0;
+    dbase_open(pfad);
+    TfrmDbaseKurzabfrage fenster;
+    fenster.show();
+    QCoreApplication::processEvents();
+    dbase_close();
+    for (auto _ : state) {
+        dbase_open(pfad);
+        *t.suchtext = QStringLiteral("E");
+        fenster.DBaseKurzabfrageListeLadenExecute();
+        benchmark::DoNotOptimize(fenster.grdDbaseKurzabfrage->rowCount());
+        dbase_close();
+    }
+    state.counters["hits"] = fenster.grdDbaseKurzabfrage->rowCount();
+    fenster.hide();
+    state.SetItemsProcessed(state.iterations() * kSaetze);
+}
+
 BENCHMARK(BM_EngineVollerDurchlauf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapelibVollerDurchlauf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineAbfrage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormularAbfrage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KurzsucheE)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // No windows here: messages go nowhere, and the query's closing pause of 150 ms of
-    // program time is not part of what is measured.
+    // Windows on the offscreen platform; messages go nowhere, and the fixed pauses of the
+    // query (100, 100 and 150 ms of program time) are not part of what is measured.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     Prompt::SkriptPrompter still;
     Prompt::setzen(&still);
     Uhr::setzeFaktor(1e6);

@@ -618,9 +618,13 @@ TEST_F(Roehre, ErweiterteAnzeigeNenntDoppeltriodenAnoden)
         EXPECT_EQ(e->vrmPa->caption(), QString::fromLatin1(f.pa)) << f.roehre;
         EXPECT_EQ(e->vrmPg2->caption(), QString::fromLatin1(f.pg2)) << f.roehre;
     }
-    // With pictures switched on, the picture window's absence is logged.
+    // With pictures switched on, the loader shows the picture window.
     geraet().bilderAnzeigen = 1;
     roehre().nameZuLaden = QStringLiteral("T1");
     h->RoehrendatenLadenExecute();
-    EXPECT_TRUE(h->memMeldungen->toPlainText().contains(QStringLiteral("'TfrmValdrixBilder' ist in dieser Version noch nicht verfügbar")));
+    QWidget *bilder = FensterVon(QStringLiteral("TfrmValdrixBilder"));
+    ASSERT_TRUE(bilder);
+    EXPECT_TRUE(bilder->isVisible());
+    EXPECT_FALSE(h->memMeldungen->toPlainText().contains(QStringLiteral("ist in dieser Version noch nicht verfügbar")));
+    bilder->hide();
 }

@@ -1,0 +1,12 @@
+#!/bin/sh
+# Draws the sample pictures of data/programm (socket pictures from the pin counts of
+# ZelSockel.csv and the tube picture placeholder) with the picture tool of a build
+# (default: build/werkzeuge/sockelbilder below the source tree).
+set -e
+hier=$(cd "$(dirname "$0")" && pwd)
+werkzeug=${1:-"$hier/../../build/werkzeuge/sockelbilder"}
+if [ ! -x "$werkzeug" ]; then
+    echo "picture tool not found: $werkzeug (build first: cmake --build build --target sockelbilder)" >&2
+    exit 1
+fi
+QT_QPA_PLATFORM=offscreen exec "$werkzeug" "$hier/ZelSockel.csv" "$hier/../programm"

@@ -1,0 +1,85 @@
+#pragma once
+// The query form: defines a query over the table open in engine instance 1, has the
+// engine check and run it, and leaves the hits in its hidden grid grdIndex, the hit list
+// the lists, record editors and list prints read. Shown modally through
+// DatenbankAbfrageZeigen (it enters itself as dbase().abfrageFenster); a caller may set a
+// request (roehrenDb().abfrageLadenDatei / abfrageSuchfeld) that the form runs by itself.
+// The control cboN shows and edits slot N of the query definition.
+#include "platform/stringgrid.h"
+
+#include <QDialog>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+// The hit list: a grid kept in memory that no one sees.
+class TrefferGrid : public QWidget, public MemoryGrid {
+    Q_OBJECT
+public:
+    explicit TrefferGrid(QWidget *parent = nullptr) : QWidget(parent), MemoryGrid(3, 1, 0, 0) { hide(); }
+};
+
+class TfrmDbaseAbfrage : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmDbaseAbfrage(QWidget *parent = nullptr);
+
+    void FormActivate();
+    void Timer1Timer();
+    void Timer2Timer();
+    void btnOKClick();
+    void actAbfrageSpeichernExecute();
+    void btnSpeichernClick();
+    void btnLadenClick();
+    void btnLoeschenClick();
+    void btnAbbrechenClick();
+    void chkGrossKleinClick();
+
+    // The text of control cboN (1..27) and its setter.
+    QString cboText(int n) const;
+    void cboSetzen(int n, const QString &text);
+
+    QLabel *labDateiName;
+    QWidget *cbo[28] = {}; // [1..27]: field and operator lists, value edits, sort fields
+    QLineEdit *edtBeschreibung1;
+    QLineEdit *edtBeschreibung2;
+    QCheckBox *chkGrossKlein;
+    QLabel *labReiter;
+    QLineEdit *edtReiter;
+    QProgressBar *ProgressBar1;
+    QLabel *labMeldung;
+    TrefferGrid *grdIndex;
+    QPushButton *btnSpeichern;
+    QPushButton *btnLaden;
+    QPushButton *btnOK;
+    QPushButton *btnAbbrechen;
+    QPushButton *btnLoeschen;
+    QTimer *Timer1;
+    QTimer *Timer2;
+
+    void reject() override;
+
+signals:
+    // The activation is done: the window is ready for input.
+    void aktiviert();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    // Loads a query file into the form (btnLaden and the activation).
+    void dateiLaden(const QString &pfad);
+    // The definition into the controls.
+    void definitionZeigen();
+    // The controls into the definition (OK step 2).
+    void formNachDefinition();
+
+    bool m_laeuft = false;     // a run is processing window messages
+    bool m_skaliert = false;
+};

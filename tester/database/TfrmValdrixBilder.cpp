@@ -1,0 +1,95 @@
+#include "tester/database/TfrmValdrixBilder.h"
+
+#include "common/fensterkonvention.h"
+#include "platform/pfade.h"
+#include "tester/database/bildersuche.h"
+#include "tester/database/programmanbindung.h"
+#include "tester/database/roehrendbzustand.h"
+
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+
+TfrmValdrixBilder::TfrmValdrixBilder(QWidget *parent) : QDialog(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("TfrmValdrixBilder"));
+    setWindowTitle(QStringLiteral("Bilder"));
+    auto *raster = new QGridLayout(this);
+    auto ueberschrift = [this](const char *name, const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto bild = [this](const char *name, Qt::Alignment ausrichtung, QSize groesse) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(ausrichtung);
+        l->setFixedSize(groesse);
+        return l;
+    };
+    raster->addWidget(ueberschrift("labRBild", QString::fromUtf8("Röhrenbild:")), 0, 0, 1, 2);
+    imgRBild = bild("imgRBild", Qt::AlignCenter, QSize(300, 300));
+    imgRBild->setToolTip(QString::fromUtf8("Bild muss in Ordner  \"Röhrenbilder\" mit selber Bezeichnung wie die Röhre vorhanden sein"));
+    raster->addWidget(imgRBild, 1, 0, 1, 2);
+    raster->addWidget(ueberschrift("labSockel", QStringLiteral("Sockel:")), 2, 0);
+    raster->addWidget(ueberschrift("labFassung", QStringLiteral("Fassung:")), 2, 1);
+    imgSockelFoto = bild("imgSockelFoto", Qt::AlignTop | Qt::AlignRight, QSize(150, 150));
+    imgFassungBild = bild("imgFassungBild", Qt::AlignTop | Qt::AlignRight, QSize(150, 150));
+    raster->addWidget(imgSockelFoto, 3, 0);
+    raster->addWidget(imgFassungBild, 3, 1);
+    FensterKonvention(this, QStringLiteral("ValdrixBilder"), Beschriftung::Unveraendert);
+}
+
+void TfrmValdrixBilder::bildZeigen(QLabel *ziel, const QString &pfad)
+{
+    QImageReader leser(pfad);
+    const QImage bild = leser.read();
+    if (bild.isNull()) {
+        ziel->clear();
+        return;
+    }
+    QPixmap p = QPixmap::fromImage(bild);
+    if (p.width() > ziel->width() || p.height() > ziel->height())
+        p = p.scaled(ziel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    ziel->setPixmap(p);
+}
+
+void TfrmValdrixBilder::SockelbildLadenExecute()
+{
+    imgSockelFoto->clear();
+    imgFassungBild->clear();
+    const RoehrenDbZustand &z = roehrenDb();
+    const QString ordner = AnbindungProgrammordner();
+    const QString name = SockelbildJpgName(AnbindungGeladeneRoehre().sockelbild);
+    if (name.isEmpty())
+        return;
+    const QString foto = Pfade::inOrdner(Pfade::inOrdner(ordner, kSockelfotoOrdner), name);
+    if (z.sockelfotosVorhanden && BildLesbar(foto))
+        bildZeigen(imgSockelFoto, foto);
+    const QString zeichnung = Pfade::inOrdner(Pfade::inOrdner(ordner, kFassungsbildOrdner), name);
+    if (z.fassungsbilderVorhanden && BildLesbar(zeichnung))
+        bildZeigen(imgFassungBild, zeichnung);
+}
+
+void TfrmValdrixBilder::RoehrenbildLadenExecute()
+{
+    RoehrenDbZustand &z = roehrenDb();
+    z.roehrenbildDatei.clear();
+    if (!z.roehrenbilderVorhanden)
+        return;
+    imgRBild->clear();
+    const GeladeneRoehre r = AnbindungGeladeneRoehre();
+    if (r.name.isEmpty())
+        return;
+    const QString ordner = Pfade::inOrdner(AnbindungProgrammordner(), kRoehrenbildOrdner);
+    const QString gefunden = RoehrenbildFinden(ordner, r.gesucht, r.name);
+    if (!gefunden.isEmpty()) {
+        z.roehrenbildDatei = gefunden;
+        bildZeigen(imgRBild, gefunden);
+        return;
+    }
+    const QString platzhalter = Pfade::inOrdner(ordner, kKeinBild);
+    if (BildLesbar(platzhalter))
+        bildZeigen(imgRBild, platzhalter);
+}

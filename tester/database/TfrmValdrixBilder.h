@@ -1,0 +1,26 @@
+#pragma once
+// The picture window of the tester program: the photo of the tube loaded last, a photo
+// and a drawing of its socket. A small tool window without buttons; the tube loader
+// shows it and runs SockelbildLadenExecute and RoehrenbildLadenExecute, the print
+// designer runs RoehrenbildLadenExecute alone (the path found is left in
+// roehrenDb().roehrenbildDatei). The names come from the program (programmanbindung.h).
+#include <QDialog>
+
+class QLabel;
+
+class TfrmValdrixBilder : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmValdrixBilder(QWidget *parent = nullptr);
+
+    void SockelbildLadenExecute();
+    void RoehrenbildLadenExecute();
+
+    // The picture controls; each shrinks a larger picture to its size and never enlarges one.
+    QLabel *imgRBild;
+    QLabel *imgSockelFoto;
+    QLabel *imgFassungBild;
+
+private:
+    static void bildZeigen(QLabel *ziel, const QString &pfad);
+};

@@ -1,0 +1,60 @@
+#include "tester/database/bildersuche.h"
+
+#include "platform/pfade.h"
+#include "tester/database/roehrendbzustand.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+void BilderOrdnerFeststellen(const QString &programmordner)
+{
+    auto da = [&](const QString &ordner) { return QFileInfo(Pfade::inOrdner(programmordner, ordner)).isDir(); };
+    RoehrenDbZustand &z = roehrenDb();
+    z.roehrenbilderVorhanden = da(kRoehrenbildOrdner);
+    z.sockelfotosVorhanden = da(kSockelfotoOrdner);
+    z.fassungsbilderVorhanden = da(kFassungsbildOrdner);
+}
+
+QStringList RoehrenbildKandidaten(const QString &ordner, const QString &gesucht, const QString &name)
+{
+    QStringList kandidaten;
+    for (const QString &n : {gesucht, name}) {
+        if (n.isEmpty())
+            continue;
+        QString strich = n;
+        strich.replace(QLatin1Char('/'), QLatin1Char('-'));
+        QString unter = n;
+        unter.replace(QLatin1Char('/'), QLatin1Char('_'));
+        kandidaten << QDir(ordner).filePath(strich + QStringLiteral(".jpg"))
+                   << QDir(ordner).filePath(unter + QStringLiteral(".jpg"));
+        const qsizetype blank = strich.indexOf(QLatin1Char(' '));
+        if (blank >= 0)
+            kandidaten << QDir(ordner).filePath(strich.left(blank) + QStringLiteral(".jpg"));
+    }
+    return kandidaten;
+}
+
+bool BildLesbar(const QString &pfad)
+{
+    if (!QFileInfo(pfad).isFile())
+        return false;
+    QImageReader leser(pfad);
+    return leser.canRead() && !leser.read().isNull();
+}
+
+QString RoehrenbildFinden(const QString &ordner, const QString &gesucht, const QString &name)
+{
+    for (const QString &k : RoehrenbildKandidaten(ordner, gesucht, name)) {
+        const QString pfad = Pfade::finden(k);
+        if (BildLesbar(pfad))
+            return pfad;
+    }
+    return {};
+}
+
+QString SockelbildJpgName(const QString &sockelbildName)
+{
+    QString n = sockelbildName;
+    return n.replace(QLatin1String("bmp"), QLatin1String("jpg"));
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Where the pictures of a tube and its socket are found below the program folder:
+// "tubepictures" (tube photos named after the tube, ".jpg", and the placeholder
+// "nopicture.jpg"), "Sockel" (socket photos) and "Fassungen" (socket drawings).
+#include <QString>
+#include <QStringList>
+
+inline const QString kRoehrenbildOrdner = QStringLiteral("tubepictures");
+inline const QString kSockelfotoOrdner = QStringLiteral("Sockel");
+inline const QString kFassungsbildOrdner = QStringLiteral("Fassungen");
+inline const QString kKeinBild = QStringLiteral("nopicture.jpg");
+
+// Sets the picture-folder flags of roehrenDb() from the folders that exist below the
+// program folder (start-up of the tester program).
+void BilderOrdnerFeststellen(const QString &programmordner);
+
+// The tube picture candidates in the folder, in the order they are tried: three from the
+// name asked for, then three from the name of the record loaded: the name with every "/"
+// as "-", then as "_", then (when the first form holds a blank) its part before the first
+// blank, each with ".jpg". An empty name gives none.
+QStringList RoehrenbildKandidaten(const QString &ordner, const QString &gesucht, const QString &name);
+
+// The first candidate that exists and holds a readable picture; empty when none does.
+QString RoehrenbildFinden(const QString &ordner, const QString &gesucht, const QString &name);
+
+// A socket's picture name as its photo and drawing are stored: every "bmp" as "jpg".
+QString SockelbildJpgName(const QString &sockelbildName);
+
+// True when the file exists and holds a picture that decodes; a picture that does not
+// decode counts as missing.
+bool BildLesbar(const QString &pfad);

@@ -1,0 +1,45 @@
+#pragma once
+// What subsystem 7 (tube and stock databases) needs of the program it runs in. The
+// library serves the tester program and the database program alike and includes
+// neither: each program fills these hooks once at start (the tester program when its
+// main window is created, tester/main/roehrendbanbindung.cpp; the database program in
+// its main). A hook left empty takes the default noted beside it, which is what the
+// database program needs. Later windows of the subsystem add their hooks here in the
+// same way; tests reset the whole set with programmAnbindungZuruecksetzen().
+#include <QString>
+
+#include <functional>
+
+// The quick search's inputs and outputs, owned by the program: pointers valid until the
+// next call of the hook.
+struct KurzabfrageTexte {
+    QString *suchfeld = nullptr;        // KurzabfrageSuchfeld (in)
+    QString *suchtext = nullptr;        // KurzabfrageSuchtext (in and out)
+    QString *zusatzfeld = nullptr;      // KurzabfrageZusatzfeld (in)
+    QString *name = nullptr;            // KurzabfrageName (out)
+    QString *letzterSuchtext = nullptr; // LetzterSuchtext (out)
+};
+
+// The names of the tube the program loaded last.
+struct GeladeneRoehre {
+    QString gesucht;     // RoehrennameGesucht: the name as the operator asked for it
+    QString name;        // Roehrenname: the record loaded after following comparison links
+    QString sockelbild;  // SockelbildName: the socket's picture file (field 2 of "ZelSockel.dbf")
+};
+
+struct ProgrammAnbindung {
+    // The quick search's texts. Default: texts of subsystem 7's own state.
+    std::function<KurzabfrageTexte()> kurzabfrageTexte;
+    // The tube loaded last. Default: none (empty names).
+    std::function<GeladeneRoehre()> geladeneRoehre;
+};
+
+ProgrammAnbindung &programmAnbindung();
+void programmAnbindungZuruecksetzen();
+
+// The program folder: the common library's (set by the start-up), else the current
+// folder, which every program keeps at its program folder.
+QString AnbindungProgrammordner();
+// The hooks with their defaults in place of empty ones.
+KurzabfrageTexte AnbindungKurzabfrageTexte();
+GeladeneRoehre AnbindungGeladeneRoehre();

@@ -1,0 +1,26 @@
+#include "tester/database/roehrendbzustand.h"
+
+#include "common/meldungstexte.h"
+
+RoehrenDbZustand &roehrenDb()
+{
+    static RoehrenDbZustand z;
+    return z;
+}
+
+void roehrenDbZuruecksetzen()
+{
+    // The windows stay entered: they live longer than a test's state.
+    RoehrenDbZustand &z = roehrenDb();
+    auto kyrillischFenster = std::move(z.kyrillischFenster);
+    auto kyrillischEintragen = std::move(z.kyrillischEintragen);
+    z = RoehrenDbZustand();
+    z.kyrillischFenster = std::move(kyrillischFenster);
+    z.kyrillischEintragen = std::move(kyrillischEintragen);
+}
+
+void AbfrageTexteUebernehmen()
+{
+    roehrenDb().abfrageFortschrittTexte[0] = Meldungstext(734);
+    roehrenDb().abfrageFortschrittTexte[1] = Meldungstext(735);
+}

@@ -1,0 +1,18 @@
+#include "tester/main/roehrendbanbindung.h"
+
+#include "tester/database/programmanbindung.h"
+#include "tester/main/roehrendaten.h"
+
+void RoehrenDbAnbindungFuellen()
+{
+    ProgrammAnbindung &a = programmAnbindung();
+    a.kurzabfrageTexte = [] {
+        RoehrenDaten &d = roehre();
+        return KurzabfrageTexte{&d.kurzsucheParameter[0], &d.kurzsucheParameter[1], &d.kurzsucheParameter[2],
+                                &d.kurzsucheErgebnis, &d.letzteSuche};
+    };
+    a.geladeneRoehre = [] {
+        const RoehrenDaten &d = roehre();
+        return GeladeneRoehre{d.nameAngefragt, d.nameZuLaden, d.sockelbildName};
+    };
+}
