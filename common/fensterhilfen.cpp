@@ -3,6 +3,10 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
@@ -51,4 +55,16 @@ QFrame *ErstinstallationsPanel(QWidget *fenster, QLabel *&label)
     layout->addWidget(label);
     panel->hide();
     return panel;
+}
+
+void MemoZeileAnhaengen(QPlainTextEdit *memo, const QString &zeile)
+{
+    const int zeilen = memo->property("zeilen").toInt();
+    QTextCursor c(memo->document());
+    c.movePosition(QTextCursor::End);
+    if (zeilen > 0)
+        c.insertBlock();
+    c.insertText(zeile);
+    memo->setProperty("zeilen", zeilen + 1);
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
 }

@@ -5,6 +5,8 @@ class QAbstractButton;
 class QTableWidget;
 class QFrame;
 class QLabel;
+class QPlainTextEdit;
+class QString;
 class QWidget;
 
 // Qt buttons break their captions at line breaks by themselves; these keep the calls of
@@ -19,3 +21,8 @@ void GridSchriftSkalieren(QTableWidget *grid, int bildschirmHoehe);
 // The first-installation panel of the shared dialogs: a framed, hidden panel named
 // "panErstinstallation" with the word-wrapped label "labErstinstallation" in it.
 QFrame *ErstinstallationsPanel(QWidget *fenster, QLabel *&label);
+
+// Adds one line at the end of a log memo. Unlike appendPlainText it keeps an empty first
+// line. The memo's lines are counted on the memo itself; a memo cleared by other means
+// starts again with its next line only after its count is reset to 0 (property "zeilen").
+void MemoZeileAnhaengen(QPlainTextEdit *memo, const QString &zeile);
