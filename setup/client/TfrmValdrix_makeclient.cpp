@@ -27,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -135,23 +134,8 @@ TfrmValdrix_makeclient::TfrmValdrix_makeclient(QWidget *parent) : QWidget(parent
     haupt->addLayout(knoepfe);
     connect(btnInstallClient, &QPushButton::clicked, this, &TfrmValdrix_makeclient::btnInstallClientClick);
     connect(btnAbbrechen, &QPushButton::clicked, this, &TfrmValdrix_makeclient::btnAbbrechenClick);
+    BeiAktivierung(this, [this] { FormActivate(); });
     resize(720, 760);
-}
-
-void TfrmValdrix_makeclient::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-    QTimer::singleShot(0, this, [this] {
-        if (!m_gestartet)
-            FormActivate();
-    });
-}
-
-bool TfrmValdrix_makeclient::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate && !m_gestartet)
-        QTimer::singleShot(0, this, &TfrmValdrix_makeclient::FormActivate);
-    return QWidget::event(e);
 }
 
 void TfrmValdrix_makeclient::log(const QString &zeile)

@@ -61,10 +61,6 @@ public:
     QPushButton *btnAbbrechen;
     QLabel *Image1;
 
-protected:
-    void showEvent(QShowEvent *e) override;
-    bool event(QEvent *e) override;
-
 private:
     void log(const QString &zeile);
     void ordnerEinstellen();

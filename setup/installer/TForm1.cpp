@@ -106,29 +106,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
         lay->addWidget(w);
     connect(btnInstallieren, &QPushButton::clicked, this, &TForm1::btnInstallierenClick);
     connect(btnAbbrechen, &QPushButton::clicked, this, &TForm1::btnAbbrechenClick);
+    BeiAktivierung(this, [this] { FormActivate(); });
     resize(760, 900);
 }
 
 TForm1::~TForm1()
 {
     tempOrdnerEntfernen();
-}
-
-void TForm1::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-    // Platforms without window activation still get the first activation.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_gestartet)
-            FormActivate();
-    });
-}
-
-bool TForm1::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate && !m_gestartet)
-        QTimer::singleShot(0, this, &TForm1::FormActivate);
-    return QWidget::event(e);
 }
 
 void TForm1::closeEvent(QCloseEvent *e)

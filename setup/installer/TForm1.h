@@ -49,8 +49,6 @@ public:
     QLabel *labWarten;
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:

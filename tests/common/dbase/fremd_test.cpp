@@ -16,8 +16,6 @@ namespace {
 
 QString fixtur(const QString &name, const TestHilfen::TempOrdner &o)
 {
-    // In the source tree, wherever the tests run from (a compiler cache may make __FILE__
-    // relative).
     const QString quelle = TestHilfen::quellordner() + QStringLiteral("/tests/common/dbase/fixtures/") + name;
     QFile::copy(quelle, o.datei(name));
     QFile(o.datei(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
