@@ -75,13 +75,14 @@ bool istLink(const QString &pfad)
     return QFileInfo(pfad).isSymLink();
 }
 
-// One file onto a file name; an existing file (or a link of that name, never its target)
-// is replaced. In move mode the source goes: renamed when it can be, else copied and removed.
 bool dasselbe(const QString &a, const QString &b)
 {
     const QString ka = QFileInfo(a).canonicalFilePath();
     return !ka.isEmpty() && ka == QFileInfo(b).canonicalFilePath();
 }
+
+// One file onto a file name; an existing file (or a link of that name, never its target)
+// is replaced. In move mode the source goes: renamed when it can be, else copied and removed.
 
 bool dateiUebertragen(const QString &von, const QString &nach, bool verschieben)
 {
@@ -104,6 +105,11 @@ bool ordnerUebertragen(const QString &von, const QString &nach, bool verschieben
 {
     if (dasselbe(von, nach))
         return true;
+    // Never into itself: the copy would copy itself again and again.
+    const QString quelle = QFileInfo(von).canonicalFilePath() + QLatin1Char('/');
+    if (QDir::cleanPath(QFileInfo(nach).absoluteFilePath()).startsWith(quelle)
+        || QFileInfo(QFileInfo(nach).absolutePath()).canonicalFilePath().append(QLatin1Char('/')).startsWith(quelle))
+        return false;
     if (istLink(nach) || (QFileInfo::exists(nach) && !QFileInfo(nach).isDir()) || !QDir().mkpath(nach))
         return false;
     bool ok = true;

@@ -149,7 +149,7 @@ void TForm1::FormActivate()
         return;
     }
     if (!optionenLesen()) {
-        Prompt::zeigen(SetupOptFehlttext());
+        Prompt::zeigen(SetupOptFehltText());
         tempOrdnerEntfernen();
         close();
         return;
@@ -190,7 +190,7 @@ bool TForm1::entpacken()
         QDir::setCurrent(z.Entpackordner);
         return true;
     case Zip::Ergebnis::KeinArchiv:
-        Prompt::zeigen(SetupOptFehlttext());
+        Prompt::zeigen(SetupOptFehltText());
         return false;
     case Zip::Ergebnis::Unzulaessig:
         Prompt::zeigen(QString::fromUtf8("Fehler: Archiv enthält unzulässigen Eintrag '") + b.mitglied + QStringLiteral("' (")

@@ -57,7 +57,7 @@ QString sicherungFehlerText(const QString &datei)
 
 } // namespace
 
-QString SetupOptFehlttext()
+QString SetupOptFehltText()
 {
     return QString::fromUtf8("Fehler: Datei 'Setup.opt' nicht gefunden - wurden zíp-Dateien vorher entpackt? ")
            + QLatin1Char('\n') + QStringLiteral("Error: file 'setup.opt' not found - are files unziped before installation?");
@@ -81,7 +81,7 @@ bool Installation::ausfuehren()
     m_f.knoepfe(false, false);
     z.Quellordner = mitSchraegstrich(QDir::currentPath());
     if (!z.SetupOptionenGelesen) {
-        meldung(SetupOptFehlttext());
+        meldung(SetupOptFehltText());
         return false;
     }
     // 4.-5.

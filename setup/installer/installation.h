@@ -64,4 +64,4 @@ int TubestockMigrieren(const QString &installationsordner, const QString &quello
 QString StartprogrammPfad(const QString &installationsordner, const QString &startprogramm);
 
 // The texts of the installer's messages.
-QString SetupOptFehlttext();
+QString SetupOptFehltText();

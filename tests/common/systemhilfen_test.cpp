@@ -90,6 +90,9 @@ TEST(SystemHilfen, DateienKopierenOrdnerUndVerschieben)
     EXPECT_EQ(ordner.lesen(QStringLiteral("z/Messdaten/EF80.rmd")), QByteArray("M"));
     EXPECT_EQ(ordner.lesen(QStringLiteral("z/Messdaten/tief/x.dat")), QByteArray("X"));
     EXPECT_EQ(ordner.lesen(QStringLiteral("z/Messdaten/alt.rmd")), QByteArray("alt"));
+    // Into itself: refused, nothing made.
+    EXPECT_NE(DateienKopieren(ordner.datei(QStringLiteral("z")), ordner.datei(QStringLiteral("z/Messdaten"))), 0);
+    EXPECT_FALSE(QFileInfo::exists(ordner.datei(QStringLiteral("z/Messdaten/z"))));
     EXPECT_TRUE(QFile::exists(ordner.datei(QStringLiteral("q/Messdaten/EF80.rmd"))));
     // Onto a new name.
     EXPECT_EQ(DateienKopieren(ordner.datei(QStringLiteral("q/Messdaten")), ordner.datei(QStringLiteral("neu"))), 0);

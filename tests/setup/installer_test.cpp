@@ -133,7 +133,7 @@ TEST_F(Installer, OhneArchivUndSetupOptEineMeldungUndEnde)
 {
     QDir().mkpath(o.datei(QStringLiteral("leer")));
     TForm1 *f = starten(o.datei(QStringLiteral("leer")));
-    EXPECT_EQ(prompter.meldungen(), QStringList({SetupOptFehlttext()}));
+    EXPECT_EQ(prompter.meldungen(), QStringList({SetupOptFehltText()}));
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(installer().eigeneOrdner.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(installer().Entpackordner));
