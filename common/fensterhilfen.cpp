@@ -3,12 +3,51 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 void ButtonMehrzeilig(QPushButton *) {}
 void BitBtnMehrzeilig(QAbstractButton *) {}
+
+void MemoZeileAnhaengen(QPlainTextEdit *memo, const QString &zeile)
+{
+    const int zeilen = memo->property("zeilen").toInt();
+    QTextCursor c(memo->document());
+    c.movePosition(QTextCursor::End);
+    if (zeilen > 0)
+        c.insertBlock();
+    c.insertText(zeile);
+    memo->setProperty("zeilen", zeilen + 1);
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+}
+
+namespace {
+class AktivierungsFilter : public QObject {
+public:
+    AktivierungsFilter(QWidget *fenster, std::function<void()> aktion) : QObject(fenster), m_aktion(std::move(aktion)) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate)
+            QTimer::singleShot(0, o, m_aktion);
+        return false;
+    }
+
+private:
+    std::function<void()> m_aktion;
+};
+} // namespace
+
+void BeiAktivierung(QWidget *fenster, std::function<void()> aktion)
+{
+    fenster->installEventFilter(new AktivierungsFilter(fenster, std::move(aktion)));
+}
 
 namespace {
 int skaliert(int v, int h)

@@ -7,12 +7,26 @@ class QAbstractButton;
 class QTableWidget;
 class QFrame;
 class QLabel;
+class QPlainTextEdit;
+class QString;
 class QWidget;
+
+#include <functional>
 
 // Qt buttons break their captions at line breaks by themselves; these keep the calls of
 // the windows that prepare two-line captions.
 void ButtonMehrzeilig(QPushButton *button);
 void BitBtnMehrzeilig(QAbstractButton *button);
+
+// Adds one line at the end of a log memo. Unlike appendPlainText it keeps an empty first
+// line. The memo's lines are counted on the memo itself; a memo cleared by other means
+// starts again with its next line only after its count is reset to 0 (property "zeilen").
+void MemoZeileAnhaengen(QPlainTextEdit *memo, const QString &zeile);
+
+// Calls aktion through the event loop when the window is shown and whenever it is
+// activated (platforms without window activation still get the first one through the
+// show); an action that must run once guards itself.
+void BeiAktivierung(QWidget *fenster, std::function<void()> aktion);
 
 // Scales the grid's header and cell fonts, column widths and default row height by
 // bildschirmHoehe / 768 (integer arithmetic, fraction cut off).

@@ -3,6 +3,7 @@
 #include "common/texthilfen.h"
 #include "common/zustand.h"
 #include "platform/prompt.h"
+#include "platform/uhr.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -38,7 +39,7 @@ void DatumText()
 
 void DatumHeute()
 {
-    const QDate heute = QDate::currentDate();
+    const QDate heute = Uhr::datumZeit().date();
     BibliothekZustand &z = bibliothek();
     z.tag = heute.day();
     z.monat = heute.month();
@@ -48,7 +49,7 @@ void DatumHeute()
 
 void UhrzeitJetzt()
 {
-    TextNachPuffer(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    TextNachPuffer(Uhr::datumZeit().time().toString(QStringLiteral("HH:mm:ss")));
 }
 
 void DatumZerlegen(const QString &puffer)
@@ -69,36 +70,94 @@ void DatumZerlegen(const QString &puffer)
 }
 
 namespace {
-bool dateiKopieren(const QString &von, const QString &nach)
+bool istLink(const QString &pfad)
 {
-    if (QFileInfo::exists(nach) && !QFile::remove(nach))
+    return QFileInfo(pfad).isSymLink();
+}
+
+bool dasselbe(const QString &a, const QString &b)
+{
+    const QString ka = QFileInfo(a).canonicalFilePath();
+    return !ka.isEmpty() && ka == QFileInfo(b).canonicalFilePath();
+}
+
+// One file onto a file name; an existing file (or a link of that name, never its target)
+// is replaced. In move mode the source goes: renamed when it can be, else copied and removed.
+
+bool dateiUebertragen(const QString &von, const QString &nach, bool verschieben)
+{
+    // A file onto itself: nothing to do (removing the destination would lose it).
+    if (dasselbe(von, nach))
+        return true;
+    if ((QFileInfo::exists(nach) || istLink(nach)) && !QFile::remove(nach))
         return false;
-    return QFile::copy(von, nach);
+    if (verschieben && QFile::rename(von, nach))
+        return true;
+    if (!QFile::copy(von, nach))
+        return false;
+    return !verschieben || QFile::remove(von);
+}
+
+// A folder with everything in it onto a folder name, merged into an existing folder.
+// Links are neither copied nor followed, and nothing is written through a link that
+// stands where a file or folder of the copy would go: such entries count as failures.
+bool ordnerUebertragen(const QString &von, const QString &nach, bool verschieben)
+{
+    if (dasselbe(von, nach))
+        return true;
+    // Never into itself: the copy would copy itself again and again.
+    const QString quelle = QFileInfo(von).canonicalFilePath() + QLatin1Char('/');
+    if (QDir::cleanPath(QFileInfo(nach).absoluteFilePath()).startsWith(quelle)
+        || QFileInfo(QFileInfo(nach).absolutePath()).canonicalFilePath().append(QLatin1Char('/')).startsWith(quelle))
+        return false;
+    if (istLink(nach) || (QFileInfo::exists(nach) && !QFileInfo(nach).isDir()) || !QDir().mkpath(nach))
+        return false;
+    bool ok = true;
+    const QFileInfoList eintraege =
+        QDir(von).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &e : eintraege) {
+        const QString ziel = QDir(nach).filePath(e.fileName());
+        if (e.isSymLink())
+            ok = false;
+        else if (e.isDir())
+            ok = ordnerUebertragen(e.filePath(), ziel, verschieben) && ok;
+        else if (istLink(ziel) || !dateiUebertragen(e.filePath(), ziel, verschieben))
+            ok = false;
+    }
+    if (ok && verschieben)
+        ok = QDir().rmdir(von);
+    return ok;
 }
 } // namespace
 
 int DateienKopieren(const QString &quelle, const QString &ziel)
 {
+    const bool verschieben = bibliothek().verschiebenModus == 1;
     const QFileInfo q(quelle);
     const QString name = q.fileName();
     const bool platzhalter = name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+    const bool zielIstOrdner = QFileInfo(ziel).isDir() || ziel.endsWith(QLatin1Char('/'));
+    if (!platzhalter && q.isDir() && !q.isSymLink()) {
+        // A folder arrives below a destination folder under its own name, else as the
+        // destination itself.
+        const QString zielOrdner = zielIstOrdner ? QDir(ziel).filePath(name) : ziel;
+        return ordnerUebertragen(quelle, zielOrdner, verschieben) ? 0 : 5;
+    }
     if (!platzhalter) {
         if (!q.isFile())
             return 2; // file not found
-        QString zielDatei = ziel;
-        if (QFileInfo(ziel).isDir() || ziel.endsWith(QLatin1Char('/')))
-            zielDatei = QDir(ziel).filePath(name);
+        const QString zielDatei = zielIstOrdner ? QDir(ziel).filePath(name) : ziel;
         QDir().mkpath(QFileInfo(zielDatei).absolutePath());
-        return dateiKopieren(quelle, zielDatei) ? 0 : 5;
+        return dateiUebertragen(quelle, zielDatei, verschieben) ? 0 : 5;
     }
     const QDir ordner = q.absoluteDir();
-    const QStringList dateien = ordner.entryList({name}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList dateien = ordner.entryList({name}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     if (dateien.isEmpty())
         return 2;
     if (!QDir().mkpath(ziel))
         return 5;
     for (const QString &d : dateien)
-        if (!dateiKopieren(ordner.filePath(d), QDir(ziel).filePath(d)))
+        if (!dateiUebertragen(ordner.filePath(d), QDir(ziel).filePath(d), verschieben))
             return 5;
     return 0;
 }

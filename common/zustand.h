@@ -30,6 +30,10 @@ struct BibliothekZustand {
     QString benutzername;
     QString netzadresse;
 
+    // DateienKopieren moves instead of copying while this is 1 (the set-up tools set it
+    // around their moves).
+    int verschiebenModus = 0;
+
     // Build-time trace switches (0 in the delivered programs).
     unsigned char debugTrace = VALDRIX_TRACE;
     unsigned char createTrace = VALDRIX_TRACE;

@@ -12,6 +12,7 @@ struct Zustand {
     Clock::time_point basisEcht = Clock::now();
     double basisProgramm = 0.0;
     double faktor = 1.0;
+    QDateTime fest; // invalid: the system clock
 };
 
 Zustand &z()
@@ -52,6 +53,17 @@ double faktor()
 double echteMs(double programmMs)
 {
     return programmMs / z().faktor;
+}
+
+QDateTime datumZeit()
+{
+    const QDateTime &f = z().fest;
+    return f.isValid() ? f : QDateTime::currentDateTime();
+}
+
+void datumZeitFesthalten(const QDateTime &wert)
+{
+    z().fest = wert;
 }
 
 } // namespace Uhr

@@ -10,7 +10,8 @@ PAKETE=(build-essential cmake ninja-build pkg-config clang
   libgl-dev barcode libzip-dev zlib1g-dev libcups2-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3-dbfread python3-dbf gdal-bin libshp-dev
-  xvfb xauth fonts-dejavu-core xdg-utils shared-mime-info desktop-file-utils
+  xvfb xauth fonts-dejavu-core xdg-utils shared-mime-info desktop-file-utils libfile-mimeinfo-perl
+  zip unzip
   zbar-tools python3-numpy poppler-utils)
 
 fehlend=()

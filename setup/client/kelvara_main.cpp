@@ -1,3 +1,8 @@
+#include "common/TfrmUebersetzung.h"
+#include "common/TfrmUpdate.h"
+#include "common/TfrmValdrix_EinstellungenSichern.h"
+#include "common/TfrmValdrix_Splash.h"
+#include "common/TfrmValdrix_Verzeichnisse.h"
 #include "setup/client/TfrmValdrix_makeclient.h"
 
 #include <QApplication>
@@ -6,7 +11,14 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("setup client - Valdrix"));
+    // The windows in their fixed order; the start-up picture is never shown here.
     TfrmValdrix_makeclient haupt;
+    TfrmValdrix_Splash splash;
+    TfrmUebersetzung sprache(nullptr, true);
+    TfrmValdrix_Verzeichnisse verzeichnisse;
+    TfrmUpdate benutzer;
+    TfrmValdrix_EinstellungenSichern presets;
+    haupt.dialogeSetzen({&sprache, &verzeichnisse, &benutzer, &presets});
     haupt.show();
     return app.exec();
 }

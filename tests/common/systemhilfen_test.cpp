@@ -1,10 +1,12 @@
 #include "common/systemhilfen.h"
 #include "common/texthilfen.h"
 #include "common/zustand.h"
+#include "platform/uhr.h"
 #include "tests/support/testhilfen.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -73,4 +75,70 @@ TEST(SystemHilfen, RechnerUndBenutzer)
     RechnerUndBenutzerHolen();
     EXPECT_FALSE(bibliothek().rechnername.isEmpty());
     EXPECT_FALSE(bibliothek().benutzername.isEmpty());
+}
+
+TEST(SystemHilfen, DateienKopierenOrdnerUndVerschieben)
+{
+    TestHilfen::TempOrdner ordner;
+    ordner.schreiben(QStringLiteral("q/Messdaten/EF80.rmd"), "M");
+    ordner.schreiben(QStringLiteral("q/Messdaten/tief/x.dat"), "X");
+    ordner.schreiben(QStringLiteral("z/Messdaten/alt.rmd"), "alt");
+    ordner.schreiben(QStringLiteral("z/Messdaten/EF80.rmd"), "vorher");
+    ordner.schreiben(QStringLiteral("aussen/bleibt.dat"), "aussen");
+    // A folder arrives below the destination folder under its own name, merged.
+    EXPECT_EQ(DateienKopieren(ordner.datei(QStringLiteral("q/Messdaten")), ordner.datei(QStringLiteral("z"))), 0);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("z/Messdaten/EF80.rmd")), QByteArray("M"));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("z/Messdaten/tief/x.dat")), QByteArray("X"));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("z/Messdaten/alt.rmd")), QByteArray("alt"));
+    // Into itself: refused, nothing made.
+    EXPECT_NE(DateienKopieren(ordner.datei(QStringLiteral("z")), ordner.datei(QStringLiteral("z/Messdaten"))), 0);
+    EXPECT_FALSE(QFileInfo::exists(ordner.datei(QStringLiteral("z/Messdaten/z"))));
+    EXPECT_TRUE(QFile::exists(ordner.datei(QStringLiteral("q/Messdaten/EF80.rmd"))));
+    // Onto a new name.
+    EXPECT_EQ(DateienKopieren(ordner.datei(QStringLiteral("q/Messdaten")), ordner.datei(QStringLiteral("neu"))), 0);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("neu/tief/x.dat")), QByteArray("X"));
+
+    // Links are neither copied nor written through.
+    QFile::link(ordner.datei(QStringLiteral("aussen")), ordner.datei(QStringLiteral("q/Messdaten/verweis")));
+    QDir().mkpath(ordner.datei(QStringLiteral("z2/Messdaten")));
+    ASSERT_TRUE(QFile::link(ordner.datei(QStringLiteral("aussen")), ordner.datei(QStringLiteral("z2/Messdaten/tief"))));
+    EXPECT_NE(DateienKopieren(ordner.datei(QStringLiteral("q/Messdaten")), ordner.datei(QStringLiteral("z2"))), 0);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("z2/Messdaten/EF80.rmd")), QByteArray("M"));
+    EXPECT_FALSE(QFileInfo::exists(ordner.datei(QStringLiteral("aussen/x.dat"))));
+    EXPECT_FALSE(QFileInfo(ordner.datei(QStringLiteral("z2/Messdaten/verweis"))).exists());
+    QFile::remove(ordner.datei(QStringLiteral("q/Messdaten/verweis")));
+
+    // Onto itself: nothing is lost.
+    EXPECT_EQ(DateienKopieren(ordner.datei(QStringLiteral("z/Messdaten/alt.rmd")), ordner.datei(QStringLiteral("z/Messdaten/"))), 0);
+    EXPECT_EQ(DateienKopieren(ordner.datei(QStringLiteral("z/Messdaten")), ordner.datei(QStringLiteral("z"))), 0);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("z/Messdaten/alt.rmd")), QByteArray("alt"));
+
+    // Move mode: files, patterns and folders leave their source.
+    bibliothek().verschiebenModus = 1;
+    ordner.schreiben(QStringLiteral("v/a.job"), "J1");
+    ordner.schreiben(QStringLiteral("v/b.job"), "J2");
+    ordner.schreiben(QStringLiteral("v/c.txt"), "C");
+    ordner.schreiben(QStringLiteral("gemeinsam/a.job"), "alt");
+    EXPECT_EQ(DateienKopieren(ordner.datei(QStringLiteral("v/*.job")), ordner.datei(QStringLiteral("gemeinsam"))), 0);
+    EXPECT_EQ(DateienKopieren(ordner.datei(QStringLiteral("v/c.txt")), ordner.datei(QStringLiteral("gemeinsam/"))), 0);
+    EXPECT_EQ(DateienKopieren(ordner.datei(QStringLiteral("q/Messdaten")), ordner.datei(QStringLiteral("gemeinsam"))), 0);
+    bibliothek().verschiebenModus = 0;
+    EXPECT_EQ(ordner.lesen(QStringLiteral("gemeinsam/a.job")), QByteArray("J1"));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("gemeinsam/b.job")), QByteArray("J2"));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("gemeinsam/c.txt")), QByteArray("C"));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("gemeinsam/Messdaten/tief/x.dat")), QByteArray("X"));
+    EXPECT_TRUE(QDir(ordner.datei(QStringLiteral("v"))).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ordner.datei(QStringLiteral("q/Messdaten"))));
+}
+
+TEST(SystemHilfen, FesteUhrFuerDatumUndZeit)
+{
+    Uhr::datumZeitFesthalten(QDateTime(QDate(2021, 6, 18), QTime(14, 3, 22)));
+    DatumHeute();
+    EXPECT_EQ(PufferNachText(), QStringLiteral("18.06.2021"));
+    UhrzeitJetzt();
+    EXPECT_EQ(PufferNachText(), QStringLiteral("14:03:22"));
+    Uhr::datumZeitFesthalten({});
+    DatumHeute();
+    EXPECT_EQ(bibliothek().jahr, QDate::currentDate().year());
 }

@@ -1,0 +1,414 @@
+#include "platform/ziparchiv.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace Zip {
+namespace {
+
+// End-of-central-directory record (22 bytes + comment), zip64 locator (20) and zip64
+// record without extensible data (56): the most a search from the end has to read.
+constexpr qint64 kEndeLesen = 22 + 65535 + 20 + 56;
+
+quint16 le16(const char *p)
+{
+    return static_cast<quint16>(static_cast<quint8>(p[0]) | (static_cast<quint8>(p[1]) << 8));
+}
+
+quint32 le32(const char *p)
+{
+    return static_cast<quint32>(le16(p)) | (static_cast<quint32>(le16(p + 2)) << 16);
+}
+
+quint64 le64(const char *p)
+{
+    return static_cast<quint64>(le32(p)) | (static_cast<quint64>(le32(p + 4)) << 32);
+}
+
+// Opens (and with anlegen first creates) the folder below basis named by teile, one part
+// at a time and never through a link. -1 when a part is missing, a link or no folder.
+int ordnerOeffnen(int basis, const QStringList &teile, bool anlegen)
+{
+    int fd = fcntl(basis, F_DUPFD_CLOEXEC, 0);
+    for (const QString &t : teile) {
+        if (fd < 0)
+            return -1;
+        const QByteArray n = QFile::encodeName(t);
+        if (anlegen && mkdirat(fd, n.constData(), 0700) != 0 && errno != EEXIST) {
+            close(fd);
+            return -1;
+        }
+        const int naechster = openat(fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        close(fd);
+        fd = naechster;
+    }
+    return fd;
+}
+
+bool allesSchreiben(int fd, const char *daten, qint64 laenge)
+{
+    while (laenge > 0) {
+        const ssize_t n = write(fd, daten, static_cast<size_t>(laenge));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        daten += n;
+        laenge -= n;
+    }
+    return true;
+}
+
+struct Mitglied {
+    zip_uint64_t index = 0;
+    QString name;
+    QStringList teile;
+    bool ordner = false;
+    mode_t rechte = 0644;
+    zip_uint64_t groesse = 0;
+};
+
+QString zipFehler(zip_error_t *e)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(e));
+}
+
+QString zipFehler(zip_t *za)
+{
+    return QString::fromLocal8Bit(zip_strerror(za));
+}
+
+} // namespace
+
+qint64 archivAnfangIn(const QByteArray &ende, qint64 dateigroesse)
+{
+    const qint64 basis = dateigroesse - ende.size();
+    if (basis < 0)
+        return -1;
+    const char *d = ende.constData();
+    for (qint64 i = ende.size() - 22; i >= 0; --i) {
+        const char *p = d + i;
+        if (std::memcmp(p, "PK\x05\x06", 4) != 0 || i + 22 + le16(p + 20) != ende.size())
+            continue;
+        quint64 cdGroesse = le32(p + 12);
+        quint64 cdOffset = le32(p + 16);
+        qint64 cdEnde = basis + i;
+        if (i >= 20 && std::memcmp(p - 20, "PK\x06\x07", 4) == 0) {
+            const qint64 r = i - 20 - 56;
+            if (r < 0 || std::memcmp(d + r, "PK\x06\x06", 4) != 0 || le64(d + r + 4) != 44)
+                return -1;
+            cdGroesse = le64(d + r + 40);
+            cdOffset = le64(d + r + 48);
+            cdEnde = basis + r;
+        }
+        if (cdGroesse > static_cast<quint64>(cdEnde))
+            return -1;
+        const qint64 cdAnfang = cdEnde - static_cast<qint64>(cdGroesse);
+        if (cdOffset > static_cast<quint64>(cdAnfang))
+            return -1;
+        return cdAnfang - static_cast<qint64>(cdOffset);
+    }
+    return -1;
+}
+
+qint64 archivAnfang(const QString &datei)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const qint64 groesse = f.size();
+    const qint64 lesen = std::min(groesse, kEndeLesen);
+    if (!f.seek(groesse - lesen))
+        return -1;
+    const QByteArray ende = f.read(lesen);
+    if (ende.size() != lesen)
+        return -1;
+    return archivAnfangIn(ende, groesse);
+}
+
+QString mitgliedPfad(const QString &name, QString *grund)
+{
+    QString g;
+    QString n = name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QStringList teile;
+    if (n.isEmpty()) {
+        g = QStringLiteral("leerer Name - empty name");
+    } else if (n.startsWith(QLatin1Char('/')) || (n.size() >= 2 && n[1] == QLatin1Char(':'))) {
+        g = QStringLiteral("absoluter Name - absolute name");
+    } else {
+        for (const QString &t : n.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            if (t == QLatin1String(".."))
+                g = QStringLiteral("'..' im Namen - '..' in name");
+            else if (t != QLatin1String("."))
+                teile << t;
+        }
+    }
+    if (grund)
+        *grund = g;
+    return g.isEmpty() ? teile.join(QLatin1Char('/')) : QString();
+}
+
+bool mitgliedArtZulaessig(quint8 system, quint32 attribute)
+{
+    if (system != ZIP_OPSYS_UNIX)
+        return true; // other systems record no links or devices
+    const mode_t art = static_cast<mode_t>(attribute >> 16) & S_IFMT;
+    return art == 0 || art == S_IFREG || art == S_IFDIR;
+}
+
+EntpackBericht entpacken(const QString &datei, const QString &zielordner,
+                         const std::function<void(const QString &)> &jeMitglied)
+{
+    EntpackBericht b;
+    const qint64 anfang = archivAnfang(datei);
+    if (anfang < 0) {
+        b.ergebnis = Ergebnis::KeinArchiv;
+        return b;
+    }
+    const qint64 groesse = QFileInfo(datei).size();
+
+    zip_error_t fehler;
+    zip_error_init(&fehler);
+    zip_source_t *quelle = zip_source_file_create(QFile::encodeName(datei).constData(), static_cast<zip_uint64_t>(anfang),
+                                                  groesse - anfang, &fehler);
+    zip_t *za = quelle ? zip_open_from_source(quelle, ZIP_RDONLY | ZIP_CHECKCONS, &fehler) : nullptr;
+    if (!za) {
+        if (quelle)
+            zip_source_free(quelle);
+        b.grund = zipFehler(&fehler);
+        zip_error_fini(&fehler);
+        return b;
+    }
+    zip_error_fini(&fehler);
+    struct Schliessen {
+        zip_t *za;
+        ~Schliessen() { zip_discard(za); }
+    } schliessen{za};
+
+    // Every member is checked before anything is written.
+    QList<Mitglied> mitglieder;
+    const zip_int64_t anzahl = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < anzahl; ++i) {
+        Mitglied m;
+        m.index = static_cast<zip_uint64_t>(i);
+        const char *roh = zip_get_name(za, m.index, ZIP_FL_ENC_GUESS);
+        if (!roh) {
+            b.grund = zipFehler(za);
+            return b;
+        }
+        m.name = QString::fromUtf8(roh);
+        QString grund;
+        const QString pfad = mitgliedPfad(m.name, &grund);
+        zip_uint8_t system = 0;
+        zip_uint32_t attribute = 0;
+        zip_file_get_external_attributes(za, m.index, 0, &system, &attribute);
+        if (grund.isEmpty() && !mitgliedArtZulaessig(system, attribute))
+            grund = QStringLiteral("Verknüpfung oder Sonderdatei - link or special file");
+        if (!grund.isEmpty()) {
+            b.ergebnis = Ergebnis::Unzulaessig;
+            b.mitglied = m.name;
+            b.grund = grund;
+            return b;
+        }
+        const mode_t unixModus = static_cast<mode_t>(attribute >> 16);
+        m.ordner = m.name.endsWith(QLatin1Char('/')) || m.name.endsWith(QLatin1Char('\\'))
+                   || (system == ZIP_OPSYS_UNIX && (unixModus & S_IFMT) == S_IFDIR);
+        m.teile = pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (system == ZIP_OPSYS_UNIX && (unixModus & 0777) != 0)
+            m.rechte = unixModus & 0777;
+        else
+            m.rechte = m.ordner ? 0755 : 0644;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, m.index, 0, &st) != 0) {
+            b.mitglied = m.name;
+            b.grund = zipFehler(za);
+            return b;
+        }
+        m.groesse = st.size;
+        if (!m.teile.isEmpty())
+            mitglieder << m;
+    }
+
+    const int basis = open(QFile::encodeName(zielordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (basis < 0) {
+        b.grund = QString::fromLocal8Bit(std::strerror(errno));
+        return b;
+    }
+    struct FdSchliessen {
+        int fd;
+        ~FdSchliessen() { close(fd); }
+    } basisSchliessen{basis};
+
+    QList<Mitglied> ordner;
+    QByteArray puffer(64 * 1024, Qt::Uninitialized);
+    for (const Mitglied &m : mitglieder) {
+        b.mitglied = m.name;
+        if (jeMitglied)
+            jeMitglied(m.name);
+        if (m.ordner) {
+            const int fd = ordnerOeffnen(basis, m.teile, true);
+            if (fd < 0) {
+                b.grund = QString::fromLocal8Bit(std::strerror(errno));
+                return b;
+            }
+            close(fd);
+            ordner << m;
+            continue;
+        }
+        const int eltern = ordnerOeffnen(basis, m.teile.mid(0, m.teile.size() - 1), true);
+        if (eltern < 0) {
+            b.grund = QString::fromLocal8Bit(std::strerror(errno));
+            return b;
+        }
+        const int aus = openat(eltern, QFile::encodeName(m.teile.last()).constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        close(eltern);
+        if (aus < 0) {
+            b.grund = QString::fromLocal8Bit(std::strerror(errno));
+            return b;
+        }
+        FdSchliessen ausSchliessen{aus};
+        zip_file_t *ein = zip_fopen_index(za, m.index, 0);
+        if (!ein) {
+            b.grund = zipFehler(za);
+            return b;
+        }
+        zip_uint64_t gelesen = 0;
+        bool ok = true;
+        for (;;) {
+            const zip_int64_t n = zip_fread(ein, puffer.data(), static_cast<zip_uint64_t>(puffer.size()));
+            if (n < 0) {
+                b.grund = QString::fromLocal8Bit(zip_file_strerror(ein));
+                ok = false;
+                break;
+            }
+            if (n == 0)
+                break;
+            if (!allesSchreiben(aus, puffer.constData(), n)) {
+                b.grund = QString::fromLocal8Bit(std::strerror(errno));
+                ok = false;
+                break;
+            }
+            gelesen += static_cast<zip_uint64_t>(n);
+        }
+        zip_fclose(ein);
+        if (ok && gelesen != m.groesse) {
+            b.grund = QStringLiteral("Länge falsch - wrong length");
+            ok = false;
+        }
+        if (!ok || fchmod(aus, m.rechte) != 0) {
+            if (b.grund.isEmpty())
+                b.grund = QString::fromLocal8Bit(std::strerror(errno));
+            return b;
+        }
+    }
+    // Folder rights last, deepest first, so that a folder without write access still got
+    // its files.
+    std::stable_sort(ordner.begin(), ordner.end(),
+                     [](const Mitglied &a, const Mitglied &c) { return a.teile.size() > c.teile.size(); });
+    for (const Mitglied &m : ordner) {
+        const int fd = ordnerOeffnen(basis, m.teile, false);
+        if (fd >= 0) {
+            fchmod(fd, m.rechte);
+            close(fd);
+        }
+    }
+    b.ergebnis = Ergebnis::Ok;
+    b.mitglied.clear();
+    return b;
+}
+
+bool ordnerPacken(const QString &ordner, const QString &archiv, const QList<QPair<QString, QByteArray>> &zusaetzlich,
+                  QString *fehler)
+{
+    auto melden = [fehler](const QString &t) {
+        if (fehler)
+            *fehler = t;
+        return false;
+    };
+    const QDir basis(ordner);
+    if (!basis.exists())
+        return melden(QStringLiteral("folder missing: ") + ordner);
+    const QString archivAbsolut = QFileInfo(archiv).absoluteFilePath();
+
+    QStringList eintraege;
+    QDirIterator it(ordner, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo fi = it.fileInfo();
+        if (fi.isSymLink() || fi.absoluteFilePath() == archivAbsolut)
+            continue;
+        eintraege << basis.relativeFilePath(fi.absoluteFilePath());
+    }
+    eintraege.sort();
+
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(archiv).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        const QString t = zipFehler(&e);
+        zip_error_fini(&e);
+        return melden(t);
+    }
+    auto abbrechen = [&](const QString &t) {
+        const QString text = t.isEmpty() ? zipFehler(za) : t;
+        zip_discard(za);
+        return melden(text);
+    };
+    for (const QString &rel : eintraege) {
+        const QString pfad = basis.filePath(rel);
+        struct stat st;
+        if (lstat(QFile::encodeName(pfad).constData(), &st) != 0)
+            return abbrechen(QStringLiteral("cannot read: ") + pfad);
+        const QByteArray name = rel.toUtf8();
+        zip_int64_t index = -1;
+        if (S_ISDIR(st.st_mode)) {
+            index = zip_dir_add(za, name.constData(), ZIP_FL_ENC_UTF_8);
+        } else if (S_ISREG(st.st_mode)) {
+            zip_source_t *q = zip_source_file(za, QFile::encodeName(pfad).constData(), 0, -1);
+            if (!q)
+                return abbrechen({});
+            index = zip_file_add(za, name.constData(), q, ZIP_FL_ENC_UTF_8);
+            if (index < 0)
+                zip_source_free(q);
+        } else {
+            continue; // devices, sockets and pipes are no part of a program folder
+        }
+        if (index < 0
+            || zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                                static_cast<zip_uint32_t>(st.st_mode & (S_IFMT | 0777)) << 16)
+                   != 0)
+            return abbrechen({});
+    }
+    for (const auto &z : zusaetzlich) {
+        zip_source_t *q = zip_source_buffer(za, z.second.constData(), static_cast<zip_uint64_t>(z.second.size()), 0);
+        if (!q)
+            return abbrechen({});
+        const zip_int64_t index = zip_file_add(za, z.first.toUtf8().constData(), q, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(q);
+            return abbrechen({});
+        }
+        zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                         static_cast<zip_uint32_t>(S_IFREG | 0644) << 16);
+    }
+    if (zip_close(za) != 0)
+        return abbrechen({});
+    return true;
+}
+
+} // namespace Zip

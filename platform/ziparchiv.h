@@ -1,0 +1,56 @@
+#pragma once
+// Zip archives through libzip: the archive appended to a program file (the self-extracting
+// installer), its safe unpacking, and packing a folder.
+//
+// Unpacking never writes outside the destination folder: the whole archive is refused,
+// before anything is written, when one member is named with a ".." part or an absolute
+// name, or is a link or another special file. Members become plain files and folders that
+// keep only their rwx bits; nothing is created through an existing link.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+
+namespace Zip {
+
+// Where a zip archive at the end of the file begins (a program with an archive appended,
+// or a plain archive: 0), found from its end-of-central-directory record; -1 when the file
+// ends in no archive.
+qint64 archivAnfang(const QString &datei);
+// The same on bytes already read (the whole file, or its end with the file's size).
+qint64 archivAnfangIn(const QByteArray &ende, qint64 dateigroesse);
+
+// A member name normalised the way it is unpacked ("\" counts as "/", "." parts and empty
+// parts dropped), or empty with the reason when it may not be unpacked.
+QString mitgliedPfad(const QString &name, QString *grund);
+// Whether the member's attributes (made-by system, external attributes) describe a plain
+// file or folder.
+bool mitgliedArtZulaessig(quint8 system, quint32 attribute);
+
+enum class Ergebnis {
+    Ok,
+    KeinArchiv,  // the file ends in no zip archive
+    Unzulaessig, // a member may not be unpacked: nothing was written
+    Fehler       // damaged archive or a write failed
+};
+
+struct EntpackBericht {
+    Ergebnis ergebnis = Ergebnis::Fehler;
+    QString mitglied; // the refused or failing member
+    QString grund;
+};
+
+// Unpacks the archive at the end of datei into the existing folder zielordner; jeMitglied
+// is called with each member's name before it is written.
+EntpackBericht entpacken(const QString &datei, const QString &zielordner,
+                         const std::function<void(const QString &)> &jeMitglied = {});
+
+// Packs the folder's files and sub-folders (hidden entries and links left out) with their
+// relative names and rwx bits, plus extra members given as name and content; replaces
+// archiv. False with a reason when it cannot.
+bool ordnerPacken(const QString &ordner, const QString &archiv, const QList<QPair<QString, QByteArray>> &zusaetzlich,
+                  QString *fehler = nullptr);
+
+} // namespace Zip

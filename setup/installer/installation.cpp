@@ -1,0 +1,439 @@
+#include "setup/installer/installation.h"
+
+#include "common/dbase.h"
+#include "common/systemhilfen.h"
+#include "common/tagdatei.h"
+#include "common/verzeichnisse.h"
+#include "common/zustand.h"
+#include "platform/pfade.h"
+#include "platform/prompt.h"
+#include "platform/shell.h"
+#include "platform/verknuepfung.h"
+#include "platform/ziparchiv.h"
+#include "setup/gemeinsam/sicherung.h"
+#include "setup/installer/installerzustand.h"
+#include "setup/installer/ordnerloeschen.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kBestandFelder = 22;
+constexpr int kAlteFelder = 21;
+
+QString mitSchraegstrich(const QString &ordner)
+{
+    return ordner.endsWith(QLatin1Char('/')) ? ordner : ordner + QLatin1Char('/');
+}
+
+bool istDatei(const QString &pfad)
+{
+    return QFileInfo(pfad).isFile();
+}
+
+void meldung(const QString &text)
+{
+    Prompt::zeigen(text);
+}
+
+QString bestandText(const QString &grund)
+{
+    return QStringLiteral("Bestand nicht umgewandelt, alte 'tubestock.dbf' bleibt - stock not converted, old "
+                          "'tubestock.dbf' kept: ")
+           + grund;
+}
+
+QString sicherungFehlerText(const QString &datei)
+{
+    return QStringLiteral("Sicherung fehlgeschlagen, Datei wird nicht überschrieben - backup failed, file is not "
+                          "overwritten: ")
+           + datei;
+}
+
+} // namespace
+
+QString SetupOptFehltText()
+{
+    return QString::fromUtf8("Fehler: Datei 'Setup.opt' nicht gefunden - wurden zíp-Dateien vorher entpackt? ")
+           + QLatin1Char('\n') + QStringLiteral("Error: file 'setup.opt' not found - are files unziped before installation?");
+}
+
+Installation::Installation(InstallationsFenster fenster) : m_f(std::move(fenster))
+{
+    starter = [](const QString &programm, const QString &ordner) { return Shell::losgeloestStarten(programm, {}, ordner); };
+}
+
+void Installation::log(const QString &zeile) const
+{
+    if (m_f.log)
+        m_f.log(zeile);
+}
+
+bool Installation::ausfuehren()
+{
+    InstallerZustand &z = installer();
+    // 1.-3.
+    m_f.knoepfe(false, false);
+    z.Quellordner = mitSchraegstrich(QDir::currentPath());
+    if (!z.SetupOptionenGelesen) {
+        meldung(SetupOptFehltText());
+        return false;
+    }
+    // 4.-5.
+    if (!zielPruefen())
+        return false;
+    const QString &ziel = z.Installationsordner;
+    log(QString::fromUtf8("Prüfe ob Verzeichnis bereits existiert. "));
+    if (QFileInfo(ziel).isDir()) {
+        log(QStringLiteral("Verzeichnis ist bereits vorhanden. "));
+    } else if (!QDir().mkpath(ziel)) {
+        log(QStringLiteral("Kann Verzeichnis nicht erstellen: ") + ziel);
+        meldung(QStringLiteral("Fehler: Verzeichnis kann nicht erstellt werden, Abbruch - error: cannot create "
+                               "folder, abort: ")
+                + ziel);
+        return false;
+    }
+    // 6.-9.
+    schreibschutzEntfernen();
+    sichern();
+    kopieren();
+    // 10.-12.
+    verknuepfungen();
+    // 13.
+    TubestockMigrieren(ziel, z.Quellordner, [this](const QString &t) { log(t); });
+    // 14.-16.
+    bilderLoeschen();
+    gemeinsameEinstellungen();
+    schreibschutzEntfernen();
+    // 17.-18.
+    tempOrdnerEntfernen();
+    log(QString());
+    log(QStringLiteral("Installation ist beendet - installation finished"));
+    log(QString());
+    // 19.-21.
+    if (m_f.starten())
+        starten();
+    m_f.knoepfe(false, true);
+    if (m_f.setupBeenden())
+        m_f.schliessen();
+    return true;
+}
+
+bool Installation::zielPruefen()
+{
+    const QString text = m_f.ziel();
+    const QString ungueltig = QString::fromUtf8("Zielverzeichnisname nicht gültig, Abbruch - destinantion directory not valid, abort");
+    // The target is absolute; its first folder stands where a drive would.
+    const QString erster = text.startsWith(QLatin1Char('/')) ? text.section(QLatin1Char('/'), 1, 1) : QString();
+    if (erster.isEmpty()) {
+        meldung(ungueltig);
+        return false;
+    }
+    const QString laufwerk = QLatin1Char('/') + erster;
+    if (!QFileInfo(laufwerk).isDir()) {
+        meldung(QStringLiteral("Ziellaufwerk '") + laufwerk
+                + QStringLiteral("' existiert nicht, Abbruch - destination drive not available, abort"));
+        return false;
+    }
+    const QString ziel = mitSchraegstrich(text);
+    if (ziel != text) {
+        m_f.zielSetzen(ziel);
+        QCoreApplication::processEvents();
+    }
+    if (ziel.size() < 5) {
+        meldung(ungueltig);
+        return false;
+    }
+    installer().Installationsordner = ziel;
+    return true;
+}
+
+void Installation::schreibschutzEntfernen() const
+{
+    const QString &ziel = installer().Installationsordner;
+    const QFileInfoList dateien = QDir(ziel).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo &f : dateien) {
+        const QByteArray n = QFile::encodeName(f.absoluteFilePath());
+        struct stat st;
+        if (lstat(n.constData(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR))
+            continue;
+        chmod(n.constData(), (st.st_mode & 07777) | S_IWUSR);
+        log(QStringLiteral("entferne readonly/remove readonly: ") + ziel + f.fileName());
+    }
+}
+
+void Installation::sichern()
+{
+    InstallerZustand &z = installer();
+    z.Sicherungsstempel = SicherungsstempelBilden();
+    const QString backup = z.Installationsordner + QStringLiteral("backup");
+    m_nichtGesichert.clear();
+    for (const QString &zeile : m_f.sicherungsliste()) {
+        QDir().mkpath(backup);
+        const QString datei = Pfade::inOrdner(z.Installationsordner, zeile);
+        if (zeile.isEmpty() || !istDatei(datei))
+            continue;
+        const QString ziel = backup + QLatin1Char('/') + zeile + z.Sicherungsstempel;
+        log(QStringLiteral("Backup '") + zeile + QStringLiteral("' nach ") + ziel);
+        if (!DateiSichern(datei, backup, zeile, z.Sicherungsstempel)) {
+            log(sicherungFehlerText(zeile));
+            m_nichtGesichert << QFileInfo(datei).fileName();
+        }
+    }
+}
+
+void Installation::kopieren()
+{
+    const InstallerZustand &z = installer();
+    const QString &quelle = z.Quellordner;
+    const QString &ziel = z.Installationsordner;
+    log(QString());
+    log(QStringLiteral("Dateien kopieren - copy files"));
+    log(QStringLiteral("Quellverzeichnis - source folder: ") + quelle);
+    log(QStringLiteral("Zielverzeichnis - destination folder: ") + ziel);
+
+    const QFileInfoList eintraege = QDir(quelle).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &e : eintraege) {
+        const QString n = e.fileName();
+        // Protected: a listed name (any case) that the target holds as a file, or a file
+        // whose backup failed.
+        bool geschuetzt = false;
+        const QString vorhanden = Pfade::inOrdner(ziel, n);
+        for (const QString &zeile : m_f.nichtUeberschreiben())
+            if (zeile.compare(n, Qt::CaseInsensitive) == 0 && istDatei(vorhanden))
+                geschuetzt = true;
+        for (const QString &g : m_nichtGesichert)
+            if (g.compare(n, Qt::CaseInsensitive) == 0)
+                geschuetzt = true;
+        if (geschuetzt) {
+            log(QString::fromUtf8("  + + + + + überspringe Datei - skip file: ") + n);
+            continue;
+        }
+        int r;
+        if (e.isSymLink()) {
+            log(QStringLiteral("kopiere Datei - copy file: ") + n);
+            r = 5; // a link is never installed
+        } else if (e.isDir()) {
+            log(QStringLiteral("kopiere Verzeichnis - copy folder: ") + n);
+            r = DateienKopieren(e.absoluteFilePath(), ziel);
+        } else {
+            log(QStringLiteral("kopiere Datei - copy file: ") + n);
+            r = DateienKopieren(e.absoluteFilePath(), ziel + n);
+        }
+        if (r != 0)
+            log(QStringLiteral("Fehler - error +++++++++++++ : ") + n);
+    }
+}
+
+void Installation::verknuepfungen() const
+{
+    const InstallerZustand &z = installer();
+    const QString &ziel = z.Installationsordner;
+    ShellLinkKonfig k;
+    k.Ziel = ziel + z.Startprogramm;
+    k.Arbeitsordner = ziel;
+    k.Name = m_f.programmname();
+    if (ShellLinkErstellen(k, CSIDL_COMMON_DESKTOPDIRECTORY))
+        log(QStringLiteral("Icon auf Desktop erstellt"));
+    else
+        log(QString::fromUtf8("Fehler beim Erstellen einer Verknüpfung auf dem Desktop"));
+
+    if (!z.ZweitesProgramm.isEmpty()) {
+        k.Ziel = ziel + z.ZweitesProgramm;
+        k.Name = z.ZweitesProgrammName;
+        ShellLinkErstellen(k, CSIDL_COMMON_DESKTOPDIRECTORY);
+    }
+
+    if (!z.DateitypErweiterung.isEmpty()) {
+        if (DateitypRegistrieren(z.DateitypErweiterung, z.DateitypName, ziel + z.Startprogramm, ziel + z.DateitypIcon, 0, false))
+            log(QStringLiteral("Dateierweiterung ") + z.DateitypErweiterung + QString::fromUtf8(" verknüpft mit ") + ziel
+                + z.Startprogramm + QStringLiteral(" : ") + z.DateitypName + QStringLiteral(" : ") + ziel + z.DateitypIcon);
+        else
+            log(QStringLiteral("Dateityp konnte nicht registriert werden !"));
+    }
+}
+
+void Installation::bilderLoeschen() const
+{
+    // Only the working pictures the programs leave behind; delivered pictures stay.
+    const QString &ziel = installer().Installationsordner;
+    const QFileInfoList dateien = QDir(ziel).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &f : dateien) {
+        const QString n = f.fileName().toLower();
+        if (n != QLatin1String("temp.bmp") && n != QLatin1String("barcode.bmp"))
+            continue;
+        QFile::remove(f.absoluteFilePath());
+        log(QString::fromUtf8("lösche Datei/delete file: ") + ziel + f.fileName());
+    }
+}
+
+void Installation::gemeinsameEinstellungen() const
+{
+    const InstallerZustand &z = installer();
+    const QString &ziel = z.Installationsordner;
+    const QString datei = Pfade::inOrdner(ziel, QStringLiteral("Verzeichnisse_paths.dat"));
+    if (!istDatei(datei))
+        return;
+    QString c;
+    TagDateiLesen(datei, [&](QIODevice &d) {
+        TextLaden(d);
+        TextLaden(d);
+        c = TextLaden(d);
+    });
+    if (c.size() <= 1)
+        return;
+    // Resolved the way the programs resolve it, with the target as their program folder.
+    BibliothekZustand &b = bibliothek();
+    const QString programmordner = b.programmordner;
+    b.programmordner = ziel.left(ziel.size() - 1);
+    QString ordner = PfadAufloesen(c);
+    b.programmordner = programmordner;
+    if (QDir::isRelativePath(ordner))
+        ordner = ziel + ordner;
+
+    const QString backup = ziel + QStringLiteral("backup");
+    SicherVerschiebenMeldungen m;
+    m.gesichert = [this](const QString &name, const QString &sicherung) {
+        log(QStringLiteral("Backup '") + name + QStringLiteral("' nach ") + sicherung);
+    };
+    m.nichtGesichert = [this](const QString &d) { log(sicherungFehlerText(d)); };
+    const char *const dateien[] = {"Zudadidavoriz.dat", "Valdrix_Links.dat", "TubestockMaske.dat", "*.apf", "*.ctp",
+                                   "*.kpa", "*.job", "ValdrixDBKartonGroesse.csv"};
+    for (const char *d : dateien) {
+        const QString name = QString::fromLatin1(d);
+        const QString quelle = name.startsWith(QLatin1Char('*')) ? ziel + name : Pfade::inOrdner(ziel, name);
+        SicherVerschieben(quelle, ordner, backup, z.Sicherungsstempel, m);
+    }
+}
+
+void Installation::tempOrdnerEntfernen() const
+{
+    const InstallerZustand &z = installer();
+    if (z.Entpackordner.isEmpty())
+        return;
+    log(QString::fromUtf8("lösche TempPfad/remove temp path: ") + z.Entpackordner);
+    // Out of the folder before it goes.
+    QDir::setCurrent(z.Installationsordner);
+    OrdnerLoeschen(z.Entpackordner, true);
+    OrdnerLoeschen(z.Zipordner, true);
+}
+
+void Installation::starten() const
+{
+    const InstallerZustand &z = installer();
+    log(QStringLiteral("starte Anwendung - launching software"));
+    QDir::setCurrent(z.Installationsordner);
+    const QString programm = StartprogrammPfad(z.Installationsordner, z.Startprogramm);
+    if (!programm.isEmpty() && starter)
+        starter(programm, z.Installationsordner);
+    QCoreApplication::processEvents();
+}
+
+QString StartprogrammPfad(const QString &installationsordner, const QString &startprogramm)
+{
+    QString grund;
+    const QString relativ = Zip::mitgliedPfad(startprogramm, &grund);
+    if (relativ.isEmpty())
+        return {};
+    const QString pfad = mitSchraegstrich(installationsordner) + relativ;
+    const QFileInfo fi(pfad);
+    if (fi.isSymLink() || !fi.isFile() || !fi.isExecutable())
+        return {};
+    // No folder on the way may lead out of the target either.
+    const QString ordner = QFileInfo(installationsordner).canonicalFilePath();
+    if (ordner.isEmpty() || !fi.canonicalFilePath().startsWith(mitSchraegstrich(ordner)))
+        return {};
+    return pfad;
+}
+
+int TubestockMigrieren(const QString &installationsordner, const QString &quellordner,
+                       const std::function<void(const QString &)> &log)
+{
+    const QString ziel = mitSchraegstrich(installationsordner);
+    const QString tabelle = ziel + QStringLiteral("tubestock.dbf");
+    const QString alt = ziel + QStringLiteral("tubestockalt.dbf");
+    if (!QFileInfo::exists(tabelle))
+        return 0; // no stock yet: nothing to convert
+    if (QFileInfo(tabelle).isSymLink() || !istDatei(tabelle)) {
+        log(bestandText(QStringLiteral("keine Datei - no file")));
+        return -1;
+    }
+    dbase_open(tabelle);
+    const int felder = dbase().inst1.anzahlFelder;
+    const bool offen = dbase().inst1.istOffen();
+    dbase_close();
+    if (offen && felder >= kBestandFelder)
+        return 0;
+    log(QStringLiteral("importiere Daten in neue 'tubestock.dbf'  /  import data to new 'tubestock.dbf'"));
+    if (!offen || felder == 0) {
+        log(bestandText(QStringLiteral("Tabelle nicht lesbar - table cannot be read")));
+        return -1;
+    }
+
+    // The delivery's table must be there, in the new layout, before anything is renamed.
+    const QString neu = mitSchraegstrich(quellordner) + QStringLiteral("tubestock.dbf");
+    if (!istDatei(neu)) {
+        log(bestandText(QStringLiteral("neue Tabelle fehlt - new table missing")));
+        return -1;
+    }
+    {
+        DbaseInstanz pruefung(2);
+        const bool neuOk = pruefung.open(neu) == 1 && pruefung.anzahlFelder >= kBestandFelder;
+        pruefung.close();
+        if (!neuOk) {
+            log(bestandText(QStringLiteral("neue Tabelle nicht im neuen Format - new table not in the new layout")));
+            return -1;
+        }
+    }
+    if ((QFileInfo::exists(alt) || QFileInfo(alt).isSymLink()) && !QFile::remove(alt)) {
+        log(bestandText(QStringLiteral("'tubestockalt.dbf' kann nicht entfernt werden - cannot remove 'tubestockalt.dbf'")));
+        return -1;
+    }
+    if (!QFile::rename(tabelle, alt)) {
+        log(bestandText(QStringLiteral("Umbenennen fehlgeschlagen - rename failed")));
+        return -1;
+    }
+    auto zurueck = [&](const QString &grund) {
+        dbase_close();
+        dbase2_close();
+        QFile::remove(tabelle);
+        QFile::rename(alt, tabelle);
+        log(bestandText(grund));
+        return -1;
+    };
+    if (DateienKopieren(neu, tabelle) != 0)
+        return zurueck(QStringLiteral("neue Tabelle nicht kopiert - new table not copied"));
+
+    if (dbase_open(alt) != 1 || dbase2_open(tabelle) != 1)
+        return zurueck(QStringLiteral("Tabelle nicht lesbar - table cannot be read"));
+    DbaseInstanz &q = dbase().inst1;
+    DbaseInstanz &n = dbase().inst2;
+    const int kopieren = std::min(kAlteFelder, q.anzahlFelder);
+    for (quint32 k = 0; k < q.anzahl; ++k) {
+        const int r = dbase_read(k);
+        if (r == -2)
+            return zurueck(QStringLiteral("Datensatz nicht lesbar - record cannot be read"));
+        n.satz.fill(' ');
+        if (r == -3) {
+            // Deleted stays deleted, at its position.
+            if (dbase2_write(k) != 1 || n.loeschen(k) != 1)
+                return zurueck(QStringLiteral("Datensatz nicht geschrieben - record not written"));
+            continue;
+        }
+        for (int f = 0; f < kopieren; ++f) {
+            dbase_feldholen(f);
+            dbase2_tr(f);
+        }
+        dbase2_trText(kAlteFelder, QStringLiteral("1"));
+        if (dbase2_write(k) != 1)
+            return zurueck(QStringLiteral("Datensatz nicht geschrieben - record not written"));
+    }
+    dbase_close();
+    dbase2_close();
+    return 1;
+}

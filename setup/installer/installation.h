@@ -1,0 +1,67 @@
+#pragma once
+// The installation run of the install button: target checks, backups, the copy of the
+// program tree with its protected files, shortcuts, file type, the stock table migration,
+// the shared settings of an earlier installation, the removal of the temporary folders and
+// the start of the installed program. The window hands in what it shows and takes the log;
+// the run reads the target and the lists at each of its steps.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct InstallationsFenster {
+    std::function<QString()> ziel;                         // text of edtZielverzeichnis
+    std::function<void(const QString &)> zielSetzen;
+    std::function<QStringList()> nichtUeberschreiben;      // lines of memNichtUeberschreiben
+    std::function<QStringList()> sicherungsliste;          // lines of memSicherungskopie
+    std::function<QString()> programmname;                 // labProgrammname
+    std::function<bool()> starten;                         // chkStarten
+    std::function<bool()> setupBeenden;                    // chkSetupBeenden
+    std::function<void(const QString &)> log;              // a line of labMeldungen
+    std::function<void(bool installieren, bool abbrechen)> knoepfe; // enable the buttons
+    std::function<void()> schliessen;
+};
+
+// Starts the installed program detached; replaced by tests.
+using ProgrammStarter = std::function<bool(const QString &programm, const QString &arbeitsordner)>;
+
+class Installation {
+public:
+    explicit Installation(InstallationsFenster fenster);
+
+    // The whole run. False when it stopped at a check or was abandoned.
+    bool ausfuehren();
+
+    ProgrammStarter starter;
+
+private:
+    void log(const QString &zeile) const;
+    bool zielPruefen();
+    void schreibschutzEntfernen() const;
+    void sichern();
+    void kopieren();
+    void verknuepfungen() const;
+    void bilderLoeschen() const;
+    void gemeinsameEinstellungen() const;
+    void tempOrdnerEntfernen() const;
+    void starten() const;
+
+    InstallationsFenster m_f;
+    QStringList m_nichtGesichert; // files whose backup failed: not overwritten
+};
+
+// Converts an older stock table of the target (fewer than 22 fields) into the layout of
+// the delivery's table: record k becomes record k, fields 0 to 20 pass as texts, the
+// quantity becomes "1", a deleted record stays deleted. The old table is renamed to
+// "tubestockalt.dbf" first; when the rename fails, or the delivery has no 22-field table,
+// or a record cannot be written, the old table is kept as "tubestock.dbf". Logs through log.
+// 1 migrated, 0 nothing to do, -1 kept the old table.
+int TubestockMigrieren(const QString &installationsordner, const QString &quellordner,
+                       const std::function<void(const QString &)> &log);
+
+// The installed program's path when it may be started: a relative name inside the target
+// that is an executable file there (not a link); empty otherwise.
+QString StartprogrammPfad(const QString &installationsordner, const QString &startprogramm);
+
+// The texts of the installer's messages.
+QString SetupOptFehltText();

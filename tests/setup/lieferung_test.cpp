@@ -1,0 +1,74 @@
+// The delivery tool: the installer with the zipped program folder and its Setup.opt
+// appended, which Info-ZIP reads as it stands.
+#include "setuphilfen.h"
+
+#include "platform/ziparchiv.h"
+#include "setup/installer/setupopt.h"
+#include "tools/lieferung/lieferung.h"
+
+#include <QBuffer>
+
+namespace {
+
+class Lieferung : public SetupTest::Grundlage {};
+
+TEST_F(Lieferung, OptionenSchuetzenDieDatenDesBedieners)
+{
+    SetupOptionen o = LieferungsOptionen(QStringLiteral("/opt/valdrix"));
+    EXPECT_EQ(o.zielordner(), QStringLiteral("/opt/valdrix"));
+    EXPECT_EQ(o.startprogramm(), QStringLiteral("Valdrix"));
+    EXPECT_EQ(o.zweitesProgramm(), QStringLiteral("ValdrixDatenbank"));
+    EXPECT_EQ(o.dateitypErweiterung(), QStringLiteral(".rmd"));
+    const QStringList schutz = SetupOptZeilen(o.nichtUeberschreiben());
+    for (const char *d : {"tubestock.dbf", "Valdrix.opt", "Verzeichnisse_paths.dat", "sprache.spr", "Kalibrierdaten.dat",
+                          "UpdateOptionen.dat", "Zudadidavoriz.dat", "options_evaluate_tube.dat"})
+        EXPECT_TRUE(schutz.contains(QLatin1String(d))) << d;
+    for (const QString &s : schutz)
+        EXPECT_FALSE(s.contains(QLatin1Char('*')) || s.contains(QStringLiteral("COMn"), Qt::CaseInsensitive)) << s.toStdString();
+    EXPECT_TRUE(SetupOptZeilen(o.sicherungsliste()).contains(QStringLiteral("Valdrix.dbf")));
+}
+
+TEST_F(Lieferung, BautDasSelbstentpackendeSetup)
+{
+    SETUP_WERKZEUGE_NOETIG();
+    this->o.schreiben(QStringLiteral("p/Valdrix"), "prog");
+    this->o.schreiben(QStringLiteral("p/data/Valdrix.dbf"), "tab");
+    this->o.schreiben(QStringLiteral("p/.Valdrix.lock"), "lock");
+    const QString stub = TestHilfen::programmordner() + QStringLiteral("/Setup");
+    QString meldung;
+    EXPECT_EQ(LieferungAusfuehren({this->o.datei(QStringLiteral("p"))}, &meldung), 2);
+    EXPECT_EQ(LieferungAusfuehren({this->o.datei(QStringLiteral("p")), this->o.datei(QStringLiteral("Valdrix-Setup")),
+                                   QStringLiteral("--setup"), stub, QStringLiteral("--ziel"), QStringLiteral("/srv/valdrix")},
+                                  &meldung),
+              0)
+        << meldung.toStdString();
+    const QString setup = this->o.datei(QStringLiteral("Valdrix-Setup"));
+    EXPECT_TRUE(QFileInfo(setup).isExecutable());
+    QFile stubDatei(stub);
+    ASSERT_TRUE(stubDatei.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(this->o.lesen(QStringLiteral("Valdrix-Setup")).startsWith(stubDatei.readAll()));
+    EXPECT_EQ(Zip::archivAnfang(setup), QFileInfo(stub).size());
+
+    // Info-ZIP lists and tests it; the option file inside reads back.
+    QStringList namen = TestHilfen::XdgUmgebung::ausfuehren(QStringLiteral("unzip"), {QStringLiteral("-Z1"), setup}).split(QLatin1Char('\n'));
+    namen.sort();
+    EXPECT_EQ(namen, QStringList({QStringLiteral("Setup.opt"), QStringLiteral("Valdrix"), QStringLiteral("data/"), QStringLiteral("data/Valdrix.dbf")}));
+    int code = -1;
+    TestHilfen::XdgUmgebung::ausfuehren(QStringLiteral("unzip"), {QStringLiteral("-tq"), setup}, &code);
+    EXPECT_TRUE(code == 0 || code == 1) << code; // 1: the warning about the program before the archive
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), setup, QStringLiteral("Setup.opt")});
+    p.waitForFinished(60000);
+    QByteArray bytes = p.readAllStandardOutput();
+    QBuffer b(&bytes);
+    b.open(QIODevice::ReadOnly);
+    SetupOptionen gelesen = SetupOptLesen(b);
+    EXPECT_EQ(gelesen.zielordner(), QStringLiteral("/srv/valdrix"));
+    EXPECT_EQ(gelesen.programmname(), QStringLiteral("Valdrix - professional tube testing system"));
+
+    // An installer that carries an archive already is no stub.
+    EXPECT_EQ(LieferungAusfuehren({this->o.datei(QStringLiteral("p")), this->o.datei(QStringLiteral("zwei")), QStringLiteral("--setup"), setup}, &meldung), 1);
+    EXPECT_FALSE(QFileInfo::exists(this->o.datei(QStringLiteral("zwei"))));
+}
+
+} // namespace

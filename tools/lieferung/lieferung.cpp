@@ -1,0 +1,122 @@
+#include "tools/lieferung/lieferung.h"
+
+#include "common/verzeichnisse.h"
+#include "platform/ziparchiv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+SetupOptionen LieferungsOptionen(const QString &zielordner)
+{
+    SetupOptionen o;
+    o.programmname() = QStringLiteral("Valdrix - professional tube testing system");
+    o.zielordner() = zielordner;
+    o.startprogramm() = QStringLiteral("Valdrix");
+
+    // What the operator owns: the stock, the lists the stock editor edits, and every
+    // settings and data file the programs write.
+    QStringList schutz{QStringLiteral("tubestock.dbf"),         QStringLiteral("Manufacturer.csv"),
+                       QStringLiteral("Roehrenart.csv"),        QStringLiteral("Verzeichnisse_paths.dat"),
+                       QStringLiteral("sprache.spr"),           QStringLiteral("ports.map")};
+    for (Ordnerklasse k : {Ordnerklasse::LokaleEinstellungen, Ordnerklasse::GemeinsameEinstellungen,
+                           Ordnerklasse::LokaleDaten, Ordnerklasse::GemeinsameDaten})
+        for (const VerzeichnisDatei &d : VerzeichnisDateiliste(k)) {
+            const QString name = QString::fromUtf8(d.name);
+            // Patterns and the per-port markers name no single file.
+            if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1String("comn."), Qt::CaseInsensitive))
+                schutz << name;
+        }
+    o.nichtUeberschreiben() = SetupOptListe(schutz);
+
+    o.dateitypErweiterung() = QStringLiteral(".rmd");
+    o.dateitypName() = QStringLiteral("Valdrix Messdaten");
+    o.dateitypIcon() = QStringLiteral("ValdrixTV1.ico");
+    o.zweitesProgramm() = QStringLiteral("ValdrixDatenbank");
+    o.zweitesProgrammName() = QStringLiteral("Valdrix database");
+    // The delivered tables replace the operator's copies: those are backed up first.
+    o.sicherungsliste() = SetupOptListe({QStringLiteral("Valdrix.dbf"), QStringLiteral("ZelArt.dbf"),
+                                         QStringLiteral("ZelArt.dbt"), QStringLiteral("ZelSockel.dbf"),
+                                         QStringLiteral("Regeneri.dbf")});
+    return o;
+}
+
+bool LieferungBauen(const QString &programmordner, const QString &setup, const QString &ausgabe,
+                    const SetupOptionen &optionen, QString *fehler)
+{
+    auto melden = [fehler](const QString &t) {
+        if (fehler)
+            *fehler = t;
+        return false;
+    };
+    QFile stub(setup);
+    if (!stub.open(QIODevice::ReadOnly))
+        return melden(QStringLiteral("cannot read ") + setup);
+    if (Zip::archivAnfang(setup) >= 0)
+        return melden(setup + QStringLiteral(" carries an archive already"));
+    QTemporaryDir tmp;
+    if (!tmp.isValid())
+        return melden(QStringLiteral("no temporary folder"));
+    const QString archiv = tmp.filePath(QStringLiteral("lieferung.zip"));
+    QString grund;
+    if (!Zip::ordnerPacken(programmordner, archiv, {{QStringLiteral("Setup.opt"), SetupOptBytes(optionen)}}, &grund))
+        return melden(grund);
+    QFile zip(archiv);
+    if (!zip.open(QIODevice::ReadOnly))
+        return melden(QStringLiteral("cannot read ") + archiv);
+
+    QSaveFile aus(ausgabe);
+    if (!aus.open(QIODevice::WriteOnly))
+        return melden(QStringLiteral("cannot write ") + ausgabe);
+    for (QFile *teil : {&stub, &zip}) {
+        while (!teil->atEnd()) {
+            const QByteArray block = teil->read(1 << 20);
+            if (block.isEmpty() || aus.write(block) != block.size()) {
+                aus.cancelWriting();
+                return melden(QStringLiteral("cannot write ") + ausgabe);
+            }
+        }
+    }
+    if (!aus.commit())
+        return melden(QStringLiteral("cannot write ") + ausgabe);
+    QFile::setPermissions(ausgabe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                       | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    return true;
+}
+
+int LieferungAusfuehren(const QStringList &argumente, QString *meldung)
+{
+    const QString hilfe = QStringLiteral(
+        "usage: lieferung <program folder> <output> [--setup FILE] [--ziel FOLDER]\n"
+        "  packs the program folder (hidden entries and links left out) with the delivery's\n"
+        "  Setup.opt and appends the archive to the installer (default: Setup of the program\n"
+        "  folder); --ziel is the proposed target folder (default /opt/valdrix).\n");
+    QStringList args = argumente;
+    QString setup, ziel = QStringLiteral("/opt/valdrix");
+    for (const QString &name : {QStringLiteral("--setup"), QStringLiteral("--ziel")}) {
+        const qsizetype i = args.indexOf(name);
+        if (i < 0)
+            continue;
+        if (i + 1 >= args.size()) {
+            *meldung = hilfe;
+            return 2;
+        }
+        (name == QLatin1String("--setup") ? setup : ziel) = args.at(i + 1);
+        args.remove(i, 2);
+    }
+    if (args.size() != 2) {
+        *meldung = hilfe;
+        return 2;
+    }
+    if (setup.isEmpty())
+        setup = QDir(args[0]).filePath(QStringLiteral("Setup"));
+    QString fehler;
+    if (!LieferungBauen(args[0], setup, args[1], LieferungsOptionen(ziel), &fehler)) {
+        *meldung = QStringLiteral("lieferung: ") + fehler + QLatin1Char('\n');
+        return 1;
+    }
+    *meldung = QStringLiteral("written: ") + args[1] + QLatin1Char('\n');
+    return 0;
+}
