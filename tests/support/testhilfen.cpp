@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace TestHilfen {
 
 SchnelleUhr::SchnelleUhr(double faktor) { Uhr::setzeFaktor(faktor); }
@@ -29,6 +32,27 @@ QByteArray TempOrdner::lesen(const QString &name) const
 {
     QFile f(datei(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+DateigroessenGrenze::DateigroessenGrenze(qint64 bytes)
+{
+    struct rlimit alt {};
+    ::getrlimit(RLIMIT_FSIZE, &alt);
+    m_weich = alt.rlim_cur;
+    m_hart = alt.rlim_max;
+    m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit neu = alt;
+    neu.rlim_cur = static_cast<rlim_t>(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &neu);
+}
+
+DateigroessenGrenze::~DateigroessenGrenze()
+{
+    struct rlimit alt {};
+    alt.rlim_cur = static_cast<rlim_t>(m_weich);
+    alt.rlim_max = static_cast<rlim_t>(m_hart);
+    ::setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, m_signal);
 }
 
 QString hex(const QByteArray &b)

@@ -26,6 +26,22 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A file size limit (RLIMIT_FSIZE) for the lifetime of the object, with SIGXFSZ ignored,
+// so a write past the limit fails as on a full disk instead of ending the process. The
+// old limit and signal handling come back afterwards.
+class DateigroessenGrenze {
+public:
+    explicit DateigroessenGrenze(qint64 bytes);
+    ~DateigroessenGrenze();
+    DateigroessenGrenze(const DateigroessenGrenze &) = delete;
+    DateigroessenGrenze &operator=(const DateigroessenGrenze &) = delete;
+
+private:
+    quint64 m_weich = 0;
+    quint64 m_hart = 0;
+    void (*m_signal)(int) = nullptr;
+};
+
 // "69 04 00 00" style hex of bytes, and back.
 QString hex(const QByteArray &bytes);
 QByteArray bytes(const QString &hex);
