@@ -5,7 +5,8 @@
 # Packages are installed without their recommended packages, so every package that the
 # configure step, the build, the fuzz build or the tests need stands here by name, also
 # where another package only recommends it (libqt6opengl6-dev: Qt6Charts needs Qt6OpenGL;
-# libclang-rt-dev: the sanitizer and libFuzzer runtimes of clang; xauth for xvfb-run).
+# libclang-rt-dev: the sanitizer and libFuzzer runtimes of clang; xauth for xvfb-run;
+# libfile-mimeinfo-perl for xdg-utils).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${VALDRIX_BUILD:-$ROOT/build}"
@@ -15,8 +16,8 @@ PAKETE=(build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   libgl-dev barcode libzip-dev zlib1g-dev libcups2-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-dbfread python3-dbf python3-numpy gdal-bin libshp-dev
-  xvfb xauth fonts-dejavu-core xdg-utils shared-mime-info desktop-file-utils
-  zbar-tools poppler-utils)
+  xvfb xauth fonts-dejavu-core xdg-utils shared-mime-info desktop-file-utils libfile-mimeinfo-perl
+  zip unzip zbar-tools poppler-utils)
 
 paket_installiert() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

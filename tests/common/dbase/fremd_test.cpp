@@ -16,8 +16,6 @@ namespace {
 
 QString fixtur(const QString &name, const TestHilfen::TempOrdner &o)
 {
-    // Next to this source file in the source tree, wherever the tests run from (the
-    // compiler may give __FILE__ relative to the build folder).
     const QString quelle = TestHilfen::quellordner() + QStringLiteral("/tests/common/dbase/fixtures/") + name;
     QFile::copy(quelle, o.datei(name));
     QFile(o.datei(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
