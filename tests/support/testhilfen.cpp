@@ -34,6 +34,19 @@ QByteArray TempOrdner::lesen(const QString &name) const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QString hex(const QByteArray &b)
+{
+    return QString::fromLatin1(b.toHex(' ').toUpper());
+}
+
+QByteArray bytes(const QString &h)
+{
+    return QByteArray::fromHex(h.toLatin1());
+}
+
+QString quellordner() { return QStringLiteral(VALDRIX_QUELLEN_PFAD); }
+QString programmordner() { return QStringLiteral(VALDRIX_PROGRAMMORDNER_PFAD); }
+
 DateigroessenGrenze::DateigroessenGrenze(qint64 bytes)
 {
     struct rlimit alt {};
@@ -54,18 +67,5 @@ DateigroessenGrenze::~DateigroessenGrenze()
     ::setrlimit(RLIMIT_FSIZE, &alt);
     std::signal(SIGXFSZ, m_signal);
 }
-
-QString hex(const QByteArray &b)
-{
-    return QString::fromLatin1(b.toHex(' ').toUpper());
-}
-
-QByteArray bytes(const QString &h)
-{
-    return QByteArray::fromHex(h.toLatin1());
-}
-
-QString quellordner() { return QStringLiteral(VALDRIX_QUELLEN_PFAD); }
-QString programmordner() { return QStringLiteral(VALDRIX_PROGRAMMORDNER_PFAD); }
 
 } // namespace TestHilfen

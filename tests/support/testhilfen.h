@@ -26,6 +26,14 @@ private:
     QTemporaryDir m_dir;
 };
 
+// "69 04 00 00" style hex of bytes, and back.
+QString hex(const QByteArray &bytes);
+QByteArray bytes(const QString &hex);
+
+// The folder of the source tree and of the built program folder.
+QString quellordner();
+QString programmordner();
+
 // A file size limit (RLIMIT_FSIZE) for the lifetime of the object, with SIGXFSZ ignored,
 // so a write past the limit fails as on a full disk instead of ending the process. The
 // old limit and signal handling come back afterwards.
@@ -41,13 +49,5 @@ private:
     quint64 m_hart = 0;
     void (*m_signal)(int) = nullptr;
 };
-
-// "69 04 00 00" style hex of bytes, and back.
-QString hex(const QByteArray &bytes);
-QByteArray bytes(const QString &hex);
-
-// The folder of the source tree and of the built program folder.
-QString quellordner();
-QString programmordner();
 
 } // namespace TestHilfen
