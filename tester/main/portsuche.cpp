@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -142,12 +141,10 @@ int RS232PortLaden()
 int RS232PortSpeichern()
 {
     const SchnittstellenZustand &z = schnittstelle();
-    QSaveFile datei(EinstellungsDatei(QStringLiteral("RS232Port.dat")));
-    if (datei.open(QIODevice::WriteOnly)) {
+    TagDateiSchreiben(EinstellungsDatei(QStringLiteral("RS232Port.dat")), [&](QIODevice &datei) {
         IntSpeichern(z.portNummer, datei);
         IntSpeichern(z.baudrate, datei);
-        datei.commit();
-    }
+    });
     return 1;
 }
 

@@ -26,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -94,14 +93,26 @@ TEST(StartEndeDateien, SpeichernGanzOderGarNicht)
     TestHilfen::TempOrdner o;
     ASSERT_TRUE(MessungIdSpeichern(o.datei(QStringLiteral("ID.dat")), 4711));
     const QByteArray vorher = o.lesen(QStringLiteral("ID.dat"));
-    // A writer that fails in the middle leaves the old file as it was.
-    EXPECT_FALSE(TagDateiSchreiben(o.datei(QStringLiteral("ID.dat")), [](QIODevice &d) {
-        IntSpeichern(1, d);
-        // the write breaks off, as on a full disk
-        if (auto *s = qobject_cast<QSaveFile *>(&d))
-            s->cancelWriting();
-    }));
-    EXPECT_EQ(o.lesen(QStringLiteral("ID.dat")), vorher);
+    // A disk that takes only 8 kB: a file below that is written, one above it (whether it
+    // fits the file buffer or not) fails and leaves the old file as it was.
+    for (const int texte : {100, 1000, 1444, 5000}) {
+        bool ok;
+        {
+            TestHilfen::DateigroessenGrenze grenze(8192);
+            ok = TagDateiSchreiben(o.datei(QStringLiteral("ID.dat")), [&](QIODevice &d) {
+                for (int i = 0; i < texte; ++i)
+                    TextSpeichern(QStringLiteral("abc"), d); // 8 bytes each
+            });
+        }
+        if (texte * 8 <= 8192) {
+            EXPECT_TRUE(ok) << texte;
+            EXPECT_EQ(o.lesen(QStringLiteral("ID.dat")).size(), texte * 8) << texte;
+            ASSERT_TRUE(MessungIdSpeichern(o.datei(QStringLiteral("ID.dat")), 4711));
+        } else {
+            EXPECT_FALSE(ok) << texte;
+            EXPECT_EQ(o.lesen(QStringLiteral("ID.dat")), vorher) << texte;
+        }
+    }
     qint32 id = 0;
     EXPECT_TRUE(MessungIdLesen(o.datei(QStringLiteral("ID.dat")), id));
     EXPECT_EQ(id, 4711);
@@ -332,6 +343,38 @@ TEST_F(Programm, HerunterfahrenOhneSpeichernUndMitFehlern)
     for (const char *datei : {"LetzteRoehre.dat", "ID.dat", "Fensterpos.dat", "PicBit.dat"})
         EXPECT_TRUE(log.contains(QStringLiteral("error: cannot save file '%1', write protected?").arg(QLatin1String(datei))))
             << datei;
+}
+
+// A full disk at shut-down: each file is the old one or the new one whole, and the log
+// names the file that could not be saved.
+TEST_F(Programm, HerunterfahrenMitVollerPlatte)
+{
+    TfrmHaupt *h = erzeugen();
+    haupt().einmalFlag = 1;
+    verbindung().testmodus = true;
+    bibliothek().programmordner = ordner.pfad();
+    bibliothek().einstellungenOrdner = ordner.pfad() + QLatin1Char('/');
+    roehre().nameZuLaden = QStringLiteral("EL84");
+    h->FormClose();
+    const QByteArray fensterVorher = ordner.lesen(QStringLiteral("Fensterpos.dat"));
+    ASSERT_EQ(fensterVorher.size(), 486);
+    // The next shut-down finds room for the small files only.
+    roehre().nameZuLaden = QStringLiteral("ECC83");
+    haupt().messungId = 99;
+    h->memMeldungen->clear();
+    {
+        TestHilfen::DateigroessenGrenze grenze(100);
+        h->FormClose();
+    }
+    EXPECT_EQ(hex(ordner.lesen(QStringLiteral("LetzteRoehre.dat"))), QStringLiteral("53 05 00 00 00 45 43 43 38 33"));
+    qint32 id = 0;
+    EXPECT_TRUE(MessungIdLesen(ordner.datei(QStringLiteral("ID.dat")), id));
+    EXPECT_EQ(id, 99);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("Fensterpos.dat")), fensterVorher);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("PicBit.dat")).size(), 13);
+    const QString log = h->memMeldungen->toPlainText();
+    EXPECT_TRUE(log.contains(QStringLiteral("error: cannot save file 'Fensterpos.dat', write protected?")));
+    EXPECT_EQ(log.count(QStringLiteral("error: cannot save file")), 1) << log.toStdString();
 }
 
 TEST_F(Programm, TastenUndUebergabe)
