@@ -24,6 +24,7 @@
 #include "tester/database/bildersuche.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/device/geraeteeinstellungen.h"
+#include "tester/device/schutzeinstellungen.h"
 #include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
@@ -32,6 +33,7 @@
 #include "tester/main/roehrenlogik.h"
 #include "tester/main/schaltzustand.h"
 #include "tester/main/startende.h"
+#include "tester/main/ueberwachung.h"
 #include "tester/main/verbindung.h"
 #include "tester/special/TfrmWarten.h"
 
@@ -196,6 +198,7 @@ void TfrmHaupt::FormActivate()
 
     // 29. Temperature supervision on, instrument ranges.
     haupt().temperaturUeberwachung = 1;
+    ueberwachung().temperaturUeberwachung = 1; // the switch the 10 ms check reads
     InstrumenteBereicheExecute();
 
     // 30.-33. Port found and opened, or test mode.
@@ -358,7 +361,7 @@ void TfrmHaupt::FormClose()
 
 void TfrmHaupt::speicherFehler(const QString &datei)
 {
-    Meldung(QStringLiteral("error: cannot save file '") + datei + QStringLiteral("', write protected?"));
+    Meldung(SpeicherFehlerText(datei));
     WartenMs(2000);
 }
 

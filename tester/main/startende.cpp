@@ -6,6 +6,7 @@
 #include "tester/device/optionen.h"
 #include "tester/device/optionen2.h"
 #include "tester/tests/ergebnisraster.h"
+#include "tester/device/schutzeinstellungen.h"
 
 #include <QFileInfo>
 
@@ -163,12 +164,12 @@ QVector<StartLeser> &StartEinstellungsLeser()
         {"options_evaluate_tube.dat", StartOrdner::GemeinsameDaten, AuswertenRoehreLaden},
         {"ValdrixBereichseinstellungen.dat", StartOrdner::LokaleEinstellungen,
          [](const QString &p) { BereichseinstellungenLaden(p); }},
-        {"ValdrixRegelung.dat", StartOrdner::LokaleEinstellungen, nullptr},              // RegelungLaden
-        {"ValdrixDelay.dat", StartOrdner::LokaleEinstellungen, nullptr},                 // DelayLaden
-        {"ValdrixHSoftstartOptionen.dat", StartOrdner::LokaleEinstellungen, nullptr},    // HSoftstartLaden
+        {"ValdrixRegelung.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { RegelungLaden(p); }},
+        {"ValdrixDelay.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { DelayLaden(p); }},
+        {"ValdrixHSoftstartOptionen.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { HSoftstartLaden(p); }},
         {"ValdrixAlleTest.dat", StartOrdner::LokaleEinstellungen, nullptr},              // StapelJobLaden
-        {"Ueberspannung.dat", StartOrdner::LokaleEinstellungen, nullptr},                // UeberspannungLaden
-        {"TemperaturOptionen.dat", StartOrdner::LokaleEinstellungen, nullptr},           // TemperaturOptionenLaden
+        {"Ueberspannung.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { UeberspannungLaden(p); }},
+        {"TemperaturOptionen.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { TemperaturOptionenLaden(p); }},
         {"Optionen2.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { Optionen2Laden(p); }},
     };
     return liste;
@@ -179,7 +180,7 @@ QVector<StartLeser> &StartGeraeteLeser()
     static QVector<StartLeser> liste = {
         {"Kalibrierdaten.dat", StartOrdner::LokaleEinstellungen, nullptr}, // KalibrierdatenLaden
         {"Valdrix.opt", StartOrdner::LokaleEinstellungen, [](const QString &p) { OptionenLaden(p); }},
-        {"Kurzschluss.dat", StartOrdner::LokaleEinstellungen, nullptr},    // KurzschlussLaden
+        {"Kurzschluss.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { KurzschlussLaden(p); }},
     };
     return liste;
 }

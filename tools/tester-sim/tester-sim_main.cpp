@@ -7,6 +7,8 @@
 //   emission PCT | warmup MS | gas UA | leak KOHM | reverse MA | short A G2 | short off
 // Options: --firmware N, --pace (19200-baud byte time), --no-stream, --log (print every
 // decoded command as it arrives).
+// Rail faults: load RAIL OHM (0 a short, -1 none) | limit RAIL MA (the card's current
+// limit) | excess RAIL VOLT (measured above set); RAIL one of h, a, g1, g2, g3.
 #include "tools/tester-sim/testersim.h"
 
 #include <csignal>
@@ -19,6 +21,22 @@
 using namespace TesterSimulation;
 
 namespace {
+
+// The rail named by its short name; false for an unknown one.
+bool schieneLesen(std::istream &in, Schiene &s)
+{
+    std::string name;
+    in >> name;
+    const std::pair<const char *, Schiene> namen[] = {{"h", Schiene::Heizung}, {"a", Schiene::Anode}, {"g1", Schiene::G1},
+                                                     {"g2", Schiene::G2},     {"g3", Schiene::G3}};
+    for (const auto &[n, schiene] : namen)
+        if (name == n) {
+            s = schiene;
+            return true;
+        }
+    std::cerr << "tester-sim: unknown rail '" << name << "'\n";
+    return false;
+}
 
 void protokollAusgeben(const Simulator &sim, std::size_t &gezeigt)
 {
@@ -94,6 +112,17 @@ int main(int argc, char **argv)
             double s = 0, r = 0;
             in >> s >> r;
             sim.temperaturRampe(s, r);
+        } else if (w == "load" || w == "limit" || w == "excess") {
+            Schiene s{};
+            double x = 0;
+            if (schieneLesen(in, s) && (in >> x)) {
+                if (w == "load")
+                    sim.last(s, x);
+                else if (w == "limit")
+                    sim.strombegrenzung(s, x);
+                else
+                    sim.ueberspannung(s, x);
+            }
         } else if (w == "text") {
             std::string rest;
             std::getline(in >> std::ws, rest);

@@ -290,7 +290,63 @@ Modell Simulator::modell() const
 Messwerte Simulator::messwerte() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return berechnen();
+    Messwerte w = berechnen();
+    stoerungenAnwenden(w);
+    return w;
+}
+
+void Simulator::last(Schiene schiene, double ohm)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_schienen[static_cast<int>(schiene)].lastOhm = ohm;
+}
+
+void Simulator::strombegrenzung(Schiene schiene, double milliampere)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_schienen[static_cast<int>(schiene)].grenzeMa = std::max(0.0, milliampere);
+}
+
+void Simulator::ueberspannung(Schiene schiene, double volt)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_schienen[static_cast<int>(schiene)].ueberspannung = volt;
+}
+
+void Simulator::stoerungenAnwenden(Messwerte &w) const
+{
+    const Modell &m = m_modell;
+    struct Kanal {
+        Schiene schiene;
+        bool an;
+        double &u;
+        double *i;
+    } kanaele[] = {
+        {Schiene::Heizung, m.relaisH && !m.externeHeizung, w.uh, &w.ih},
+        {Schiene::Anode, m.relaisA, w.ua, &w.ia},
+        {Schiene::G1, m.relaisG1, w.ug1, nullptr},
+        {Schiene::G2, m.relaisG2, w.ug2, &w.ig2},
+        {Schiene::G3, m.relaisG3, w.ug3, nullptr},
+    };
+    const double vollausschlag[5] = {m_opt.mIhHi, m_opt.mIaHi, 0.0, m_opt.mIg2Hi, 0.0};
+    for (Kanal &k : kanaele) {
+        const int n = static_cast<int>(k.schiene);
+        const SchienenStoerung &s = m_schienen[n];
+        if (!k.an)
+            continue;
+        if (k.i && s.lastOhm >= 0.0) {
+            const double grenze = s.grenzeMa >= 0.0 ? s.grenzeMa : 0.98 * vollausschlag[n];
+            const bool kurz = s.lastOhm == 0.0;
+            const double iLast = kurz ? 0.0 : k.u / s.lastOhm * 1000.0;
+            if (kurz || *k.i + iLast > grenze) {
+                *k.i = grenze;
+                k.u = kurz ? 0.0 : std::min(k.u, grenze * s.lastOhm / 1000.0);
+            } else {
+                *k.i += iLast;
+            }
+        }
+        k.u += s.ueberspannung;
+    }
 }
 
 int Simulator::echosGesendet() const
@@ -531,7 +587,8 @@ Messwerte Simulator::berechnenMitProfil() const
 
 void Simulator::streamSenden(double jetzt)
 {
-    const Messwerte w = berechnen();
+    Messwerte w = berechnen();
+    stoerungenAnwenden(w);
     const Modell &m = m_modell;
     std::vector<std::array<std::uint8_t, 3>> zyklus;
     auto kanal = [&](int k, double wert, double skala) {

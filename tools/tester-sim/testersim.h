@@ -117,6 +117,9 @@ struct Messwerte {
     double uh = 0, ih = 0, ua = 0, ia = 0, ug1 = 0, ug2 = 0, ig2 = 0, ug3 = 0;
 };
 
+// The supply rails in the order of the model's supplies.
+enum class Schiene { Heizung = 0, Anode = 1, G1 = 2, G2 = 3, G3 = 4 };
+
 class Simulator {
 public:
     explicit Simulator(Optionen optionen = {});
@@ -129,6 +132,15 @@ public:
     void stoppen();
     // The device path the program opens.
     std::string geraetepfad() const;
+
+    // Rail faults, while the rail's relay is on. A load from the rail to ground (0 Ω: a
+    // short; below 0: none) draws current on top of the tube's; beyond the card's current
+    // limit the current stays at the limit and the voltage collapses to what the load
+    // holds at it. Heater, anode and G2 have current limits (default 98 % of the current
+    // full scale). A voltage excess adds to the measured voltage of any rail.
+    void last(Schiene schiene, double ohm);
+    void strombegrenzung(Schiene schiene, double milliampere);
+    void ueberspannung(Schiene schiene, double volt);
 
     // Fault switches.
     void echoVerwerfen(int jedesNte);      // drop every n-th echo; 0 = off, 1 = all
@@ -170,6 +182,8 @@ private:
     void befehlAusfuehren(int befehl, int wert);
     void spannungenNeu();
     void alleAus();
+    // The rail faults on the measured values.
+    void stoerungenAnwenden(Messwerte &w) const;
     void rahmenSenden(const std::uint8_t *r, double ab);
     void streamSenden(double jetzt);
     Messwerte berechnen() const;
@@ -196,6 +210,12 @@ private:
     int m_echos = 0, m_verworfen = 0;
     bool m_stumm = false, m_aufgelegt = false;
     int m_statuscode = -1;
+    struct SchienenStoerung {
+        double lastOhm = -1.0;        // below 0: no load
+        double grenzeMa = -1.0;       // below 0: 98 % of the current full scale
+        double ueberspannung = 0.0;
+    };
+    std::array<SchienenStoerung, 5> m_schienen{};
     double m_rampeStart = 0, m_rampeRate = 0, m_rampeAb = -1;
     double m_naechsterStream = 0;
     unsigned m_streamIndex = 0;
