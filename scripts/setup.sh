@@ -11,7 +11,7 @@ PAKETE=(build-essential cmake ninja-build pkg-config clang
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3-dbfread python3-dbf gdal-bin libshp-dev
   xvfb xauth fonts-dejavu-core xdg-utils shared-mime-info desktop-file-utils
-  zbar-tools python3-numpy poppler-utils)
+  zbar-tools python3-numpy poppler-utils qt6-base-private-dev)
 
 fehlend=()
 for p in "${PAKETE[@]}"; do

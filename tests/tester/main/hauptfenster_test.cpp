@@ -358,6 +358,7 @@ TEST(Zweitstart, ErsteInstanzStartetNormal)
 {
     TestHilfen::TempOrdner ordner;
     hauptZuruecksetzen();
+    verbindungZuruecksetzen();
     const QString vorherOrdner = QDir::currentPath();
     haupt().programmordner = ordner.pfad();
     {
