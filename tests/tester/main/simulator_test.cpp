@@ -272,10 +272,11 @@ TEST_F(AmSimulator, StatusbitsNurAusIhremRahmen)
     sim.stromSetzen(false);
     // A 10-bit anode voltage whose low byte is 39, then 12-bit frames on the continuity
     // and status channels carrying 0: neither is a processor restart or continuity.
+    // A character of device text marks the end.
     const Protokoll::Rahmen ua = Protokoll::kanal10Bit(Protokoll::kUa, 0x100 + 39);
-    const Protokoll::Rahmen ende = Protokoll::kanal10Bit(Protokoll::kStatusbyte, 0);
-    sim.rohSenden({ua[0], ua[1], ua[2], 0x9B, 0x00, 0x00, 0x9D, 0x00, 0x00, ende[0], ende[1], ende[2]});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return z.statusLowByte == 0; }, kGrenzeMs));
+    sim.rohSenden({ua[0], ua[1], ua[2], 0x9B, 0x00, 0x00, 0x9D, 0x00, 0x00, 0xA1, 'X', 0x00});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return z.geraetetext.endsWith(QLatin1Char('X')); }, kGrenzeMs));
+    EXPECT_EQ(z.statusLowByte, 39);
     EXPECT_EQ(z.abbruchcode, 0);
     EXPECT_TRUE(z.geraeteMeldung.isEmpty());
     EXPECT_EQ(z.durchgangsbyte, 0);
