@@ -558,10 +558,9 @@ protected:
         return true;
     }
     bool gestartet() const { return haupt().startSchritt == 47; }
-    std::vector<TesterSimulation::Befehl> befehleAbDemStart() const { return sim.protokoll(); }
 };
 
-// The last two commands the tester got.
+// The last n commands the tester got.
 std::vector<TesterSimulation::Befehl> zuletzt(const std::vector<TesterSimulation::Befehl> &log, std::size_t n)
 {
     return {log.end() - static_cast<long>(std::min(n, log.size())), log.end()};
