@@ -250,6 +250,8 @@ void RichtigenComPortSuchen(const StringGrid &grid)
                     return;
                 }
                 WartenMs(kLauschMs);
+                if (ProgrammEndet())
+                    break;
             }
             port.schliessen();
         }
@@ -259,6 +261,9 @@ void RichtigenComPortSuchen(const StringGrid &grid)
     z.portNummer = 0;
     v.gueltigeMeldung = false;
     for (int r = grid.fixedRows(); r < grid.rowCount(); ++r) {
+        // The program ends during the search (its window was closed): no further port.
+        if (ProgrammEndet())
+            break;
         const int nummer = zellenNummer(grid.cell(PortGrid::kNummer, r));
         if (nummer == 0)
             continue;
@@ -283,7 +288,7 @@ void RichtigenComPortSuchen(const StringGrid &grid)
             z.portNummer = 0;
             continue;
         }
-        for (int i = 0; i < kLauschSchritte; ++i) {
+        for (int i = 0; i < kLauschSchritte && !ProgrammEndet(); ++i) {
             WartenMs(kLauschMs);
             if (v.gueltigeMeldung) {
                 PortMeldung(gefundenText(nummer, z.baudrate));

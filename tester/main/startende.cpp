@@ -7,6 +7,10 @@
 #include "tester/device/optionen2.h"
 #include "tester/tests/ergebnisraster.h"
 #include "tester/device/schutzeinstellungen.h"
+#include "common/verzeichnisse.h"
+#include "common/zustand.h"
+#include "platform/pfade.h"
+#include "tester/main/hauptzustand.h"
 
 #include <QFileInfo>
 
@@ -135,6 +139,21 @@ bool UebergabeSchreiben(const QString &datei, const Uebergabe &u)
         TextSpeichern(u.bezeichnung, d);
         IntSpeichern(u.importFlag, d);
     });
+}
+
+void StartOrdnerEinrichten(const QString &programmordner)
+{
+    HauptZustand &h = haupt();
+    VerzeichnisseStartwerte(programmordner);
+    h.sockelPinOrdner = programmordner + QStringLiteral("/Sockel_PinNr/");
+    if (h.datenbankOrdner.isEmpty())
+        h.datenbankOrdner = programmordner;
+    VerzeichnissePfadeLaden();
+    h.globaleDatenKopie = bibliothek().globaleDatenOrdner;
+    auto da = [&](const QString &name) { return QFileInfo(Pfade::inOrdner(programmordner, name)).isDir(); };
+    h.bilderOrdnerDa = da(h.bilderOrdnerName);
+    h.fassungenOrdnerDa = da(QStringLiteral("Fassungen"));
+    h.sockelOrdnerDa = da(QStringLiteral("Sockel"));
 }
 
 QString SchreibtestGrund(int ergebnis)

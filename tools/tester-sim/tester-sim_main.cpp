@@ -1,14 +1,15 @@
 // tester-sim: a simulated tester on a pseudo-terminal. Prints the device path, then reads
 // fault switches line by line from standard input until "quit" or end of input:
-//   drop N | delay MS | silent on|off | hangup | restart | code N | garbage HEX...
-//   ramp START RATE | text TEXT | pace on|off | stream on|off | log
+//   drop N | droprandom N SEED | dropcmd N | delay MS | silent on|off | hangup | restart | code N
+//   garbage HEX... | ramp START RATE | temp C | firmware N | text TEXT | pace on|off
+//   stream on|off | log
 // and the tube in the socket with its faults:
 //   profile NAME (e.g. EF80; "none" for the model without pins) | rk OHM (cathode resistor)
 //   emission PCT | warmup MS | gas UA | leak KOHM | reverse MA | short A G2 | short off
-// Options: --firmware N, --pace (19200-baud byte time), --no-stream, --log (print every
-// decoded command as it arrives).
 // Rail faults: load RAIL OHM (0 a short, -1 none) | limit RAIL MA (the card's current
 // limit) | excess RAIL VOLT (measured above set); RAIL one of h, a, g1, g2, g3.
+// Options: --firmware N, --temperature C, --pace (19200-baud byte time), --no-stream,
+// --log (print every decoded command as it arrives).
 #include "tools/tester-sim/testersim.h"
 
 #include <csignal>
@@ -56,6 +57,8 @@ int main(int argc, char **argv)
         const std::string a = argv[i];
         if (a == "--firmware" && i + 1 < argc)
             opt.firmware = std::atoi(argv[++i]);
+        else if (a == "--temperature" && i + 1 < argc)
+            opt.temperatur = std::atof(argv[++i]);
         else if (a == "--pace")
             opt.takt19200 = true;
         else if (a == "--no-stream")
@@ -63,7 +66,7 @@ int main(int argc, char **argv)
         else if (a == "--log")
             mitProtokoll = true;
         else {
-            std::cerr << "usage: tester-sim [--firmware N] [--pace] [--no-stream] [--log]\n";
+            std::cerr << "usage: tester-sim [--firmware N] [--temperature C] [--pace] [--no-stream] [--log]\n";
             return 2;
         }
     }
@@ -86,6 +89,15 @@ int main(int argc, char **argv)
             int n = 0;
             in >> n;
             sim.echoVerwerfen(n);
+        } else if (w == "droprandom") {
+            int n = 0;
+            unsigned seed = 1;
+            in >> n >> seed;
+            sim.echoZufallVerwerfen(n, seed);
+        } else if (w == "dropcmd") {
+            int n = -1;
+            in >> n;
+            sim.echoVerwerfenFuer(n);
         } else if (w == "delay") {
             int ms = 0;
             in >> ms;
@@ -123,6 +135,14 @@ int main(int argc, char **argv)
                 else
                     sim.ueberspannung(s, x);
             }
+        } else if (w == "temp") {
+            double c = 0;
+            in >> c;
+            sim.temperaturSetzen(c);
+        } else if (w == "firmware") {
+            int n = 0;
+            in >> n;
+            sim.firmwareSetzen(n);
         } else if (w == "text") {
             std::string rest;
             std::getline(in >> std::ws, rest);

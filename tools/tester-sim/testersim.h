@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,6 +145,11 @@ public:
 
     // Fault switches.
     void echoVerwerfen(int jedesNte);      // drop every n-th echo; 0 = off, 1 = all
+    // Drop each echo with the chance 1 in einsVon, drawn from a source seeded with seed,
+    // so that a run repeats exactly; 0 = off. Works beside the every-n-th switch.
+    void echoZufallVerwerfen(int einsVon, unsigned seed);
+    // Drop every echo of one command number (its resends too); -1 = off.
+    void echoVerwerfenFuer(int befehl);
     void echoVerzoegern(int ms);           // answer echoes late
     void stumm(bool an);                   // the tester stops answering and streaming
     void auflegen();                       // the line goes dead (terminal closed)
@@ -151,6 +157,8 @@ public:
     void statuscode(int code);             // one channel-13 code (4, 5, 6 over-current ...)
     void rohSenden(const std::vector<std::uint8_t> &bytes); // garbage on the line
     void temperaturRampe(double start, double gradProSekunde);
+    void temperaturSetzen(double grad);    // a steady heat-sink temperature (ends a ramp)
+    void firmwareSetzen(int code);         // the firmware code of the status stream
     void geraetetext(const std::string &text);
     void taktSetzen(bool takt19200);
     void stromSetzen(bool an);
@@ -171,11 +179,14 @@ public:
     Messwerte messwerte() const;
     int echosGesendet() const;
     int echosVerworfen() const;
+    // Echoes that have left on the line (a delayed echo counts once it went out).
+    int echosAusgeliefert() const;
 
 private:
     struct Ausgabe {
         std::uint8_t byte;
         double faelligMs;
+        bool echoEnde = false; // the last byte of an echo
     };
     void schleife();
     void byteVerarbeiten(std::uint8_t b, double jetzt);
@@ -185,6 +196,7 @@ private:
     // The rail faults on the measured values.
     void stoerungenAnwenden(Messwerte &w) const;
     void rahmenSenden(const std::uint8_t *r, double ab);
+    void rahmenSenden(const std::uint8_t *r, double ab, bool echo = false);
     void streamSenden(double jetzt);
     Messwerte berechnen() const;
     Messwerte berechnenMitProfil() const;
@@ -207,7 +219,10 @@ private:
     int m_rahmenZustand = 0;
     std::uint8_t m_rahmen[3] = {};
     int m_echoJedesNte = 0, m_echoZaehler = 0, m_echoVerzoegerung = 0;
-    int m_echos = 0, m_verworfen = 0;
+    int m_echos = 0, m_verworfen = 0, m_ausgeliefert = 0;
+    int m_echoZufallEinsVon = 0;
+    int m_echoVerwerfenBefehl = -1;
+    std::mt19937 m_echoZufall;
     bool m_stumm = false, m_aufgelegt = false;
     int m_statuscode = -1;
     struct SchienenStoerung {

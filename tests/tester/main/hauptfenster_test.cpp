@@ -382,6 +382,7 @@ TEST(Zweitstart, ErsteInstanzStartetNormal)
 {
     TestHilfen::TempOrdner ordner;
     hauptZuruecksetzen();
+    verbindungZuruecksetzen();
     const QString vorherOrdner = QDir::currentPath();
     haupt().programmordner = ordner.pfad();
     {
