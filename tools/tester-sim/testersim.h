@@ -195,7 +195,6 @@ private:
     void alleAus();
     // The rail faults on the measured values.
     void stoerungenAnwenden(Messwerte &w) const;
-    void rahmenSenden(const std::uint8_t *r, double ab);
     void rahmenSenden(const std::uint8_t *r, double ab, bool echo = false);
     void streamSenden(double jetzt);
     Messwerte berechnen() const;
