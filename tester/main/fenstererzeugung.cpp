@@ -8,9 +8,12 @@
 
 #include "common/TfrmValdrix_Splash.h"
 #include "tester/device/TfrmHardwareTest.h"
+#include "tester/device/TfrmI2CSlaves.h"
 #include "tester/device/TfrmOptionen.h"
 #include "tester/device/TfrmOptionen2.h"
+#include "tester/device/TfrmPinRelais.h"
 #include "tester/device/TfrmRelaisSenden.h"
+#include "tester/device/TfrmSpannungenSenden.h"
 #include "tester/device/TfrmTemperaturOptionen.h"
 #include "tester/device/TfrmUeberspannungserkennung.h"
 #include "tester/device/TfrmValdrixBereiche.h"
@@ -91,6 +94,9 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrix_OptionenHeizung"), [] { return new TfrmValdrix_OptionenHeizung; }},
         {QStringLiteral("TfrmUeberspannungserkennung"), [] { return new TfrmUeberspannungserkennung; }},
         {QStringLiteral("TfrmTemperaturOptionen"), [] { return new TfrmTemperaturOptionen; }},
+        {QStringLiteral("TfrmSpannungenSenden"), [] { return new TfrmSpannungenSenden; }},
+        {QStringLiteral("TfrmPinRelais"), [] { return new TfrmPinRelais; }},
+        {QStringLiteral("TfrmI2CSlaves"), [] { return new TfrmI2CSlaves; }},
     };
     return tabelle;
 }

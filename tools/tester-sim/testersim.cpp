@@ -71,7 +71,10 @@ Roehre RoehreNachProfil(const std::string &name)
     return r;
 }
 
-Simulator::Simulator(Optionen optionen) : m_opt(optionen) {}
+Simulator::Simulator(Optionen optionen) : m_opt(optionen)
+{
+    m_i2cAntwort.fill(37);
+}
 
 Simulator::~Simulator()
 {
@@ -316,9 +319,103 @@ Modell Simulator::modell() const
 Messwerte Simulator::messwerte() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    return wahreWerte();
+}
+
+Messwerte Simulator::wahreWerte() const
+{
     Messwerte w = berechnen();
+    // The cards' own leakage flows whatever hangs on the rail.
+    if (w.ua > 0.0)
+        w.ia += m_opt.leckAmAProVolt * w.ua;
+    if (w.ug2 > 0.0)
+        w.ig2 += m_opt.leckG2mAProVolt * w.ug2;
     stoerungenAnwenden(w);
     return w;
+}
+
+void Simulator::daNullpunkt(Schiene schiene, double schritte)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Karte12Bit *karten[5] = {&m_opt.h, &m_opt.a, &m_opt.g1, &m_opt.g2, &m_opt.g3};
+    karten[static_cast<int>(schiene)]->offset = schritte;
+    spannungenNeu();
+    anodeFolgen();
+}
+
+void Simulator::kanalfehlerSetzen(int kanal, const Kanalfehler &fehler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (kanal >= 1 && kanal < static_cast<int>(m_opt.kanalfehler.size()))
+        m_opt.kanalfehler[static_cast<std::size_t>(kanal)] = fehler;
+}
+
+void Simulator::leckstromSetzen(Schiene schiene, double mAProVolt)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (schiene == Schiene::Anode)
+        m_opt.leckAmAProVolt = mAProVolt;
+    else if (schiene == Schiene::G2)
+        m_opt.leckG2mAProVolt = mAProVolt;
+}
+
+void Simulator::pinRelaisKlemmt(int pin, int schienenMaske, Klemmen art)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (pin < 1 || pin > 10)
+        return;
+    int &offen = m_klemmtOffen[pin - 1];
+    int &zu = m_klemmtZu[pin - 1];
+    offen &= ~schienenMaske;
+    zu &= ~schienenMaske;
+    if (art == Klemmen::Offen)
+        offen |= schienenMaske;
+    else if (art == Klemmen::Geschlossen)
+        zu |= schienenMaske;
+    klemmendeRelaisAnwenden();
+}
+
+void Simulator::klemmendeRelaisAnwenden()
+{
+    for (int p = 0; p < 10; ++p)
+        m_modell.pins[p] = (m_modell.pins[p] & ~m_klemmtOffen[p]) | m_klemmtZu[p];
+}
+
+void Simulator::i2cAntwortSetzen(int adresse, int antwort)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (adresse >= 0 && adresse < static_cast<int>(m_i2cAntwort.size()))
+        m_i2cAntwort[static_cast<std::size_t>(adresse)] = antwort;
+}
+
+bool Simulator::durchgang() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_modell.durchgangspruefer && durchgangNachSchienen(wahreWerte());
+}
+
+bool Simulator::durchgangNachSchienen(const Messwerte &wahr) const
+{
+    // Nodes 0..5 are the rails by their mask bit (G1, ground, G3, heater, G2, anode),
+    // 6..15 the socket pins; each closed pin relay joins its pin to its rail.
+    int wurzel[16];
+    for (int i = 0; i < 16; ++i)
+        wurzel[i] = i;
+    const auto finden = [&](int i) {
+        while (wurzel[i] != i)
+            i = wurzel[i] = wurzel[wurzel[i]];
+        return i;
+    };
+    for (int p = 0; p < 10; ++p)
+        for (int bit = 0; bit < 6; ++bit)
+            if (m_modell.pins[p] & (1 << bit))
+                wurzel[finden(6 + p)] = finden(bit);
+    enum { kG1 = 0, kMasse = 1, kG3 = 2, kHeizung = 3, kG2 = 4, kAnode = 5 };
+    const int a = finden(kAnode);
+    const bool gezogen = finden(kG1) == a || finden(kMasse) == a || (m_modell.relaisG3 && finden(kG3) == a);
+    if (finden(kG2) == a && !gezogen)
+        return true;
+    return finden(kHeizung) == a && wahr.uh >= 3.0;
 }
 
 void Simulator::last(Schiene schiene, double ohm)
@@ -409,6 +506,7 @@ void Simulator::alleAus()
 {
     const int hb = -1;
     m_modell = Modell{};
+    klemmendeRelaisAnwenden();
     m_heizungSeit = -1.0;
     anodeFolgen();
     m_modell.highByte = hb;
@@ -432,6 +530,7 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
     const bool an = wert != 0;
     if (befehl >= 1 && befehl <= 10) {
         m.pins[befehl - 1] = wert;
+        klemmendeRelaisAnwenden();
         return;
     }
     switch (befehl) {
@@ -455,10 +554,13 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
     case 38: m.externeHeizung = an; break;
     case 40: m.erhoehung = an; break;
     case 45: m.luefter = an; break;
-    case 47: { // the queried bus device answers
-        std::uint8_t r[3];
-        kanal10Bit(r, 13, 37);
-        rahmenSenden(r, jetztMs());
+    case 47: { // the queried bus device answers, or stays silent
+        const int antwort = m_i2cAntwort[static_cast<std::size_t>(wert & 0xFF)];
+        if (antwort > 0) {
+            std::uint8_t r[3];
+            kanal10Bit(r, 13, antwort);
+            rahmenSenden(r, jetztMs());
+        }
         break;
     }
     case 50: m.highByte = wert; break;
@@ -469,7 +571,10 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
         m.highByte = -1;
         break;
     }
-    case 62: std::fill(std::begin(m.pins), std::end(m.pins), 0); break;
+    case 62:
+        std::fill(std::begin(m.pins), std::end(m.pins), 0);
+        klemmendeRelaisAnwenden();
+        break;
     case 63: alleAus(); break;
     default: break;
     }
@@ -619,11 +724,13 @@ Messwerte Simulator::berechnenMitProfil() const
 
 void Simulator::streamSenden(double jetzt)
 {
-    Messwerte w = berechnen();
-    stoerungenAnwenden(w);
+    const Messwerte w = wahreWerte();
     const Modell &m = m_modell;
     std::vector<std::array<std::uint8_t, 3>> zyklus;
+    // The channel is chosen by the true value; what it reports carries its own errors.
     auto kanal = [&](int k, double wert, double skala) {
+        const Kanalfehler &f = m_opt.kanalfehler[static_cast<std::size_t>(k)];
+        wert = std::max(f.boden, wert * f.faktor + f.offset);
         std::array<std::uint8_t, 3> r{};
         kanal12Bit(r.data(), k, rohwert(wert, skala));
         zyklus.push_back(r);
@@ -652,7 +759,7 @@ void Simulator::streamSenden(double jetzt)
     kanal(8, w.ug3, m_opt.mUg3);
     // The combined status: continuity, device code (the firmware), status byte.
     std::array<std::uint8_t, 3> r{};
-    kanal10Bit(r.data(), 11, m.durchgangspruefer ? 1 : 0);
+    kanal10Bit(r.data(), 11, m.durchgangspruefer && durchgangNachSchienen(w) ? 1 : 0);
     zyklus.push_back(r);
     kanal10Bit(r.data(), 13, m_opt.firmware);
     zyklus.push_back(r);
