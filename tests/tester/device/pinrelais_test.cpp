@@ -58,7 +58,9 @@ protected:
         ASSERT_NE(dlg, nullptr);
         ASSERT_TRUE(sim.starten());
         ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-        uhr = std::make_unique<TestHilfen::SchnelleUhr>(20.0);
+        // 150 ms of the program's waits leave the stream some 15 ms of real time to bring
+        // the continuity reading after a switching.
+        uhr = std::make_unique<TestHilfen::SchnelleUhr>(10.0);
     }
     void TearDown() override
     {
@@ -175,7 +177,8 @@ TEST_F(PinRelais, EscNachStift3GehtGeradeZumEnde)
     QTimer waechter;
     waechter.setInterval(1);
     QObject::connect(&waechter, &QTimer::timeout, [&] {
-        if (dlg->memSelbsttest->toPlainText().contains(QStringLiteral("Karte 3, Relais Ground(2),Relais aus"))) {
+        // Pressed while pin 3's last check waits for its second reading.
+        if (dlg->memSelbsttest->toPlainText().contains(QStringLiteral("Karte 3, Relais Ground(2),ein = o.k."))) {
             waechter.stop();
             beiEsc = sim.protokoll().size();
             QTest::keyClick(dlg->grdRelaisAutotest, Qt::Key_Escape);
@@ -193,7 +196,9 @@ TEST_F(PinRelais, EscNachStift3GehtGeradeZumEnde)
         EXPECT_NE(befehl, 4);
     }
     EXPECT_EQ(danach.back(), (std::pair{63, 0}));
+    EXPECT_EQ(ergebnis(3, 2), QStringLiteral("o.k."));
     EXPECT_EQ(ergebnis(4, 6), QString());
+    EXPECT_TRUE(protokollZeilen().contains(QStringLiteral("Karte 3, Relais Ground(2),Relais aus = o.k.")));
     EXPECT_EQ(protokollZeilen().last(), QStringLiteral("fertig ... Programm wird beendet"));
     EXPECT_EQ(roehre().uh, uhVorher);
 }
