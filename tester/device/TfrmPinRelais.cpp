@@ -1,5 +1,6 @@
 #include "tester/device/TfrmPinRelais.h"
 
+#include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/warten.h"
@@ -34,20 +35,11 @@ namespace {
 constexpr int kPins = 10;
 const QColor kOk(0, 255, 0); // lime
 
-QLabel *hinweis(QWidget *eltern, const char *name, const QString &text)
+QLabel *hinweis(QWidget *eltern, const char *name, const char *text)
 {
-    auto *l = new QLabel(text, eltern);
-    l->setObjectName(QString::fromLatin1(name));
+    QLabel *l = BenanntesLabel(eltern, name, text);
     l->setWordWrap(true);
     return l;
-}
-
-QPushButton *knopf(QWidget *eltern, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, eltern);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 GridWidget *pinRaster(QWidget *eltern, const char *name)
@@ -71,7 +63,7 @@ TfrmPinRelais::TfrmPinRelais(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TfrmPinRelais"));
     setWindowTitle(QStringLiteral("PinRelais"));
     auto *spalte = new QVBoxLayout(this);
-    auto *kopf = hinweis(this, "labUeberschrift", QStringLiteral("Pin-Relais testen (=Relais auf den Relais-Platinen)"));
+    auto *kopf = hinweis(this, "labUeberschrift", "Pin-Relais testen (=Relais auf den Relais-Platinen)");
     QFont f = kopf->font();
     f.setBold(true);
     kopf->setFont(f);
@@ -85,8 +77,8 @@ TfrmPinRelais::TfrmPinRelais(QWidget *parent) : QDialog(parent)
     tabManuell->setObjectName(QStringLiteral("tabManuell"));
     auto *ml = new QVBoxLayout(tabManuell);
     ml->addWidget(hinweis(tabManuell, "labEinRelais",
-                          QStringLiteral("Pro Relaiskarte  (Pin/Stift) kann nur ein Relais wahlweise an eine Schiene gelegt werden "
-                                         "(= max. 10 Relais auf ein, w/max Summe der Ströme)")));
+                          "Pro Relaiskarte  (Pin/Stift) kann nur ein Relais wahlweise an eine Schiene gelegt werden "
+                          "(= max. 10 Relais auf ein, w/max Summe der Ströme)"));
     grdRelais = pinRaster(tabManuell, "grdRelais");
     for (int pin = 1; pin <= kPins; ++pin)
         for (const PinSchiene &s : PinSchienen()) {
@@ -103,14 +95,14 @@ TfrmPinRelais::TfrmPinRelais(QWidget *parent) : QDialog(parent)
     tabAutomatisch->setObjectName(QStringLiteral("tabAutomatisch"));
     auto *al = new QVBoxLayout(tabAutomatisch);
     al->addWidget(hinweis(tabAutomatisch, "labSelbsttest1",
-                          QStringLiteral("Geprüft wird ob die Relais schalten und die Kontakte schließen und trennen.")));
+                          "Geprüft wird ob die Relais schalten und die Kontakte schließen und trennen."));
     al->addWidget(hinweis(tabAutomatisch, "labSelbsttest2",
-                          QStringLiteral("Alle Karten müssen im Gerät im richtigen Slot sein, auch die Spannungskarten. "
-                                         "Fassungsbox oder Röhre entfernen.")));
+                          "Alle Karten müssen im Gerät im richtigen Slot sein, auch die Spannungskarten. "
+                          "Fassungsbox oder Röhre entfernen."));
     al->addWidget(hinweis(tabAutomatisch, "labSelbsttest3",
-                          QStringLiteral("Werden mehrere nicht schaltende Relais angezeigt, kann dies auch ein Folgefehler "
-                                         "aus einem der Relais sein.")));
-    btnSelbsttestRelais = knopf(tabAutomatisch, "btnSelbsttestRelais", QStringLiteral("Selbsttest Relais"));
+                          "Werden mehrere nicht schaltende Relais angezeigt, kann dies auch ein Folgefehler "
+                          "aus einem der Relais sein."));
+    btnSelbsttestRelais = BenannterKnopf(tabAutomatisch, "btnSelbsttestRelais", "Selbsttest Relais");
     al->addWidget(btnSelbsttestRelais, 0, Qt::AlignLeft);
     auto *reihe = new QHBoxLayout;
     grdRelaisAutotest = pinRaster(tabAutomatisch, "grdRelaisAutotest");
@@ -133,16 +125,16 @@ TfrmPinRelais::TfrmPinRelais(QWidget *parent) : QDialog(parent)
     edtWert = new QLineEdit(QStringLiteral("255"), grpTestkarte);
     edtWert->setObjectName(QStringLiteral("edtWert"));
     tl->addWidget(edtWert);
-    auto *senden = knopf(grpTestkarte, "btnWertSenden", QStringLiteral("->Wert senden"));
-    auto *null = knopf(grpTestkarte, "btnNull", QStringLiteral("0"));
-    auto *durch = knopf(grpTestkarte, "btnDurchschalten", QStringLiteral("Relais durchschaltten (alle Karten)"));
+    auto *senden = BenannterKnopf(grpTestkarte, "btnWertSenden", "->Wert senden");
+    auto *null = BenannterKnopf(grpTestkarte, "btnNull", "0");
+    auto *durch = BenannterKnopf(grpTestkarte, "btnDurchschalten", "Relais durchschaltten (alle Karten)");
     tl->addWidget(senden);
     tl->addWidget(null);
     tl->addWidget(durch);
     grpTestkarte->hide();
     spalte->addWidget(grpTestkarte);
 
-    btnOK = knopf(this, "btnOK", QStringLiteral("&OK"));
+    btnOK = BenannterKnopf(this, "btnOK", "&OK");
     spalte->addWidget(btnOK, 0, Qt::AlignRight);
 
     connect(btnSelbsttestRelais, &QPushButton::clicked, this, &TfrmPinRelais::btnSelbsttestRelaisClick);

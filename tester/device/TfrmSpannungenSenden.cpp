@@ -1,5 +1,6 @@
 #include "tester/device/TfrmSpannungenSenden.h"
 
+#include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
@@ -80,21 +81,6 @@ const QList<KalibrierZeile> &zeilenVon(const GridWidget *g, const GridWidget *un
 // The main window's instruments in their order: Uh, Ih, Ua, Ia, Ug2, Ig2, Ug1, Ug3.
 enum Instrument { kInstUh, kInstIh, kInstUa, kInstIa, kInstUg2, kInstIg2, kInstUg1, kInstUg3 };
 
-QLabel *label(QWidget *eltern, const char *name, const QString &text = {})
-{
-    auto *l = new QLabel(text, eltern);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QPushButton *knopf(QWidget *eltern, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, eltern);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 void farbeSetzen(QLabel *l, const QColor &farbe)
 {
     QPalette p = l->palette();
@@ -122,7 +108,7 @@ TfrmSpannungenSenden::TfrmSpannungenSenden(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TfrmSpannungenSenden"));
     setWindowTitle(QStringLiteral("Valdrix - Spannungen senden"));
     auto *spalte = new QVBoxLayout(this);
-    spalte->addWidget(label(this, "labUeberschrift", QStringLiteral("Diese Maske dient zur Prüfung und Einstellung der Hardware")));
+    spalte->addWidget(BenanntesLabel(this, "labUeberschrift", "Diese Maske dient zur Prüfung und Einstellung der Hardware"));
     auto *hinweis = new QPlainTextEdit(this);
     hinweis->setObjectName(QStringLiteral("memHinweis"));
     hinweis->setReadOnly(true);
@@ -162,39 +148,39 @@ TfrmSpannungenSenden::TfrmSpannungenSenden(QWidget *parent) : QDialog(parent)
     SchiebePoti->setObjectName(QStringLiteral("SchiebePoti"));
     SchiebePoti->setRange(0, 255);
     wl->addWidget(SchiebePoti, 0, 0, 1, 4);
-    btnG2Ab = knopf(wert, "btnG2Ab", QStringLiteral("-"));
-    btnG2Auf = knopf(wert, "btnG2Auf", QStringLiteral("+"));
+    btnG2Ab = BenannterKnopf(wert, "btnG2Ab", "-");
+    btnG2Auf = BenannterKnopf(wert, "btnG2Auf", "+");
     edtAktuellerWert = new QLineEdit(QStringLiteral("0"), wert);
     edtAktuellerWert->setObjectName(QStringLiteral("edtAktuellerWert"));
     wl->addWidget(btnG2Ab, 1, 0);
     wl->addWidget(edtAktuellerWert, 1, 1);
     wl->addWidget(btnG2Auf, 1, 2);
-    labDAStufen = label(wert, "labDAStufen");
+    labDAStufen = BenanntesLabel(wert, "labDAStufen", "");
     wl->addWidget(labDAStufen, 1, 3);
-    labAktuelleSpannung = label(wert, "labAktuelleSpannung", QStringLiteral("0,000"));
+    labAktuelleSpannung = BenanntesLabel(wert, "labAktuelleSpannung", "0,000");
     QFont gross = labAktuelleSpannung->font();
     gross.setPointSize(14);
     gross.setBold(true);
     labAktuelleSpannung->setFont(gross);
     wl->addWidget(labAktuelleSpannung, 2, 0, 1, 2);
-    wl->addWidget(label(wert, "labVolt", QStringLiteral("V")), 2, 2);
-    labMin1 = label(wert, "labMin1", QStringLiteral("-"));
-    labMaxSpannung = label(wert, "labMaxSpannung");
+    wl->addWidget(BenanntesLabel(wert, "labVolt", "V"), 2, 2);
+    labMin1 = BenanntesLabel(wert, "labMin1", "-");
+    labMaxSpannung = BenanntesLabel(wert, "labMaxSpannung", "");
     auto *maxZeile = new QHBoxLayout;
-    maxZeile->addWidget(label(wert, "labMax", QStringLiteral("max.:")));
+    maxZeile->addWidget(BenanntesLabel(wert, "labMax", "max.:"));
     maxZeile->addWidget(labMin1);
     maxZeile->addWidget(labMaxSpannung);
-    maxZeile->addWidget(label(wert, "labMaxVolt", QStringLiteral("V")));
+    maxZeile->addWidget(BenanntesLabel(wert, "labMaxVolt", "V"));
     maxZeile->addStretch();
     wl->addLayout(maxZeile, 3, 0, 1, 4);
     // The two calibration points.
-    labAbHiDA = label(wert, "labAbHiDA");
-    labAbHi = label(wert, "labAbHi");
-    labAbLoDA = label(wert, "labAbLoDA");
-    labAbLo = label(wert, "labAbLo");
-    btnAbgleichOben = knopf(wert, "btnAbgleichOben", QStringLiteral("<--"));
-    btnAbgleichUnten = knopf(wert, "btnAbgleichUnten", QStringLiteral("<--"));
-    wl->addWidget(label(wert, "labAbgleichpunkte", QStringLiteral("Abgleichpunkte (DA-Wert / Spannung):")), 4, 0, 1, 4);
+    labAbHiDA = BenanntesLabel(wert, "labAbHiDA", "");
+    labAbHi = BenanntesLabel(wert, "labAbHi", "");
+    labAbLoDA = BenanntesLabel(wert, "labAbLoDA", "");
+    labAbLo = BenanntesLabel(wert, "labAbLo", "");
+    btnAbgleichOben = BenannterKnopf(wert, "btnAbgleichOben", "<--");
+    btnAbgleichUnten = BenannterKnopf(wert, "btnAbgleichUnten", "<--");
+    wl->addWidget(BenanntesLabel(wert, "labAbgleichpunkte", "Abgleichpunkte (DA-Wert / Spannung):"), 4, 0, 1, 4);
     wl->addWidget(labAbHiDA, 5, 0);
     wl->addWidget(labAbHi, 5, 1);
     wl->addWidget(btnAbgleichOben, 5, 2);
@@ -202,17 +188,17 @@ TfrmSpannungenSenden::TfrmSpannungenSenden(QWidget *parent) : QDialog(parent)
     wl->addWidget(labAbLo, 6, 1);
     wl->addWidget(btnAbgleichUnten, 6, 2);
     // The D/A offset of a 12-bit card.
-    labOffset = label(wert, "labOffset", QStringLiteral("Offset DA:"));
+    labOffset = BenanntesLabel(wert, "labOffset", "Offset DA:");
     edtOffset = new QLineEdit(wert);
     edtOffset->setObjectName(QStringLiteral("edtOffset"));
     edtOffset->setMaxLength(2);
-    btnSaveOffset = knopf(wert, "btnSaveOffset", QStringLiteral("Offset von Schieberegler speichern"));
-    btnSpeichereOffsetAusEdit = knopf(wert, "btnSpeichereOffsetAusEdit", QStringLiteral("Offset speichern"));
+    btnSaveOffset = BenannterKnopf(wert, "btnSaveOffset", "Offset von Schieberegler speichern");
+    btnSpeichereOffsetAusEdit = BenannterKnopf(wert, "btnSpeichereOffsetAusEdit", "Offset speichern");
     wl->addWidget(labOffset, 7, 0);
     wl->addWidget(edtOffset, 7, 1);
     wl->addWidget(btnSpeichereOffsetAusEdit, 7, 2, 1, 2);
     wl->addWidget(btnSaveOffset, 8, 0, 1, 4);
-    labMeldung = label(wert, "labMeldung");
+    labMeldung = BenanntesLabel(wert, "labMeldung", "");
     wl->addWidget(labMeldung, 9, 0, 1, 4);
     mitte->addWidget(wert, 1);
 
@@ -228,7 +214,7 @@ TfrmSpannungenSenden::TfrmSpannungenSenden(QWidget *parent) : QDialog(parent)
             g->setCell(0, z, QString::fromUtf8(zeilen[z].beschriftung));
         g->setColumnWidth(0, 100);
         g->setColumnWidth(1, 70);
-        kl->addWidget(label(kal, (QByteArray("lab") + name).constData(), QString::fromUtf8(titel)), 0, spalte);
+        kl->addWidget(BenanntesLabel(kal, (QByteArray("lab") + name).constData(), titel), 0, spalte);
         kl->addWidget(g, 1, spalte);
         connect(g, &QTableWidget::cellChanged, this, [this] { Kalibrierwerte_globalExecute(); });
         return g;
@@ -236,8 +222,8 @@ TfrmSpannungenSenden::TfrmSpannungenSenden(QWidget *parent) : QDialog(parent)
     grdKalMesswerteUnten = raster("grdKalMesswerteUnten", "Offset +/-  (max. -1...1):", kUnten, 0);
     grdKalMesswerteOben = raster("grdKalMesswerteOben", "Ruhestrom bei max. Spannung korrigieren:", kOben, 1);
     grdCut = raster("grdCut", "Werte <= n = 0:", kCut, 2);
-    btnMWObenAutosearch = knopf(kal, "btnMWObenAutosearch", QStringLiteral("Werte automatisch finden"));
-    btnCutAutosearch = knopf(kal, "btnCutAutosearch", QStringLiteral("Werte automatisch finden"));
+    btnMWObenAutosearch = BenannterKnopf(kal, "btnMWObenAutosearch", "Werte automatisch finden");
+    btnCutAutosearch = BenannterKnopf(kal, "btnCutAutosearch", "Werte automatisch finden");
     kl->addWidget(btnMWObenAutosearch, 2, 1);
     kl->addWidget(btnCutAutosearch, 2, 2);
     memFortschritt = new QPlainTextEdit(kal);
@@ -262,16 +248,17 @@ TfrmSpannungenSenden::TfrmSpannungenSenden(QWidget *parent) : QDialog(parent)
     panMididaten->setObjectName(QStringLiteral("panMididaten"));
     auto *midi = new QHBoxLayout(panMididaten);
     for (int i = 0; i < 3; ++i) {
-        labMidi[i] = label(panMididaten, QStringLiteral("labMidiD%1").arg(i).toLatin1().constData(), QStringLiteral("D%1").arg(i));
+        labMidi[i] = BenanntesLabel(panMididaten, QByteArray("labMidiD").append(char('0' + i)).constData(), "");
+        labMidi[i]->setText(QStringLiteral("D%1").arg(i));
         midi->addWidget(labMidi[i]);
     }
     panMididaten->setVisible(false);
     unten->addWidget(panMididaten);
     unten->addStretch();
-    btnAbgleichassistent = knopf(this, "btnAbgleichassistent", QStringLiteral("Abgleichassistent"));
+    btnAbgleichassistent = BenannterKnopf(this, "btnAbgleichassistent", "Abgleichassistent");
     btnAbgleichassistent->hide();
     unten->addWidget(btnAbgleichassistent);
-    btnOK = knopf(this, "btnOK", QStringLiteral("&OK"));
+    btnOK = BenannterKnopf(this, "btnOK", "&OK");
     unten->addWidget(btnOK);
     spalte->addLayout(unten);
 

@@ -816,6 +816,8 @@ void Simulator::byteVerarbeiten(std::uint8_t b, double jetzt)
         rahmenSenden(echo, jetzt + m_echoVerzoegerung, true);
     }
     befehlAusfuehren(bef.befehl, bef.wert);
+    if (m_opt.streamNachBefehl && m_opt.strom && !m_opt.takt19200)
+        streamSenden(jetzt);
 }
 
 void Simulator::schleife()

@@ -92,6 +92,9 @@ struct Optionen {
     bool strom = true;          // stream channel values
     int streamMinMs = 10;       // interval between stream frames, 10..20 ms
     int streamMaxMs = 20;
+    // One stream cycle right after each command (unpaced only): the values a command
+    // changes reach the program together with its echo, however short its next wait.
+    bool streamNachBefehl = false;
     bool takt19200 = false;     // pace input and output at the real byte time
     // Full scales the tester's converters report against (the program's defaults).
     double mUhHi = 127.875, mUhLo = 12.7875, mUa = 306.9, mUg1 = 51.15, mUg2 = 306.9, mUg3 = 51.15;

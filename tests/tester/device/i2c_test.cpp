@@ -3,59 +3,27 @@
 // firmware that allows the test.
 #include "platform/gridwidget.h"
 #include "tester/device/TfrmI2CSlaves.h"
-#include "tester/main/TfrmHaupt.h"
-#include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
-#include "tests/tester/device/geraetfixtur.h"
-#include "tests/tester/simulator.h"
+#include "tests/tester/device/fensteramsimulator.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 using TesterSimulation::Befehl;
-using TesterSimulation::Simulator;
 
 namespace {
 
 constexpr int kGrenzeMs = 15000;
 
-TesterSimulation::Optionen simOptionen()
-{
-    TesterSimulation::Optionen o;
-    o.streamMinMs = 1;
-    o.streamMaxMs = 2;
-    return o;
-}
-
-class I2C : public GeraetFixtur {
+class I2C : public FensterAmSimulator {
 protected:
-    Simulator sim{simOptionen()};
-    std::unique_ptr<TestHilfen::SchnelleUhr> langsamer;
     TfrmI2CSlaves *dlg = nullptr;
 
     void SetUp() override
     {
-        GeraetFixtur::SetUp();
-        haupt().einmalFlag = 1;
-        FensterAlleErzeugen(nullptr);
-        frmHaupt()->beenden = [] {};
-        dlg = qobject_cast<TfrmI2CSlaves *>(FensterVon(QStringLiteral("TfrmI2CSlaves")));
+        FensterAmSimulator::SetUp();
+        dlg = fenster<TfrmI2CSlaves>("TfrmI2CSlaves");
         ASSERT_NE(dlg, nullptr);
-        ASSERT_TRUE(sim.starten());
-        verbindung().testmodus = false;
-        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-        langsamer = std::make_unique<TestHilfen::SchnelleUhr>(20.0);
-    }
-    void TearDown() override
-    {
-        if (dlg && dlg->isVisible())
-            dlg->reject();
-        FensterAlleFreigeben();
-        verbindungZuruecksetzen();
-        sim.stoppen();
-        langsamer.reset();
-        GeraetFixtur::TearDown();
     }
     void firmware(int code)
     {

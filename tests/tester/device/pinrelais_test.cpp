@@ -2,6 +2,7 @@
 // pin), the self test with its continuity readings, cells and log lines, a stuck relay, Esc
 // between two pins, a missing heater voltage, and the hidden test-card group.
 #include "tests/tester/tests/programm.h"
+#include "tests/tester/device/fensteramsimulator.h"
 
 #include "platform/gridwidget.h"
 #include "tester/device/TfrmPinRelais.h"
@@ -28,19 +29,11 @@ using TesterSimulation::Simulator;
 namespace {
 
 constexpr int kGrenzeMs = 15000;
-using Folge = std::vector<std::pair<int, int>>;
-
-TesterSimulation::Optionen simOptionen()
-{
-    TesterSimulation::Optionen o;
-    o.streamMinMs = 1;
-    o.streamMaxMs = 2;
-    return o;
-}
+using Folge = Befehlsfolge;
 
 class PinRelais : public ProgrammMitRoehre {
 protected:
-    Simulator sim{simOptionen()};
+    Simulator sim{SchnellerStrom()};
     TfrmPinRelais *dlg = nullptr;
 
     void SetUp() override
@@ -58,9 +51,7 @@ protected:
         ASSERT_NE(dlg, nullptr);
         ASSERT_TRUE(sim.starten());
         ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-        // 150 ms of the program's waits leave the stream some 15 ms of real time to bring
-        // the continuity reading after a switching.
-        uhr = std::make_unique<TestHilfen::SchnelleUhr>(10.0);
+        uhr = std::make_unique<TestHilfen::SchnelleUhr>(20.0);
     }
     void TearDown() override
     {
@@ -69,14 +60,7 @@ protected:
         ProgrammMitRoehre::TearDown();
         sim.stoppen();
     }
-    Folge ab(std::size_t n) const
-    {
-        Folge f;
-        const std::vector<Befehl> p = sim.protokoll();
-        for (std::size_t i = n; i < p.size(); ++i)
-            f.emplace_back(p[i].befehl, p[i].wert);
-        return f;
-    }
+    Folge ab(std::size_t n) const { return BefehleAb(sim, n); }
     QCheckBox *relais(int pin, int spalte) const { return qobject_cast<QCheckBox *>(dlg->grdRelais->cellWidget(pin, spalte)); }
     // A click on the box of a rail cell.
     void klicken(int pin, int spalte)

@@ -4,6 +4,7 @@
 // relays join, stuck pin relays and the answers of the I2C addresses.
 #include "tester/main/verbindung.h"
 #include "tests/support/testhilfen.h"
+#include "tests/tester/device/fensteramsimulator.h"
 #include "tests/tester/simulator.h"
 #include "tests/tester/zustand.h"
 #include "tools/tester-sim/testersim.h"
@@ -22,17 +23,9 @@ namespace {
 
 constexpr int kGrenzeMs = 15000;
 
-TesterSimulation::Optionen optionen()
-{
-    TesterSimulation::Optionen o;
-    o.streamMinMs = 1;
-    o.streamMaxMs = 2;
-    return o;
-}
-
 class SimulatorGeraet : public ::testing::Test {
 protected:
-    Simulator sim{optionen()};
+    Simulator sim{SchnellerStrom()};
     TestHilfen::TempOrdner ordner;
 
     void SetUp() override

@@ -14,11 +14,7 @@
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/device/kalibrierdaten.h"
 #include "tester/device/spannungensenden.h"
-#include "tester/main/TfrmHaupt.h"
-#include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
-#include "tests/tester/device/geraetfixtur.h"
-#include "tests/tester/simulator.h"
+#include "tests/tester/device/fensteramsimulator.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -37,21 +33,11 @@
 using TesterSimulation::Befehl;
 using TesterSimulation::Kanalfehler;
 using TesterSimulation::Schiene;
-using TesterSimulation::Simulator;
 
 namespace {
 
 constexpr int kGrenzeMs = 15000;
-using Folge = std::vector<std::pair<int, int>>;
-
-TesterSimulation::Optionen simOptionen()
-{
-    TesterSimulation::Optionen o;
-    // Values are streamed every 1-2 ms, so they are fresh after the waits of the clock.
-    o.streamMinMs = 1;
-    o.streamMaxMs = 2;
-    return o;
-}
+using Folge = Befehlsfolge;
 
 // One raw count of a channel's full scale.
 double zaehlung(double skala)
@@ -59,37 +45,15 @@ double zaehlung(double skala)
     return skala / 4095.0;
 }
 
-class SpannungenSenden : public GeraetFixtur {
+class SpannungenSenden : public FensterAmSimulator {
 protected:
-    Simulator sim{simOptionen()};
-    std::unique_ptr<TestHilfen::SchnelleUhr> langsamer;
-    TfrmHaupt *h = nullptr;
     TfrmSpannungenSenden *dlg = nullptr;
 
     void SetUp() override
     {
-        GeraetFixtur::SetUp();
-        haupt().einmalFlag = 1; // the start-up is not under test
-        FensterAlleErzeugen(nullptr);
-        h = frmHaupt();
-        h->beenden = [] {};
-        dlg = qobject_cast<TfrmSpannungenSenden *>(FensterVon(QStringLiteral("TfrmSpannungenSenden")));
+        FensterAmSimulator::SetUp();
+        dlg = fenster<TfrmSpannungenSenden>("TfrmSpannungenSenden");
         ASSERT_NE(dlg, nullptr);
-        ASSERT_TRUE(sim.starten());
-        verbindung().testmodus = false;
-        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-        // The tester's own waits must leave the stream time to bring fresh values.
-        langsamer = std::make_unique<TestHilfen::SchnelleUhr>(20.0);
-    }
-    void TearDown() override
-    {
-        if (dlg && dlg->isVisible())
-            dlg->reject();
-        FensterAlleFreigeben();
-        verbindungZuruecksetzen();
-        sim.stoppen();
-        langsamer.reset();
-        GeraetFixtur::TearDown();
     }
     void oeffnen()
     {
@@ -98,14 +62,6 @@ protected:
     }
     // A click on a radio button (its clicked signal; the rail choice runs inside it).
     void waehlen(int schiene) { dlg->rbn[schiene]->click(); }
-    Folge ab(std::size_t n) const
-    {
-        Folge f;
-        const std::vector<Befehl> p = sim.protokoll();
-        for (std::size_t i = n; i < p.size(); ++i)
-            f.emplace_back(p[i].befehl, p[i].wert);
-        return f;
-    }
     // Waits until the simulator received the command.
     bool empfangen(int befehl, int wert, std::size_t ab = 0) const
     {
