@@ -125,7 +125,7 @@ struct GeraeteEinstellungen {
     double hSoftstartBisSollstrom = 1.5;
     double hSoftstartBisSekunden = 3.0;
     double hSoftstartDarueberSekunden = 5.0;
-    double hSchnellstartBis = 0.0;
+    double hSchnellstartBis = 1.5;         // quick test: fast heating up to this nominal current (A)
     // (The first short-circuit factor is kurzschlussAA below.)
 
     // Reload values of the settle countdowns (tenths of a second): heater, anode, G1, G2, G3.

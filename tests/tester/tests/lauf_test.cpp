@@ -744,7 +744,7 @@ TEST(Messgroessen, SteilheitsschrittJeKarte)
         geraet().karteVersionG1 = f.version;
         geraet().bereichG1.aufl = 0.01;
         geraet().bereichG1.umaxHi = 50.0;
-        const SteilheitsSchritt s = SteilheitsSchrittBerechnen(f.ug1);
+        const SteilheitsSchritt s = SteilheitsSchrittBerechnen(f.ug1, geraet().g1BereichAb);
         EXPECT_NEAR(s.niedrig, f.niedrig, 1e-9);
         EXPECT_NEAR(s.hoch, f.hoch, 1e-9);
         EXPECT_DOUBLE_EQ(s.deltaUg1, f.delta);
