@@ -225,6 +225,12 @@ void Simulator::stromSetzen(bool an)
     m_opt.strom = an;
 }
 
+void Simulator::zeitVorstellen(double ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_start -= std::max(0.0, ms);
+}
+
 void Simulator::roehreSetzen(const Roehre &roehre)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

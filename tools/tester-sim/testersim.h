@@ -146,6 +146,8 @@ public:
     void geraetetext(const std::string &text);
     void taktSetzen(bool takt19200);
     void stromSetzen(bool an);
+    // Moves the simulator's clock on (tests of slow processes such as the warm-up).
+    void zeitVorstellen(double ms);
 
     // The tube in the socket and its faults.
     void roehreSetzen(const Roehre &roehre);

@@ -114,6 +114,34 @@ TEST_F(SimulatorRoehre, EmissionUndAufheizen)
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::fabs(sim.messwerte().ia - voll) < 1e-3; }, kGrenzeMs));
 }
 
+TEST_F(SimulatorRoehre, AufheizenSchnellerBeiErhoehterHeizspannungUndOffenerHeizfaden)
+{
+    arbeitspunkt();
+    const double voll = sim.messwerte().ia;
+    Roehrenfehler f;
+    f.aufheizMs = 1000000; // long against the real time the commands take
+    sim.fehlerSetzen(f);
+    senden({{11, 0}, {11, 76}}); // 60 %: no slower than at the nominal voltage
+    sim.zeitVorstellen(100000);
+    senden({{11, 126}});
+    sim.zeitVorstellen(150000);
+    EXPECT_NEAR(sim.messwerte().ia / voll, 0.25, 0.005);
+    // 10.08 V is 1.6 times the nominal voltage: 2.56 times as fast.
+    senden({{11, 202}});
+    sim.zeitVorstellen(100000);
+    EXPECT_NEAR(sim.messwerte().ia / voll, 0.25 + 0.256, 0.005);
+    senden({{11, 126}});
+    sim.zeitVorstellen(100000);
+    EXPECT_NEAR(sim.messwerte().ia / voll, 0.606, 0.005);
+
+    // A broken filament carries no current and heats nothing.
+    TesterSimulation::Durchgang d = sim.durchgang();
+    ASSERT_TRUE(TesterSimulation::DurchgangSchalten(d, "heater open"));
+    sim.durchgangSetzen(d);
+    EXPECT_EQ(sim.messwerte().ih, 0.0);
+    EXPECT_EQ(sim.messwerte().ia, 0.0);
+}
+
 TEST_F(SimulatorRoehre, GasHebtDasGitterNurMitVakuumrelais)
 {
     arbeitspunkt();
