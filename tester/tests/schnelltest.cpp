@@ -81,6 +81,10 @@ void SchnellheizungTakt(PruefUmgebung &u)
     const VerbindungsZustand &v = verbindung();
     if (v.empfangsSperreStart || v.empfangsSperreEnde)
         return;
+    // A tick inside the echo wait of the test's own command would have its heater
+    // commands refused: it waits for the next tick.
+    if (v.sperre)
+        return;
     Schnellheizung &sh = pruefung().schnellheizung;
     RoehrenDaten &r = roehre();
     try {
@@ -413,6 +417,7 @@ void Schnelltest::schnellheizungBeenden()
     // The fast heating belongs to the warm-up window: the tube is measured at its nominal
     // heater voltage.
     Schnellheizung &sh = pruefung().schnellheizung;
+    const bool geheizt = sh.phase != Schnellheizphase::kKeine;
     const bool erhoeht = sh.phase == Schnellheizphase::kErhoeht;
     if (sh.phase == Schnellheizphase::kBereit || erhoeht) {
         u.schnellheizungTimer(false);
@@ -420,11 +425,13 @@ void Schnelltest::schnellheizungBeenden()
         sh.countdown = 0;
     }
     roehre().uh = sh.uhGespeichert;
-    if (erhoeht && verbindung().abbruchcode >= 0) {
+    if (!geheizt || verbindung().abbruchcode < 0)
+        return;
+    if (erhoeht)
         u.heizungEinschalten();
-        WartenMs(geraet().delayRelais);
-        statusPruefen();
-    }
+    // The timer may have switched the heater back just before the window closed.
+    WartenMs(geraet().delayRelais);
+    statusPruefen();
 }
 
 void Schnelltest::heizergebnisse(int s)
