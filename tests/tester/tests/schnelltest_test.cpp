@@ -2,10 +2,15 @@
 // against the simulated tester with a slow warm-up, where the heater commands show the
 // fast heating (60 % pre-step, nominal, 1.6 times, nominal again), its end when the
 // warm-up window closes, the transconductance step on a 12-bit G1 card, and an abort.
+// Over a scripted main window: every over-current stop, the fast-heating tick, the
+// transconductance range of old G1 cards and the batch Ug1 search.
 #include "tests/tester/tests/programm.h"
+#include "tests/tester/tests/umgebung.h"
 
 #include "common/warten.h"
 #include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/schaltzustand.h"
+#include "tester/main/ueberwachung.h"
 #include "tester/tests/pruefzustand.h"
 #include "tester/tests/schnelltest.h"
 #include "platform/programmtakt.h"
@@ -231,4 +236,189 @@ TEST_F(SchnelltestAmSimulator, SteilheitMitZwoelfBitG1Karte)
     EXPECT_EQ(p[nah - 1], (Befehl{50, 0}));
     EXPECT_EQ(zelle(1, 9), QStringLiteral("0,6"));
     EXPECT_NEAR(TextNachDouble(zelle(1, 8)), 7.4, 0.5);
+}
+
+// ---- The run over a scripted main window ------------------------------------------------
+
+namespace {
+
+class SchnelltestLauf : public ::testing::Test {
+protected:
+    TestHilfen::SchnelleUhr uhr{1000.0};
+    std::unique_ptr<Umgebung> u;
+
+    void SetUp() override
+    {
+        u.reset(); // its hooks go with it
+        TesterZustandZuruecksetzen();
+        formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
+        StandardTexteSetzen();
+        verbindung().testmodus = true; // commands go nowhere; the all-off line still comes
+        verbindung().empfangsSperreStart = false;
+        u = std::make_unique<Umgebung>();
+        roehre().heizart = QStringLiteral("indirekt");
+        roehre().uh = 6.3;
+        roehre().ih = 0.3;
+        u->pentode();
+        u->pentodenGesetz();
+    }
+    void TearDown() override
+    {
+        u.reset();
+        TesterZustandZuruecksetzen();
+    }
+    void messen() { Schnelltest(*u).ausfuehren(); }
+    int nach(const QString &aufruf, int ab) const { return static_cast<int>(u->aufrufe.indexOf(aufruf, ab)); }
+};
+
+} // namespace
+
+TEST_F(SchnelltestLauf, UeberstromAnJederStelleStopptMitSeinerMarke)
+{
+    struct Fall {
+        const char *nach;
+        const char *marke;
+    } faelle[] = {
+        {"sockel1", "(h11)"}, {"heizung", "(h12)"}, {"g1", "(h13)"}, {"g3", "(h14)"},
+        {"anode", "(h15)"},   {"g2", "(h16)"},      {"warten", "(h17)"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.nach);
+        SetUp();
+        const QString nach = QString::fromLatin1(f.nach);
+        bool einmal = true;
+        u->nachSchalten = [&](const QString &name) {
+            if (name == nach && einmal) {
+                verbindung().abbruchcode = Abbruch::kVersorgung;
+                einmal = false;
+            }
+        };
+        if (nach == QLatin1String("warten"))
+            u->aufwaermen = [] { verbindung().abbruchcode = Abbruch::kVersorgung; };
+        messen();
+        const QString zeile = QStringLiteral("!Test abgebrochen wegen Stromüberschreitung!") + QLatin1String(f.marke);
+        const int i = u->index(zeile);
+        ASSERT_GE(i, 0) << qPrintable(u->log.join('\n'));
+        EXPECT_TRUE(u->log.mid(i).contains(Meldungstext(702))); // all off after it
+        EXPECT_TRUE(u->ergebnis.cell(1, 3).isEmpty());
+        EXPECT_FALSE(u->gesperrt);
+        EXPECT_FALSE(u->timerAn);
+        EXPECT_EQ(roehre().uh, 6.3);
+        EXPECT_EQ(pruefung().pruefungLaeuft, 0);
+        EXPECT_EQ(ueberwachung().stromUeberwachung, 0);
+        EXPECT_FALSE(u->aufrufe.contains(QStringLiteral("seite tabEmission")));
+    }
+}
+
+TEST_F(SchnelltestLauf, SchnellheizungsTakt)
+{
+    Schnellheizung &sh = pruefung().schnellheizung;
+    VerbindungsZustand &v = verbindung();
+    roehre().ia = 10.0;
+    sh = {Schnellheizphase::kBereit, 60, 6.3};
+    u->timerAn = true;
+    // Inside the echo wait of another command the tick waits.
+    v.sperre = true;
+    SchnellheizungTakt(*u);
+    EXPECT_EQ(sh.phase, Schnellheizphase::kBereit);
+    EXPECT_EQ(sh.countdown, 60);
+    v.sperre = false;
+    SchnellheizungTakt(*u);
+    EXPECT_EQ(sh.phase, Schnellheizphase::kErhoeht);
+    EXPECT_NEAR(roehre().uh, 10.08, 1e-9);
+    EXPECT_EQ(u->aufrufe, QStringList({"heizung"}));
+    EXPECT_TRUE(u->enthaelt(QStringLiteral("Schnellheizung - erhöhte Heizspannung")));
+    v.ia = 2.0; // not above 20 % of 10 mA
+    SchnellheizungTakt(*u);
+    EXPECT_EQ(sh.phase, Schnellheizphase::kErhoeht);
+    v.ia = 2.01;
+    SchnellheizungTakt(*u);
+    EXPECT_EQ(sh.phase, Schnellheizphase::kBeendet);
+    EXPECT_EQ(roehre().uh, 6.3);
+    EXPECT_FALSE(u->timerAn);
+    EXPECT_EQ(schaltung().regelungH, 1);
+    EXPECT_EQ(u->aufrufe.size(), 2);
+    // A stray tick after the end switches nothing.
+    u->timerAn = true;
+    SchnellheizungTakt(*u);
+    EXPECT_EQ(u->aufrufe.size(), 2);
+    EXPECT_FALSE(u->timerAn);
+
+    // Without a nominal current: 0.09 mA; and 30 s at the most.
+    roehre().ia = 0.0;
+    v.ia = 0.0;
+    sh = {Schnellheizphase::kBereit, 60, 6.3};
+    for (int tick = 1; tick < 60; ++tick)
+        SchnellheizungTakt(*u);
+    EXPECT_EQ(sh.phase, Schnellheizphase::kErhoeht);
+    SchnellheizungTakt(*u);
+    EXPECT_EQ(sh.phase, Schnellheizphase::kBeendet);
+    sh = {Schnellheizphase::kBereit, 60, 6.3};
+    SchnellheizungTakt(*u);
+    v.ia = 0.1;
+    SchnellheizungTakt(*u);
+    EXPECT_EQ(sh.phase, Schnellheizphase::kBeendet);
+}
+
+TEST_F(SchnelltestLauf, FensterZuBeiErhoehterSpannungHeiztWiederMitNennspannung)
+{
+    double uhBeimMessen = 0.0;
+    u->aufwaermen = [&] {
+        SchnellheizungTakt(*u); // the timer raised the heater voltage
+        verbindung().abbruchcode = 1;
+    };
+    u->nachSchalten = [&](const QString &name) {
+        if (name == QLatin1String("g1") && uhBeimMessen == 0.0 && u->aufrufe.contains(QStringLiteral("warten")))
+            uhBeimMessen = verbindung().sollUh;
+    };
+    messen();
+    const int warten = nach(QStringLiteral("warten"), 0);
+    const int heizung = nach(QStringLiteral("heizung"), warten);
+    const int g1 = nach(QStringLiteral("g1"), warten);
+    ASSERT_GE(heizung, 0) << qPrintable(u->aufrufe.join(' '));
+    EXPECT_LT(heizung, g1);
+    EXPECT_EQ(uhBeimMessen, 6.3);
+    EXPECT_FALSE(u->timerAn);
+    EXPECT_EQ(u->ergebnis.cell(1, 3), QStringLiteral("10"));
+}
+
+TEST_F(SchnelltestLauf, SteilheitsbereichNachDemG1KennlinienanfangDerRoehre)
+{
+    // Below G1 card version 9 the small range ends 0.3 V below the tube's G1 curve start:
+    // 2 V is then in the large range with its 0.2-V steps and 1.2 V of step height.
+    roehre().g1KennlinieAb = -2.0;
+    messen();
+    EXPECT_EQ(u->ergebnis.cell(1, 9), QStringLiteral("1,2")) << qPrintable(u->log.join('\n'));
+    EXPECT_EQ(u->ergebnis.cell(1, 8), QStringLiteral("5"));
+    // Without a curve start the full scale of the low G1 range decides (5.1 V - 0.3 V).
+    SetUp();
+    messen();
+    EXPECT_EQ(u->ergebnis.cell(1, 9), QStringLiteral("0,6"));
+    // Without the option no transconductance.
+    SetUp();
+    geraet().schnelltestMitSteilheit = 0;
+    messen();
+    EXPECT_TRUE(u->ergebnis.cell(1, 9).isEmpty());
+    EXPECT_EQ(u->ergebnis.cell(1, 3), QStringLiteral("10"));
+}
+
+TEST_F(SchnelltestLauf, StapelSuchtUg1UndRechnetSteilheitDort)
+{
+    GeraeteEinstellungen &g = geraet();
+    g.karteVersionG1 = 9.0;
+    g.bereichG1.aufl = 0.01;
+    g.bereichG1.umaxHi = 50.0;
+    roehre().stapelLauf = 1;
+    pruefung().stapel.chkStapelUg1Suchen = 1;
+    pruefung().stapel.chkStapelSAusNeuemArbeitspunkt = 1;
+    u->daten.setCell(1, 27, QStringLiteral("12,5")); // found at -1.5 V
+    messen();
+    EXPECT_TRUE(u->enthaelt(QStringLiteral("suche Ug1 bei konstantem Ia")));
+    EXPECT_EQ(u->ergebnis.cell(2, 4), QStringLiteral("Ug1(Ia)="));
+    EXPECT_NEAR(TextNachDouble(u->ergebnis.cell(2, 6)), -1.5, 0.011);
+    EXPECT_NEAR(TextNachDouble(u->ergebnis.cell(2, 3)), 12.5, 0.06);
+    // The transconductance goes into column 2, at the new operating point.
+    EXPECT_EQ(u->ergebnis.cell(2, 8), QStringLiteral("5"));
+    EXPECT_EQ(u->ergebnis.cell(2, 9), QStringLiteral("0,6"));
+    EXPECT_TRUE(u->ergebnis.cell(1, 8).isEmpty());
 }
