@@ -14,6 +14,8 @@
 #include "tester/tests/pruefumgebung.h"
 #include "tester/tests/pruefzustand.h"
 
+#include <functional>
+
 namespace {
 
 constexpr int kZeileArt = 1;
@@ -245,31 +247,11 @@ void KurzschlusstestKalt(PruefUmgebung &u)
         u.memoAnhaengen(kMemoKurz, T(85) + QLatin1Char(' ') + QString::number(s) + QStringLiteral(": "));
         u.normal(ohneKuerzel(u.tastenText(QStringLiteral("btnKurzschlusstest"))));
 
-        // The heater against every other electrode.
-        for (int p = 1; p <= 10; ++p) {
-            const QString f = funktion(u, s, p);
-            if (heizfunktion(f))
-                MidiSenden(p, Schiene::kG2);
-            else if (beschaltet(f))
-                MidiSenden(p, Schiene::kAnode);
-        }
-        MidiSenden(21, 1);
-        einschwingen();
-        if (durchgang()) {
-            u.memoAnhaengen(kMemoKurz, T(88));
-            schluss = true;
-        }
-        // Each electrode against the rest, heater included.
-        for (const QString &name : KurzschlussElektroden()) {
-            allesAus();
-            bool vorhanden = false;
-            for (int p = 1; p <= 10 && !vorhanden; ++p)
-                vorhanden = funktion(u, s, p) == name;
-            if (!vorhanden)
-                continue;
+        // One group of pins (on the G2 rail) against every other wired pin (anode rail).
+        const auto gegenDenRest = [&](const std::function<bool(const QString &)> &gruppe, const QString &fehler) {
             for (int p = 1; p <= 10; ++p) {
                 const QString f = funktion(u, s, p);
-                if (f == name)
+                if (gruppe(f))
                     MidiSenden(p, Schiene::kG2);
                 else if (beschaltet(f))
                     MidiSenden(p, Schiene::kAnode);
@@ -277,9 +259,19 @@ void KurzschlusstestKalt(PruefUmgebung &u)
             MidiSenden(21, 1);
             einschwingen();
             if (durchgang()) {
-                u.memoAnhaengen(kMemoKurz, T(89) + name + T(90));
+                u.memoAnhaengen(kMemoKurz, fehler);
                 schluss = true;
             }
+        };
+        gegenDenRest(heizfunktion, T(88));
+        // Each electrode against the rest, heater included.
+        for (const QString &name : KurzschlussElektroden()) {
+            allesAus();
+            bool vorhanden = false;
+            for (int p = 1; p <= 10 && !vorhanden; ++p)
+                vorhanden = funktion(u, s, p) == name;
+            if (vorhanden)
+                gegenDenRest([&name](const QString &f) { return f == name; }, T(89) + name + T(90));
         }
         if (schluss) {
             v.abbruchcode = Abbruch::kSchlussImSystem;

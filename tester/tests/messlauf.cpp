@@ -21,15 +21,7 @@
 namespace {
 
 using namespace Ergebniszeile;
-
-// Rows of the tube-data grid.
-constexpr int kZeileUaMax = 16;
-constexpr int kZeileIkMax = 18;
-constexpr int kZeileUa = 23;
-constexpr int kZeileUg1 = 24;
-
-const QString kDoppeltriode = QStringLiteral("Triode(double)");
-const QString kStabi = QStringLiteral("Stabi");
+using namespace RoehrenDatenZeile;
 
 QString T(int n)
 {
@@ -93,9 +85,74 @@ SteilheitsSchritt SteilheitsSchrittBerechnen(double ug1, double kleinbereichAb)
 
 MessLauf::MessLauf(PruefUmgebung &umgebung) : u(umgebung) {}
 
+void MessLauf::ablauf()
+{
+    if (!starten())
+        return;
+    try {
+        for (int s = 1; s <= 3; ++s)
+            system(s);
+        normalesEnde();
+    } catch (const Stopp &) {
+        // Every stop has sent the all-off command before it came here.
+    }
+    ende();
+}
+
 bool MessLauf::zwoelfBitG1()
 {
     return geraet().karteVersionG1 >= kKartenVersion12Bit;
+}
+
+bool MessLauf::systemUebernehmen(int s, const SystemTexte &t, bool relaisWarten)
+{
+    RoehrenDaten &r = roehre();
+    PruefZustand &p = pruefung();
+    const StringGrid &daten = u.roehrenDaten();
+    const QString nummer = QString::number(s);
+    r.systemart = daten.cell(s, kZeileArt);
+    verbindung().abbruchcode = 0;
+    if (r.systemart == QLatin1String("-"))
+        return false;
+    u.gridToGlobal();
+    if (!r.systemGewaehlt[s - 1]) {
+        u.meldung(T(t.nichtMarkiert) + nummer + T(t.nichtMarkiert2));
+        return false;
+    }
+    if (relaisWarten) {
+        WartenMs(geraet().delayRelais);
+        statusPruefen();
+    }
+    u.roehrenDatenPruefen();
+    if (r.pruefErgebnis == 1) {
+        u.fehler(T(657));
+        return false;
+    }
+    u.rowInGridSuchen();
+    if (u.testRaster().cell(Testspalte::kEmission, r.systemartZeile) == QLatin1String("nein")) {
+        u.fehler(T(t.nichtErlaubt) + nummer + QStringLiteral(" - ") + r.systemart + T(t.nichtErlaubt2));
+        allesAus();
+        stoppen();
+    }
+    u.meldung(QString(51, QLatin1Char('_')));
+    u.meldung(T(t.kopf) + QStringLiteral("  ") + nummer + QStringLiteral(" - ") + r.systemart);
+    u.meldung(QString());
+    if (r.systemart == kDoppeltriode) {
+        // The second triode's anode hangs on the G2 supply; its current is the G2 current.
+        r.ug2 = zahl(daten.cell(2, kZeileUa));
+        r.ig2 = zahl(daten.cell(2, kZeileIa));
+    }
+    u.wechselspannungsheizungSimulieren();
+    u.stil(MeldungStilArt::Ueberschrift);
+    u.meldung(T(t.titel));
+    for (int pin = 1; pin <= 10; ++pin) {
+        const QString f = daten.cell(s, pin + 3);
+        if (f == QLatin1String("F1"))
+            p.lauf.letzterF1Pin = pin;
+        if (f == QLatin1String("F2"))
+            p.lauf.letzterF2Pin = pin;
+    }
+    return true;
 }
 
 // ---- Measuring steps ---------------------------------------------------------------------

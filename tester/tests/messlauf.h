@@ -22,6 +22,21 @@ constexpr int kSposG1 = 20;
 constexpr int kKurzschluss = 21;
 } // namespace Testspalte
 
+// Rows of the tube-data grid (grdRoehrenDaten) the runs read.
+namespace RoehrenDatenZeile {
+constexpr int kZeileArt = 1;
+constexpr int kZeileUaMax = 16;
+constexpr int kZeileIkMax = 18;
+constexpr int kZeileUa = 23;
+constexpr int kZeileUg1 = 24;
+constexpr int kZeileIa = 27;
+constexpr int kZeileRi = 32;
+} // namespace RoehrenDatenZeile
+
+// System types the runs treat apart.
+inline const QString kDoppeltriode = QStringLiteral("Triode(double)");
+inline const QString kStabi = QStringLiteral("Stabi");
+
 // The two G1 voltages (magnitudes) of the transconductance step for an operating-point
 // Ug1 and the G1 card, and the log line when the card cannot set the voltage exactly.
 struct SteilheitsSchritt {
@@ -42,6 +57,14 @@ protected:
     // Thrown by stoppen(); every stop has sent the all-off command before.
     struct Stopp {};
 
+    // The frame of a run: start (false: nothing was switched, no end), systems 1 to 3,
+    // the normal end, and the end that follows every way out once started.
+    void ablauf();
+    virtual bool starten() = 0;
+    virtual void system(int s) = 0;
+    virtual void normalesEnde() = 0;
+    virtual void ende() = 0;
+
     // Switching and checks.
     void vollAbschalten();                         // regulated off, heater range and value 0, all off
     void allesAus();                               // all off (63, 0)
@@ -55,6 +78,20 @@ protected:
     void zelle(int spalte, int zeile, double wert);
     void zelle(int spalte, int zeile, const QString &text);
     static bool zwoelfBitG1();
+
+    // Message texts of a system's start: not selected (two texts around the number), the
+    // emission not allowed (two texts around number and type), the heading, the title.
+    struct SystemTexte {
+        int nichtMarkiert, nichtMarkiert2;
+        int nichtErlaubt, nichtErlaubt2;
+        int kopf, titel;
+    };
+    // Takes system s over: its type (the abort code becomes 0), its data, the check of the
+    // data and the test grid's permission for the emission (refused: all off and stop),
+    // the heading lines, a double triode's second anode on the G2 supply, the AC-heating
+    // offsets and the last "F1" and "F2" pins. False when the system is passed over. With
+    // relaisWarten a selected system waits the relay delay before its data are checked.
+    bool systemUebernehmen(int s, const SystemTexte &texte, bool relaisWarten);
 
     // Measuring steps.
     // Rows 1 to 7 of the system's column (and column 2 for a double triode); with

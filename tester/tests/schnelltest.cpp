@@ -21,11 +21,7 @@
 
 namespace {
 
-// Rows of the tube-data grid.
-constexpr int kZeileArt = 1;
-constexpr int kZeileUa = 23;
-constexpr int kZeileIa = 27;
-constexpr int kZeileRi = 32;
+using namespace RoehrenDatenZeile;
 
 // Fast heating: the raise of the heater voltage, the timer ticks it may last (30 s), the
 // share of the nominal anode current that ends it (or the current without a nominal
@@ -35,9 +31,6 @@ constexpr int kSchnellTicks = 60;
 constexpr double kWarmAnteil = 0.2;
 constexpr double kWarmOhneSollIa = 0.09;
 constexpr double kVorstufe = 0.6;
-
-const QString kDoppeltriode = QStringLiteral("Triode(double)");
-const QString kStabi = QStringLiteral("Stabi");
 
 QString T(int n)
 {
@@ -120,16 +113,7 @@ Schnelltest::Schnelltest(PruefUmgebung &umgebung) : MessLauf(umgebung) {}
 
 void Schnelltest::ausfuehren()
 {
-    if (!starten())
-        return;
-    try {
-        for (int s = 1; s <= 3; ++s)
-            system(s);
-        normalesEnde();
-    } catch (const Stopp &) {
-        // Every stop has sent the all-off command before it came here.
-    }
-    ende();
+    ablauf();
 }
 
 bool Schnelltest::starten()
@@ -212,53 +196,13 @@ void Schnelltest::system(int s)
     if (artVorher == kDoppeltriode && s > 1)
         return ueberspringen();
 
-    // 5.-9. The system's data.
+    // 5.-13. The system's data.
     w.stromUeberwachung = 0;
     WartenMs(g.delayMittel);
     statusPruefen();
-    r.systemart = daten.cell(s, kZeileArt);
-    v.abbruchcode = 0;
-    if (r.systemart == QLatin1String("-"))
+    if (!systemUebernehmen(s, {272, 273, 274, 275, 276, 285}, true))
         return ueberspringen();
-    u.gridToGlobal();
-    if (!r.systemGewaehlt[s - 1]) {
-        u.meldung(T(272) + QString::number(s) + T(273));
-        return ueberspringen();
-    }
-    WartenMs(g.delayRelais);
-    statusPruefen();
-    u.roehrenDatenPruefen();
-    if (r.pruefErgebnis == 1) {
-        u.fehler(T(657));
-        return ueberspringen();
-    }
-    u.rowInGridSuchen();
-    if (u.testRaster().cell(Testspalte::kEmission, r.systemartZeile) == QLatin1String("nein")) {
-        u.fehler(T(274) + QString::number(s) + QStringLiteral(" - ") + r.systemart + T(275));
-        allesAus();
-        stoppen();
-    }
-
-    // 10.-15.
-    u.meldung(QString(51, QLatin1Char('_')));
-    u.meldung(T(276) + QStringLiteral("  ") + QString::number(s) + QStringLiteral(" - ") + r.systemart);
-    u.meldung(QString());
     const bool doppeltriode = r.systemart == kDoppeltriode;
-    if (doppeltriode) {
-        // The second triode's anode hangs on the G2 supply; its current is the G2 current.
-        r.ug2 = TextNachDouble(daten.cell(2, kZeileUa));
-        r.ig2 = TextNachDouble(daten.cell(2, kZeileIa));
-    }
-    u.wechselspannungsheizungSimulieren();
-    u.stil(MeldungStilArt::Ueberschrift);
-    u.meldung(T(285));
-    for (int pin = 1; pin <= 10; ++pin) {
-        const QString f = daten.cell(s, pin + 3);
-        if (f == QLatin1String("F1"))
-            p.lauf.letzterF1Pin = pin;
-        if (f == QLatin1String("F2"))
-            p.lauf.letzterF2Pin = pin;
-    }
     const bool hochbereich = HeizbereichWaehlen(p.schnellheizung.uhGespeichert, r.heizbereich) == 1;
     const bool schnell = r.systemart != kStabi && s == 1 && r.ih <= g.hSchnellstartBis && !hochbereich;
     if (schnell)

@@ -20,14 +20,14 @@ public:
     void ausfuehren();
 
 private:
-    bool starten();
-    void system(int s);
+    bool starten() override;
+    void system(int s) override;
     // schnell: fast heating is possible (system 1 in the low range up to the quick-start limit).
     void heizungEinschalten(int s, bool schnell);
     void schnellheizungBeenden();
     void heizergebnisse(int s);
-    void normalesEnde();
-    void ende();
+    void normalesEnde() override;
+    void ende() override;
     void statusPruefenVoll(); // abort check with a full switch-off first
 };
 

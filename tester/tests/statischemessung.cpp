@@ -24,19 +24,10 @@ namespace {
 using namespace Ergebniszeile;
 
 namespace Test = Testspalte;
-
-// Rows of the tube-data grid.
-constexpr int kZeileArt = 1;
-constexpr int kZeileUa = 23;
-constexpr int kZeileUg1 = 24;
-constexpr int kZeileIa = 27;
-constexpr int kZeileRi = 32;
+using namespace RoehrenDatenZeile;
 
 // Stabiliser current matching: passes before it gives up.
 constexpr int kStabiAnpassungMax = 300;
-
-const QString kDoppeltriode = QStringLiteral("Triode(double)");
-const QString kStabi = QStringLiteral("Stabi");
 
 QString T(int n)
 {
@@ -115,16 +106,7 @@ StatischeMessung::StatischeMessung(PruefUmgebung &umgebung) : MessLauf(umgebung)
 
 void StatischeMessung::ausfuehren()
 {
-    if (!starten())
-        return;
-    try {
-        for (int s = 1; s <= 3; ++s)
-            system(s);
-        normalesEnde();
-    } catch (const Stopp &) {
-        // Every stop has sent the all-off command before it came here.
-    }
-    ende();
+    ablauf();
 }
 
 bool StatischeMessung::starten()
@@ -215,48 +197,10 @@ void StatischeMessung::system(int s)
     WartenMs(g.delayLang);
     statusPruefen();
 
-    // 6.-10. The system's data.
-    r.systemart = daten.cell(s, kZeileArt);
-    v.abbruchcode = 0;
-    if (r.systemart == QLatin1String("-"))
+    // 6.-15. The system's data.
+    if (!systemUebernehmen(s, {95, 96, 97, 98, 99, 108}, false))
         return ueberspringen();
-    u.gridToGlobal();
-    if (!r.systemGewaehlt[s - 1]) {
-        u.meldung(T(95) + QString::number(s) + T(96));
-        return ueberspringen();
-    }
-    u.roehrenDatenPruefen();
-    if (r.pruefErgebnis == 1) {
-        u.fehler(T(657));
-        return ueberspringen();
-    }
-    u.rowInGridSuchen();
-    if (u.testRaster().cell(Test::kEmission, r.systemartZeile) == QLatin1String("nein")) {
-        u.fehler(T(97) + QString::number(s) + QStringLiteral(" - ") + r.systemart + T(98));
-        allesAus();
-        stoppen();
-    }
-
-    // 11.-15.
-    u.meldung(QString(51, QLatin1Char('_')));
-    u.meldung(T(99) + QStringLiteral("  ") + QString::number(s) + QStringLiteral(" - ") + r.systemart);
-    u.meldung(QString());
     const bool doppeltriode = r.systemart == kDoppeltriode;
-    if (doppeltriode) {
-        // The second triode's anode hangs on the G2 supply; its current is the G2 current.
-        r.ug2 = zahl(daten.cell(2, kZeileUa));
-        r.ig2 = zahl(daten.cell(2, kZeileIa));
-    }
-    u.wechselspannungsheizungSimulieren();
-    u.stil(MeldungStilArt::Ueberschrift);
-    u.meldung(T(108));
-    for (int pin = 1; pin <= 10; ++pin) {
-        const QString f = daten.cell(s, pin + 3);
-        if (f == QLatin1String("F1"))
-            p.lauf.letzterF1Pin = pin;
-        if (f == QLatin1String("F2"))
-            p.lauf.letzterF2Pin = pin;
-    }
     AbbruchgrenzenSetzen(u);
 
     // 16.-17. Socket.

@@ -37,10 +37,10 @@ public:
 
 private:
     // Frame of the run.
-    bool starten();
-    void system(int s);
-    void normalesEnde();
-    void ende();
+    bool starten() override;
+    void system(int s) override;
+    void normalesEnde() override;
+    void ende() override;
     void stabiArbeitspunkt();
     void heizungsergebnisse();
     void messschritte();

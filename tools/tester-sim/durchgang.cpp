@@ -17,6 +17,17 @@ bool pinGueltig(int p)
     return p >= 1 && p <= 10;
 }
 
+// A pin number 1..10 written alone; 0 for anything else.
+int pinLesen(const std::string &text)
+{
+    std::istringstream zahl(text);
+    int p = 0;
+    char rest = 0;
+    if (!(zahl >> p) || (zahl >> rest) || !pinGueltig(p))
+        return 0;
+    return p;
+}
+
 // Union-find over the ten pins.
 struct Netze {
     std::array<int, 10> eltern{};
@@ -122,34 +133,27 @@ bool DurchgangSchalten(Durchgang &d, const std::string &zeile)
         }
         return true;
     }
-    if (wort == "short") {
+    if (wort == "short" || wort == "hotshort") {
         std::string a;
         in >> a;
+        const bool heiss = wort == "hotshort";
         if (a == "off") {
-            d.schluesse.clear();
+            if (heiss)
+                d.heissSchluesse.clear();
+            else
+                d.schluesse.clear();
             return true;
         }
-        std::istringstream zahl(a);
-        int p = 0, q = 0;
-        char rest = 0;
-        if (!(zahl >> p) || (zahl >> rest) || !(in >> q) || !pinGueltig(p) || !pinGueltig(q))
+        std::string b;
+        if (!heiss)
+            in >> b;
+        const int p = pinLesen(a), q = heiss ? 1 : pinLesen(b);
+        if (p == 0 || q == 0)
             return false;
-        d.schluesse.emplace_back(p, q);
-        return true;
-    }
-    if (wort == "hotshort") {
-        std::string a;
-        in >> a;
-        if (a == "off") {
-            d.heissSchluesse.clear();
-            return true;
-        }
-        std::istringstream zahl(a);
-        int p = 0;
-        char rest = 0;
-        if (!(zahl >> p) || (zahl >> rest) || !pinGueltig(p))
-            return false;
-        d.heissSchluesse.push_back(p);
+        if (heiss)
+            d.heissSchluesse.push_back(p);
+        else
+            d.schluesse.emplace_back(p, q);
         return true;
     }
     if (wort == "pull" || wort == "plug") {

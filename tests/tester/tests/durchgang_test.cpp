@@ -1,15 +1,8 @@
 // The simulated tester's continuity by pin paths: the paths of a pin layout (filament,
 // electrodes on several pins, shorts, a pin touching the hot filament, open heaters, no
-// tube), its switch lines, and channel 11 through the real link with and without a
-// pin layout.
-#include "tester/main/verbindung.h"
-#include "tests/support/testhilfen.h"
-#include "tests/tester/simulator.h"
-#include "tests/tester/zustand.h"
+// tube) and its switch lines.
 #include "tools/tester-sim/durchgang.h"
-#include "tools/tester-sim/testersim.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -117,46 +110,4 @@ TEST(Durchgangsmodell, Schalterzeilen)
     EXPECT_EQ(f[7], "K");
     EXPECT_EQ(f[9], "");
     EXPECT_FALSE(DurchgangNachProfil("XYZ").bekannt());
-}
-
-// Channel 11 through the real link: the continuity byte the program sees.
-class DurchgangUeberDieLeitung : public ::testing::Test {
-protected:
-    TesterSimulation::Simulator sim;
-    TestHilfen::TempOrdner ordner;
-
-    void SetUp() override
-    {
-        TesterZustandZuruecksetzen();
-        ASSERT_TRUE(sim.starten());
-        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-    }
-    void TearDown() override
-    {
-        verbindungZuruecksetzen();
-        sim.stoppen();
-        TesterZustandZuruecksetzen();
-    }
-    bool byteWird(int wert)
-    {
-        return QTest::qWaitFor([wert] { return verbindung().durchgangsbyte == wert; }, 15000);
-    }
-};
-
-TEST_F(DurchgangUeberDieLeitung, MitBelegungNachPfadenOhneImmerEins)
-{
-    // Without a pin layout: 1 whenever the continuity tester is on.
-    ASSERT_EQ(MidiSenden(21, 1), 0);
-    EXPECT_TRUE(byteWird(1));
-    ASSERT_EQ(MidiSenden(63, 0), 0);
-    EXPECT_TRUE(byteWird(0));
-
-    sim.profilSetzen("EF80");
-    for (auto [b, w] : {std::pair{4, 16}, {5, 32}, {21, 1}})
-        ASSERT_EQ(MidiSenden(b, w), 0);
-    EXPECT_TRUE(byteWird(1));
-    Durchgang d = sim.durchgang();
-    ASSERT_TRUE(DurchgangSchalten(d, "heater open"));
-    sim.durchgangSetzen(d);
-    EXPECT_TRUE(byteWird(0));
 }

@@ -61,17 +61,7 @@ protected:
     void pentode(int s = 1) { u->pentode(s); }
     void pentodenGesetz() { u->pentodenGesetz(); }
     void messen() { StatischeMessung(*u).ausfuehren(); }
-    // The all-off command reached the tester after the line holding text.
-    bool allesAusNach(const QString &text) const
-    {
-        const int i = u->index(text);
-        if (i < 0)
-            return false;
-        for (int k = i + 1; k < u->log.size(); ++k)
-            if (u->log[k] == Meldungstext(702))
-                return true;
-        return false;
-    }
+    bool allesAusNach(const QString &text) const { return u->allesAusNach(text); }
 };
 
 } // namespace
@@ -90,20 +80,11 @@ TEST_F(Lauf, UeberstromAnJederStelleStopptMitSeinerMarke)
         neu();
         pentode();
         pentodenGesetz();
-        const QString nach = QString::fromLatin1(f.nach);
-        bool einmal = true;
-        u->nachSchalten = [&](const QString &name) {
-            if (name == nach && einmal) {
-                verbindung().abbruchcode = Abbruch::kVersorgung;
-                einmal = false;
-            }
-        };
-        if (nach == QLatin1String("warten"))
-            u->aufwaermen = [] { verbindung().abbruchcode = Abbruch::kVersorgung; };
+        u->ueberstromNach(QString::fromLatin1(f.nach));
         messen();
         const QString zeile = QStringLiteral("!Test abgebrochen wegen Stromüberschreitung!") + QLatin1String(f.marke);
         EXPECT_TRUE(u->log.contains(zeile)) << qPrintable(u->log.join('\n'));
-        EXPECT_TRUE(allesAusNach(zeile));
+        EXPECT_TRUE(u->allesAusNach(zeile));
         EXPECT_TRUE(u->ergebnis.cell(1, 3).isEmpty());
         EXPECT_FALSE(u->gesperrt);
         EXPECT_EQ(pruefung().pruefungLaeuft, 0);

@@ -285,21 +285,11 @@ TEST_F(SchnelltestLauf, UeberstromAnJederStelleStopptMitSeinerMarke)
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.nach);
         SetUp();
-        const QString nach = QString::fromLatin1(f.nach);
-        bool einmal = true;
-        u->nachSchalten = [&](const QString &name) {
-            if (name == nach && einmal) {
-                verbindung().abbruchcode = Abbruch::kVersorgung;
-                einmal = false;
-            }
-        };
-        if (nach == QLatin1String("warten"))
-            u->aufwaermen = [] { verbindung().abbruchcode = Abbruch::kVersorgung; };
+        u->ueberstromNach(QString::fromLatin1(f.nach));
         messen();
         const QString zeile = QStringLiteral("!Test abgebrochen wegen Stromüberschreitung!") + QLatin1String(f.marke);
-        const int i = u->index(zeile);
-        ASSERT_GE(i, 0) << qPrintable(u->log.join('\n'));
-        EXPECT_TRUE(u->log.mid(i).contains(Meldungstext(702))); // all off after it
+        EXPECT_TRUE(u->log.contains(zeile)) << qPrintable(u->log.join('\n'));
+        EXPECT_TRUE(u->allesAusNach(zeile));
         EXPECT_TRUE(u->ergebnis.cell(1, 3).isEmpty());
         EXPECT_FALSE(u->gesperrt);
         EXPECT_FALSE(u->timerAn);

@@ -1,6 +1,7 @@
 // The simulated tester's tube model through the real link: the EF80 profile by its pins,
-// the cathode that must be on ground, and the faults the tests inject (emission, warm-up,
-// gas, heater-cathode leak, reverse current, anode-G2 short, cathode resistor).
+// the cathode that must be on ground, the faults the tests inject (emission, warm-up and
+// its speed-up by a raised heater voltage, gas, heater-cathode leak, reverse current,
+// anode-G2 short, cathode resistor, open heater) and the continuity byte by pin paths.
 #include "common/meldungstexte.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/verbindung.h"
@@ -140,6 +141,25 @@ TEST_F(SimulatorRoehre, AufheizenSchnellerBeiErhoehterHeizspannungUndOffenerHeiz
     sim.durchgangSetzen(d);
     EXPECT_EQ(sim.messwerte().ih, 0.0);
     EXPECT_EQ(sim.messwerte().ia, 0.0);
+}
+
+TEST_F(SimulatorRoehre, DurchgangNachPfadenOhneBelegungImmerEins)
+{
+    // Channel 11 as the program's link sees it.
+    const auto byteWird = [](int wert) {
+        return QTest::qWaitFor([wert] { return verbindung().durchgangsbyte == wert; }, kGrenzeMs);
+    };
+    senden({{4, 16}, {5, 32}, {21, 1}});
+    EXPECT_TRUE(byteWird(1));
+    TesterSimulation::Durchgang d = sim.durchgang();
+    ASSERT_TRUE(TesterSimulation::DurchgangSchalten(d, "heater open"));
+    sim.durchgangSetzen(d);
+    EXPECT_TRUE(byteWird(0));
+    // Without a pin layout: 1 whenever the continuity tester is on.
+    sim.profilSetzen("");
+    EXPECT_TRUE(byteWird(1));
+    senden({{63, 0}});
+    EXPECT_TRUE(byteWird(0));
 }
 
 TEST_F(SimulatorRoehre, GasHebtDasGitterNurMitVakuumrelais)

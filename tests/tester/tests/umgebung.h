@@ -2,6 +2,7 @@
 // The main window as a test procedure sees it, in memory (PruefUmgebung): grids, memos,
 // log and tabs are plain data; each switching call is recorded, after it `messen` computes
 // the measured values and `nachSchalten` may set an abort code.
+#include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "platform/stringgrid.h"
 #include "tester/main/roehrendaten.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 inline const QStringList kTests = {"Röhrenart", "Faden",  "Emission",   "Steilheit", "Durchgr.A", "RInnen", "Vakuum", "Kennl. G",
                             "Kennl. A",  "Kennl. G2", "Durchgr.G2", "Nixie",   "Stabi",     "ZDiode", "Manuell", "ManuellR",
@@ -93,6 +95,31 @@ public:
             v.ia = std::max(0.0, 10.0 + 5.0 * (v.sollUg1 + 2.0)) * (v.sollUa / 170.0);
             v.ig2 = v.ia / 4.0;
         };
+    }
+    // The over-current abort code once, after the first switching of that name ("warten":
+    // the warm-up window ends with it).
+    void ueberstromNach(const QString &name)
+    {
+        auto einmal = std::make_shared<bool>(true);
+        nachSchalten = [name, einmal](const QString &aufruf) {
+            if (aufruf == name && *einmal) {
+                verbindung().abbruchcode = Abbruch::kVersorgung;
+                *einmal = false;
+            }
+        };
+        if (name == QLatin1String("warten"))
+            aufwaermen = [] { verbindung().abbruchcode = Abbruch::kVersorgung; };
+    }
+    // The all-off command reached the tester after the line holding text.
+    bool allesAusNach(const QString &text) const
+    {
+        const int i = index(text);
+        if (i < 0)
+            return false;
+        for (int k = i + 1; k < log.size(); ++k)
+            if (log[k] == Meldungstext(702))
+                return true;
+        return false;
     }
     int anzahl(const QString &aufruf) const { return static_cast<int>(aufrufe.count(aufruf)); }
     bool enthaelt(const QString &text) const
