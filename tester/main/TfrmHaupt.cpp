@@ -10,6 +10,7 @@
 #include "platform/einzelinstanz.h"
 #include "platform/gridwidget.h"
 #include "platform/pfade.h"
+#include "platform/schliessanfrage.h"
 #include "platform/lauftext.h"
 #include "platform/led.h"
 #include "platform/shell.h"
@@ -220,6 +221,8 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
         }
     }
     hilfeTasteEinrichten(this);
+    // The title bar's close ends the program also while a message box is showing.
+    SchliessAnfrage::immerZustellen(this);
     FormCreate();
 }
 

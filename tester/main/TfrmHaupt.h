@@ -157,8 +157,8 @@ public:
     // The countdown of a second start; true when it ended the program.
     bool ZweitstartCountdown();
 
-    // Ends the program without closing the main window (the two terminating paths of
-    // the start). Tests replace it.
+    // Ends the program: after the main window closed, and without closing it on the two
+    // terminating paths of the start. Tests replace it.
     std::function<void()> beenden;
     // Starts the database program (program, arguments, working folder). Tests replace it.
     std::function<bool(const QString &, const QStringList &, const QString &)> programmStarten;

@@ -141,6 +141,19 @@ void Simulator::echoVerwerfen(int jedesNte)
     m_echoZaehler = 0;
 }
 
+void Simulator::echoZufallVerwerfen(int einsVon, unsigned seed)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_echoZufallEinsVon = std::max(0, einsVon);
+    m_echoZufall.seed(seed);
+}
+
+void Simulator::echoVerwerfenFuer(int befehl)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_echoVerwerfenBefehl = befehl;
+}
+
 void Simulator::echoVerzoegern(int ms)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -201,6 +214,19 @@ void Simulator::temperaturRampe(double start, double gradProSekunde)
     m_rampeStart = start;
     m_rampeRate = gradProSekunde;
     m_rampeAb = jetztMs();
+}
+
+void Simulator::temperaturSetzen(double grad)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_opt.temperatur = grad;
+    m_rampeAb = -1;
+}
+
+void Simulator::firmwareSetzen(int code)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_opt.firmware = code;
 }
 
 void Simulator::geraetetext(const std::string &text)
@@ -309,7 +335,63 @@ Modell Simulator::modell() const
 Messwerte Simulator::messwerte() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return berechnen();
+    Messwerte w = berechnen();
+    stoerungenAnwenden(w);
+    return w;
+}
+
+void Simulator::last(Schiene schiene, double ohm)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_schienen[static_cast<int>(schiene)].lastOhm = ohm;
+}
+
+void Simulator::strombegrenzung(Schiene schiene, double milliampere)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_schienen[static_cast<int>(schiene)].grenzeMa = std::max(0.0, milliampere);
+}
+
+void Simulator::ueberspannung(Schiene schiene, double volt)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_schienen[static_cast<int>(schiene)].ueberspannung = volt;
+}
+
+void Simulator::stoerungenAnwenden(Messwerte &w) const
+{
+    const Modell &m = m_modell;
+    struct Kanal {
+        Schiene schiene;
+        bool an;
+        double &u;
+        double *i;
+    } kanaele[] = {
+        {Schiene::Heizung, m.relaisH && !m.externeHeizung, w.uh, &w.ih},
+        {Schiene::Anode, m.relaisA, w.ua, &w.ia},
+        {Schiene::G1, m.relaisG1, w.ug1, nullptr},
+        {Schiene::G2, m.relaisG2, w.ug2, &w.ig2},
+        {Schiene::G3, m.relaisG3, w.ug3, nullptr},
+    };
+    const double vollausschlag[5] = {m_opt.mIhHi, m_opt.mIaHi, 0.0, m_opt.mIg2Hi, 0.0};
+    for (Kanal &k : kanaele) {
+        const int n = static_cast<int>(k.schiene);
+        const SchienenStoerung &s = m_schienen[n];
+        if (!k.an)
+            continue;
+        if (k.i && s.lastOhm >= 0.0) {
+            const double grenze = s.grenzeMa >= 0.0 ? s.grenzeMa : 0.98 * vollausschlag[n];
+            const bool kurz = s.lastOhm == 0.0;
+            const double iLast = kurz ? 0.0 : k.u / s.lastOhm * 1000.0;
+            if (kurz || *k.i + iLast > grenze) {
+                *k.i = grenze;
+                k.u = kurz ? 0.0 : std::min(k.u, grenze * s.lastOhm / 1000.0);
+            } else {
+                *k.i += iLast;
+            }
+        }
+        k.u += s.ueberspannung;
+    }
 }
 
 int Simulator::echosGesendet() const
@@ -324,7 +406,13 @@ int Simulator::echosVerworfen() const
     return m_verworfen;
 }
 
-void Simulator::rahmenSenden(const std::uint8_t *r, double ab)
+int Simulator::echosAusgeliefert() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ausgeliefert;
+}
+
+void Simulator::rahmenSenden(const std::uint8_t *r, double ab, bool echo)
 {
     for (int i = 0; i < 3; ++i) {
         double faellig = ab;
@@ -332,7 +420,7 @@ void Simulator::rahmenSenden(const std::uint8_t *r, double ab)
             faellig = std::max(m_ausgabeFrei, ab) + kByteMs;
             m_ausgabeFrei = faellig;
         }
-        m_ausgabe.push_back({r[i], faellig});
+        m_ausgabe.push_back({r[i], faellig, echo && i == 2});
     }
 }
 
@@ -573,7 +661,8 @@ Messwerte Simulator::berechnenMitProfil() const
 
 void Simulator::streamSenden(double jetzt)
 {
-    const Messwerte w = berechnen();
+    Messwerte w = berechnen();
+    stoerungenAnwenden(w);
     const Modell &m = m_modell;
     std::vector<std::array<std::uint8_t, 3>> zyklus;
     auto kanal = [&](int k, double wert, double skala) {
@@ -654,11 +743,15 @@ void Simulator::byteVerarbeiten(std::uint8_t b, double jetzt)
     m_protokoll.push_back(bef);
     const std::uint8_t echo[3] = {0x80, m_rahmen[1], m_rahmen[2]};
     ++m_echoZaehler;
-    if (m_echoJedesNte > 0 && m_echoZaehler % m_echoJedesNte == 0)
+    bool verwerfen = m_echoJedesNte > 0 && m_echoZaehler % m_echoJedesNte == 0;
+    if (m_echoZufallEinsVon > 0) // drawn for every echo, so the sequence depends on the seed only
+        verwerfen = std::uniform_int_distribution<int>(1, m_echoZufallEinsVon)(m_echoZufall) == 1 || verwerfen;
+    verwerfen = verwerfen || bef.befehl == m_echoVerwerfenBefehl;
+    if (verwerfen)
         ++m_verworfen;
     else {
         ++m_echos;
-        rahmenSenden(echo, jetzt + m_echoVerzoegerung);
+        rahmenSenden(echo, jetzt + m_echoVerzoegerung, true);
     }
     befehlAusfuehren(bef.befehl, bef.wert);
 }
@@ -694,8 +787,11 @@ void Simulator::schleife()
             // Echoes waiting for a delay keep their place; everything before them goes out.
             std::vector<std::uint8_t> raus;
             std::size_t k = 0;
-            while (k < m_ausgabe.size() && m_ausgabe[k].faelligMs <= jetzt)
+            while (k < m_ausgabe.size() && m_ausgabe[k].faelligMs <= jetzt) {
+                if (m_ausgabe[k].echoEnde)
+                    ++m_ausgeliefert;
                 raus.push_back(m_ausgabe[k++].byte);
+            }
             m_ausgabe.erase(m_ausgabe.begin(), m_ausgabe.begin() + static_cast<long>(k));
             if (!raus.empty() && fd >= 0) {
                 // A full terminal means nobody reads: what does not fit is lost, as on a line.
