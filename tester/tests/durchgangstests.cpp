@@ -70,6 +70,54 @@ bool durchgang()
     return verbindung().durchgangsbyte == 1;
 }
 
+// Switches the continuity tester on; false when the tester did not confirm it (a stop, an
+// alarm, a lost link): what it would show then means nothing. Test mode confirms nothing.
+bool prueferEin()
+{
+    if (verbindung().testmodus) {
+        MidiSenden(21, 1);
+        return true;
+    }
+    return MidiSendenBestaetigt(21, 1) == 0;
+}
+
+// A run that was stopped, or whose continuity tester did not switch on, ends without a
+// verdict: the reason into the log and all off.
+void ohneUrteil(PruefUmgebung &u)
+{
+    if (AbbruchStatusPruefen(u) == 0)
+        allesAus();
+}
+
+// The abort code during a cold run: a stop or an alarm during a wait must not end in a
+// verdict, so the run starts from 0 and tells its own codes from those of a stop. Without
+// a code of its own the run leaves the code it found.
+class AbbruchBeobachter {
+public:
+    AbbruchBeobachter() : m_vorher(verbindung().abbruchcode) { verbindung().abbruchcode = 0; }
+    void setzen(int code)
+    {
+        m_eigener = code;
+        m_gesetzt = true;
+        verbindung().abbruchcode = code;
+    }
+    bool abgebrochen() const
+    {
+        const int code = verbindung().abbruchcode;
+        return code < 0 && code != m_eigener;
+    }
+    void ende() const
+    {
+        if (!m_gesetzt && !abgebrochen())
+            verbindung().abbruchcode = m_vorher;
+    }
+
+private:
+    int m_vorher;
+    int m_eigener = 0;
+    bool m_gesetzt = false;
+};
+
 void anLetzteZeileHaengen(PruefUmgebung &u, const QString &memo, const QString &text)
 {
     QStringList z = u.memoZeilen(memo);
@@ -104,11 +152,19 @@ void Fadentest(PruefUmgebung &u)
     // The last heater pins found; a system without its own keeps those of an earlier one.
     int f1Pin = 1, f2Pin = 1;
     bool unterbrochen = false;
+    AbbruchBeobachter abbruch;
     const auto ende = [&] {
         if (v.testmodus)
             v.durchgangsbyte = 0;
+        abbruch.ende();
         u.messungIdZeigen();
         u.tastenFreigeben();
+    };
+    const auto gestoppt = [&] {
+        if (!abbruch.abgebrochen())
+            return false;
+        ohneUrteil(u);
+        return true;
     };
     for (int s = 1; s <= 3; ++s) {
         r.aktuellesSystem = s;
@@ -140,6 +196,8 @@ void Fadentest(PruefUmgebung &u)
                 f2 = true;
                 WartenMs(g.delayRelais);
             }
+            if (gestoppt())
+                return ende();
         }
         // The heater of the previous system on the same pins was measured already.
         if (s > 1 && funktion(u, s - 1, f2Pin) == QLatin1String("F2") && funktion(u, s - 1, f1Pin) == QLatin1String("F1"))
@@ -150,10 +208,15 @@ void Fadentest(PruefUmgebung &u)
             Prompt::zeigen(T(f1 ? 15 : 14));
             return ende();
         }
-        MidiSenden(21, 1);
+        if (!prueferEin()) {
+            ohneUrteil(u);
+            return ende();
+        }
         WartenMs(g.delayMittel);
         if (v.firmwareByte == kFirmwareLangsam)
             WartenMs(400);
+        if (gestoppt())
+            return ende();
         u.memoAnhaengen(kMemoFaden, T(81) + QString::number(s));
         if (v.testmodus)
             v.durchgangsbyte = 1;
@@ -164,7 +227,7 @@ void Fadentest(PruefUmgebung &u)
             u.memoAnhaengen(kMemoFaden, T(83));
         }
         // A broken heater of an earlier system is not forgiven by an intact later one.
-        v.abbruchcode = unterbrochen ? Abbruch::kKeinDurchgang : 0;
+        abbruch.setzen(unterbrochen ? Abbruch::kKeinDurchgang : 0);
         u.seiteZeigen(QStringLiteral("tabFadentest"));
     }
     allesAus();
@@ -177,10 +240,10 @@ void Fadentest(PruefUmgebung &u)
 namespace {
 
 // Two systems against each other: every wired pin of system a on the G2 rail, the pins of
-// system b (and those free in both) on the anode rail.
-void systemePruefen(PruefUmgebung &u, int a, int b)
+// system b (and those free in both) on the anode rail. False when the continuity tester
+// did not switch on.
+bool systemePruefen(PruefUmgebung &u, int a, int b, AbbruchBeobachter &abbruch)
 {
-    VerbindungsZustand &v = verbindung();
     allesAus();
     for (int p = 1; p <= 10; ++p) {
         if (beschaltet(funktion(u, a, p)))
@@ -188,20 +251,24 @@ void systemePruefen(PruefUmgebung &u, int a, int b)
         else if (funktion(u, b, p) != QLatin1String("IV"))
             MidiSenden(p, Schiene::kAnode);
     }
-    MidiSenden(21, 1);
+    if (!prueferEin())
+        return false;
     einschwingen();
+    if (abbruch.abgebrochen())
+        return false;
     if (!durchgang())
-        return;
+        return true;
     if (a == 1 && b == 2) {
         anLetzteZeileHaengen(u, kMemoKurz, T(92));
-        v.abbruchcode = Abbruch::kSchlussSystem12;
+        abbruch.setzen(Abbruch::kSchlussSystem12);
     } else if (a == 1 && b == 3) {
         anLetzteZeileHaengen(u, kMemoKurz, T(93));
-        v.abbruchcode = Abbruch::kSchlussSystem13;
+        abbruch.setzen(Abbruch::kSchlussSystem13);
     } else {
         u.memoAnhaengen(kMemoKurz, T(94));
-        v.abbruchcode = Abbruch::kSchlussSystem23;
+        abbruch.setzen(Abbruch::kSchlussSystem23);
     }
+    return true;
 }
 
 } // namespace
@@ -209,7 +276,6 @@ void systemePruefen(PruefUmgebung &u, int a, int b)
 void KurzschlusstestKalt(PruefUmgebung &u)
 {
     RoehrenDaten &r = roehre();
-    VerbindungsZustand &v = verbindung();
     const StringGrid &daten = u.roehrenDaten();
     if (daten.cell(1, kZeileArt) == QLatin1String("Nixie")) {
         u.fehler(T(84));
@@ -218,6 +284,7 @@ void KurzschlusstestKalt(PruefUmgebung &u)
     u.tastenSperren();
     if (!r.stapelLauf)
         u.memoSetzen(kMemoKurz, {});
+    AbbruchBeobachter abbruch;
     allesAus();
     WartenMs(100);
     allesAus();
@@ -225,6 +292,7 @@ void KurzschlusstestKalt(PruefUmgebung &u)
     bool schluss = false;
     int getestet = 0;
     bool erlaubt = true;
+    bool abgebrochen = false; // the continuity tester did not switch on: no verdict
     for (int s = 1; s <= 3 && erlaubt; ++s) {
         r.aktuellesSystem = s;
         allesAus();
@@ -256,8 +324,17 @@ void KurzschlusstestKalt(PruefUmgebung &u)
                 else if (beschaltet(f))
                     MidiSenden(p, Schiene::kAnode);
             }
-            MidiSenden(21, 1);
+            if (!prueferEin()) {
+                ohneUrteil(u);
+                abgebrochen = true;
+                return;
+            }
             einschwingen();
+            if (abbruch.abgebrochen()) {
+                ohneUrteil(u);
+                abgebrochen = true;
+                return;
+            }
             if (durchgang()) {
                 u.memoAnhaengen(kMemoKurz, fehler);
                 schluss = true;
@@ -266,6 +343,8 @@ void KurzschlusstestKalt(PruefUmgebung &u)
         gegenDenRest(heizfunktion, T(88));
         // Each electrode against the rest, heater included.
         for (const QString &name : KurzschlussElektroden()) {
+            if (abgebrochen)
+                break;
             allesAus();
             bool vorhanden = false;
             for (int p = 1; p <= 10 && !vorhanden; ++p)
@@ -273,22 +352,26 @@ void KurzschlusstestKalt(PruefUmgebung &u)
             if (vorhanden)
                 gegenDenRest([&name](const QString &f) { return f == name; }, T(89) + name + T(90));
         }
+        if (abgebrochen)
+            break;
         if (schluss) {
-            v.abbruchcode = Abbruch::kSchlussImSystem;
+            abbruch.setzen(Abbruch::kSchlussImSystem);
         } else {
             anLetzteZeileHaengen(u, kMemoKurz, T(91));
-            v.abbruchcode = 0;
+            abbruch.setzen(0);
         }
     }
-    if (erlaubt) {
+    if (erlaubt && !abgebrochen) {
         if (getestet == 2) {
-            systemePruefen(u, 1, 2);
+            abgebrochen = !systemePruefen(u, 1, 2, abbruch);
         } else if (getestet == 3) {
-            systemePruefen(u, 1, 3);
-            systemePruefen(u, 2, 3);
+            abgebrochen = !systemePruefen(u, 1, 3, abbruch) || !systemePruefen(u, 2, 3, abbruch);
         }
+        if (abgebrochen)
+            ohneUrteil(u);
     }
     allesAus();
+    abbruch.ende();
     u.messungIdZeigen();
     u.tastenFreigeben();
 }
@@ -333,7 +416,10 @@ public:
         if (abgebrochen())
             return Ausgang::Abgebrochen;
 
-        MidiSenden(21, 1);
+        if (!prueferEin()) {
+            abgebrochen();
+            return Ausgang::Abgebrochen;
+        }
         WartenMs(g.delayRelais);
         u.meldung(T(265));
         Ausgang a = stiftDurchgang();

@@ -81,8 +81,9 @@ void SchnellheizungTakt(PruefUmgebung &u)
     Schnellheizung &sh = pruefung().schnellheizung;
     RoehrenDaten &r = roehre();
     try {
-        if (sh.phase != Schnellheizphase::kBereit && sh.phase != Schnellheizphase::kErhoeht) {
-            // Nothing to do outside the fast heating of a running quick test.
+        if ((sh.phase != Schnellheizphase::kBereit && sh.phase != Schnellheizphase::kErhoeht) || v.abbruchcode < 0) {
+            // Nothing to do outside the fast heating of a running quick test; after a stop
+            // or an alarm the heater stays as the switch-off left it.
             u.schnellheizungTimer(false);
             return;
         }

@@ -113,13 +113,13 @@ TEST_F(DurchgangAmSimulator, FadentestOhneF1SchaltetDiePinsFrei)
 {
     einsetzen(QStringLiteral("EF80"));
     h->grdRoehrenDaten->setCell(1, 4 + 3, QString()); // pin 4 loses its "F1"
-    verbindung().abbruchcode = 0;
+    verbindung().abbruchcode = Abbruch::kBediener;      // left by an earlier test
     starten("btnFadentest");
     EXPECT_EQ(prompter.meldungen(), QStringList({QStringLiteral("Pin F1 nicht gefunden")}));
     const std::vector<Befehl> erwartet = {{63, 0}, {5, 32}, {63, 0}};
     EXPECT_EQ(sim.protokoll(), erwartet);
     EXPECT_TRUE(memoVon(h, "memFadentest").isEmpty());
-    EXPECT_EQ(verbindung().abbruchcode, 0);
+    EXPECT_EQ(verbindung().abbruchcode, Abbruch::kBediener); // nothing measured: unchanged
     EXPECT_TRUE(entsperrt());
 }
 
@@ -195,6 +195,39 @@ TEST_F(DurchgangAmSimulator, KurzschlusstestNixieUndInnenVerbundenePins)
     for (const Befehl &b : sim.protokoll())
         EXPECT_NE(b.befehl, 3) << b.wert;
     EXPECT_EQ(memoVon(h, "memKurzschlusstest"), QStringLiteral("Kurzschlusstest System 1: o.k."));
+}
+
+TEST_F(DurchgangAmSimulator, StopGibtKeinUrteil)
+{
+    // STOP as soon as the tester got the command: what follows gives no verdict.
+    const auto stopBei = [this](Befehl b) {
+        auto *t = new QTimer(h);
+        t->setInterval(1);
+        QObject::connect(t, &QTimer::timeout, h, [this, t, b] {
+            if (befehlFinden(sim.protokoll(), b.befehl, b.wert) == sim.protokoll().size())
+                return;
+            t->stop();
+            t->deleteLater();
+            h->btnStop->click();
+        });
+        t->start();
+    };
+    einsetzen(QStringLiteral("EF80"));
+    verbindung().abbruchcode = 0;
+    stopBei({5, 32});
+    starten("btnFadentest");
+    EXPECT_TRUE(memoVon(h, "memFadentest").isEmpty()) << qPrintable(memoVon(h, "memFadentest"));
+    EXPECT_EQ(verbindung().abbruchcode, Abbruch::kBediener);
+    EXPECT_TRUE(log().contains(QStringLiteral("Test abgebrochen durch Bediener!"))) << qPrintable(log());
+    EXPECT_TRUE(entsperrt());
+
+    // The cold short test stops in the middle (the anode against the rest): no "o.k.".
+    stopBei({7, 16});
+    starten("btnKurzschlusstest");
+    EXPECT_EQ(memoVon(h, "memKurzschlusstest"), QStringLiteral("Kurzschlusstest System 1: "));
+    EXPECT_EQ(verbindung().abbruchcode, Abbruch::kBediener);
+    EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
+    EXPECT_TRUE(entsperrt());
 }
 
 // ---- Warm short test ---------------------------------------------------------------------

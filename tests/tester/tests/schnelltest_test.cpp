@@ -348,6 +348,15 @@ TEST_F(SchnelltestLauf, SchnellheizungsTakt)
     v.ia = 0.1;
     SchnellheizungTakt(*u);
     EXPECT_EQ(sh.phase, Schnellheizphase::kBeendet);
+
+    // After STOP (or an alarm) the tick switches nothing on again.
+    u->aufrufe.clear();
+    sh = {Schnellheizphase::kErhoeht, 30, 6.3};
+    u->timerAn = true;
+    v.abbruchcode = Abbruch::kBediener;
+    SchnellheizungTakt(*u);
+    EXPECT_TRUE(u->aufrufe.isEmpty());
+    EXPECT_FALSE(u->timerAn);
 }
 
 TEST_F(SchnelltestLauf, FensterZuBeiErhoehterSpannungHeiztWiederMitNennspannung)
