@@ -254,6 +254,12 @@ void Simulator::stromSetzen(bool an)
     m_opt.strom = an;
 }
 
+void Simulator::zeitVorstellen(double ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_start -= std::max(0.0, ms);
+}
+
 void Simulator::roehreSetzen(const Roehre &roehre)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -269,6 +275,19 @@ Roehre Simulator::roehre() const
 void Simulator::profilSetzen(const std::string &name)
 {
     roehreSetzen(RoehreNachProfil(name));
+    durchgangSetzen(DurchgangNachProfil(name));
+}
+
+void Simulator::durchgangSetzen(const Durchgang &durchgang)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_durchgang = durchgang;
+}
+
+Durchgang Simulator::durchgang() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_durchgang;
 }
 
 void Simulator::fehlerSetzen(const Roehrenfehler &fehler)
@@ -388,34 +407,20 @@ void Simulator::i2cAntwortSetzen(int adresse, int antwort)
         m_i2cAntwort[static_cast<std::size_t>(adresse)] = antwort;
 }
 
-bool Simulator::durchgang() const
+int Simulator::durchgangKanal() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_modell.durchgangspruefer && durchgangNachSchienen(wahreWerte());
+    return durchgangsbyte(wahreWerte());
 }
 
-bool Simulator::durchgangNachSchienen(const Messwerte &wahr) const
+int Simulator::durchgangsbyte(const Messwerte &wahr) const
 {
-    // Nodes 0..5 are the rails by their mask bit (G1, ground, G3, heater, G2, anode),
-    // 6..15 the socket pins; each closed pin relay joins its pin to its rail.
-    int wurzel[16];
-    for (int i = 0; i < 16; ++i)
-        wurzel[i] = i;
-    const auto finden = [&](int i) {
-        while (wurzel[i] != i)
-            i = wurzel[i] = wurzel[wurzel[i]];
-        return i;
-    };
-    for (int p = 0; p < 10; ++p)
-        for (int bit = 0; bit < 6; ++bit)
-            if (m_modell.pins[p] & (1 << bit))
-                wurzel[finden(6 + p)] = finden(bit);
-    enum { kG1 = 0, kMasse = 1, kG3 = 2, kHeizung = 3, kG2 = 4, kAnode = 5 };
-    const int a = finden(kAnode);
-    const bool gezogen = finden(kG1) == a || finden(kMasse) == a || (m_modell.relaisG3 && finden(kG3) == a);
-    if (finden(kG2) == a && !gezogen)
-        return true;
-    return finden(kHeizung) == a && wahr.uh >= 3.0;
+    Schienenlage lage;
+    lage.pruefer = m_modell.durchgangspruefer;
+    lage.heizt = m_modell.relaisH && m_modell.uh > 0.0;
+    lage.heizspannung = wahr.uh;
+    lage.g3Ein = m_modell.relaisG3;
+    return Durchgangsbyte(m_durchgang, m_modell.pins, lage);
 }
 
 void Simulator::last(Schiene schiene, double ohm)
@@ -507,7 +512,7 @@ void Simulator::alleAus()
     const int hb = -1;
     m_modell = Modell{};
     klemmendeRelaisAnwenden();
-    m_heizungSeit = -1.0;
+    aufheizenFolgen();
     anodeFolgen();
     m_modell.highByte = hb;
 }
@@ -580,12 +585,7 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
     }
     spannungenNeu();
     anodeFolgen();
-    // The warm-up of the emission counts from the moment the heater has a voltage.
-    const bool heizt = m.relaisH && m.uh > 0.0;
-    if (heizt && m_heizungSeit < 0.0)
-        m_heizungSeit = jetztMs();
-    else if (!heizt)
-        m_heizungSeit = -1.0;
+    aufheizenFolgen();
 }
 
 double Simulator::anodeJetzt(double jetzt) const
@@ -607,12 +607,39 @@ void Simulator::anodeFolgen()
     m_anodeSeit = jetzt;
 }
 
+void Simulator::aufheizenFolgen()
+{
+    // The warm-up of the emission counts from the moment the heater has a voltage, at
+    // its nominal voltage or below in real time, above it faster by the square of the
+    // overvoltage.
+    const Modell &m = m_modell;
+    const double jetzt = jetztMs();
+    if (!(m.relaisH && m.uh > 0.0)) {
+        m_aufheizErreicht = 0.0;
+        m_aufheizRate = 0.0;
+        m_aufheizStand = jetzt;
+        return;
+    }
+    m_aufheizErreicht += (jetzt - m_aufheizStand) * m_aufheizRate;
+    m_aufheizStand = jetzt;
+    const double nenn = m_opt.roehre.heizspannungNenn;
+    const double v = nenn > 0.0 ? m.uh / nenn : 1.0;
+    m_aufheizRate = std::max(1.0, v * v);
+}
+
 double Simulator::emissionsfaktor() const
 {
     double f = std::max(0.0, m_fehler.emissionProzent) / 100.0;
-    if (m_fehler.aufheizMs > 0)
-        f *= m_heizungSeit < 0.0 ? 0.0 : std::clamp((jetztMs() - m_heizungSeit) / m_fehler.aufheizMs, 0.0, 1.0);
+    if (m_fehler.aufheizMs > 0) {
+        const double erreicht = m_aufheizErreicht + (jetztMs() - m_aufheizStand) * m_aufheizRate;
+        f *= std::clamp(erreicht / m_fehler.aufheizMs, 0.0, 1.0);
+    }
     return f;
+}
+
+bool Simulator::heizfadenGanz() const
+{
+    return !m_durchgang.gezogen && !(m_durchgang.bekannt() && m_durchgang.heizungOffen[0]);
 }
 
 Messwerte Simulator::berechnen() const
@@ -637,6 +664,7 @@ Messwerte Simulator::berechnen() const
     w.ug3 = m.relaisG3 ? m.ug3 : 0.0;
     if (m_fehler.kurzschlussAG2 && m.relaisG2)
         w.ug2 = w.ua;
+    pinH = pinH && heizfadenGanz();
     if (pinH && w.uh > 0.0 && r.heizwiderstandOhm > 0.0)
         w.ih = w.uh / r.heizwiderstandOhm * 1000.0;
     const double emission = pinH && r.heizspannungNenn > 0.0
@@ -675,7 +703,7 @@ Messwerte Simulator::berechnenMitProfil() const
 
     // The filament between the heater rail and ground.
     const int f1 = maske(r.pins.f1), f2 = maske(r.pins.f2);
-    const bool heizkreis = ((f1 & 8) && (f2 & 2)) || ((f2 & 8) && (f1 & 2));
+    const bool heizkreis = (((f1 & 8) && (f2 & 2)) || ((f2 & 8) && (f1 & 2))) && heizfadenGanz();
     if (heizkreis && w.uh > 0.0 && r.heizwiderstandOhm > 0.0)
         w.ih = w.uh / r.heizwiderstandOhm * 1000.0;
     const double emission = heizkreis && r.heizspannungNenn > 0.0
@@ -759,7 +787,7 @@ void Simulator::streamSenden(double jetzt)
     kanal(8, w.ug3, m_opt.mUg3);
     // The combined status: continuity, device code (the firmware), status byte.
     std::array<std::uint8_t, 3> r{};
-    kanal10Bit(r.data(), 11, m.durchgangspruefer && durchgangNachSchienen(w) ? 1 : 0);
+    kanal10Bit(r.data(), 11, durchgangsbyte(w));
     zyklus.push_back(r);
     kanal10Bit(r.data(), 13, m_opt.firmware);
     zyklus.push_back(r);

@@ -30,6 +30,14 @@ inline TesterSimulation::Optionen SchnellerStrom()
     return o;
 }
 
+// No tube in the socket: the continuity tester sees only the rails the pin relays join.
+inline void SockelLeeren(TesterSimulation::Simulator &sim)
+{
+    TesterSimulation::Durchgang d = sim.durchgang();
+    d.gezogen = true;
+    sim.durchgangSetzen(d);
+}
+
 // The commands the simulator received from the n-th on.
 inline Befehlsfolge BefehleAb(const TesterSimulation::Simulator &sim, std::size_t n)
 {

@@ -49,6 +49,8 @@ protected:
         h->beenden = [] {};
         dlg = qobject_cast<TfrmPinRelais *>(FensterVon(QStringLiteral("TfrmPinRelais")));
         ASSERT_NE(dlg, nullptr);
+        // "Fassungsbox oder Röhre entfernen."
+        SockelLeeren(sim);
         ASSERT_TRUE(sim.starten());
         ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
         uhr = std::make_unique<TestHilfen::SchnelleUhr>(20.0);

@@ -31,6 +31,7 @@ protected:
     void SetUp() override
     {
         TesterZustandZuruecksetzen();
+        SockelLeeren(sim);
         ASSERT_TRUE(sim.starten());
         ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
     }
@@ -128,12 +129,29 @@ TEST_F(SimulatorGeraet, DurchgangNachDenSchienenDerPinRelais)
         senden({{63, 0}, {21, 1}});
         for (auto [b, w] : f.befehle)
             ASSERT_EQ(MidiSenden(b, w), 0);
-        EXPECT_EQ(sim.durchgang(), f.durchgang);
+        EXPECT_EQ(sim.durchgangKanal(), f.durchgang ? 1 : 0);
         ASSERT_TRUE(warteBis([&] { return (v.durchgangsbyte != 0) == f.durchgang; }));
     }
     // The continuity tester off: nothing.
     senden({{63, 0}, {1, 48}});
-    EXPECT_FALSE(sim.durchgang());
+    EXPECT_EQ(sim.durchgangKanal(), 0);
+    // A tube in the socket adds its paths to the same net: one of unknown pins joins them
+    // all, so G1 on a third pin holds the pair down; the EF80's anode (pin 7) and G2
+    // (pin 8) are apart, its filament (pins 4, 5) joins them.
+    sim.durchgangSetzen({});
+    senden({{21, 1}, {1, 32}, {2, 16}});
+    EXPECT_EQ(sim.durchgangKanal(), 1);
+    senden({{3, 1}});
+    EXPECT_EQ(sim.durchgangKanal(), 0);
+    sim.durchgangSetzen(TesterSimulation::DurchgangNachProfil("EF80"));
+    senden({{63, 0}, {21, 1}, {7, 32}, {8, 16}});
+    EXPECT_EQ(sim.durchgangKanal(), 0);
+    senden({{63, 0}, {21, 1}, {4, 32}, {5, 16}});
+    EXPECT_EQ(sim.durchgangKanal(), 1);
+    senden({{2, 1}, {1, 2}});
+    EXPECT_EQ(sim.durchgangKanal(), 1); // G1 and ground on pins of their own: no path
+    senden({{4, 34}});
+    EXPECT_EQ(sim.durchgangKanal(), 0); // ground on the filament's node
 }
 
 TEST_F(SimulatorGeraet, KlemmendePinRelais)
@@ -142,18 +160,18 @@ TEST_F(SimulatorGeraet, KlemmendePinRelais)
     sim.pinRelaisKlemmt(5, 2, Klemmen::Geschlossen);
     senden({{21, 1}, {4, 48}});
     EXPECT_EQ(sim.modell().pins[3], 16);
-    EXPECT_FALSE(sim.durchgang());
+    EXPECT_EQ(sim.durchgangKanal(), 0);
     // The stuck-closed ground relay stays after every switch-off and pulls the pair down.
     senden({{63, 0}});
     EXPECT_EQ(sim.modell().pins[4], 2);
     senden({{62, 0}, {21, 1}, {5, 48}});
     EXPECT_EQ(sim.modell().pins[4], 50);
-    EXPECT_FALSE(sim.durchgang());
+    EXPECT_EQ(sim.durchgangKanal(), 0);
     // Mended: both follow their commands again.
     sim.pinRelaisKlemmt(4, 32, Klemmen::Nein);
     sim.pinRelaisKlemmt(5, 2, Klemmen::Nein);
     senden({{63, 0}, {21, 1}, {4, 48}});
-    EXPECT_TRUE(sim.durchgang());
+    EXPECT_EQ(sim.durchgangKanal(), 1);
     EXPECT_EQ(sim.modell().pins[4], 0);
 }
 

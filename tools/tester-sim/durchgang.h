@@ -1,0 +1,56 @@
+#pragma once
+// What the tester's continuity tester sees: one net of the six rails and the ten socket
+// pins. Each closed pin relay joins its pin to its rail; the tube in the socket joins pins
+// by its conducting paths. The filament of a system joins its "F1", "F2" and "FM" pins,
+// pins that carry the same electrode of one system are joined, and faults add shorts
+// between two pins, a pin that touches the filament only while the heater is hot, open
+// heaters and a pulled tube. A tube whose pin layout is unknown joins all its pins.
+// The continuity byte (channel 11) is 1 while the tester is switched on and the anode
+// rail meets the G2 rail with neither G1, ground nor the switched-on G3 among them, or
+// meets the heater rail carrying 3 V or more.
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace TesterSimulation {
+
+// Pin functions of pins 1..10 of one system ("A", "K", "F1", ...; empty = no function).
+using PinFunktionen = std::array<std::string, 10>;
+
+struct Durchgang {
+    std::vector<PinFunktionen> systeme;       // empty: no pin layout known
+    std::array<bool, 3> heizungOffen{};      // the filament of system 1..3 is broken
+    std::vector<std::pair<int, int>> schluesse; // shorts between two pins (1..10)
+    std::vector<int> heissSchluesse;          // pins touching the filament while it has voltage
+    bool gezogen = false;                     // no tube in the socket
+
+    bool bekannt() const { return !systeme.empty(); }
+};
+
+// The sample table's form of a system's pins, "K|G1|S|F1|F2|S|A|G2|G3".
+PinFunktionen PinFunktionenAus(const std::string &liste);
+
+// The pin layout of a tube by name ("EF80", "ECC83"); unknown names give none.
+Durchgang DurchgangNachProfil(const std::string &name);
+
+// Rail bits of the pin relays' masks.
+enum SchienenBit : int { kSchieneG1 = 1, kSchieneMasse = 2, kSchieneG3 = 4, kSchieneHeizung = 8, kSchieneG2 = 16, kSchieneAnode = 32 };
+
+// How the rails stand while the continuity tester looks.
+struct Schienenlage {
+    bool pruefer = false;      // the continuity tester is on
+    bool heizt = false;        // the filament is heated (a hot short touches it)
+    double heizspannung = 0.0; // the true voltage on the heater rail
+    bool g3Ein = false;        // the G3 card's output relay is on
+};
+
+// The continuity byte for the rail masks of pins 1..10 (the relays as they really stand).
+int Durchgangsbyte(const Durchgang &d, const int (&masken)[10], const Schienenlage &lage);
+
+// One switch line of the simulator: "heater open|ok [S]", "short P Q" (pins), "short off"
+// (removes the pin shorts), "hotshort P", "hotshort off", "pull", "plug". False when the line is none of
+// these or its values are out of range (nothing changes then).
+bool DurchgangSchalten(Durchgang &d, const std::string &zeile);
+
+} // namespace TesterSimulation
