@@ -1,7 +1,7 @@
 // The simulated tester's device side through the real link: the errors and floors of the
 // measuring channels against the true rail values (the multimeter), the cards' no-load
-// leakage, the D/A zero of a 12-bit card, the continuity tester by the rails the pin
-// relays join, stuck pin relays and the answers of the I2C addresses.
+// leakage, the D/A zero of a 12-bit card, the continuity tester by the net of the rails the
+// pin relays join and the tube's paths, stuck pin relays and the answers of the I2C addresses.
 #include "tester/main/verbindung.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/device/fensteramsimulator.h"
@@ -23,29 +23,10 @@ namespace {
 
 constexpr int kGrenzeMs = 15000;
 
-class SimulatorGeraet : public ::testing::Test {
+class SimulatorGeraet : public SimulatorAmLink {
 protected:
-    Simulator sim{SchnellerStrom()};
-    TestHilfen::TempOrdner ordner;
-
-    void SetUp() override
-    {
-        TesterZustandZuruecksetzen();
-        SockelLeeren(sim);
-        ASSERT_TRUE(sim.starten());
-        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-    }
-    void TearDown() override
-    {
-        verbindungZuruecksetzen();
-        sim.stoppen();
-        TesterZustandZuruecksetzen();
-    }
-    void senden(std::initializer_list<std::pair<int, int>> befehle)
-    {
-        for (auto [b, w] : befehle)
-            ASSERT_EQ(MidiSenden(b, w), 0) << b;
-    }
+    SimulatorGeraet() : SimulatorAmLink(SchnellerStrom()) {}
+    void vorbereiten() override { SockelLeeren(sim); }
     // Waits until the link's measured value settles on what the predicate wants.
     bool warteBis(const std::function<bool()> &bedingung) { return QTest::qWaitFor(bedingung, kGrenzeMs); }
 };

@@ -24,29 +24,9 @@ namespace {
 
 constexpr int kGrenzeMs = 15000;
 
-class SimulatorRoehre : public ::testing::Test {
+class SimulatorRoehre : public SimulatorAmLink {
 protected:
-    Simulator sim;
-    TestHilfen::TempOrdner ordner;
-
-    void SetUp() override
-    {
-        TesterZustandZuruecksetzen();
-        sim.profilSetzen("EF80");
-        ASSERT_TRUE(sim.starten());
-        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-    }
-    void TearDown() override
-    {
-        verbindungZuruecksetzen();
-        sim.stoppen();
-        TesterZustandZuruecksetzen();
-    }
-    void senden(std::initializer_list<std::pair<int, int>> befehle)
-    {
-        for (auto [b, w] : befehle)
-            ASSERT_EQ(MidiSenden(b, w), 0) << b;
-    }
+    void vorbereiten() override { sim.profilSetzen("EF80"); }
     // EF80 pins on their rails, heater 6.3 V, G1 -2 V, anode and G2 170.4 V (8-bit values).
     void arbeitspunkt()
     {
