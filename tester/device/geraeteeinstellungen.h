@@ -143,6 +143,9 @@ struct GeraeteEinstellungen {
     double kurzschlussAA = 0.95;
     double kurzschlussAV = 0.8;
     double kurzschlussG2A = 0.95;
+    // Copy of kurzschlussG2A taken when it is read or set; the curve recording raises
+    // kurzschlussG2A for a while and restores it from here.
+    double kurzschlussG2AGesichert = 0.95;
     double kurzschlussG2V = 0.8;
     double kurzschlussHA = 0.8;
     double kurzschlussHV = 0.3;

@@ -206,6 +206,7 @@ void TfrmHaupt::FormActivate()
     roehrenLogik().ZeilentitelSchreiben();
     roehrenLogik().SystemartTabellenFuellen();
     grdEmissionBezeichnenExecute();
+    KennlinienTabellenFuellen();
 
     // 36.-39. Calibration, options, short circuit.
     const QVector<StartLeser> &leser = StartGeraeteLeser();
@@ -225,6 +226,9 @@ void TfrmHaupt::FormActivate()
     schaltung().regelungA = 0;
     schaltung().regelungG2 = 0;
     MidiSenden(63, 0);
+
+    // 41. The curve set and the curve charts cleared.
+    KennliniendatenLoeschenExecute();
 
     // 42. Last tube.
     roehre().nameZuLaden = LetzteRoehreLesen(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")));

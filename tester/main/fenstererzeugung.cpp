@@ -18,6 +18,7 @@
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fensterliste.h"
+#include "tester/curves/TfrmAG2Kennl.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
 // Subsystem 7.
@@ -79,6 +80,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmOptionen2"), [] { return new TfrmOptionen2; }},
         {QStringLiteral("TfrmWarten"), [] { return new TfrmWarten; }},
         {QStringLiteral("TfrmOptionen_AuswertenRoehre"), [] { return new TfrmOptionen_AuswertenRoehre; }},
+        {QStringLiteral("TfrmAG2Kennl"), [] { return new TfrmAG2Kennl; }},
     };
     return tabelle;
 }

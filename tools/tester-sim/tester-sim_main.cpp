@@ -3,8 +3,16 @@
 //   drop N | delay MS | silent on|off | hangup | restart | code N | garbage HEX...
 //   ramp START RATE | text TEXT | pace on|off | stream on|off | log
 // and the tube in the socket with its faults:
-//   profile NAME (e.g. EF80; "none" for the model without pins) | rk OHM (cathode resistor)
+//   profile NAME (EF80, ECC83; "none" for the model without pins) | rk OHM (cathode resistor)
 //   emission PCT | warmup MS | gas UA | leak KOHM | reverse MA | short A G2 | short off
+//   tube MODEL PARAMS PINS (a law with the socket pins of its electrodes; the heater stays):
+//     tube triode K MU  K A G1 F1 F2        Ia = K (Ug1 + Ua/MU)^1.5
+//     tube diode K MU  K A F1 F2            the triode without grid
+//     tube pentode K MUG2 MUA UK  K A G1 G2 G3 F1 F2
+//                                           Ik = K (Ug1 + Ug2/MUG2 + Ua/MUA)^1.5,
+//                                           Ia = Ik (1 - exp(-Ua/UK)), Ig2 = Ik - Ia
+//     tube double K MU  K A G1 K2 A2 G1B F1 F2   two triodes (the second anode e.g. on the G2 rail)
+//   limit A MA | limit G2 MA (current limit of a supply; 0 none: above it the voltage sags)
 // Options: --firmware N, --pace (19200-baud byte time), --no-stream, --log (print every
 // decoded command as it arrives).
 #include "tools/tester-sim/testersim.h"
@@ -15,6 +23,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace TesterSimulation;
 
@@ -110,6 +119,32 @@ int main(int argc, char **argv)
             std::string name;
             in >> name;
             sim.profilSetzen(name == "none" ? std::string() : name);
+        } else if (w == "tube") {
+            std::string modell;
+            in >> modell;
+            std::vector<double> z;
+            double x = 0;
+            while (in >> x)
+                z.push_back(x);
+            const Roehre alt = sim.roehre();
+            Roehre r;
+            const bool gut = RoehreNachModell(modell, z, r);
+            if (gut) {
+                r.heizwiderstandOhm = alt.heizwiderstandOhm;
+                r.heizspannungNenn = alt.heizspannungNenn;
+                sim.roehreSetzen(r);
+            } else {
+                std::cerr << "tester-sim: tube triode|diode|pentode|double PARAMS PINS\n";
+            }
+        } else if (w == "limit") {
+            std::string schiene;
+            double ma = 0;
+            in >> schiene >> ma;
+            const Optionen o = sim.optionen();
+            if (schiene == "A")
+                sim.strombegrenzungSetzen(ma, o.grenzeG2MA);
+            else if (schiene == "G2")
+                sim.strombegrenzungSetzen(o.grenzeAnodeMA, ma);
         } else if (w == "rk") {
             double ohm = 0;
             in >> ohm;

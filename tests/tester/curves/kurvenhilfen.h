@@ -1,0 +1,33 @@
+#pragma once
+// The python computations of the curve tests (kennlinien.py): their output as numbers,
+// or nothing when python3 with numpy is missing.
+#include "tests/support/testhilfen.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <vector>
+
+inline std::vector<std::vector<double>> KurvenPython(const QString &art, const QList<double> &zahlen)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    if (python.isEmpty() || QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import numpy")}) != 0)
+        return {};
+    QStringList argumente = {TestHilfen::quellordner() + QStringLiteral("/tests/tester/curves/kennlinien.py"), art};
+    for (double z : zahlen)
+        argumente << QString::number(z, 'g', 17);
+    QProcess p;
+    p.start(python, argumente);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    std::vector<std::vector<double>> zeilen;
+    for (const QByteArray &zeile : p.readAllStandardOutput().split('\n')) {
+        if (zeile.trimmed().isEmpty())
+            continue;
+        std::vector<double> werte;
+        for (const QByteArray &w : zeile.trimmed().split(' '))
+            werte.push_back(w.toDouble());
+        zeilen.push_back(werte);
+    }
+    return zeilen;
+}

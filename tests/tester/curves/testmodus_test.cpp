@@ -1,0 +1,130 @@
+// The curve recording in test mode through the main window: the sample EF80 with G1 and
+// output curves, its planned sweeps, stored points and chart series against an
+// independent python computation of the test-mode simulation; smoothing; the operator's
+// STOP; and the refusals before anything is switched on.
+#include "tests/tester/tests/programm.h"
+
+#include "tester/curves/kennlinienaufnahme.h"
+#include "tester/curves/kennlinienchart.h"
+#include "tester/curves/kurvensatz.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/ueberwachung.h"
+#include "tester/tests/pruefzustand.h"
+#include "tests/tester/curves/kurvenhilfen.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QTest>
+
+namespace {
+
+class KennlinienTestmodus : public ProgrammMitRoehre {
+protected:
+    void kennlinienKlicken()
+    {
+        auto *knopf = h->findChild<QPushButton *>(QStringLiteral("btnKennlinien"));
+        ASSERT_NE(knopf, nullptr);
+        knopf->click();
+    }
+    QLineSeries *serie(const QString &name) const
+    {
+        for (QChartView *v : h->kennlinienCharts)
+            for (QAbstractSeries *s : v->chart()->series())
+                if (s->objectName() == name)
+                    return qobject_cast<QLineSeries *>(s);
+        return nullptr;
+    }
+    double zahl(int spalte, int zeile) const { return TextNachDouble(h->grdRoehrenDaten->cell(spalte, zeile)); }
+    // The points a curve's series must hold: those whose current is above 0.
+    static QList<QPointF> gezeichnet(int art, int system, int kurve, bool g2)
+    {
+        Kurvensatz &k = kurvensatz();
+        QList<QPointF> p;
+        for (int i = 0; i < 41; ++i) {
+            const double strom = g2 ? k.ig2Wert(art, system, kurve, i) : k.iaWert(art, system, kurve, i);
+            if (strom > 0.0)
+                p.append(QPointF(std::max(art == 0 ? k.uWert(art, system, kurve, i) : 0.0, k.uWert(art, system, kurve, i)), strom));
+        }
+        return p;
+    }
+};
+
+} // namespace
+
+TEST_F(KennlinienTestmodus, EF80EingangsUndAusgangskennlinienWieDieSimulation)
+{
+    laden(QStringLiteral("EF80"));
+    testmodus();
+    h->chkG1->setChecked(true);
+    h->chkAG2->setChecked(true);
+    kennlinienKlicken();
+
+    Kurvensatz &k = kurvensatz();
+    EXPECT_TRUE(log().contains(QStringLiteral("S y s t e m :  1 - Pentode"))) << qPrintable(log());
+    EXPECT_TRUE(log().contains(QStringLiteral("Kennlinien aufnehmen:")));
+    EXPECT_FALSE(log().contains(QStringLiteral("S y s t e m :  2")));
+
+    // The planned rows: the G1 sweep from row 39 to row 50, the output sweep from 0 to the
+    // last curve's end.
+    const auto g1 = KurvenPython(QStringLiteral("g1plan"), {zahl(1, 47), zahl(1, 50)});
+    const auto aus = KurvenPython(QStringLiteral("ausgangplan"), {0.0, zahl(1, 60)});
+    if (g1.empty() || aus.empty())
+        GTEST_SKIP() << "python3-numpy is needed (scripts/setup.sh installs it)";
+    for (int i = 0; i < 41; ++i) {
+        EXPECT_EQ(k.geplant(0, 1, i), g1[i][0]) << i;
+        EXPECT_EQ(k.geplant(1, 1, i), aus[i][0]) << i;
+    }
+
+    // Every stored point against the test-mode simulation at the voltages the sweep applied.
+    // Points at one set voltage keep the current measured at the last of them.
+    struct Punkt {
+        int art, kurve, punkt;
+    };
+    QList<Punkt> punkte;
+    QList<double> eingabe = {zahl(1, 27), zahl(1, 28), zahl(1, 23), zahl(1, 24), zahl(1, 25), 1, 1};
+    for (int art = 0; art <= 1; ++art)
+        for (int c = 1; c <= 3; ++c)
+            for (int p = 0; p < 41; ++p) {
+                if (k.iaWert(art, 1, c, p) == Kurven::kLeer)
+                    continue;
+                int letzter = p;
+                while (letzter < 40 && k.uWert(art, 1, c, letzter + 1) == k.uWert(art, 1, c, p) && k.uWert(art, 1, c, p) != 0.0)
+                    ++letzter;
+                const double soll = k.geplant(art, 1, letzter);
+                if (art == 0)
+                    eingabe << zahl(1, 34 + 4 * c) << soll << zahl(1, 36 + 4 * c);
+                else
+                    eingabe << soll << zahl(1, 49 + 4 * c) << zahl(1, 50 + 4 * c);
+                punkte.append({art, c, p});
+            }
+    ASSERT_GT(punkte.size(), 200);
+    const auto sim = KurvenPython(QStringLiteral("testmodus"), eingabe);
+    ASSERT_EQ(sim.size(), static_cast<std::size_t>(punkte.size()));
+    for (int i = 0; i < punkte.size(); ++i) {
+        const Punkt &p = punkte[i];
+        EXPECT_EQ(k.iaWert(p.art, 1, p.kurve, p.punkt), sim[i][0]) << p.art << "/" << p.kurve << "/" << p.punkt;
+        EXPECT_EQ(k.ig2Wert(p.art, 1, p.kurve, p.punkt), sim[i][1]) << p.art << "/" << p.kurve << "/" << p.punkt;
+    }
+
+    // Each series holds exactly the points whose current is above 0.
+    for (int art = 0; art <= 1; ++art)
+        for (int c = 1; c <= 3; ++c) {
+            const QString ia = KennlinienSerie(1, art, c), ig2 = KennlinienSerieG2(1, art, c);
+            ASSERT_TRUE(serie(ia) && serie(ig2));
+            EXPECT_EQ(serie(ia)->points(), gezeichnet(art, 1, c, false)) << qPrintable(ia);
+            EXPECT_EQ(serie(ig2)->points(), gezeichnet(art, 1, c, true)) << qPrintable(ig2);
+        }
+    EXPECT_EQ(serie(QStringLiteral("LineSeriesAEing1"))->name(), QStringLiteral("UA=170V, UG2=170V"));
+    EXPECT_EQ(serie(QStringLiteral("LineSeriesAAusg2"))->name(), QStringLiteral("UG1=-2V, UG2=170V"));
+    EXPECT_EQ(ChartTitelZeile(h->kennlinienCharts[0]->chart(), 1), QStringLiteral("UG1/IA (System 1)"));
+    EXPECT_EQ(ChartTitelZeile(h->kennlinienCharts[3]->chart(), 1), QStringLiteral("UA/IA (System 1)"));
+
+    // The run ends switched off and unlocked, with measured data to store.
+    EXPECT_EQ(ueberwachung().kennlinieLaeuft, 0);
+    EXPECT_EQ(ueberwachung().messungLaeuft, 0);
+    EXPECT_EQ(pruefung().messdatenVorhanden, 1);
+    EXPECT_EQ(haupt().tastenGesperrt, 0);
+    EXPECT_FALSE(h->btnStop->isVisible());
+    EXPECT_EQ(ueberwachung().iaProzentFreigabe, 1);
+}
