@@ -1,7 +1,12 @@
 #pragma once
 // The python computations of the curve tests (kennlinien.py): their output as numbers,
 // or nothing when python3 with numpy is missing.
+#include "tester/main/TfrmHaupt.h"
 #include "tests/support/testhilfen.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -30,4 +35,14 @@ inline std::vector<std::vector<double>> KurvenPython(const QString &art, const Q
         zeilen.push_back(werte);
     }
     return zeilen;
+}
+
+// A line series of the main window's curve charts by name.
+inline QLineSeries *KurvenSerieVon(const TfrmHaupt *h, const QString &name)
+{
+    for (QChartView *v : h->kennlinienCharts)
+        for (QAbstractSeries *s : v->chart()->series())
+            if (s->objectName() == name)
+                return qobject_cast<QLineSeries *>(s);
+    return nullptr;
 }

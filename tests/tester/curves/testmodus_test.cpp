@@ -15,26 +15,26 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QCheckBox>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
 class KennlinienTestmodus : public ProgrammMitRoehre {
 protected:
+    void SetUp() override
+    {
+        ProgrammMitRoehre::SetUp();
+        geraet().delayKennlinie = 20;
+    }
     void kennlinienKlicken()
     {
         auto *knopf = h->findChild<QPushButton *>(QStringLiteral("btnKennlinien"));
         ASSERT_NE(knopf, nullptr);
         knopf->click();
     }
-    QLineSeries *serie(const QString &name) const
-    {
-        for (QChartView *v : h->kennlinienCharts)
-            for (QAbstractSeries *s : v->chart()->series())
-                if (s->objectName() == name)
-                    return qobject_cast<QLineSeries *>(s);
-        return nullptr;
-    }
+    QLineSeries *serie(const QString &name) const { return KurvenSerieVon(h, name); }
     double zahl(int spalte, int zeile) const { return TextNachDouble(h->grdRoehrenDaten->cell(spalte, zeile)); }
     // The points a curve's series must hold: those whose current is above 0.
     static QList<QPointF> gezeichnet(int art, int system, int kurve, bool g2)
@@ -127,4 +127,126 @@ TEST_F(KennlinienTestmodus, EF80EingangsUndAusgangskennlinienWieDieSimulation)
     EXPECT_EQ(haupt().tastenGesperrt, 0);
     EXPECT_FALSE(h->btnStop->isVisible());
     EXPECT_EQ(ueberwachung().iaProzentFreigabe, 1);
+}
+
+TEST_F(KennlinienTestmodus, GlaettenHaeltJeGruppeDenZuletztGemessenenStrom)
+{
+    laden(QStringLiteral("EF80"));
+    testmodus();
+    geraet().kennlinieGlaettenUnter = 20.0; // the EF80's 10 mA are below
+    h->chkG1->setChecked(true);
+    h->chkAG2->setChecked(false);
+    h->chkNurEineKennlinie->setChecked(true);
+    kennlinienKlicken();
+    EXPECT_TRUE(log().contains(QStringLiteral("kleiner erwarteter maximaler Anodenstrom - Kennlinie glätten ")))
+        << qPrintable(log());
+    Kurvensatz &k = kurvensatz();
+    QList<double> eingabe = {zahl(1, 27), zahl(1, 28), zahl(1, 23), zahl(1, 24), zahl(1, 25), 1, 1};
+    for (int g = 1; g <= 10; ++g)
+        eingabe << zahl(1, 38) << k.geplant(0, 1, 4 * g) << zahl(1, 40);
+    eingabe << zahl(1, 38) << k.geplant(0, 1, 0) << zahl(1, 40);
+    const auto sim = KurvenPython(QStringLiteral("testmodus"), eingabe);
+    if (sim.empty())
+        GTEST_SKIP() << "python3-numpy is needed (scripts/setup.sh installs it)";
+    ASSERT_EQ(sim.size(), 11u);
+    // Points 1-4, 5-8, ..., 37-40 share one voltage and the current measured last there.
+    for (int g = 1; g <= 10; ++g)
+        for (int p = 4 * g - 3; p <= 4 * g; ++p) {
+            EXPECT_EQ(k.geplant(0, 1, p), k.geplant(0, 1, 4 * g)) << p;
+            EXPECT_EQ(k.uWert(0, 1, 1, p), k.uWert(0, 1, 1, 4 * g)) << p;
+            EXPECT_EQ(k.iaWert(0, 1, 1, p), sim[g - 1][0]) << p;
+        }
+    // Point 0 keeps its own.
+    EXPECT_EQ(k.iaWert(0, 1, 1, 0), sim[10][0]);
+    EXPECT_NE(k.geplant(0, 1, 0), k.geplant(0, 1, 1));
+    EXPECT_EQ(serie(QStringLiteral("LineSeriesAEing1"))->points(), gezeichnet(0, 1, 1, false));
+    // Only curve 1 with "1 ".
+    EXPECT_EQ(k.iaWert(0, 1, 2, 40), Kurven::kLeer);
+}
+
+TEST_F(KennlinienTestmodus, AbweisungenVorDemEinschalten)
+{
+    laden(QStringLiteral("EF80"));
+    testmodus();
+    h->chkG1->setChecked(true);
+    // A cathode-resistor type needs a 16-bit G1 card.
+    h->grdRoehrenDaten->setCell(1, 1, QStringLiteral("Triode G1 Rk"));
+    kennlinienKlicken();
+    EXPECT_TRUE(log().contains(QStringLiteral("Hardware < V9: Messung bei Röhrenart 'Rk' nicht möglich")));
+    EXPECT_EQ(logFarbe(QStringLiteral("Hardware < V9")), QColor(Qt::red));
+    EXPECT_EQ(ueberwachung().kennlinieLaeuft, 0);
+    EXPECT_EQ(haupt().tastenGesperrt, 0);
+    EXPECT_FALSE(warten()->isVisible());
+
+    // A single system whose type allows no curve: nothing is switched on.
+    h->grdRoehrenDaten->setCell(1, 1, QStringLiteral("Pentode"));
+    auto *test = h->findChild<GridWidget *>(QStringLiteral("grdTest"));
+    roehre().systemart = QStringLiteral("Pentode");
+    h->RowInGridSuchenExecute();
+    for (int spalte : {7, 8, 9})
+        test->setCell(spalte, roehre().systemartZeile, QStringLiteral("nein"));
+    h->memMeldungen->clear();
+    bool aufgewaermt = false;
+    imAufwaermFenster([&](TfrmWarten *) { aufgewaermt = true; });
+    kennlinienKlicken();
+    EXPECT_TRUE(log().contains(QStringLiteral("System: 1 - Pentode - Kennlinie nicht erlaubt."))) << qPrintable(log());
+    EXPECT_EQ(logFarbe(QStringLiteral("Kennlinie nicht erlaubt.")), QColor(Qt::red));
+    EXPECT_FALSE(aufgewaermt);
+    EXPECT_FALSE(log().contains(QStringLiteral("S y s t e m :")));
+    EXPECT_EQ(haupt().tastenGesperrt, 0);
+    EXPECT_EQ(pruefung().messdatenVorhanden, 1);
+}
+
+TEST_F(KennlinienTestmodus, NichtMarkiertUndDiodeOhneAusgangskennlinien)
+{
+    laden(QStringLiteral("EZ80"));
+    testmodus();
+    h->chkG1->setChecked(true);
+    h->chkAG2->setChecked(false);
+    h->findChild<QCheckBox *>(QStringLiteral("chkSystemB"))->setChecked(false);
+    kennlinienKlicken();
+    EXPECT_TRUE(log().contains(QStringLiteral("System: 1 - Diode - nicht getestet, da Kennlinie 'Ua' nicht markiert")))
+        << qPrintable(log());
+    EXPECT_TRUE(log().contains(QStringLiteral("System: 2 - Diode - nicht getestet, da Kennlinie 'Ua' nicht markiert")));
+    // With output curves the unmarked system is named as such; a diode records one curve.
+    h->memMeldungen->clear();
+    h->chkAG2->setChecked(true);
+    kennlinienKlicken();
+    EXPECT_TRUE(log().contains(QStringLiteral("System: 2 - nicht getestet, da nicht markiert"))) << qPrintable(log());
+    EXPECT_TRUE(log().contains(QStringLiteral("S y s t e m :  1 - Diode")));
+    Kurvensatz &k = kurvensatz();
+    EXPECT_GT(k.iaWert(1, 1, 1, 40), 0.0);
+    EXPECT_EQ(k.iaWert(1, 1, 2, 40), Kurven::kLeer);
+    EXPECT_EQ(k.iaWert(1, 2, 1, 40), Kurven::kLeer);
+}
+
+TEST_F(KennlinienTestmodus, AbbruchImAufwaermfensterBehaeltFruehereSysteme)
+{
+    laden(QStringLiteral("ECC83"));
+    testmodus();
+    h->chkG1->setChecked(true);
+    h->chkAG2->setChecked(false);
+    h->chkNurEineKennlinie->setChecked(true);
+    warten()->chkKeinAutostart->setChecked(true);
+    int fenster = 0;
+    // System 1 starts from the window; system 2's warm-up is cancelled.
+    imAufwaermFenster([&](TfrmWarten *w) {
+        ++fenster;
+        QTest::mouseClick(w->btnOK, Qt::LeftButton);
+        QTimer::singleShot(0, h, [&] {
+            imAufwaermFenster([&](TfrmWarten *zweites) {
+                ++fenster;
+                QTest::keyClick(zweites, Qt::Key_Escape);
+            });
+        });
+    });
+    kennlinienKlicken();
+    EXPECT_EQ(fenster, 2);
+    EXPECT_TRUE(log().contains(QStringLiteral("Test abgebrochen durch Bediener!"))) << qPrintable(log());
+    Kurvensatz &k = kurvensatz();
+    EXPECT_GT(k.iaWert(0, 1, 1, 40), 0.0);
+    EXPECT_EQ(k.iaWert(0, 2, 1, 40), Kurven::kLeer);
+    EXPECT_EQ(pruefung().messdatenVorhanden, 1);
+    EXPECT_EQ(haupt().tastenGesperrt, 0);
+    EXPECT_EQ(ueberwachung().kennlinieLaeuft, 0);
 }
