@@ -668,7 +668,7 @@ void KennlinienAufnahme::g1Kennlinien(int n)
         r.ug1 = zahl(n, z + 1);
         r.ug2 = doppel ? zahl(2, z) : zahl(n, z + 2);
         r.ug3 = zahl(n, z + 3);
-        acSimulationG1();
+        acSimulation(Kurven::kG1);
         u.g1Einschalten();
         u.g3Einschalten();
         u.anodeEinschalten();
@@ -777,7 +777,7 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
         r.ug1 = zahl(n, z + 1);
         r.ug2 = art == Kurven::kG2 ? 0.0 : zahl(n, z + 2);
         r.ug3 = zahl(n, z + 3);
-        acSimulationAusgang(art);
+        acSimulation(art);
         u.g1Einschalten();
         u.g3Einschalten();
         wartenUndPruefen(g.delayMittel);
@@ -825,8 +825,10 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
     }
 }
 
-void KennlinienAufnahme::acSimulationG1()
+void KennlinienAufnahme::acSimulation(int art)
 {
+    // The swept electrode keeps its sweep; the others are raised by the AC offset. The
+    // G1 curves log with texts 162.., the output curves with the same texts at 172...
     Kurvensatz &ks = kurvensatz();
     RoehrenDaten &r = roehre();
     ks.acSimulation = 0;
@@ -835,74 +837,37 @@ void KennlinienAufnahme::acSimulationG1()
     ks.acSimulation = 1;
     const double d = r.wechselHeizungOffset;
     const QString dText = Z(d) + QStringLiteral(" V");
+    const int t = art == Kurven::kG1 ? 162 : 172;
     u.stil(MeldungStilArt::Normal);
-    r.ua += d;
-    u.meldung(T(162) + dText);
-    if (r.ua > anodenMaximum()) {
-        r.ua = anodenMaximum();
-        u.meldung(T(163));
-    }
-    if (r.hatG2 == 1) {
-        r.ug2 += d;
-        u.meldung(T(164) + dText);
-        if (r.ug2 > g2Maximum()) {
-            r.ug2 = g2Maximum();
-            u.meldung(T(165));
-        }
-    }
-    if (r.hatG3 == 1) {
-        r.ug3 += d;
-        u.meldung(T(168) + dText);
-        if (r.ug3 > 0.0) {
-            r.ug3 = 0.0;
-            u.meldung(T(169));
-        }
-    }
-}
-
-void KennlinienAufnahme::acSimulationAusgang(int art)
-{
-    Kurvensatz &ks = kurvensatz();
-    RoehrenDaten &r = roehre();
-    ks.acSimulation = 0;
-    if (geraet().wechselstromheizung != 1 || !r.heizart.startsWith(QLatin1Char('~')))
-        return;
-    ks.acSimulation = 1;
-    const double d = r.wechselHeizungOffset;
-    const QString dText = Z(d) + QStringLiteral(" V");
-    u.stil(MeldungStilArt::Normal);
-    if (art == Kurven::kG2) {
+    if (art != Kurven::kA) {
         r.ua += d;
-        u.meldung(T(172) + dText);
+        u.meldung(T(t) + dText);
         if (r.ua > anodenMaximum()) {
             r.ua = anodenMaximum();
-            u.meldung(T(173));
+            u.meldung(T(t + 1));
         }
     }
-    if (art == Kurven::kA && r.hatG2 == 1) {
+    if (art != Kurven::kG2 && r.hatG2 == 1) {
         r.ug2 += d;
-        u.meldung(T(174) + dText);
+        u.meldung(T(t + 2) + dText);
         if (r.ug2 > g2Maximum()) {
             r.ug2 = g2Maximum();
-            u.meldung(T(175));
+            u.meldung(T(t + 3));
         }
     }
-    if (r.hatG1 == 1) {
-        r.ug1 += d;
-        u.meldung(T(176) + dText);
-        if (r.ug1 > 0.0) {
-            r.ug1 = 0.0;
-            u.meldung(T(177));
+    // A grid is raised towards 0 V, never past it.
+    const auto gitter = [&](double &ug, int text) {
+        ug += d;
+        u.meldung(T(text) + dText);
+        if (ug > 0.0) {
+            ug = 0.0;
+            u.meldung(T(text + 1));
         }
-    }
-    if (r.hatG3 == 1) {
-        r.ug3 += d;
-        u.meldung(T(178) + dText);
-        if (r.ug3 > 0.0) {
-            r.ug3 = 0.0;
-            u.meldung(T(179));
-        }
-    }
+    };
+    if (art != Kurven::kG1 && r.hatG1 == 1)
+        gitter(r.ug1, t + 4);
+    if (r.hatG3 == 1)
+        gitter(r.ug3, t + 6);
 }
 
 bool KennlinienAufnahme::tracerSchritt(bool g1Teil)

@@ -50,8 +50,7 @@ private:
     bool system(int n);
     void g1Kennlinien(int n);
     void ausgangsKennlinien(int n);
-    void acSimulationG1();
-    void acSimulationAusgang(int art);
+    void acSimulation(int art);
     bool tracerSchritt(bool g1Teil);
     void ende();
 

@@ -13,16 +13,15 @@
 #include <QStringList>
 #include <vector>
 
-inline std::vector<std::vector<double>> KurvenPython(const QString &art, const QList<double> &zahlen)
+// The numbers a python script prints, line by line; nothing when python3 with numpy is
+// missing or the script fails. The script path is relative to the source folder.
+inline std::vector<std::vector<double>> PythonZeilen(const QString &skript, const QStringList &argumente)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
     if (python.isEmpty() || QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import numpy")}) != 0)
         return {};
-    QStringList argumente = {TestHilfen::quellordner() + QStringLiteral("/tests/tester/curves/kennlinien.py"), art};
-    for (double z : zahlen)
-        argumente << QString::number(z, 'g', 17);
     QProcess p;
-    p.start(python, argumente);
+    p.start(python, QStringList{TestHilfen::quellordner() + QLatin1Char('/') + skript} + argumente);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     std::vector<std::vector<double>> zeilen;
@@ -35,6 +34,14 @@ inline std::vector<std::vector<double>> KurvenPython(const QString &art, const Q
         zeilen.push_back(werte);
     }
     return zeilen;
+}
+
+inline std::vector<std::vector<double>> KurvenPython(const QString &art, const QList<double> &zahlen)
+{
+    QStringList argumente = {art};
+    for (double z : zahlen)
+        argumente << QString::number(z, 'g', 17);
+    return PythonZeilen(QStringLiteral("tests/tester/curves/kennlinien.py"), argumente);
 }
 
 // A line series of the main window's curve charts by name.

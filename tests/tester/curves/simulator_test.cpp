@@ -23,9 +23,7 @@ namespace {
 
 TesterSimulation::Optionen schnellerStrom()
 {
-    TesterSimulation::Optionen o;
-    o.streamMinMs = 1;
-    o.streamMaxMs = 2;
+    TesterSimulation::Optionen o = SchnellerStrom();
     // The anode follows its set value at once: every point is read right after its switching.
     o.anodeZeitkonstanteMs = 0.0;
     return o;
@@ -153,17 +151,7 @@ protected:
         GeraeteEinstellungen &g = geraet();
         g.karteVersionH = g.karteVersionA = g.karteVersionG1 = g.karteVersionG2 = g.karteVersionG3 = 5.0;
     }
-    // 12-bit cards with the simulator's scales.
-    void zwoelfBitKarten()
-    {
-        GeraeteEinstellungen &g = geraet();
-        g.karteVersionH = g.karteVersionA = g.karteVersionG1 = g.karteVersionG2 = g.karteVersionG3 = 9.5;
-        g.bereichH = {0.02, 0, 12.0, 40.0};
-        g.bereichA = {0.1, 0, 0, 400.0};
-        g.bereichG1 = {0.025, 0, 0, 100.0};
-        g.bereichG2 = {0.1, 0, 0, 400.0};
-        g.bereichG3 = {0.025, 0, 0, 100.0};
-    }
+    void zwoelfBitKarten() { ZwoelfBitKartenWieSimulator(); }
     void starten()
     {
         uhr = std::make_unique<TestHilfen::SchnelleUhr>(20.0);
@@ -216,28 +204,17 @@ protected:
     }
 };
 
-// The law's currents from the python scripts for a list of voltage triples.
+// The EF80 law's currents (the static test's independent script) for voltage triples.
 std::vector<std::array<double, 3>> ef80Gesetz(const QList<std::array<double, 3>> &punkte)
 {
-    QList<double> z;
+    QStringList argumente;
     for (const auto &p : punkte)
-        z << p[0] << p[1] << p[2];
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    if (python.isEmpty() || QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import numpy")}) != 0)
-        return {};
-    QStringList argumente = {TestHilfen::quellordner() + QStringLiteral("/tests/tester/tests/roehrengesetz.py")};
-    for (double x : z)
-        argumente << QString::number(x, 'g', 17);
-    QProcess p;
-    p.start(python, argumente);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
+        for (double x : p)
+            argumente << QString::number(x, 'g', 17);
     std::vector<std::array<double, 3>> ergebnis;
-    for (const QByteArray &zeile : p.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> w = zeile.trimmed().split(' ');
-        if (w.size() == 2)
-            ergebnis.push_back({w[0].toDouble(), w[1].toDouble(), 0.0});
-    }
+    for (const std::vector<double> &z : PythonZeilen(QStringLiteral("tests/tester/tests/roehrengesetz.py"), argumente))
+        if (z.size() == 2)
+            ergebnis.push_back({z[0], z[1], 0.0});
     return ergebnis;
 }
 

@@ -9,6 +9,7 @@
 #include "tester/curves/kurvensatz.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/ueberwachung.h"
+#include "common/texthilfen.h"
 #include "tester/tests/pruefzustand.h"
 #include "tests/tester/curves/kurvenhilfen.h"
 
@@ -43,8 +44,9 @@ protected:
         QList<QPointF> p;
         for (int i = 0; i < 41; ++i) {
             const double strom = g2 ? k.ig2Wert(art, system, kurve, i) : k.iaWert(art, system, kurve, i);
+            const double u = k.uWert(art, system, kurve, i);
             if (strom > 0.0)
-                p.append(QPointF(std::max(art == 0 ? k.uWert(art, system, kurve, i) : 0.0, k.uWert(art, system, kurve, i)), strom));
+                p.append(QPointF(art == 0 ? u : std::max(0.0, u), strom));
         }
         return p;
     }
@@ -249,4 +251,36 @@ TEST_F(KennlinienTestmodus, AbbruchImAufwaermfensterBehaeltFruehereSysteme)
     EXPECT_EQ(pruefung().messdatenVorhanden, 1);
     EXPECT_EQ(haupt().tastenGesperrt, 0);
     EXPECT_EQ(ueberwachung().kennlinieLaeuft, 0);
+}
+
+TEST_F(KennlinienTestmodus, WechselstromheizungSimuliertMitVersatz)
+{
+    geraet().wechselstromheizung = 1;
+    laden(QStringLiteral("300B"));
+    testmodus();
+    const double versatz = zahl(1, 65);
+    ASSERT_GT(versatz, 0.0);
+    h->chkG1->setChecked(true);
+    h->chkAG2->setChecked(true);
+    h->chkNurEineKennlinie->setChecked(true);
+    kennlinienKlicken();
+    const QString d = ZahlAllgemein(versatz) + QStringLiteral(" V");
+    EXPECT_TRUE(log().contains(QStringLiteral("AC Simulation: Erhöhe Anodenspannung um ") + d)) << qPrintable(log());
+    EXPECT_TRUE(log().contains(QStringLiteral("AC Simulation: Erhöhe G1-Spannung um ") + d));
+    EXPECT_FALSE(log().contains(QStringLiteral("AC Simulation: Erhöhe G2-Spannung")));
+    Kurvensatz &k = kurvensatz();
+    EXPECT_EQ(k.acSimulation, 1);
+    // The charts show the voltages less the offset; output curves start at 0 V.
+    const QList<QPointF> g1 = serie(QStringLiteral("LineSeriesAEing1"))->points();
+    const QList<QPointF> a = serie(QStringLiteral("LineSeriesAAusg1"))->points();
+    ASSERT_FALSE(g1.isEmpty());
+    ASSERT_FALSE(a.isEmpty());
+    for (int p = 40, i = g1.size() - 1; i >= 0 && p >= 0; --p)
+        if (k.iaWert(0, 1, 1, p) > 0.0) {
+            EXPECT_DOUBLE_EQ(g1[i].x(), k.uWert(0, 1, 1, p) - versatz) << p;
+            --i;
+        }
+    EXPECT_DOUBLE_EQ(a.last().x(), k.uWert(1, 1, 1, 40) - versatz);
+    for (const QPointF &pt : a)
+        EXPECT_GE(pt.x(), 0.0);
 }

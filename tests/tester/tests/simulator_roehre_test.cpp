@@ -24,18 +24,13 @@ namespace {
 
 constexpr int kGrenzeMs = 15000;
 
-class SimulatorRoehre : public ::testing::Test {
+// A simulator with the link connected; senden() sends and expects each echo.
+class SimulatorBasis : public ::testing::Test {
 protected:
+    explicit SimulatorBasis(const TesterSimulation::Optionen &optionen = {}) : sim(optionen) {}
     Simulator sim;
     TestHilfen::TempOrdner ordner;
 
-    void SetUp() override
-    {
-        TesterZustandZuruecksetzen();
-        sim.profilSetzen("EF80");
-        ASSERT_TRUE(sim.starten());
-        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-    }
     void TearDown() override
     {
         verbindungZuruecksetzen();
@@ -46,6 +41,17 @@ protected:
     {
         for (auto [b, w] : befehle)
             ASSERT_EQ(MidiSenden(b, w), 0) << b;
+    }
+};
+
+class SimulatorRoehre : public SimulatorBasis {
+protected:
+    void SetUp() override
+    {
+        TesterZustandZuruecksetzen();
+        sim.profilSetzen("EF80");
+        ASSERT_TRUE(sim.starten());
+        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
     }
     // EF80 pins on their rails, heater 6.3 V, G1 -2 V, anode and G2 170.4 V (8-bit values).
     void arbeitspunkt()
@@ -202,10 +208,9 @@ TesterSimulation::Optionen ohneLaufendenStrom()
     return o;
 }
 
-class SimulatorGesetze : public ::testing::Test {
+class SimulatorGesetze : public SimulatorBasis {
 protected:
-    Simulator sim{ohneLaufendenStrom()};
-    TestHilfen::TempOrdner ordner;
+    SimulatorGesetze() : SimulatorBasis(ohneLaufendenStrom()) {}
 
     void SetUp() override
     {
@@ -217,17 +222,6 @@ protected:
         QObject::connect(&code, &QTimer::timeout, [this] { sim.statuscode(95); });
         code.start(20);
         ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-    }
-    void TearDown() override
-    {
-        verbindungZuruecksetzen();
-        sim.stoppen();
-        TesterZustandZuruecksetzen();
-    }
-    void senden(std::initializer_list<std::pair<int, int>> befehle)
-    {
-        for (auto [b, w] : befehle)
-            ASSERT_EQ(MidiSenden(b, w), 0) << b;
     }
     // Heater 6.3 V between pins 4 and 5, G1 -2 V, anode and G2 170.4 V (8-bit values).
     void versorgungen()

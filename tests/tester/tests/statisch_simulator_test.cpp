@@ -21,15 +21,6 @@ using TesterSimulation::Simulator;
 
 namespace {
 
-TesterSimulation::Optionen schnellerStrom()
-{
-    TesterSimulation::Optionen o;
-    // Values are streamed every 1-2 ms, so they are fresh after the waits of the clock.
-    o.streamMinMs = 1;
-    o.streamMaxMs = 2;
-    return o;
-}
-
 // The supply voltages the tester holds after a part of the command log, computed from the
 // 8-bit converter values and ranges (full scales 306 V / 51 V anode, 306 V G2, 5.1 V / 51 V G1).
 struct Spannungen {
@@ -87,7 +78,7 @@ std::size_t finden(const std::vector<Befehl> &log, int befehl, int wert, std::si
 
 class StatischAmSimulator : public ProgrammMitRoehre {
 protected:
-    Simulator sim{schnellerStrom()};
+    Simulator sim{SchnellerStrom()};
 
     void SetUp() override
     {
