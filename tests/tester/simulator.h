@@ -46,3 +46,13 @@ inline void ZwoelfBitKartenWieSimulator()
     g.bereichG2 = {0.1, 0, 0, 400.0};
     g.bereichG3 = {0.025, 0, 0, 100.0};
 }
+
+// Regulation thresholds as a settings file gives them: the supplies stay put within a
+// converter step.
+inline void RegelschwellenSetzen()
+{
+    GeraeteEinstellungen &g = geraet();
+    g.regHUloU = g.regHUloO = g.regHUhiU = g.regHUhiO = 0.2;
+    g.regAUloU = g.regAUloO = 1.0;
+    g.regAUhiU = g.regAUhiO = g.regG2U_U = g.regG2U_O = 3.0;
+}

@@ -134,11 +134,8 @@ protected:
         ProgrammMitRoehre::SetUp();
         ASSERT_TRUE(sim.starten());
         ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-        GeraeteEinstellungen &g = geraet();
-        g.regHUloU = g.regHUloO = g.regHUhiU = g.regHUhiO = 0.2;
-        g.regAUloU = g.regAUloO = 1.0;
-        g.regAUhiU = g.regAUhiO = g.regG2U_U = g.regG2U_O = 3.0;
-        g.delayKennlinie = 20;
+        RegelschwellenSetzen();
+        geraet().delayKennlinie = 20;
     }
     void TearDown() override
     {

@@ -86,12 +86,7 @@ protected:
         sim.profilSetzen("EF80");
         ASSERT_TRUE(sim.starten());
         ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-        // Regulation thresholds as a settings file gives them: the supplies stay put
-        // within a converter step.
-        GeraeteEinstellungen &g = geraet();
-        g.regHUloU = g.regHUloO = g.regHUhiU = g.regHUhiO = 0.2;
-        g.regAUloU = g.regAUloO = 1.0;
-        g.regAUhiU = g.regAUhiO = g.regG2U_U = g.regG2U_O = 3.0;
+        RegelschwellenSetzen();
         laden(QStringLiteral("EF80"));
         uhr = std::make_unique<TestHilfen::SchnelleUhr>(20.0);
         h->TimerEinschalten();
