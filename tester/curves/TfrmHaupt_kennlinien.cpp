@@ -209,11 +209,6 @@ public:
     bool hauptfensterAktiv() override { return h.isActiveWindow(); }
     void hauptfensterFokussieren() override { h.activateWindow(); }
     void hauptfensterNachHinten() override { h.lower(); }
-    void messungIdZeigen() override
-    {
-        if (h.edtID)
-            h.edtID->setText(QString::number(haupt().messungId));
-    }
 
 private:
     QValueAxis *ausgangsAchse(int system)

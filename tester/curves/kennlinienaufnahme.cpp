@@ -15,6 +15,7 @@
 #include "tester/main/ueberwachung.h"
 #include "tester/main/verbindung.h"
 #include "tester/tests/abbruch.h"
+#include "tester/tests/messlauf.h"
 #include "tester/tests/pruefumgebung.h"
 #include "tester/tests/pruefzustand.h"
 
@@ -28,16 +29,11 @@ constexpr int kTestG1 = 7;
 constexpr int kTestA = 8;
 constexpr int kTestG2 = 9;
 
-// Rows of the tube-data grid.
-constexpr int kZeileArt = 1;
-constexpr int kZeileUa = 23;
-constexpr int kZeileIa = 27;
+// Rows of the tube-data grid besides those the measuring runs share.
+using namespace RoehrenDatenZeile;
 constexpr int kZeileG1Ende = 50;
 constexpr int kZeileAusgangsart = 51;
 constexpr int kZeileUaStart = 64;
-
-const QString kDoppeltriode = QStringLiteral("Triode(double)");
-const QString kStabi = QStringLiteral("Stabi");
 
 QString T(int n)
 {
@@ -351,22 +347,13 @@ void KennlinienSweep::ausfuehren()
 // ---- The run ------------------------------------------------------------------------------
 
 KennlinienAufnahme::KennlinienAufnahme(PruefUmgebung &umgebung, KennlinienUmgebung &kennlinien)
-    : u(umgebung), k(kennlinien)
+    : MessLauf(umgebung), k(kennlinien)
 {
 }
 
 void KennlinienAufnahme::ausfuehren()
 {
-    if (!starten())
-        return;
-    try {
-        for (int n = 1; n <= 3; ++n)
-            if (!system(n))
-                break;
-    } catch (const Ende &) {
-        // Every way here has sent what it had to; the end switches everything off.
-    }
-    ende();
+    ablauf();
 }
 
 bool KennlinienAufnahme::starten()
@@ -408,7 +395,7 @@ bool KennlinienAufnahme::starten()
     sch.aufStromGeschaltet = 0;
     sch.stromRegelPhase = 0;
     p.pruefungLaeuft = 1;
-    w.ueberspannungAktiv = 0;
+    w.messungLaeuft = 0; // the current-limiting supervision
     ks.art = Kurven::kG1;
     ks.testSpalte = kTestG1;
     ks.kurve = 1;
@@ -416,11 +403,14 @@ bool KennlinienAufnahme::starten()
     r.aktuellesSystem = 1;
     k.eingangsAchseBeschriften();
     m_f1 = m_f2 = 0;
+    m_schleifeVerlassen = false;
     return true;
 }
 
-bool KennlinienAufnahme::system(int n)
+void KennlinienAufnahme::system(int n)
 {
+    if (m_schleifeVerlassen)
+        return;
     Kurvensatz &ks = kurvensatz();
     RoehrenDaten &r = roehre();
     VerbindungsZustand &v = verbindung();
@@ -435,14 +425,15 @@ bool KennlinienAufnahme::system(int n)
     ks.testSpalte = kTestG1;
     g.kurzschlussG2A = g.kurzschlussG2AGesichert;
     sch.regelungH = 0;
-    w.ueberspannungAktiv = 0;
     sch.regelungA = 0;
     sch.regelungG2 = 0;
     w.messungLaeuft = 0;
 
     // Both triodes of a double triode were recorded in the pass of system 1.
-    if (artVorher == kDoppeltriode && n > 1)
-        return false;
+    if (artVorher == kDoppeltriode && n > 1) {
+        m_schleifeVerlassen = true;
+        return;
+    }
 
     PruefenObWeiteresSystemZuPruefen(u);
     PruefenObUnterschiedlicherFaden(u);
@@ -450,41 +441,37 @@ bool KennlinienAufnahme::system(int n)
     if ((p.weiteresSystem == 1 && p.unterschiedlicherFaden == 0 && vorgaenger) || (r.stapelLauf && p.stapelHeizungBehalten)) {
         u.allesAusserHeizungAus();
     } else {
-        u.geregeltAbschalten();
-        MidiSenden(22, 0);
-        MidiSenden(11, 0);
-        sch.letzterHeizwert8 = 0;
-        sch.letzterHeizwert16 = 0;
-        allesAus();
+        vollAbschalten();
     }
     w.stromUeberwachung = 0;
     WartenMs(g.delayMittel);
-    status();
+    statusPruefen();
 
     r.systemart = daten.cell(n, kZeileArt);
     v.abbruchcode = 0;
     if (r.systemart == QLatin1String("-"))
-        return true;
+        return;
     u.gridToGlobal();
     u.roehrenDatenPruefen();
     if (r.pruefErgebnis == 1) {
         u.fehler(T(657));
-        return true;
+        return;
     }
     u.rowInGridSuchen();
     const QString art = r.systemart;
     if (!erlaubt(kTestG1) && !erlaubt(kTestA) && !erlaubt(kTestG2) && daten.cell(2, kZeileArt) == QLatin1String("-")
         && daten.cell(3, kZeileArt) == QLatin1String("-")) {
         u.fehler(T(146) + QString::number(n) + QStringLiteral(" - ") + art + T(147));
-        return false;
+        m_schleifeVerlassen = true;
+        return;
     }
     if ((art == QLatin1String("Diode") || art == QLatin1String("~Diode")) && !k.ausgangsKennlinien()) {
         u.meldung(T(148) + QString::number(n) + QStringLiteral(" - ") + art + T(695));
-        return true;
+        return;
     }
     if (!r.systemGewaehlt[n - 1]) {
         u.meldung(T(148) + QString::number(n) + T(149));
-        return true;
+        return;
     }
 
     u.meldung(QString(51, QLatin1Char('_')));
@@ -514,11 +501,11 @@ bool KennlinienAufnahme::system(int n)
         u.sockelBelegungSchalten();
         r.aktuellesSystem = 1;
     }
-    status();
+    statusPruefen();
     WartenMs(g.delayRelais);
     w.stromUeberwachung = 1;
-    status();
-    ueberstrom(152, "(h1)", false);
+    statusPruefen();
+    ueberstromPruefen(152, "(h1)");
 
     v.abbruchcode = 0;
     if (!(r.stapelLauf && p.stapelHeizungBehalten)) {
@@ -526,7 +513,7 @@ bool KennlinienAufnahme::system(int n)
         if (p.kurzschlussAG2) {
             allesAus();
             w.stromUeberwachung = 0;
-            throw Ende{};
+            stoppen();
         }
     }
 
@@ -553,7 +540,7 @@ bool KennlinienAufnahme::system(int n)
     } else {
         if (u.emission().cell(n, 6).isEmpty()) {
             Prompt::zeigen(T(16));
-            throw Ende{};
+            stoppen();
         }
         // The burning voltage the static measurement found.
         r.ua = TextNachDouble(u.emission().cell(n, 4).mid(4, 5));
@@ -561,43 +548,43 @@ bool KennlinienAufnahme::system(int n)
         sch.regelungA = 0;
         w.stromUeberwachung = 0;
         WartenMs(g.delayKurz);
-        status();
+        statusPruefen();
         u.stabiZuenden();
         WartenMs(g.delayLang);
     }
 
     w.stromUeberwachung = 1;
-    status();
-    ueberstrom(153, "(h2)", true);
+    statusPruefen();
+    ueberstromGeregelt(153, "(h2)");
     if (v.abbruchcode == Abbruch::kStabiNichtGezuendet) {
         u.fehler(T(154) + QStringLiteral("(h3)"));
         u.geregeltAbschalten();
         allesAus();
         w.stromUeberwachung = 0;
-        throw Ende{};
+        stoppen();
     }
     u.g1Einschalten();
-    status();
-    ueberstrom(155, "(h4)", true);
+    statusPruefen();
+    ueberstromGeregelt(155, "(h4)");
     u.g3Einschalten();
-    status();
-    ueberstrom(156, "(h5)", false);
+    statusPruefen();
+    ueberstromPruefen(156, "(h5)");
     w.stromUeberwachung = 0;
     u.anodeEinschalten();
-    status();
+    statusPruefen();
     WartenMs(200);
     w.stromUeberwachung = 1;
-    status();
-    ueberstrom(157, "(h6)", false);
+    statusPruefen();
+    ueberstromPruefen(157, "(h6)");
     w.stromUeberwachung = 0;
     u.g2Einschalten();
-    status();
+    statusPruefen();
     WartenMs(500);
     w.stromUeberwachung = 1;
-    status();
+    statusPruefen();
     if (v.abbruchcode == Abbruch::kVersorgung) {
         u.geregeltAbschalten();
-        ueberstrom(158, "(h7)", false);
+        ueberstromPruefen(158, "(h7)");
     }
 
     // Warm-up.
@@ -608,7 +595,6 @@ bool KennlinienAufnahme::system(int n)
         sch.regelungA = 1;
     if (r.hatG2 == 1)
         sch.regelungG2 = 1;
-    w.ueberspannungAktiv = 1;
     v.ueberstrom = false;
     const bool aktiv = k.hauptfensterAktiv();
     w.messungLaeuft = 1;
@@ -623,16 +609,16 @@ bool KennlinienAufnahme::system(int n)
 
     if (AbbruchStatusPruefen(u) == 1) {
         w.stromUeberwachung = 0;
-        throw Ende{};
+        stoppen();
     }
     if (v.abbruchcode == Abbruch::kBediener || v.abbruchcode == -2) {
         u.fehler(T(v.abbruchcode == Abbruch::kBediener ? 159 : 160));
         u.geregeltAbschalten();
         allesAus();
         w.stromUeberwachung = 0;
-        throw Ende{};
+        stoppen();
     }
-    ueberstrom(161, "(h8)", false);
+    ueberstromPruefen(161, "(h8)");
 
     u.datenZeileWaehlen(2);
     u.datenZeileWaehlen(47);
@@ -640,7 +626,7 @@ bool KennlinienAufnahme::system(int n)
         g1Kennlinien(n);
     if (k.ausgangsKennlinien())
         ausgangsKennlinien(n);
-    return true;
+    return;
 }
 
 void KennlinienAufnahme::g1Kennlinien(int n)
@@ -698,9 +684,9 @@ void KennlinienAufnahme::g1Kennlinien(int n)
             wartenUndPruefen(g.delayMittel);
             v.abbruchcode = 0;
         }
-        status();
+        statusPruefen();
         if (w.stoerungH || w.stoerungA || w.stoerungG2)
-            throw Ende{};
+            stoppen();
         if (ks.tracer.aktiv == 1 && tracerSchritt(true))
             --c; // the same curve number again with the tracer's next step
     }
@@ -817,9 +803,9 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
             wartenUndPruefen(g.delayMittel);
             v.abbruchcode = 0;
         }
-        status();
+        statusPruefen();
         if (w.stoerungH || w.stoerungA || w.stoerungG2)
-            throw Ende{};
+            stoppen();
         if (t.aktiv == 1 && tracerSchritt(false))
             --c;
     }
@@ -931,13 +917,13 @@ bool KennlinienAufnahme::tracerSchritt(bool g1Teil)
         WartenMs(100);
         if (AbbruchStatusPruefen(u) == 1) {
             w.stromUeberwachung = 0;
-            throw Ende{};
+            stoppen();
         }
         if (v.abbruchcode == Abbruch::kVersorgung) {
             u.fehler(T(152) + QStringLiteral(" - CurveTrace"));
             allesAus();
             w.stromUeberwachung = 0;
-            throw Ende{};
+            stoppen();
         }
     }
 
@@ -982,12 +968,11 @@ void KennlinienAufnahme::ende()
     w.stromUeberwachung = 0;
     k.stopZeigen(false);
     p.pruefungLaeuft = 0;
-    w.ueberspannungAktiv = 0;
     w.messungLaeuft = 0;
     u.geregeltAbschalten();
     allesAus();
     g.kurzschlussG2A = g.kurzschlussG2AGesichert;
-    k.messungIdZeigen();
+    u.messungIdZeigen();
     w.iaProzentFreigabe = 1;
     u.tastenFreigeben();
     w.kennlinieLaeuft = 0;
@@ -995,39 +980,26 @@ void KennlinienAufnahme::ende()
 
 // ---- Checks --------------------------------------------------------------------------------
 
-void KennlinienAufnahme::status()
-{
-    if (AbbruchStatusPruefen(u) == 1)
-        throw Ende{};
-}
-
 void KennlinienAufnahme::wartenUndPruefen(int ms)
 {
-    // The abort code is set back to 0 after these waits: an operator's STOP during them
-    // must end the run before that.
     WartenMs(ms);
-    status();
+    statusPruefen();
 }
 
-void KennlinienAufnahme::ueberstrom(int text, const char *marke, bool geregelt)
+void KennlinienAufnahme::ueberstromGeregelt(int text, const char *marke)
 {
     if (verbindung().abbruchcode != Abbruch::kVersorgung)
         return;
     u.fehler(T(text) + QLatin1String(marke));
-    if (geregelt)
-        u.geregeltAbschalten();
+    u.geregeltAbschalten();
     allesAus();
     ueberwachung().stromUeberwachung = 0;
-    throw Ende{};
-}
-
-void KennlinienAufnahme::allesAus()
-{
-    MidiSenden(63, 0);
+    stoppen();
 }
 
 bool KennlinienAufnahme::erlaubt(int spalte) const
 {
+    // A type missing from the test grid reads as allowed.
     return u.testRaster().cell(spalte, roehre().systemartZeile) != QLatin1String("nein");
 }
 

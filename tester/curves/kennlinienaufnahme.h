@@ -5,6 +5,8 @@
 // electrode through the planned voltages, measure, store into the curve set, draw into
 // the current series). Both are plain classes over the main window's PruefUmgebung and
 // KennlinienUmgebung.
+#include "tester/tests/messlauf.h"
+
 #include <array>
 
 class PruefUmgebung;
@@ -37,32 +39,31 @@ private:
     KennlinienUmgebung &k;
 };
 
-// The whole run of "&Kennlinien".
-class KennlinienAufnahme {
+// The whole run of "&Kennlinien", in the frame the measuring runs share.
+class KennlinienAufnahme : public MessLauf {
 public:
     KennlinienAufnahme(PruefUmgebung &u, KennlinienUmgebung &k);
     void ausfuehren();
 
 private:
-    struct Ende {};
-
-    bool starten();
-    bool system(int n);
+    bool starten() override;
+    void system(int n) override;
+    void normalesEnde() override {}
+    void ende() override;
     void g1Kennlinien(int n);
     void ausgangsKennlinien(int n);
     void acSimulation(int art);
     bool tracerSchritt(bool g1Teil);
-    void ende();
 
-    // The checks after a wait: ends the run on an operator or link abort.
-    void status();
+    // A wait after which the abort code is set back to 0: an operator's STOP in it ends
+    // the run first.
     void wartenUndPruefen(int ms);
-    void ueberstrom(int text, const char *marke, bool geregelt);
-    void allesAus();
+    // Abort code -3 while switching on: the error line, regulated off, all off, stop.
+    void ueberstromGeregelt(int text, const char *marke);
     bool erlaubt(int spalte) const;
     double zahl(int spalte, int zeile) const;
 
-    PruefUmgebung &u;
     KennlinienUmgebung &k;
-    int m_f1 = 0, m_f2 = 0; // pin indices of the last "F1" and "F2" found
+    bool m_schleifeVerlassen = false; // the remaining systems are passed over
+    int m_f1 = 0, m_f2 = 0;           // pin indices of the last "F1" and "F2" found
 };

@@ -34,6 +34,4 @@ public:
     virtual bool hauptfensterAktiv() = 0;
     virtual void hauptfensterFokussieren() = 0;
     virtual void hauptfensterNachHinten() = 0;
-    // The measurement ID into edtID.
-    virtual void messungIdZeigen() = 0;
 };

@@ -26,15 +26,6 @@ inline ::testing::AssertionResult SimulatorVerbinden(TesterSimulation::Simulator
     return ::testing::AssertionSuccess();
 }
 
-// Values streamed every 1-2 ms, so they are fresh after the waits of a fast clock.
-inline TesterSimulation::Optionen SchnellerStrom()
-{
-    TesterSimulation::Optionen o;
-    o.streamMinMs = 1;
-    o.streamMaxMs = 2;
-    return o;
-}
-
 // The program's 12-bit cards with the simulator's scales.
 inline void ZwoelfBitKartenWieSimulator()
 {
@@ -45,14 +36,4 @@ inline void ZwoelfBitKartenWieSimulator()
     g.bereichG1 = {0.025, 0, 0, 100.0};
     g.bereichG2 = {0.1, 0, 0, 400.0};
     g.bereichG3 = {0.025, 0, 0, 100.0};
-}
-
-// Regulation thresholds as a settings file gives them: the supplies stay put within a
-// converter step.
-inline void RegelschwellenSetzen()
-{
-    GeraeteEinstellungen &g = geraet();
-    g.regHUloU = g.regHUloO = g.regHUhiU = g.regHUhiO = 0.2;
-    g.regAUloU = g.regAUloO = 1.0;
-    g.regAUhiU = g.regAUhiO = g.regG2U_U = g.regG2U_O = 3.0;
 }

@@ -21,14 +21,6 @@ using TesterSimulation::Simulator;
 
 namespace {
 
-TesterSimulation::Optionen schnellerStrom()
-{
-    TesterSimulation::Optionen o = SchnellerStrom();
-    // The anode follows its set value at once: every point is read right after its switching.
-    o.anodeZeitkonstanteMs = 0.0;
-    return o;
-}
-
 // The supplies the tester holds after a part of the command log (8-bit values with their
 // ranges, or 12-bit values of the simulator's cards), with their relays.
 struct Versorgung {
@@ -116,7 +108,6 @@ public:
     bool hauptfensterAktiv() override { return k.hauptfensterAktiv(); }
     void hauptfensterFokussieren() override { k.hauptfensterFokussieren(); }
     void hauptfensterNachHinten() override { k.hauptfensterNachHinten(); }
-    void messungIdZeigen() override { k.messungIdZeigen(); }
 
     QList<Punkt> punkte;
 
@@ -125,22 +116,14 @@ private:
     Simulator &sim;
 };
 
-class KennlinienAmSimulator : public ProgrammMitRoehre {
+class KennlinienAmSimulator : public ProgrammAmSimulator {
 protected:
-    Simulator sim{schnellerStrom()};
-
     void SetUp() override
     {
-        ProgrammMitRoehre::SetUp();
-        ASSERT_TRUE(sim.starten());
-        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-        RegelschwellenSetzen();
+        ProgrammAmSimulator::SetUp();
+        // The anode follows its set value at once: every point is read right after its switching.
+        sim.anodeZeitkonstanteSetzen(0.0);
         geraet().delayKennlinie = 20;
-    }
-    void TearDown() override
-    {
-        ProgrammMitRoehre::TearDown();
-        sim.stoppen();
     }
     // 8-bit cards that take a value as it is (no step added in the high range).
     void achtBitKarten()
@@ -151,8 +134,6 @@ protected:
     void zwoelfBitKarten() { ZwoelfBitKartenWieSimulator(); }
     void starten()
     {
-        uhr = std::make_unique<TestHilfen::SchnelleUhr>(20.0);
-        h->TimerEinschalten();
         sim.protokollLeeren();
         h->memMeldungen->clear();
     }
