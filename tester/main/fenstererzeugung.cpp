@@ -27,6 +27,7 @@
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fensterliste.h"
+#include "tester/curves/TfrmAG2Kennl.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
 // Subsystem 7.
@@ -97,6 +98,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmSpannungenSenden"), [] { return new TfrmSpannungenSenden; }},
         {QStringLiteral("TfrmPinRelais"), [] { return new TfrmPinRelais; }},
         {QStringLiteral("TfrmI2CSlaves"), [] { return new TfrmI2CSlaves; }},
+        {QStringLiteral("TfrmAG2Kennl"), [] { return new TfrmAG2Kennl; }},
     };
     return tabelle;
 }

@@ -19,14 +19,13 @@
 
 using Befehlsfolge = std::vector<std::pair<int, int>>;
 
-// Values every 1-2 ms and after every command, so that the program's waits on a fast
-// clock see what a command changed.
+// Values every 1-2 ms (and, as always, after every command that switched something), so
+// that the program's waits on a fast clock see what a command changed.
 inline TesterSimulation::Optionen SchnellerStrom()
 {
     TesterSimulation::Optionen o;
     o.streamMinMs = 1;
     o.streamMaxMs = 2;
-    o.streamNachBefehl = true;
     return o;
 }
 
