@@ -142,7 +142,8 @@ struct Optionen {
 // The tester's switching state. Every command that changes it (a pin, relay, range or
 // supply; not the latched high byte alone) is followed, right behind its echo, by a
 // fresh cycle of the eight measured channels and the continuity byte, so values read
-// after the echo belong to the voltages and pins just set. Without the stream (stromSetzen(false)) nothing is sent.
+// after the echo belong to the voltages and pins just set. Without the stream
+// (stromSetzen(false)) nothing is sent.
 struct Modell {
     int pins[10] = {};          // rail mask of each socket pin
     bool relaisH = false, relaisA = false, relaisG1 = false, relaisG2 = false, relaisG3 = false;

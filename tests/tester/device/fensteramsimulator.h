@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of the service windows against the simulated tester share: a simulator
-// that streams its values every 1-2 ms and after every command, the commands it received after a point of its log,
-// and a fixture with every window created, the link on the simulator and a program clock
+// that streams its values every 1-2 ms, the commands it received after a point of its
+// log, and a fixture with every window created, the link on the simulator and a program clock
 // slow enough that the tester's waits see fresh values.
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
