@@ -421,6 +421,7 @@ void DbaseInstanz::close()
     dateiname.clear();
     pfadAufPlatte.clear();
     freiReserviert = kDbaseKeinSatz;
+    freiAnhaengen = false;
 }
 
 void DbaseInstanz::anzahlholen()
@@ -485,9 +486,13 @@ int DbaseInstanz::write(quint32 n)
         DbaseForm::satzVerwandeln(satzTemp.data() + 1, satzlaenge - 1, stufe);
 
     quint32 position = n;
-    bool anhaengen = n >= anzahl;
-    const bool freierSatz = !anhaengen && n == freiReserviert;
+    // The number freiersatz handed out is a new record: its place is decided again here,
+    // however the count of this instance moved meanwhile.
+    const bool reserviert = n == freiReserviert;
+    bool anhaengen = n >= anzahl || (reserviert && freiAnhaengen);
+    const bool freierSatz = !anhaengen && reserviert;
     freiReserviert = kDbaseKeinSatz;
+    freiAnhaengen = false;
     bool ok;
     if (anhaengen || freierSatz) {
         // Another workstation may append or take the same free record meanwhile: decide
@@ -545,13 +550,15 @@ quint32 DbaseInstanz::freiersatz()
             if (lesenBei(qint64(kopflaenge) + qint64(r) * satzlaenge, &flag, 1) && flag == '*') {
                 z.freiPosition = static_cast<quint32>(r);
                 freiReserviert = static_cast<quint32>(r);
+                freiAnhaengen = false;
                 return static_cast<quint32>(r);
             }
         }
     }
     anzahlholen();
     z.freiPosition = anzahl;
-    freiReserviert = kDbaseKeinSatz;
+    freiReserviert = istOffen() ? anzahl : kDbaseKeinSatz;
+    freiAnhaengen = istOffen();
     return anzahl;
 }
 

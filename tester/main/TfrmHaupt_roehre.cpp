@@ -37,7 +37,6 @@
 #include <QTabWidget>
 #include <QTableWidgetItem>
 #include <QTimer>
-#include <QUrl>
 #include <QMouseEvent>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -490,9 +489,7 @@ namespace {
 // never a program or a file.
 bool webAdresse(const QString &text)
 {
-    const QUrl u(text.trimmed(), QUrl::StrictMode);
-    const QString s = u.scheme().toLower();
-    return u.isValid() && (s == QLatin1String("http") || s == QLatin1String("https")) && !u.host().isEmpty();
+    return Shell::linkErlaubt(text, Shell::LinkArt::NurWeb);
 }
 } // namespace
 

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QWidget>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -69,3 +73,15 @@ QString quellordner() { return QStringLiteral(VALDRIX_QUELLEN_PFAD); }
 QString programmordner() { return QStringLiteral(VALDRIX_PROGRAMMORDNER_PFAD); }
 
 } // namespace TestHilfen
+
+bool TestHilfen::ablegen(QWidget *ziel, const QList<QUrl> &urls)
+{
+    QMimeData daten;
+    daten.setUrls(urls);
+    const QPoint p = ziel->rect().center();
+    QDragEnterEvent eintritt(p, Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ziel, &eintritt);
+    QDropEvent ablage(QPointF(p), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ziel, &ablage);
+    return ablage.isAccepted();
+}

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
+
+class QWidget;
 
 namespace TestHilfen {
 
@@ -45,6 +48,10 @@ private:
 // "69 04 00 00" style hex of bytes, and back.
 QString hex(const QByteArray &bytes);
 QByteArray bytes(const QString &hex);
+
+// Drops the URLs on the widget as a mouse drag does (enter, then the drop); true when the
+// drop was accepted.
+bool ablegen(QWidget *ziel, const QList<QUrl> &urls);
 
 // The folder of the source tree and of the built program folder.
 QString quellordner();
