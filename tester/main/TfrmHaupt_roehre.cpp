@@ -10,6 +10,7 @@
 #include "platform/prompt.h"
 #include "platform/shell.h"
 #include "tester/database/TfrmValdrixBilder.h"
+#include "tester/database/dokumente.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/anbindung.h"
@@ -346,8 +347,7 @@ void TfrmHaupt::RoehrendatenLadenExecute()
         e->vrmPa->setCaption(doppel ? QStringLiteral("Pa1") : QStringLiteral("Pa"));
         e->vrmPg2->setCaption(doppel ? QStringLiteral("Pa2") : QStringLiteral("Pg2"));
     }
-    const QString pfad = QDir(programmOrdner()).filePath(QStringLiteral("Dokumente/") + DateinameBereinigen(roehre().nameZuLaden)
-                                                         + QStringLiteral("/remarks.pdf"));
+    const QString pfad = QDir(RoehrenDateianlagenpfad(programmOrdner(), roehre().nameZuLaden)).filePath(QStringLiteral("remarks.pdf"));
     if (QFileInfo::exists(pfad)) {
         btnRemarksToTube->setEnabled(true);
         if (roehre().remarksLetzteRoehre != roehre().nameZuLaden)
@@ -514,8 +514,7 @@ void TfrmHaupt::btnRemarksToTubeClick()
         return;
     RoehrenDaten &d = roehre();
     d.remarksLetzteRoehre = d.nameZuLaden;
-    const QString pfad = QDir(programmOrdner()).filePath(QStringLiteral("Dokumente/") + DateinameBereinigen(d.nameZuLaden)
-                                                         + QStringLiteral("/remarks.pdf"));
+    const QString pfad = QDir(RoehrenDateianlagenpfad(programmOrdner(), d.nameZuLaden)).filePath(QStringLiteral("remarks.pdf"));
     QDir::setCurrent(programmOrdner());
     if (shellOeffnen)
         shellOeffnen(pfad);
