@@ -489,7 +489,8 @@ int DbaseInstanz::write(quint32 n)
     // The number freiersatz handed out is a new record: its place is decided again here,
     // however the count of this instance moved meanwhile.
     const bool reserviert = n == freiReserviert;
-    bool anhaengen = n >= anzahl || (reserviert && freiAnhaengen);
+    const bool reserviertAmEnde = reserviert && freiAnhaengen;
+    bool anhaengen = n >= anzahl || reserviertAmEnde;
     const bool freierSatz = !anhaengen && reserviert;
     freiReserviert = kDbaseKeinSatz;
     freiAnhaengen = false;
@@ -506,8 +507,11 @@ int DbaseInstanz::write(quint32 n)
         if (anhaengen) {
             bool gelesen;
             const quint32 c = anzahlAusKopf(&gelesen);
-            if (!gelesen)
+            if (!gelesen) {
+                freiReserviert = reserviert ? n : kDbaseKeinSatz;
+                freiAnhaengen = reserviertAmEnde;
                 return 0;
+            }
             position = c;
             ok = schreibenBei(qint64(kopflaenge) + qint64(position) * satzlaenge, satzTemp.constData(), satzlaenge);
             if (ok) {
@@ -521,6 +525,11 @@ int DbaseInstanz::write(quint32 n)
         }
     } else {
         ok = schreibenBei(qint64(kopflaenge) + qint64(position) * satzlaenge, satzTemp.constData(), satzlaenge);
+    }
+    if (!ok && reserviert) {
+        // Not written: the number still stands for a new record.
+        freiReserviert = n;
+        freiAnhaengen = reserviertAmEnde;
     }
     if (nummer == 1)
         letzterGeschrieben = position;

@@ -11,6 +11,7 @@
 #include "platform/shell.h"
 #include "tester/database/TfrmValdrixBilder.h"
 #include "tester/database/dokumente.h"
+#include "tester/database/roehrendbzustand.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/anbindung.h"
@@ -436,8 +437,15 @@ void TfrmHaupt::btnAktRoehreClick()
         Prompt::zeigen(d.nameZuLaden + Meldungstext(21));
         d.ladeStatus = 3;
     } else {
-        // The record editor comes with the tube database windows; until then the window of
-        // that name is shown as it is.
+        // The record editor shows this one record, with the record locks of the operator.
+        RoehrenDbZustand &z = roehrenDb();
+        z.aktuellerDatensatz = static_cast<qint32>(satz);
+        z.neuerDatensatzAngefordert = false;
+        z.aktuelleRoehreModus = true;
+        z.listenGeladen = false;
+        z.sperrPfad = QStringLiteral("Valdrix.dbf");
+        RechnerUndBenutzerHolen();
+        z.sperrBediener = bibliothek().benutzername;
         TfrmValdrixErweiterteAnzeige *e = geraet().erweiterteAnzeige ? frmErweiterteAnzeige() : nullptr;
         hide();
         if (e)

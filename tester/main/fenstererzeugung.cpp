@@ -28,6 +28,7 @@
 #include "tester/database/TfrmIDSucheInTubestock.h"
 #include "tester/database/TfrmTubestockHersteller.h"
 #include "tester/database/TfrmValdrixBilder.h"
+#include "tester/database/TfrmValdrixDBValdrixMaske.h"
 #include "tester/database/TfrmValdrix_FrageUeberschreiben.h"
 
 #include <QHash>
@@ -77,6 +78,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrix_FrageUeberschreiben"), [] { return new TfrmValdrix_FrageUeberschreiben; }},
         {QStringLiteral("TfrmIDSucheInTubestock"), [] { return new TfrmIDSucheInTubestock; }},
         {QStringLiteral("TfrmDokumente"), [] { return new TfrmDokumente; }},
+        {QStringLiteral("TfrmValdrixDBValdrixMaske"), [] { return new TfrmValdrixDBValdrixMaske; }},
         {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
         {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
         {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},
