@@ -421,7 +421,6 @@ void DbaseInstanz::close()
     dateiname.clear();
     pfadAufPlatte.clear();
     freiReserviert = kDbaseKeinSatz;
-    freiAnhaengen = false;
 }
 
 void DbaseInstanz::anzahlholen()
@@ -486,14 +485,12 @@ int DbaseInstanz::write(quint32 n)
         DbaseForm::satzVerwandeln(satzTemp.data() + 1, satzlaenge - 1, stufe);
 
     quint32 position = n;
-    // The number freiersatz handed out is a new record: its place is decided again here,
-    // however the count of this instance moved meanwhile.
+    bool anhaengen = n >= anzahl;
+    // The number freiersatz handed out is a new record: its place is decided again under
+    // the table lock, however the count of this instance moved meanwhile.
     const bool reserviert = n == freiReserviert;
-    const bool reserviertAmEnde = reserviert && freiAnhaengen;
-    bool anhaengen = n >= anzahl || reserviertAmEnde;
     const bool freierSatz = !anhaengen && reserviert;
     freiReserviert = kDbaseKeinSatz;
-    freiAnhaengen = false;
     bool ok;
     if (anhaengen || freierSatz) {
         // Another workstation may append or take the same free record meanwhile: decide
@@ -509,7 +506,6 @@ int DbaseInstanz::write(quint32 n)
             const quint32 c = anzahlAusKopf(&gelesen);
             if (!gelesen) {
                 freiReserviert = reserviert ? n : kDbaseKeinSatz;
-                freiAnhaengen = reserviertAmEnde;
                 return 0;
             }
             position = c;
@@ -526,11 +522,8 @@ int DbaseInstanz::write(quint32 n)
     } else {
         ok = schreibenBei(qint64(kopflaenge) + qint64(position) * satzlaenge, satzTemp.constData(), satzlaenge);
     }
-    if (!ok && reserviert) {
-        // Not written: the number still stands for a new record.
-        freiReserviert = n;
-        freiAnhaengen = reserviertAmEnde;
-    }
+    if (!ok && reserviert)
+        freiReserviert = n; // not written: the number still stands for a new record
     if (nummer == 1)
         letzterGeschrieben = position;
     return ok ? 1 : 0;
@@ -559,15 +552,14 @@ quint32 DbaseInstanz::freiersatz()
             if (lesenBei(qint64(kopflaenge) + qint64(r) * satzlaenge, &flag, 1) && flag == '*') {
                 z.freiPosition = static_cast<quint32>(r);
                 freiReserviert = static_cast<quint32>(r);
-                freiAnhaengen = false;
                 return static_cast<quint32>(r);
             }
         }
     }
     anzahlholen();
     z.freiPosition = anzahl;
+    // The end of the table is reserved as well: another workstation may append there first.
     freiReserviert = istOffen() ? anzahl : kDbaseKeinSatz;
-    freiAnhaengen = istOffen();
     return anzahl;
 }
 

@@ -48,10 +48,10 @@ public:
     int readOhnePruefung(quint32 n);
     int write(quint32 n);
     int loeschen(quint32 n);
-    // The number of a new record: the first deleted record, else the record count. A write
-    // to that number (the next write of this instance) decides the place again under the
-    // table lock: the deleted record while it is still free, else the end of the table as
-    // it is then; letzterGeschrieben tells where it went.
+    // The number of a new record: the first deleted record, else the record count. The
+    // next write of this instance to that number decides the place again under the table
+    // lock: the deleted record while it is still free, else the end of the table as it is
+    // then; letzterGeschrieben tells where it went.
     quint32 freiersatz();
     int feldholen(int feld);
     QString feldtext(int feld);
@@ -99,7 +99,6 @@ private:
 
     int fd = -1;
     quint32 freiReserviert = kDbaseKeinSatz; // the number freiersatz handed out last
-    bool freiAnhaengen = false; // ... which was the end of the table (a write appends)
 };
 
 // Program-wide state of the engine, its queries, result pages and record locks.

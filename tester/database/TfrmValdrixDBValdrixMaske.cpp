@@ -82,6 +82,15 @@ FeldValidator *validatorVon(QLineEdit *e)
     return qobject_cast<FeldValidator *>(const_cast<QValidator *>(e->validator()));
 }
 
+// A grid of rows set close, as the window was designed for a screen 768 pixels high.
+QGridLayout *kompakt(QGridLayout *g)
+{
+    g->setVerticalSpacing(2);
+    g->setHorizontalSpacing(4);
+    g->setContentsMargins(4, 4, 4, 4);
+    return g;
+}
+
 // Positions whose edit takes a minus sign.
 bool mitVorzeichen(int pos)
 {
@@ -192,10 +201,12 @@ QComboBox *TfrmValdrixDBValdrixMaske::neueListe(int pos, QWidget *eltern, bool n
 void TfrmValdrixDBValdrixMaske::aufbauen()
 {
     auto *haupt = new QGridLayout(this);
+    haupt->setSpacing(4);
+    haupt->setContentsMargins(6, 6, 6, 6);
 
     // ---- Left column ----
     auto *links = new QVBoxLayout;
-    auto *kopf = new QGridLayout;
+    auto *kopf = kompakt(new QGridLayout);
     kopf->addWidget(beschriftung(this, "labRoehrenname", "Röhrenname:"), 0, 0);
     edtValdrix_Roehrenname = neuesEdit(F::Roehrenname, this);
     edtValdrix_Roehrenname->setToolTip(QString::fromUtf8("der Röhrenname darf nur einmal vergeben werden (Primärschlüssel)"));
@@ -224,7 +235,7 @@ void TfrmValdrixDBValdrixMaske::aufbauen()
 
     auto *grpHeizung = new QGroupBox(QStringLiteral("Heizung:"), this);
     grpHeizung->setObjectName(QStringLiteral("grpHeizung"));
-    auto *h = new QGridLayout(grpHeizung);
+    auto *h = kompakt(new QGridLayout(grpHeizung));
     h->addWidget(beschriftung(grpHeizung, "labHeizung_vo", "Heizspannung [V]:"), 0, 0);
     h->addWidget(neuesEdit(F::Heizung_vo, grpHeizung), 0, 1);
     h->addWidget(beschriftung(grpHeizung, "labHeizung_a", "Heizstrom [A]:"), 1, 0);
@@ -249,7 +260,7 @@ void TfrmValdrixDBValdrixMaske::aufbauen()
 
     auto *grpAllgemein = new QGroupBox(QStringLiteral("Allgem.Daten"), this);
     grpAllgemein->setObjectName(QStringLiteral("grpAllgemein"));
-    auto *a = new QGridLayout(grpAllgemein);
+    auto *a = kompakt(new QGridLayout(grpAllgemein));
     chkValdrix_Getestet = new QCheckBox(QStringLiteral("Daten getestet/ verifiziert:"), grpAllgemein);
     chkValdrix_Getestet->setObjectName(QStringLiteral("chkValdrix_Getestet"));
     chkValdrix_Getestet->setLayoutDirection(Qt::RightToLeft);
@@ -281,7 +292,7 @@ void TfrmValdrixDBValdrixMaske::aufbauen()
     a->addWidget(bemAenderung, 7, 0, 1, 2);
     links->addWidget(grpAllgemein);
     links->addStretch(1);
-    haupt->addLayout(links, 0, 0, 2, 1);
+    haupt->addLayout(links, 0, 0, 3, 1);
 
     // ---- Top right: the kinds of the three systems ----
     auto *arten = new QGridLayout;
@@ -308,7 +319,7 @@ void TfrmValdrixDBValdrixMaske::aufbauen()
 
     // Socket tab.
     tabSockel = seite(PageControl1, "tabSockel", "Sockelbeleg.");
-    auto *sg = new QGridLayout(tabSockel);
+    auto *sg = kompakt(new QGridLayout(tabSockel));
     sg->addWidget(beschriftung(tabSockel, "labSockel", "Sockel/Fassung:"), 0, 0);
     edtValdrix_Sockel = neueListe(F::Sockel, tabSockel, true);
     edtValdrix_Sockel->setMaxVisibleItems(15);
@@ -358,7 +369,7 @@ void TfrmValdrixDBValdrixMaske::aufbauen()
 
     // Typical values tab.
     tabTypisch = seite(PageControl1, "tabTypisch", "typische Werte");
-    auto *tg = new QGridLayout(tabTypisch);
+    auto *tg = kompakt(new QGridLayout(tabTypisch));
     for (int z = 0; z < 10; ++z) {
         m_zeilenLabel[z] = beschriftung(tabTypisch, kZeilenNamen[z], kZeilenTexte[z]);
         tg->addWidget(m_zeilenLabel[z], z, 0);
@@ -385,7 +396,7 @@ void TfrmValdrixDBValdrixMaske::aufbauen()
 
     // Limits tab.
     tabGrenzwerte = seite(PageControl1, "tabGrenzwerte", "Grenzwerte");
-    auto *gg = new QGridLayout(tabGrenzwerte);
+    auto *gg = kompakt(new QGridLayout(tabGrenzwerte));
     for (int z = 0; z < 5; ++z) {
         m_grenzLabel[z] = beschriftung(tabGrenzwerte, kGrenzNamen[z], kGrenzTexte[z]);
         gg->addWidget(m_grenzLabel[z], z, 0);
@@ -403,7 +414,7 @@ void TfrmValdrixDBValdrixMaske::aufbauen()
 
     // Other settings tab.
     tabSonst = seite(PageControl1, "tabSonst", "sonst.");
-    auto *og = new QGridLayout(tabSonst);
+    auto *og = kompakt(new QGridLayout(tabSonst));
     og->addWidget(beschriftung(tabSonst, "labAusnahmen", "Ausnahmen:"), 0, 0);
     for (int s = 0; s < 3; ++s)
         og->addWidget(neuesEdit(F::Aac + s, tabSonst), 0, s + 1);
@@ -427,7 +438,7 @@ void TfrmValdrixDBValdrixMaske::aufbauen()
 
     // Info tab.
     tabInfo = seite(PageControl1, "tabInfo", "Info");
-    auto *ig = new QGridLayout(tabInfo);
+    auto *ig = kompakt(new QGridLayout(tabInfo));
     ig->addWidget(beschriftung(tabInfo, "labInternetadressen", "Internetadressen:"), 0, 0, 1, 3);
     ig->addWidget(beschriftung(tabInfo, "labAdresse1", "1:"), 1, 0);
     ig->addWidget(neuesEdit(F::Interneta, tabInfo), 1, 1);
@@ -470,7 +481,7 @@ void TfrmValdrixDBValdrixMaske::aufbauen()
 
     // Picture tab.
     tabBild = seite(PageControl1, "tabBild", "Bild");
-    auto *bg = new QGridLayout(tabBild);
+    auto *bg = kompakt(new QGridLayout(tabBild));
     imgRoehrenbild = beschriftung(tabBild, "imgRoehrenbild", "");
     imgRoehrenbild->setFixedSize(481, 353);
     imgRoehrenbild->setAlignment(Qt::AlignCenter);
@@ -515,8 +526,8 @@ void TfrmValdrixDBValdrixMaske::aufbauen()
         grdInfo->setCell(c, 0, QString::fromUtf8(hilfeKopf[c]));
     grdInfo->setColumnWidth(0, 120);
     hilfeLayout->addWidget(grdInfo);
-    PageControl2->setFixedHeight(120);
-    haupt->addWidget(PageControl2, 2, 0, 1, 2);
+    PageControl2->setFixedHeight(110);
+    haupt->addWidget(PageControl2, 2, 1);
 
     // ---- Bottom: navigation ----
     grpNavigation = new QGroupBox(QStringLiteral("Navigation Datensatz:"), this);
@@ -590,7 +601,7 @@ void TfrmValdrixDBValdrixMaske::aufbauen()
     connect(FileListBoxEx1, &DateiListe::entfGedrueckt, this, &TfrmValdrixDBValdrixMaske::FileListBoxEx1KeyDown);
     connect(FileListBoxEx1, &DateiListe::dateiDoppelklick, this, &TfrmValdrixDBValdrixMaske::FileListBoxEx1DblClick);
     connect(FileListBoxEx1, &DateiListe::dateienAbgelegt, this, &TfrmValdrixDBValdrixMaske::DateienAblegen);
-    resize(1000, 720);
+    resize(1000, 620);
 }
 
 // ---------------------------------------------------------------------------------------
