@@ -136,17 +136,14 @@ TfrmValdrixDBValdrixMaske::TfrmValdrixDBValdrixMaske(QWidget *parent) : QDialog(
             ApplicationEvents1Activate();
     });
 
-    // The window convention; the help grid's fonts, column widths and row heights follow
-    // the screen height as well.
+    // The window convention (which scales the grids' column widths and row heights too);
+    // the help grid's fonts follow by the same factor, its rows one pixel lower.
     FensterKonvention(this, QStringLiteral("DBValdrixMaske"), Beschriftung::Direkt);
     if (SkalierungAktiv()) {
-        const int h = bibliothek().bildschirmHoehe;
-        GridSchriftenSkalieren(grdInfo, h, SkalierungNenner());
-        grdInfo->horizontalHeader()->setDefaultSectionSize(
-            std::max(1, grdInfo->horizontalHeader()->defaultSectionSize() * h / SkalierungNenner()));
-        grdInfo->verticalHeader()->setMinimumSectionSize(1);
-        grdInfo->verticalHeader()->setDefaultSectionSize(
-            std::max(1, grdInfo->verticalHeader()->defaultSectionSize() * h / SkalierungNenner() - 1));
+        GridSchriftenSkalieren(grdInfo, SkalierungZaehler(), SkalierungNenner());
+        QHeaderView *zeilen = grdInfo->verticalHeader();
+        zeilen->setMinimumSectionSize(1);
+        zeilen->setDefaultSectionSize(std::max(1, zeilen->defaultSectionSize() - 1));
     }
     PageControl1->setCurrentWidget(tabSockel);
     setAcceptDrops(true);

@@ -113,8 +113,6 @@ TEST_F(Datenblatt, PdfMitKopfFusszeileUndBarcode)
     const QString code = ausfuehren(zbarimg, {QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
                                               QStringLiteral("-Scode93.enable"), ordner.datei("seite.pgm")});
     EXPECT_EQ(code.trimmed(), QStringLiteral("EF80"));
-    if (!qEnvironmentVariableIsEmpty("VALDRIX_BLATT"))
-        QFile::copy(ordner.datei("seite.pgm"), qEnvironmentVariable("VALDRIX_BLATT"));
 }
 
 TEST_F(Datenblatt, BeschaeftigterDruckerDrucktNichts)
