@@ -8,6 +8,7 @@
 #include "platform/programmtakt.h"
 #include "platform/shell.h"
 #include "tester/database/TfrmDokumente.h"
+#include "tester/database/TfrmValdrixBilder.h"
 #include "tester/database/bildersuche.h"
 #include "tester/database/dokumente.h"
 #include "tester/database/roehrendbzustand.h"
@@ -29,20 +30,6 @@
 
 namespace {
 
-// Shows the picture file in the label, shrunk to the label when it is larger; an empty
-// image empties the label.
-void bildZeigen(QLabel *ziel, const QImage &bild)
-{
-    if (bild.isNull()) {
-        ziel->clear();
-        return;
-    }
-    QPixmap p = QPixmap::fromImage(bild);
-    if (p.width() > ziel->width() || p.height() > ziel->height())
-        p = p.scaled(ziel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    ziel->setPixmap(p);
-}
-
 QImage bildLaden(const QString &pfad)
 {
     QImageReader leser(pfad);
@@ -61,12 +48,12 @@ void TfrmValdrixDBValdrixMaske::SockelbildLadenExecute()
     if (name.isEmpty())
         return;
     const QString ordner = programmordner();
-    bildZeigen(picRSockelBild, bildLaden(Pfade::inOrdner(Pfade::inOrdner(ordner, QStringLiteral("Sockel_PinNr")), name)));
+    BildInLabelZeigen(picRSockelBild, bildLaden(Pfade::inOrdner(Pfade::inOrdner(ordner, QStringLiteral("Sockel_PinNr")), name)));
     if (roehrenDb().fassungsbilderVorhanden) {
         imgFassungBild->clear();
         const QString fassung = Pfade::inOrdner(Pfade::inOrdner(ordner, kFassungsbildOrdner), SockelbildJpgName(name));
         if (QFileInfo::exists(fassung))
-            bildZeigen(imgFassungBild, bildLaden(fassung));
+            BildInLabelZeigen(imgFassungBild, bildLaden(fassung));
     }
 }
 
@@ -84,7 +71,7 @@ void TfrmValdrixDBValdrixMaske::RoehrenbildLadenExecute()
     m_roehrenbild = bildLaden(datei);
     if (!m_roehrenbild.isNull())
         m_roehrenbildDatei = datei;
-    bildZeigen(imgRoehrenbild, m_roehrenbild);
+    BildInLabelZeigen(imgRoehrenbild, m_roehrenbild);
 }
 
 void TfrmValdrixDBValdrixMaske::bildpfadInZwischenablage()

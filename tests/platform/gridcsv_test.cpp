@@ -129,19 +129,11 @@ TEST(GridCsv, BeschaedigteZeilenWerdenMitMeldungUebergangen)
 #include "tests/fuzz/gridcsv_fuzz_koerper.h"
 #include "tests/support/testhilfen.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 
 TEST(GridCsv, BegrenzterFuzzlauf)
 {
-    const QDir korpus(QDir(TestHilfen::quellordner()).filePath(QStringLiteral("tests/fuzz/korpus_gridcsv")));
-    QList<QByteArray> saaten;
-    for (const QString &n : korpus.entryList(QDir::Files)) {
-        QFile f(korpus.filePath(n));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        saaten << f.readAll();
-    }
+    const QList<QByteArray> saaten = TestHilfen::korpus(QStringLiteral("korpus_gridcsv"));
     ASSERT_EQ(saaten.size(), 2);
     QRandomGenerator zufall(3117);
     const char zeichen[] = {',', ';', '"', '\r', '\n', 'x', '\0', '\x80'};

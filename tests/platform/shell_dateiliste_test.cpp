@@ -3,6 +3,7 @@
 #include "platform/prompt.h"
 #include "platform/shell.h"
 #include "platform/tempordner.h"
+#include "tests/support/desktopfaenger.h"
 #include "tests/support/testhilfen.h"
 
 #include <QDesktopServices>
@@ -17,28 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// Takes what the desktop would open, so that nothing starts.
-class Oeffner : public QObject {
-    Q_OBJECT
-public:
-    Oeffner()
-    {
-        for (const char *s : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QLatin1String(s), this, "oeffnen");
-    }
-    ~Oeffner() override
-    {
-        for (const char *s : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(s));
-    }
-    QList<QUrl> urls;
-public slots:
-    void oeffnen(const QUrl &u) { urls.append(u); }
-};
-
-} // namespace
+using Oeffner = TestHilfen::DesktopFaenger;
 
 TEST(Shell, LinkPruefungNurWebUndDokumente)
 {
@@ -203,4 +183,3 @@ TEST(Drucker, EinrichtenUeberDenPrompt)
     EXPECT_EQ(r.ziel(), Drucker::Ziel::Aufzeichnung);
 }
 
-#include "shell_dateiliste_test.moc"

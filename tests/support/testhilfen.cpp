@@ -85,3 +85,15 @@ bool TestHilfen::ablegen(QWidget *ziel, const QList<QUrl> &urls)
     QCoreApplication::sendEvent(ziel, &ablage);
     return ablage.isAccepted();
 }
+
+QList<QByteArray> TestHilfen::korpus(const QString &name)
+{
+    const QDir ordner(QDir(quellordner()).filePath(QStringLiteral("tests/fuzz/") + name));
+    QList<QByteArray> saaten;
+    for (const QString &n : ordner.entryList(QDir::Files)) {
+        QFile f(ordner.filePath(n));
+        if (f.open(QIODevice::ReadOnly))
+            saaten << f.readAll();
+    }
+    return saaten;
+}

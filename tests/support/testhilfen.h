@@ -1,6 +1,7 @@
 #pragma once
 // Small fixtures shared by the tests.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -48,6 +49,9 @@ private:
 // "69 04 00 00" style hex of bytes, and back.
 QString hex(const QByteArray &bytes);
 QByteArray bytes(const QString &hex);
+
+// The files of a fuzz corpus below tests/fuzz (the bounded fuzz runs of the tests).
+QList<QByteArray> korpus(const QString &name);
 
 // Drops the URLs on the widget as a mouse drag does (enter, then the drop); true when the
 // drop was accepted.

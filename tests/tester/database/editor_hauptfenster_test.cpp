@@ -89,16 +89,11 @@ protected:
         maske.reset(); // the program's own windows are made below
         hersteller.reset();
         kyrillisch.reset();
-        haupt().programmordner = ordner.pfad();
-        haupt().einmalFlag = 1;
-        FensterAlleErzeugen(nullptr);
-        h = frmHaupt();
+        h = hauptfensterErzeugen();
         ASSERT_TRUE(h);
-        h->StarttabellenFuellen();
         editor = qobject_cast<TfrmValdrixDBValdrixMaske *>(FensterVon(QStringLiteral("TfrmValdrixDBValdrixMaske")));
         ASSERT_TRUE(editor);
         HerstellerListeLaden(ordner.pfad());
-        QCoreApplication::processEvents(); // the main window joins its buttons
         roehre().nameZuLaden = QStringLiteral("EF80");
         h->RoehrendatenLadenExecute();
         knopf = h->findChild<QPushButton *>(QStringLiteral("btnAktRoehre"));

@@ -12,6 +12,7 @@
 #include "tester/database/TfrmValdrixDBValdrixMaske.h"
 #include "tester/database/hersteller.h"
 #include "tester/database/roehrendbzustand.h"
+#include "tests/support/desktopfaenger.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -19,24 +20,7 @@
 #include <QUrl>
 #include <memory>
 
-// Takes what the desktop would open, so that nothing starts.
-class DesktopFaenger : public QObject {
-    Q_OBJECT
-public:
-    DesktopFaenger()
-    {
-        for (const char *s : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QLatin1String(s), this, "oeffnen");
-    }
-    ~DesktopFaenger() override
-    {
-        for (const char *s : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(s));
-    }
-    QList<QUrl> urls;
-public slots:
-    void oeffnen(const QUrl &u) { urls.append(u); }
-};
+using DesktopFaenger = TestHilfen::DesktopFaenger;
 
 class EditorTest : public Datenbank7Test {
 protected:
