@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -180,13 +179,7 @@ void TfrmUebersetzung::done(int ergebnis)
 void TfrmUebersetzung::FormClose()
 {
     // Written whole or not at all: a failed write keeps the previous choice.
-    QSaveFile spr(imArbeitsordner(spracheSprDatei()));
-    if (!spr.open(QIODevice::WriteOnly)) {
-        TextSpeichern(cboSprache->currentText() + QStringLiteral(".lng"), spr);
-        return;
-    }
-    TextSpeichern(cboSprache->currentText() + QStringLiteral(".lng"), spr);
-    if (!spr.commit())
-        Prompt::zeigen(QStringLiteral("Fehler beim Speichern AnsiString: ") + cboSprache->currentText()
-                       + QStringLiteral(".lng"));
+    const QString wahl = cboSprache->currentText() + QStringLiteral(".lng");
+    if (!TagDateiSchreiben(imArbeitsordner(spracheSprDatei()), [&](QIODevice &d) { TextSpeichern(wahl, d); }))
+        Prompt::zeigen(QStringLiteral("Fehler beim Speichern AnsiString: ") + wahl);
 }

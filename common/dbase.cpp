@@ -3,18 +3,19 @@
 #include "common/texthilfen.h"
 #include "common/zustand.h"
 #include "platform/codepage.h"
+#include "platform/ganzdatei.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
 
 #include <QDate>
 #include <QDir>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <new>
 #include <unistd.h>
 
@@ -87,36 +88,6 @@ QString oeffnenGrund(int fehler)
     }
 }
 
-// Advisory write lock on the whole table for the time an append or a reuse of a free
-// record re-reads and writes; the other workstations' engines take the same lock.
-class Tabellensperre {
-public:
-    explicit Tabellensperre(int fd) : m_fd(fd)
-    {
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        int r;
-        do
-            r = ::fcntl(m_fd, F_OFD_SETLKW, &fl);
-        while (r != 0 && errno == EINTR);
-        m_gesperrt = r == 0;
-    }
-    ~Tabellensperre()
-    {
-        if (!m_gesperrt)
-            return;
-        struct flock fl {};
-        fl.l_type = F_UNLCK;
-        fl.l_whence = SEEK_SET;
-        ::fcntl(m_fd, F_OFD_SETLK, &fl);
-    }
-
-private:
-    int m_fd;
-    bool m_gesperrt = false;
-};
-
 bool preadGanz(int fd, qint64 pos, char *ziel, qint64 laenge)
 {
     while (laenge > 0) {
@@ -154,6 +125,47 @@ DbaseZustand &zustandInstanz()
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------
+
+DbaseTabellensperre::DbaseTabellensperre(int fd) : m_fd(fd)
+{
+    sperren();
+}
+
+DbaseTabellensperre::DbaseTabellensperre(const QString &tabelle)
+{
+    const QByteArray n = QFile::encodeName(nativerPfad(tabelle));
+    m_fd = n.isEmpty() ? -1 : ::open(n.constData(), O_RDWR | O_CLOEXEC);
+    m_eigen = m_fd >= 0;
+    sperren();
+}
+
+void DbaseTabellensperre::sperren()
+{
+    if (m_fd < 0)
+        return;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    int r;
+    do
+        r = ::fcntl(m_fd, F_OFD_SETLKW, &fl);
+    while (r != 0 && errno == EINTR);
+    m_gesperrt = r == 0;
+}
+
+DbaseTabellensperre::~DbaseTabellensperre()
+{
+    if (m_gesperrt) {
+        struct flock fl {};
+        fl.l_type = F_UNLCK;
+        fl.l_whence = SEEK_SET;
+        ::fcntl(m_fd, F_OFD_SETLK, &fl);
+    }
+    if (m_eigen)
+        ::close(m_fd);
+}
 
 // ---------------------------------------------------------------------------------------
 // The transformed form.
@@ -254,6 +266,7 @@ void dbaseZuruecksetzen()
     z.trefferanzahl = 0;
     z.fortschritt = 0;
     z.abfrageErgebnis = 0;
+    z.abfrageLaeuft = false;
     z.ergebnisGrid = nullptr;
     z.abfrageFenster = nullptr;
     z.kurzabfrageFenster = nullptr;
@@ -262,6 +275,8 @@ void dbaseZuruecksetzen()
         o.clear();
     z.multiUser = false;
     z.sperreVerweigert = 0;
+    z.sperreVerweisen = nullptr;
+    z.sperreNachDemBlick = nullptr;
     const DbaseZustand frisch;
     for (int i = 0; i < 3; ++i)
         z.sperrTexte[i] = frisch.sperrTexte[i];
@@ -295,7 +310,19 @@ quint32 DbaseInstanz::anzahlAusKopf(bool *ok)
     const bool gelesen = lesenBei(4, b, 4);
     if (ok)
         *ok = gelesen;
-    return gelesen ? qFromLittleEndian<quint32>(b) : anzahl;
+    return gelesen ? anzahlBegrenzt(qFromLittleEndian<quint32>(b)) : anzahl;
+}
+
+quint32 DbaseInstanz::anzahlBegrenzt(quint32 gespeichert) const
+{
+    // A damaged count must not send a reader past the end of the file (or make a caller
+    // reserve room for records that are not there): the file holds at most this many.
+    struct stat st {};
+    if (fd < 0 || satzlaenge == 0 || ::fstat(fd, &st) != 0)
+        return gespeichert;
+    const qint64 daten = qint64(st.st_size) - kopflaenge;
+    const quint64 vorhanden = daten > 0 ? quint64(daten) / satzlaenge : 0;
+    return static_cast<quint32>(std::min<quint64>(gespeichert, vorhanden));
 }
 
 void DbaseInstanz::satzZurueck(char *daten)
@@ -308,6 +335,7 @@ int DbaseInstanz::open(const QString &pfad)
 {
     if (istOffen())
         close();
+    ++oeffnungsNummer;
     if (pfad.isEmpty() && nummer == 1)
         Prompt::zeigen(QStringLiteral("Fehler: dbase_open: Dateiname fehlt"));
     const QString nativ = pfad.isEmpty() ? QString() : nativerPfad(pfad);
@@ -395,11 +423,13 @@ bool DbaseInstanz::kopfLesen(const QString &pfad)
     multiStart = kDbaseCacheLeer;
     felder = neu;
     anzahlFelder = n;
+    anzahl = anzahlBegrenzt(anzahl);
     return true;
 }
 
 void DbaseInstanz::close()
 {
+    ++oeffnungsNummer;
     if (fd >= 0)
         ::close(fd);
     fd = -1;
@@ -495,7 +525,7 @@ int DbaseInstanz::write(quint32 n)
     if (anhaengen || freierSatz) {
         // Another workstation may append or take the same free record meanwhile: decide
         // the position and write under the table lock.
-        Tabellensperre sperre(fd);
+        DbaseTabellensperre sperre(fd);
         if (freierSatz) {
             char flag = ' ';
             if (!lesenBei(qint64(kopflaenge) + qint64(n) * satzlaenge, &flag, 1) || flag != '*')
@@ -814,9 +844,9 @@ bool DbaseTabelleAnlegen(const QString &pfad, const QVector<DbaseFeldDefinition>
         adresse += felder[i].laenge;
     }
     k[kopflaenge - 1] = 0x0D;
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly) || datei.write(kopf) != kopf.size() || !datei.commit())
-        return fehlschlag(datei.errorString());
+    QString grund;
+    if (!GanzeDatei::schreiben(pfad, [&](QIODevice &datei) { return datei.write(kopf) == kopf.size(); }, &grund))
+        return fehlschlag(grund);
     return true;
 }
 

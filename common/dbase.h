@@ -61,13 +61,16 @@ public:
     QString feldnameholen(int feld);
     int dbtopen(const QString &pfad);
     bool istOffen() const { return fd >= 0; }
+    // Counts every open and close, so code that lets window messages run can tell that
+    // the table was closed or replaced meanwhile.
+    quint64 oeffnungsNummer = 0;
 
     // State read by the record editors, list windows and queries.
     int nummer;
     QString dateiname;        // bare file name of the open table
     QString pfadAufPlatte;    // the native path as found on disk
     quint8 version = 0;
-    quint32 anzahl = 0;       // record count
+    quint32 anzahl = 0;       // record count (never more than the file holds)
     quint16 kopflaenge = 0;
     quint16 satzlaenge = 0;
     quint8 stufe = 0;         // transformed form level (header byte 15)
@@ -94,11 +97,34 @@ private:
     bool kopfLesen(const QString &pfad);
     bool lesenBei(qint64 pos, char *ziel, qint64 laenge);
     bool schreibenBei(qint64 pos, const char *daten, qint64 laenge);
+    // The header's record count, held to what the file holds.
     quint32 anzahlAusKopf(bool *ok = nullptr);
+    quint32 anzahlBegrenzt(quint32 gespeichert) const;
     void satzZurueck(char *daten);
 
     int fd = -1;
     quint32 freiReserviert = kDbaseKeinSatz; // the number freiersatz handed out last
+};
+
+// Advisory write lock on a whole table file, held for the time a record position is
+// decided and written or a record lock is taken over; the engines of the other
+// workstations take the same lock and wait for it. It is an open-file-description lock,
+// so it also holds between two engine instances of one program.
+class DbaseTabellensperre {
+public:
+    explicit DbaseTabellensperre(int fd);
+    // Opens the table file itself (read and write); no lock when that fails.
+    explicit DbaseTabellensperre(const QString &tabelle);
+    ~DbaseTabellensperre();
+    DbaseTabellensperre(const DbaseTabellensperre &) = delete;
+    DbaseTabellensperre &operator=(const DbaseTabellensperre &) = delete;
+    bool gesperrt() const { return m_gesperrt; }
+
+private:
+    void sperren();
+    int m_fd = -1;
+    bool m_eigen = false;
+    bool m_gesperrt = false;
 };
 
 // Program-wide state of the engine, its queries, result pages and record locks.
@@ -117,6 +143,7 @@ struct DbaseZustand {
     int trefferanzahl = 0;
     int fortschritt = 0;             // percent while a query runs
     int abfrageErgebnis = 0;
+    bool abfrageLaeuft = false;      // a run is under way (it lets window messages through)
     StringGrid *ergebnisGrid = nullptr; // registered by the query window
     std::function<int()> abfrageFenster;    // shows the query window modally
     std::function<int()> kurzabfrageFenster;
@@ -128,6 +155,11 @@ struct DbaseZustand {
     // Record locks.
     bool multiUser = false;
     int sperreVerweigert = 0;
+    // Test seams of the lock routines: the hard link that publishes a new lock file
+    // (::link when empty), and a call after the first look at an existing lock, before
+    // anything is taken (tests line several workstations up there).
+    std::function<int(const char *, const char *)> sperreVerweisen;
+    std::function<void()> sperreNachDemBlick;
     QString sperrTexte[3] = {QString::fromUtf8("Der aufgerufene Datensatz ist gesperrt durch Bediener '"),
                              QString::fromUtf8("' - Änderung derzeit nicht möglich"),
                              QString::fromUtf8("Der Datensatz wurde doppelt geöffnet - abbrechen")};

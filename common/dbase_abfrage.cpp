@@ -7,12 +7,12 @@
 #include "common/warten.h"
 #include "common/zustand.h"
 #include "platform/codepage.h"
+#include "platform/ganzdatei.h"
 #include "platform/prompt.h"
 #include "platform/stringgrid.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -97,7 +97,7 @@ int dbase_kriterienpruefen()
     DbaseInstanz &t = z.inst1;
     for (int i = 0; i < 11; ++i) {
         z.feldnummern[i] = -1;
-        const QString name = namensSlot(i).toUpper();
+        const QString name = AnsiGross(namensSlot(i));
         if (name.isEmpty())
             continue;
         for (int j = 0; j < t.anzahlFelder; ++j)
@@ -218,6 +218,27 @@ int dbase_abfrage(StringGrid &grid)
 {
     DbaseZustand &z = dbase();
     DbaseInstanz &t = z.inst1;
+    // The run lets window messages through after every record: a second query started
+    // from one of them would work on the same state and grid.
+    if (z.abfrageLaeuft)
+        return -1;
+    z.abfrageLaeuft = true;
+    struct Ende {
+        ~Ende() { dbase().abfrageLaeuft = false; }
+    } ende;
+    // A window may also close the table or open another one meanwhile; the run then stops
+    // instead of reading fields of a table that is gone.
+    const quint64 tabelle = t.oeffnungsNummer;
+    auto tabelleGeblieben = [&] { return t.istOffen() && t.oeffnungsNummer == tabelle; };
+    auto abgebrochen = [&] {
+        grid.setRowCount(1);
+        for (int c = 0; c < grid.colCount(); ++c)
+            grid.setCell(c, 0, QString());
+        z.trefferanzahl = 0;
+        z.fortschritt = 100;
+        z.abfrageErgebnis = -1;
+        return -1;
+    };
     if (grid.colCount() < 3)
         grid.setColCount(3);
     grid.setRowCount(1);
@@ -243,6 +264,8 @@ int dbase_abfrage(StringGrid &grid)
     const quint32 anzahl = t.anzahl;
     for (quint32 r = 0; r < anzahl; ++r) {
         nachrichtenVerarbeiten();
+        if (!tabelleGeblieben())
+            return abgebrochen();
         z.fortschritt = static_cast<int>(quint64(r) * 100 / anzahl);
         if (t.readMulti(r) != 1)
             continue; // deleted or unreadable
@@ -276,10 +299,14 @@ int dbase_abfrage(StringGrid &grid)
         }
         treffer.append(zeile);
         nachrichtenVerarbeiten();
+        if (!tabelleGeblieben())
+            return abgebrochen();
     }
     z.fortschritt = 100;
     WartenMs(150);
     nachrichtenVerarbeiten();
+    if (!tabelleGeblieben())
+        return abgebrochen();
 
     grid.setRowCount(treffer.size() + 1);
     for (int i = 0; i < treffer.size(); ++i)
@@ -307,23 +334,23 @@ int dbase_trefferdatensatz(int zeile)
 int dbase_abfragespeichern(const QString &pfad)
 {
     const DbaseZustand &z = dbase();
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly))
-        return -1;
-    auto satz = [&](const QString &text, int groesse, int laenge) {
-        TextNachPuffer(text.left(laenge));
-        QByteArray b = CodePage::nachAnsi(PufferNachText());
-        b.append(QByteArray(groesse - b.size(), '\0'));
-        datei.write(b);
-    };
-    for (const QString &t : z.abfrageTexte)
-        satz(t, kTextSatz, kTextLaenge);
-    for (const QString &t : z.beschreibungen)
-        satz(t, kBeschreibungSatz, kBeschreibungLaenge);
-    TextNachPuffer(z.inst1.dateiname);
-    ZeileSchreiben(datei);
-    IntSpeichern(z.tabNummer, datei);
-    return datei.commit() ? 0 : -1;
+    const bool ok = GanzeDatei::schreiben(pfad, [&](QIODevice &datei) {
+        auto satz = [&](const QString &text, int groesse, int laenge) {
+            TextNachPuffer(text.left(laenge));
+            QByteArray b = CodePage::nachAnsi(PufferNachText());
+            b.append(QByteArray(groesse - b.size(), '\0'));
+            datei.write(b);
+        };
+        for (const QString &t : z.abfrageTexte)
+            satz(t, kTextSatz, kTextLaenge);
+        for (const QString &t : z.beschreibungen)
+            satz(t, kBeschreibungSatz, kBeschreibungLaenge);
+        TextNachPuffer(z.inst1.dateiname);
+        ZeileSchreiben(datei);
+        IntSpeichern(z.tabNummer, datei);
+        return true;
+    });
+    return ok ? 0 : -1;
 }
 
 int dbase_abfrageladen(const QString &pfad)

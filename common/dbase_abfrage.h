@@ -20,7 +20,9 @@ int dbase_kriterienpruefen();
 // to 19 with '*' last, in the caller's text.
 int dbase_vergleich(int feld, QString &wert);
 // Runs the query into the grid (row i = hit i; column 0 record number, 1 and 2 the sort
-// texts) and sorts it; 0.
+// texts) and sorts it; 0. -1 when a query is already running (nothing changed) or when
+// the table of instance 1 was closed or replaced while the run let messages through (no
+// hits, query result code -1).
 int dbase_abfrage(StringGrid &grid);
 // The record number of that hit row of the registered result grid; 0 without hits.
 int dbase_trefferdatensatz(int zeile);

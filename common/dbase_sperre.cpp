@@ -8,12 +8,15 @@
 #include "platform/pfade.h"
 #include "platform/prompt.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -26,20 +29,97 @@ QString heute()
 
 enum class Anlegen { Ok, Vorhanden, Fehler };
 
-// Writes the lock completely into a temporary file and links it under the lock name, so
-// the lock appears whole and only when no other lock file exists (link fails then).
-Anlegen exklusivAnlegen(const QString &pfad, const QString &bediener, const QString &datum)
+// What a lock file says: whether it exists, its holder and its day.
+struct Sperrinhalt {
+    bool vorhanden = false;
+    QString inhaber;
+    QString tag;
+};
+
+Sperrinhalt ansehen(const QString &pfad, bool melden)
 {
+    Sperrinhalt s;
+    s.vorhanden = QFileInfo::exists(pfad);
+    if (!s.vorhanden)
+        return s;
+    QFile datei(pfad);
+    if (datei.open(QIODevice::ReadOnly)) {
+        s.inhaber = TextLaden(datei);
+        s.tag = TextLaden(datei);
+    } else if (melden) {
+        Prompt::zeigen(QStringLiteral("MultiUserDatensatzSperren: Can't load file '") + pfad + QLatin1Char('\''));
+    }
+    return s;
+}
+
+QByteArray sperrBytes(const QString &bediener, const QString &datum)
+{
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    TextSpeichern(bediener, b);
+    TextSpeichern(datum, b);
+    return b.data();
+}
+
+// The file system cannot make hard links (some network shares and foreign file systems).
+bool ohneHarteVerweise(int fehler)
+{
+    return fehler == EPERM || fehler == EOPNOTSUPP || fehler == ENOTSUP || fehler == ENOSYS;
+}
+
+// Where no hard links exist: create the lock file only if it does not exist, and write
+// it while holding the table lock, so that no workstation taking over a stale lock reads
+// it half written.
+Anlegen exklusivErzeugen(const QString &tabelle, const QString &pfad, const QByteArray &inhalt, bool tabelleGesperrt)
+{
+    std::optional<DbaseTabellensperre> sperre;
+    if (!tabelleGesperrt)
+        sperre.emplace(tabelle);
+    const QByteArray name = QFile::encodeName(pfad);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EEXIST ? Anlegen::Vorhanden : Anlegen::Fehler;
+    qsizetype geschrieben = 0;
+    while (geschrieben < inhalt.size()) {
+        const ssize_t r = ::write(fd, inhalt.constData() + geschrieben, size_t(inhalt.size() - geschrieben));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        geschrieben += r;
+    }
+    const bool ok = ::close(fd) == 0 && geschrieben == inhalt.size();
+    if (!ok) {
+        ::unlink(name.constData());
+        return Anlegen::Fehler;
+    }
+    return Anlegen::Ok;
+}
+
+// Makes the lock file appear whole and only where no lock file exists: the lock is
+// written completely into a temporary file and linked under the lock name (the link
+// fails when a lock file exists). Where the file system has no hard links, an exclusive
+// create does it.
+Anlegen exklusivAnlegen(const QString &tabelle, const QString &pfad, const QString &bediener, const QString &datum,
+                        bool tabelleGesperrt)
+{
+    const QByteArray inhalt = sperrBytes(bediener, datum);
     QTemporaryFile tmp(pfad + QStringLiteral(".XXXXXX"));
     if (!tmp.open())
         return Anlegen::Fehler;
-    TextSpeichern(bediener, tmp);
-    TextSpeichern(datum, tmp);
-    if (!tmp.flush())
+    if (tmp.write(inhalt) != inhalt.size() || !tmp.flush())
         return Anlegen::Fehler;
-    if (::link(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(pfad).constData()) == 0)
+    const QByteArray von = QFile::encodeName(tmp.fileName());
+    const QByteArray nach = QFile::encodeName(pfad);
+    const auto &verweisen = dbase().sperreVerweisen;
+    if ((verweisen ? verweisen(von.constData(), nach.constData()) : ::link(von.constData(), nach.constData())) == 0)
         return Anlegen::Ok;
-    return errno == EEXIST ? Anlegen::Vorhanden : Anlegen::Fehler;
+    const int fehler = errno;
+    if (fehler == EEXIST)
+        return Anlegen::Vorhanden;
+    if (ohneHarteVerweise(fehler))
+        return exklusivErzeugen(tabelle, pfad, inhalt, tabelleGesperrt);
+    return Anlegen::Fehler;
 }
 
 } // namespace
@@ -68,41 +148,41 @@ int MultiUserDatensatzSperren(const QString &tabelle, int satz, const QString &b
         return 1;
     const QString datum = heute();
     const QString pfad = SperrdateiName(tabelle, satz);
-    // A lock that appears between our look and our create is looked at again.
+    // A lock that appears or changes between our look and our create is looked at again.
     for (int versuch = 0; versuch < 3; ++versuch) {
-        const bool vorhanden = QFileInfo::exists(pfad);
-        if (vorhanden) {
-            QString inhaber, tag;
-            QFile datei(pfad);
-            if (datei.open(QIODevice::ReadOnly)) {
-                inhaber = TextLaden(datei);
-                tag = TextLaden(datei);
-            } else {
-                Prompt::zeigen(QStringLiteral("MultiUserDatensatzSperren: Can't load file '") + pfad + QLatin1Char('\''));
-            }
-            if (tag == datum && inhaber != bediener) {
-                z.sperreVerweigert = 1;
-                Prompt::zeigen(z.sperrTexte[0] + inhaber + z.sperrTexte[1]);
+        const Sperrinhalt blick = ansehen(pfad, true);
+        if (z.sperreNachDemBlick)
+            z.sperreNachDemBlick();
+        if (blick.vorhanden && blick.tag == datum) {
+            z.sperreVerweigert = 1;
+            if (blick.inhaber != bediener) {
+                Prompt::zeigen(z.sperrTexte[0] + blick.inhaber + z.sperrTexte[1]);
                 return -1;
             }
-            if (tag == datum && inhaber == bediener) {
-                z.sperreVerweigert = 1;
-                Prompt::zeigen(z.sperrTexte[2]);
-                return -2;
-            }
-            // A lock of an earlier day (or an unreadable one) is taken over.
-            QFile::remove(pfad);
+            Prompt::zeigen(z.sperrTexte[2]);
+            return -2;
         }
-        switch (exklusivAnlegen(pfad, bediener, datum)) {
-        case Anlegen::Ok:
+        Anlegen ergebnis;
+        if (blick.vorhanden) {
+            // A lock of an earlier day (or an unreadable one) is taken over under the table
+            // lock, after a second look: of several workstations that saw the same old lock,
+            // the first one takes it and the others find its new lock.
+            DbaseTabellensperre sperre(tabelle);
+            const Sperrinhalt jetzt = ansehen(pfad, false);
+            if (jetzt.vorhanden && jetzt.tag == datum)
+                continue;
+            if (jetzt.vorhanden)
+                QFile::remove(pfad);
+            ergebnis = exklusivAnlegen(tabelle, pfad, bediener, datum, sperre.gesperrt());
+        } else {
+            ergebnis = exklusivAnlegen(tabelle, pfad, bediener, datum, false);
+        }
+        if (ergebnis == Anlegen::Ok) {
             z.sperreVerweigert = 0;
             return 0;
-        case Anlegen::Vorhanden:
-            continue;
-        case Anlegen::Fehler:
-            break;
         }
-        break;
+        if (ergebnis == Anlegen::Fehler)
+            break;
     }
     // Without a lock file nobody else would see this editing: the record stays read-only.
     z.sperreVerweigert = 1;

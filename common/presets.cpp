@@ -2,12 +2,12 @@
 
 #include "common/tagdatei.h"
 #include "common/zustand.h"
+#include "platform/ganzdatei.h"
 #include "platform/pfade.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 QString einstellungen()
@@ -26,13 +26,10 @@ bool ersetzen(const QString &von, const QString &nach)
     QFile quelle(von);
     if (!quelle.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile ziel(nach);
-    if (!ziel.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray inhalt = quelle.readAll();
-    if (quelle.error() != QFileDevice::NoError || ziel.write(inhalt) != inhalt.size())
+    if (quelle.error() != QFileDevice::NoError)
         return false;
-    return ziel.commit();
+    return GanzeDatei::schreiben(nach, [&](QIODevice &ziel) { return ziel.write(inhalt) == inhalt.size(); });
 }
 } // namespace
 
@@ -83,11 +80,7 @@ QString LetztesPresetLesen()
 
 bool LetztesPresetSpeichern(const QString &name)
 {
-    QSaveFile datei(letztesPresetDatei());
-    if (!datei.open(QIODevice::WriteOnly))
-        return false;
-    TextSpeichern(name, datei);
-    return datei.commit();
+    return GanzeDatei::schreiben(letztesPresetDatei(), [&](QIODevice &datei) { return TextSpeichern(name, datei) == 0; });
 }
 
 bool PresetSpeichern(const QString &name, QStringList *fehler)

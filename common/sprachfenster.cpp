@@ -289,8 +289,15 @@ void FensterSprachZiel::anwenden(const QString &form, const QString &komponente,
         else
             eigenschaftSetzen(o, "caption", text);
     } else if (art == QLatin1String("TComboBox")) {
-        if (auto *c = qobject_cast<QComboBox *>(o))
-            c->setCurrentText(text);
+        // The text the combo box shows: the edit line of one that takes typing, the
+        // current item of one that does not (setCurrentText would only pick an item that
+        // already has the text, so the translation would be lost).
+        if (auto *c = qobject_cast<QComboBox *>(o)) {
+            if (c->isEditable())
+                c->setEditText(text);
+            else if (c->currentIndex() >= 0)
+                c->setItemText(c->currentIndex(), text);
+        }
     } else {
         beschriftungSetzen(o, text);
     }

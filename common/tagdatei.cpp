@@ -35,9 +35,8 @@ void kopfSchreiben(QIODevice &d, char tag, qint32 laenge)
 
 // Reads the tag and the length of a record; the length is `ersatz` when it cannot be read.
 // Returns false when not even the tag could be read.
-bool kopfLesen(QIODevice &d, qint32 &laenge, qint32 ersatz)
+bool kopfLesen(QIODevice &d, char &tag, qint32 &laenge, qint32 ersatz)
 {
-    char tag;
     const bool tagGelesen = d.read(&tag, 1) == 1;
     char len[4];
     laenge = d.read(len, 4) == 4 ? qFromLittleEndian<qint32>(len) : ersatz;
@@ -101,9 +100,13 @@ qint32 IntLaden(QIODevice &datei)
     status = 0;
     if (!lesbar(datei))
         return -1;
+    // A record of another kind (a text, a double) is refused like a bad length, and its
+    // data are left unread: a settings file of the wrong layout gives the defaults
+    // instead of values read out of other records' bytes.
+    char tag = kTagInt;
     qint32 laenge;
-    kopfLesen(datei, laenge, 4);
-    if (laenge < 1 || laenge > 4) {
+    const bool tagGelesen = kopfLesen(datei, tag, laenge, 4);
+    if ((tagGelesen && tag != kTagInt && tag != kTagChar) || laenge < 1 || laenge > 4) {
         status = -1;
         return 0;
     }
@@ -121,11 +124,12 @@ double DoubleLaden(QIODevice &datei)
     status = 0;
     if (!lesbar(datei))
         return -1.0;
+    char tag = kTagDouble;
     qint32 laenge;
-    kopfLesen(datei, laenge, 8);
-    // The value holds 8 bytes: a record of another length is refused and left unread,
-    // as IntLaden treats a bad length.
-    if (laenge != 8) {
+    const bool tagGelesen = kopfLesen(datei, tag, laenge, 8);
+    // The value holds 8 bytes: a record of another kind or length is refused and left
+    // unread, as IntLaden treats a bad length.
+    if ((tagGelesen && tag != kTagDouble) || laenge != 8) {
         status = -1;
         return 0.0;
     }
@@ -145,10 +149,13 @@ QString TextLaden(QIODevice &datei)
         status = -1;
         return {};
     }
+    char tag;
     qint32 laenge;
-    if (!kopfLesen(datei, laenge, -1))
+    if (!kopfLesen(datei, tag, laenge, -1))
         return {};
-    if (laenge <= 0 || laenge > kTextLaengeGrenze) {
+    // Only a text record is read as characters: an integer record read as a path once
+    // made a folder of its value bytes.
+    if (tag != kTagText || laenge <= 0 || laenge > kTextLaengeGrenze) {
         status = -1;
         return {};
     }
@@ -229,22 +236,17 @@ int Lesestatus()
     return bibliothek().lesestatus;
 }
 
+#include "platform/ganzdatei.h"
 #include "platform/pfade.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 bool TagDateiSchreiben(const QString &pfad, const std::function<void(QIODevice &)> &schreiber)
 {
-    QSaveFile datei(Pfade::finden(pfad));
-    if (!datei.open(QIODevice::WriteOnly))
-        return false;
-    schreiber(datei);
-    // commit() does not see a write that fails only when the buffer is flushed (a full
-    // disk, a file-size limit): flush first, and without a commit the temporary file goes.
-    if (!datei.flush())
-        return false;
-    return datei.commit();
+    return GanzeDatei::schreiben(Pfade::finden(pfad), [&](QIODevice &d) {
+        schreiber(d);
+        return true;
+    });
 }
 
 bool TagDateiLesen(const QString &pfad, const std::function<void(QIODevice &)> &leser)

@@ -20,7 +20,9 @@ int CharSpeichern(QChar zeichen, QIODevice &datei);
 int TextSpeichern(const QString &text, QIODevice &datei);
 
 // The readers set the read status (bibliothek().lesestatus) to 0 before they read and to
-// -1 when the value cannot be read.
+// -1 when the value cannot be read. Each takes only its own kind of record (IntLaden 'i'
+// and 'c', DoubleLaden 'd', TextLaden 'S'): another kind gives read status -1 and the
+// default value, and its data are left unread.
 qint32 IntLaden(QIODevice &datei);
 double DoubleLaden(QIODevice &datei);
 QString TextLaden(QIODevice &datei);
@@ -43,9 +45,10 @@ int Lesestatus();
 
 #include <functional>
 
-// Writes a whole tagged value file through schreiber: to a temporary file first, then
-// renamed over the old one, so a crash or a full disk never leaves half a file.
-// False when the file could not be created or written (the old file is then unchanged).
+// Writes a whole tagged value file through schreiber (platform/ganzdatei.h): to a
+// temporary file first, renamed over the old one only when every byte was written, so a
+// crash or a full disk never leaves half a file. False when the file could not be
+// created or written whole (the old file is then unchanged).
 bool TagDateiSchreiben(const QString &pfad, const std::function<void(QIODevice &)> &schreiber);
 // Opens a tagged value file for reading (its name found whatever its case) and hands it
 // to leser; false when it does not open.

@@ -282,3 +282,14 @@ int CsvFeldSchreiben(const QString &text, QIODevice &datei, QChar trenner)
         bytes += ';';
     return schreiben(datei, bytes) ? 0 : -1;
 }
+
+QString AnsiGross(const QString &text)
+{
+    QString gross = text;
+    for (QChar &c : gross) {
+        const QChar g = c.toUpper();
+        if (g != c && CodePage::zeichenNachAnsi(g) != '?')
+            c = g;
+    }
+    return gross;
+}

@@ -39,3 +39,8 @@ int ZeileSchreiben(QIODevice &datei);
 
 int CsvFeldSchreiben(const QString &text, QIODevice &datei, QChar trenner);
 void PruefsummeAddieren(const QString &text);
+
+// Upper case by the Windows rules for texts of the Windows-1252 code page: each character
+// on its own, so "ß" stays "ß" (not "SS") and a letter without a capital in the code page
+// ("µ") stays as it is.
+QString AnsiGross(const QString &text);

@@ -2,10 +2,10 @@
 
 #include "common/tagdatei.h"
 #include "common/zustand.h"
+#include "platform/ganzdatei.h"
 #include "platform/pfade.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QString UpdateOptionenDatei()
 {
@@ -27,11 +27,10 @@ bool UpdateOptionenLaden(const QString &pfad)
 bool UpdateOptionenSpeichern(const QString &pfad)
 {
     const BibliothekZustand &z = bibliothek();
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly))
-        return false;
-    TextSpeichern(z.datenerfasser, datei);
-    BoolSpeichern(z.updatePruefen, datei);
-    TextSpeichern(z.protokollzusatz, datei);
-    return datei.commit();
+    return GanzeDatei::schreiben(pfad, [&](QIODevice &datei) {
+        TextSpeichern(z.datenerfasser, datei);
+        BoolSpeichern(z.updatePruefen, datei);
+        TextSpeichern(z.protokollzusatz, datei);
+        return true;
+    });
 }

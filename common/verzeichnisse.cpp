@@ -3,13 +3,13 @@
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
 #include "common/zustand.h"
+#include "platform/ganzdatei.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 const QString kDateiname = QStringLiteral("Verzeichnisse_paths.dat");
@@ -83,13 +83,11 @@ int VerzeichnissePfadeLesen(QStringList &texte)
 
 int VerzeichnissePfadeSpeichern(const QStringList &texte)
 {
-    QSaveFile datei(VerzeichnisseDatei());
-    bool ok = datei.open(QIODevice::WriteOnly);
-    if (ok) {
+    const bool ok = GanzeDatei::schreiben(VerzeichnisseDatei(), [&](QIODevice &datei) {
         for (int k = 0; k < kVerzeichnisAnzahl; ++k)
             TextSpeichern(texte.value(k), datei);
-        ok = datei.commit();
-    }
+        return true;
+    });
     if (!ok) {
         Prompt::zeigen(Meldungstext(875));
         return -1;

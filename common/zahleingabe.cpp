@@ -18,7 +18,22 @@ bool EingabeNachDouble(const QString &text, double &wert)
     return true;
 }
 
-QString EingabeFehlerMeldung(const QString &feld, const QString &text)
+bool EingabeNachInt(const QString &text, qint32 &wert)
 {
-    return feld + QStringLiteral(": '") + text + QStringLiteral("' ist kein gültiger Gleitkommawert");
+    static const QRegularExpression muster(QStringLiteral("^[+-]?\\d+$"));
+    const QString t = text.trimmed();
+    if (!muster.match(t).hasMatch())
+        return false;
+    bool ok = false;
+    const qint32 w = t.toInt(&ok);
+    if (!ok)
+        return false;
+    wert = w;
+    return true;
+}
+
+QString EingabeFehlerMeldung(const QString &feld, const QString &text, bool ganzzahl)
+{
+    return feld + QStringLiteral(": '") + text
+           + (ganzzahl ? QStringLiteral("' ist kein gültiger Integerwert") : QStringLiteral("' ist kein gültiger Gleitkommawert"));
 }

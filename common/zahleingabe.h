@@ -8,5 +8,8 @@
 // ('.' or ','), an optional exponent. False for anything else, the empty text included,
 // and for values beyond the range of a double.
 bool EingabeNachDouble(const QString &text, double &wert);
-// The message of a refused edit, naming its field.
-QString EingabeFehlerMeldung(const QString &feld, const QString &text);
+// The standard conversion to a whole number: blanks around it, an optional sign and
+// digits, within 32 bits. False for anything else.
+bool EingabeNachInt(const QString &text, qint32 &wert);
+// The message of a refused edit, naming its field (ganzzahl: the edit wants a whole number).
+QString EingabeFehlerMeldung(const QString &feld, const QString &text, bool ganzzahl = false);

@@ -1,11 +1,11 @@
 #include "platform/verknuepfung.h"
+#include "platform/ganzdatei.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
@@ -137,8 +137,7 @@ namespace {
 
 bool dateiSchreiben(const QString &pfad, const QByteArray &inhalt, QFileDevice::Permissions rechte)
 {
-    QSaveFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size() || !f.commit())
+    if (!GanzeDatei::schreiben(pfad, [&](QIODevice &d) { return d.write(inhalt) == inhalt.size(); }))
         return false;
     return QFile::setPermissions(pfad, rechte);
 }

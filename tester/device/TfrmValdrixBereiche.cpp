@@ -7,6 +7,7 @@
 #include "common/zustand.h"
 #include "platform/prompt.h"
 #include "tester/device/bereichseinstellungen.h"
+#include "tester/device/schutzeinstellungen.h"
 #include "tester/main/verbindung.h"
 
 #include <QEvent>
@@ -336,7 +337,7 @@ void TfrmValdrixBereiche::btnOKClick()
         return;
     // A failed write keeps the values in force for this run; the old file stays whole.
     if (!BereichseinstellungenSpeichern(BereichseinstellungenDatei()))
-        Prompt::zeigen(QStringLiteral("error: cannot save file 'ValdrixBereichseinstellungen.dat', write protected?"));
+        Prompt::zeigen(SpeicherFehlerText(QStringLiteral("ValdrixBereichseinstellungen.dat")));
     WartenMs(1000);
     accept();
 }

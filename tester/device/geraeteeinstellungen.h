@@ -125,10 +125,11 @@ struct GeraeteEinstellungen {
     double hSoftstartBisSollstrom = 1.5;
     double hSoftstartBisSekunden = 3.0;
     double hSoftstartDarueberSekunden = 5.0;
-    double hSchnellstartBis = 0.0;
+    double hSchnellstartBis = 1.5;         // quick heating only up to this nominal current (A)
     // (The first short-circuit factor is kurzschlussAA below.)
 
-    // Reload values of the settle countdowns (tenths of a second): heater, anode, G1, G2, G3.
+    // Reload values of the settle countdowns (tenths of a second): heater, anode, G1, G2, G3
+    // ("Ueberspannung.dat" after the six margins).
     int nachladenH = 30;
     int nachladenA = 30;
     int nachladenG1 = 6;
@@ -149,6 +150,9 @@ struct GeraeteEinstellungen {
     double kurzschlussHAhi = 0.95;
     double kurzschlussHVhi = 0.2;
     double kurzschluss600 = 180.0;
+    // Copy of the G2 current factor (not stored): curve recording raises the factor for
+    // part of its run and puts it back from here.
+    double kurzschlussG2AGesichert = 0.95;
 
     // Over-voltage margins in V ("Ueberspannung.dat").
     double ueberspannungUhLo = 0.5;

@@ -10,6 +10,7 @@
 #include "platform/einzelinstanz.h"
 #include "platform/gridwidget.h"
 #include "platform/pfade.h"
+#include "platform/schliessanfrage.h"
 #include "platform/lauftext.h"
 #include "platform/led.h"
 #include "platform/shell.h"
@@ -220,6 +221,8 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
         }
     }
     hilfeTasteEinrichten(this);
+    // The title bar's close ends the program also while a message box is showing.
+    SchliessAnfrage::immerZustellen(this);
     FormCreate();
 }
 
@@ -430,7 +433,7 @@ void TfrmHaupt::aufbauen()
     verbinden("btnExe1", &TfrmHaupt::btnExe1Click);
     verbinden("btnExe2", &TfrmHaupt::btnExe2Click);
     verbinden("btnEditAutostartoptionen", &TfrmHaupt::btnEditAutostartoptionenClick);
-    verbinden("btnStatischeMessung", &TfrmHaupt::btnStatischeMessungClick);
+    pruefenAufbauen();
     connect(btnEnde, &QPushButton::clicked, this, &TfrmHaupt::btnEndeClick);
     connect(memMeldungen, &QTextEdit::textChanged, this, &TfrmHaupt::memMeldungenChange);
 }

@@ -7,6 +7,7 @@
 #include "common/texthilfen.h"
 #include "platform/gridwidget.h"
 #include "platform/led.h"
+#include "platform/uhr.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/ampel.h"
@@ -38,6 +39,10 @@ namespace {
 const char *const kWertLabels[8] = {"labHeizspannung",         "labHeizstrom",         "labAnodenspannung",
                                     "labAnodenstrom",          "labSchirmgitterspannung", "labSchirmgitterstrom",
                                     "labGitterspannung",       "labGitterspannungG3"};
+
+// Intervals (program ms) of the live-value timer and the settle countdowns.
+constexpr int kLiveIntervallMs = 10;
+constexpr int kEinschwingIntervallMs = 100;
 
 int abgeschnitten(double x)
 {
@@ -164,7 +169,7 @@ void TfrmHaupt::liveAnzeigeAufbauen()
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(10);
+    Timer1->setInterval(kLiveIntervallMs);
     connect(Timer1, &QTimer::timeout, this, &TfrmHaupt::Timer1Timer);
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
@@ -172,15 +177,17 @@ void TfrmHaupt::liveAnzeigeAufbauen()
     connect(Timer2, &QTimer::timeout, this, &TfrmHaupt::Timer2Timer);
     tmrMausGlobal = new QTimer(this);
     tmrMausGlobal->setObjectName(QStringLiteral("tmrMausGlobal"));
-    tmrMausGlobal->setInterval(100);
+    tmrMausGlobal->setInterval(kEinschwingIntervallMs);
     connect(tmrMausGlobal, &QTimer::timeout, this, &TfrmHaupt::tmrMausGlobalTimer);
 }
 
 void TfrmHaupt::TimerEinschalten()
 {
-    Timer1->start();
-    Timer2->start();
-    tmrMausGlobal->start();
+    // The intervals run on the program clock (tests speed it up), as every wait does.
+    const std::pair<QTimer *, int> timer[] = {{Timer1, kLiveIntervallMs}, {Timer2, kRegelIntervallMs},
+                                              {tmrMausGlobal, kEinschwingIntervallMs}};
+    for (const auto &[t, ms] : timer)
+        t->start(std::max(1, static_cast<int>(std::lround(Uhr::echteMs(ms)))));
 }
 
 void TfrmHaupt::TimerAusschalten()

@@ -48,6 +48,9 @@ void TfrmHaupt::PortSchrittExecute()
                 + QStringLiteral(".dat'"));
         WartenMs(2000);
     }
+    // Closed meanwhile: the port stays shut.
+    if (ProgrammEndet())
+        return;
 
     if (s.portNummer != 0) {
         SeriellerPort &port = verbindungsPort();

@@ -221,10 +221,7 @@ void TfrmHaupt::HeizungEinschaltenExecute()
     s.zeitSeit12BitSchritt = 0;
 
     const bool zwoelf = zwoelfBit(g.karteVersionH);
-    const double loMax = zwoelf ? g.bereichH.umaxLo : g.maxSHeizspannung0;
-    const bool passt = g.heizBereichAb == 0.0 ? u <= loMax : u <= g.heizBereichAb;
-    const QString eintrag = r.heizbereich.trimmed();
-    const int bereich = passt ? (eintrag == QStringLiteral("hi") ? 1 : 0) : (eintrag == QStringLiteral("lo") ? 0 : 1);
+    const int bereich = HeizbereichWaehlen(u, r.heizbereich);
     const bool sanft = s.softstartUnterdrueckt == 0 && chkSoftstart->isChecked();
 
     auto einschalten = [&] {
@@ -272,18 +269,17 @@ void TfrmHaupt::HeizungEinschaltenExecute()
         v.sollUh = w.n * g.bereichH.aufl;
         const double schrittweite = w.n * 0.01;
         einschalten();
+        // Each step counts as the heater's value only once the tester confirmed it.
+        auto schritt = [&](int n) { DacWertSenden16(55, static_cast<int>(n + o), n, s.letzterHeizwert16); };
         if (sanft) {
-            abgebrochen = softstart([&](int i) {
-                MidiSenden16Bit(55, static_cast<int>(static_cast<int>(i * schrittweite) + o));
-            });
+            abgebrochen = softstart([&](int i) { schritt(static_cast<int>(i * schrittweite)); });
         } else {
             WartenMs(200);
-            MidiSenden16Bit(55, static_cast<int>(w.n * 3 / 5 + o));
+            schritt(w.n * 3 / 5);
             WartenMs(400);
         }
         if (!abgebrochen) {
-            MidiSenden16Bit(55, w.gesendet);
-            s.letzterHeizwert16 = static_cast<std::int16_t>(w.n);
+            DacWertSenden16(55, w.gesendet, w.n, s.letzterHeizwert16);
             s.regelungH = regelung;
             s.vorherigerHeizstrom = 100000.0;
             s.umschaltTimer = 0;
@@ -297,10 +293,9 @@ void TfrmHaupt::HeizungEinschaltenExecute()
         const double schrittweite = w.n * 0.01;
         einschalten();
         if (sanft)
-            abgebrochen = softstart([&](int i) { MidiSenden(11, static_cast<int>(i * schrittweite)); });
+            abgebrochen = softstart([&](int i) { DacWertSenden8(11, static_cast<int>(i * schrittweite), s.letzterHeizwert8); });
         if (!abgebrochen) {
-            MidiSenden(11, w.n);
-            s.letzterHeizwert8 = static_cast<unsigned char>(std::clamp(w.n, 0, 255));
+            DacWertSenden8(11, w.n, s.letzterHeizwert8);
             s.regelungH = regelung;
         }
     }
@@ -416,8 +411,7 @@ void TfrmHaupt::G2SpannungEinschaltenExecute()
             MidiSenden(37, 1);
             log(T(230));
         }
-        MidiSenden(14, w.n);
-        s.letzterG2Wert8 = static_cast<unsigned char>(std::clamp(w.n, 0, 255));
+        DacWertSenden8(14, w.n, s.letzterG2Wert8);
         s.regelungG2 = regelung;
     }
     log(ergebnisZeile(231, 232, 233, 234, r.ug2, vb.sollUg2, Runden1, Runden1, ZahlAllgemein(vb.sollUg2)));
@@ -594,8 +588,7 @@ void TfrmHaupt::AnodenspannungEinschaltenExecute()
         log(T(242));
         if (rr == 1)
             log(T(243));
-        MidiSenden(12, n);
-        s.letzterAnodenwert8 = static_cast<unsigned char>(std::clamp(n, 0, 255));
+        DacWertSenden8(12, n, s.letzterAnodenwert8);
         s.regelungA = regelung;
     }
     log(ergebnisZeile(244, 245, 246, 247, r.ua, vb.sollUa, Runden1, Runden1, ZahlAllgemein(vb.sollUa)));
@@ -609,6 +602,9 @@ void TfrmHaupt::GeregeltAbschaltenExecute()
     VerbindungsZustand &vb = verbindung();
     SchaltZustand &s = schaltung();
     const GeraeteEinstellungen &g = geraet();
+    // A switch-off wins over a command that still waits for its echo (STOP pressed
+    // during a send): that command is cancelled and these go out.
+    LaufendeBefehleAbbrechen();
     s.regelungA = 0;
     s.regelungG2 = 0;
     s.regelungH = 0;

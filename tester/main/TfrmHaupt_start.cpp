@@ -25,6 +25,7 @@
 #include "tester/database/hersteller.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/device/geraeteeinstellungen.h"
+#include "tester/device/schutzeinstellungen.h"
 #include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
@@ -33,6 +34,7 @@
 #include "tester/main/roehrenlogik.h"
 #include "tester/main/schaltzustand.h"
 #include "tester/main/startende.h"
+#include "tester/main/ueberwachung.h"
 #include "tester/main/verbindung.h"
 #include "tester/special/TfrmWarten.h"
 
@@ -108,12 +110,42 @@ void TfrmHaupt::FensterpositionLaden(QWidget *fenster, QIODevice &datei)
         fenster->move(FensterpositionBegrenzen(p, desktop, fenster->frameGeometry().size()));
 }
 
+namespace {
+
+// The start-up steps after which the shut-down may save a file: the step that read it.
+constexpr int kSchrittFensterpositionen = 14;
+constexpr int kSchrittAufloesung = 15;
+constexpr int kSchrittAutostart = 16;
+constexpr int kSchrittLetzteRoehre = 42;
+constexpr int kSchrittMessungId = 43;
+
+// Marks a start-up step as done; false when the program is ending meanwhile (the main
+// window was closed during the step), so that the start-up stops there.
+bool schrittFertig(int schritt)
+{
+    haupt().startSchritt = schritt;
+    return !ProgrammEndet();
+}
+
+// Whether the start-up has read what the given step reads; nothing counts as read before
+// the start-up ran.
+bool startGelesen(int schritt)
+{
+    const HauptZustand &h = haupt();
+    return h.einmalFlag == 1 && (!h.startLaeuft || h.startSchritt >= schritt);
+}
+
+} // namespace
+
 void TfrmHaupt::FormActivate()
 {
     // 1. Once only.
     if (haupt().einmalFlag != 0)
         return;
     haupt().einmalFlag = 1;
+    haupt().startLaeuft = true;
+    // A close of the main window during the start-up ends it at its next step: every
+    // step below is followed by that check.
     if (isMinimized())
         showNormal();
     QCoreApplication::processEvents();
@@ -121,6 +153,8 @@ void TfrmHaupt::FormActivate()
     QCoreApplication::processEvents();
     raise();
     QCoreApplication::processEvents();
+    if (!schrittFertig(1))
+        return;
 
     // 2. Timers on; from now on the timers and the receive handler work.
     TimerEinschalten();
@@ -136,6 +170,8 @@ void TfrmHaupt::FormActivate()
     if (auto *sprache = qobject_cast<TfrmUebersetzung *>(FensterVon(QStringLiteral("frmUebersetzung"))))
         sprache->actSpracheLadenExecute();
     DebugMeldung(QStringLiteral("5"));
+    if (!schrittFertig(5))
+        return;
 
     // 6. Texts other windows take from the message texts.
     SperrTexteUebernehmen();
@@ -144,11 +180,15 @@ void TfrmHaupt::FormActivate()
     // 7. Second start.
     if (haupt().zweitstart == 1 && ZweitstartCountdown())
         return;
+    if (!schrittFertig(7))
+        return;
 
     // 8. The program folder must be writable.
     if (!programmordnerPruefen())
         return;
     DebugMeldung(QStringLiteral("8"));
+    if (!schrittFertig(8))
+        return;
 
     // 9.-10. Folders.
     ordnerEinrichten();
@@ -160,13 +200,19 @@ void TfrmHaupt::FormActivate()
         for (const QString &klasse : FensterpositionsListe())
             FensterpositionLaden(FensterVon(klasse), d);
     });
+    if (!schrittFertig(kSchrittFensterpositionen))
+        return;
     // 15. Converter resolution; the test panels show only when its file is there.
     haupt().testPanels = QFileInfo::exists(lokaleEinstellungen(QStringLiteral("PicBit.dat"))) ? 1 : 0;
     AufloesungLesen(lokaleEinstellungen(QStringLiteral("PicBit.dat")), verbindung().aufloesung);
+    if (!schrittFertig(kSchrittAufloesung))
+        return;
 
     // 16. Autostart options of the warm-up window.
     if (auto *warten = qobject_cast<TfrmWarten *>(FensterVon(QStringLiteral("TfrmWarten"))))
         warten->AutoStartOptionenLadenExecute();
+    if (!schrittFertig(kSchrittAutostart))
+        return;
 
     // 17. Queries compare texts without regard to case.
     dbase().grossKlein = 0;
@@ -184,10 +230,14 @@ void TfrmHaupt::FormActivate()
 
     // 21. Choice lists from the tube-type, socket and regeneration tables.
     roehrenLogik().AuswahllistenFuellen();
+    if (!schrittFertig(21))
+        return;
 
     // 23. First-start dialogs, before the settings files are read, so that a preset
     // restored there is what the program then reads.
     erststartDialoge();
+    if (!schrittFertig(23))
+        return;
 
     // 24. Settings files, each through its owner's reader.
     for (const StartLeser &l : StartEinstellungsLeser())
@@ -199,12 +249,16 @@ void TfrmHaupt::FormActivate()
     HerstellerListeLaden(bibliothek().programmordner);
 
     // 29. Temperature supervision on, instrument ranges.
-    haupt().temperaturUeberwachung = 1;
+    ueberwachung().temperaturUeberwachung = 1;
     InstrumenteBereicheExecute();
+    if (!schrittFertig(29))
+        return;
 
     // 30.-33. Port found and opened, or test mode.
     verbindungsPort().setzeProgrammordner(bibliothek().programmordner);
     PortSchrittExecute();
+    if (!schrittFertig(33))
+        return;
 
     // 35. Row titles, system-type tables, result heading, chart-series tables.
     roehrenLogik().ZeilentitelSchreiben();
@@ -223,29 +277,43 @@ void TfrmHaupt::FormActivate()
             anzeige->close();
     }
     InstrumenteBereicheExecute();
+    if (!schrittFertig(39))
+        return;
 
     // 40. Regulation off and the all-off command.
     schaltung().regelungH = 0;
     schaltung().regelungA = 0;
     schaltung().regelungG2 = 0;
     MidiSenden(63, 0);
+    if (!schrittFertig(40))
+        return;
 
     // 42. Last tube.
     roehre().nameZuLaden = LetzteRoehreLesen(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")));
     RoehrendatenLadenExecute();
+    if (!schrittFertig(kSchrittLetzteRoehre))
+        return;
 
     // 43. Measurement ID.
     messungIdEinrichten();
+    if (!schrittFertig(kSchrittMessungId))
+        return;
 
     // 44. Current system.
     roehre().aktuellesSystem = 1;
 
     // 45. A file given on the command line.
     startDateiOeffnen();
+    if (!schrittFertig(45))
+        return;
 
     // 46. Firmware check; 47. buttons free.
     FirmwarePruefen();
+    if (!schrittFertig(46))
+        return;
     TastenFreigebenExecute();
+    haupt().startSchritt = 47;
+    haupt().startLaeuft = false;
 }
 
 bool TfrmHaupt::programmordnerPruefen()
@@ -268,8 +336,7 @@ bool TfrmHaupt::programmordnerPruefen()
 
 void TfrmHaupt::ordnerEinrichten()
 {
-    VerzeichnisseStartwerte(bibliothek().programmordner);
-    VerzeichnissePfadeLaden();
+    StartOrdnerEinrichten(bibliothek().programmordner);
 }
 
 void TfrmHaupt::erststartDialoge()
@@ -284,6 +351,8 @@ void TfrmHaupt::erststartDialoge()
     }
     if (update)
         update->erstinstallationZeigen(Meldungstext(633));
+    if (ProgrammEndet())
+        return;
     if (auto *presets = qobject_cast<TfrmValdrix_EinstellungenSichern *>(FensterVon(QStringLiteral("frmValdrix_EinstellungenSichern")))) {
         presets->setTag(1);
         presets->erstinstallationZeigen(Meldungstext(689));
@@ -325,8 +394,10 @@ void TfrmHaupt::closeEvent(QCloseEvent *e)
 {
     FormClose();
     QMainWindow::closeEvent(e);
-    // Closing the main window ends the program, also while other windows of it are open.
-    QCoreApplication::quit();
+    // Closing the main window ends the program, also while other windows of it are open
+    // or a dialog of the start-up is showing.
+    if (beenden)
+        beenden();
 }
 
 void TfrmHaupt::btnEndeClick()
@@ -340,9 +411,15 @@ void TfrmHaupt::FormClose()
     if (!bibliothek().programmordner.isEmpty())
         QDir::setCurrent(bibliothek().programmordner);
     TimerAusschalten();
-    // 3.-4. Fan off, all off.
-    MidiSenden(45, 0);
-    MidiSenden(63, 0);
+    // 3.-4. Fan off, all off, once the start-up reached the port. A command that still
+    // waits for its echo (the close came during a send) gives way to them. A port that
+    // vanished gets nothing: the time-out dialog must not hold up the end.
+    const VerbindungsZustand &v = verbindung();
+    if (schnittstelle().portSchritt == 1 && (v.testmodus || (v.port && v.port->aktiv()))) {
+        LaufendeBefehleAbbrechen();
+        MidiSenden(45, 0);
+        MidiSenden(63, 0);
+    }
     // 5. From now on bytes of the tester change nothing.
     verbindung().empfangsSperreEnde = true;
     WartenMs(400);
@@ -362,31 +439,38 @@ void TfrmHaupt::FormClose()
 
 void TfrmHaupt::speicherFehler(const QString &datei)
 {
-    Meldung(QStringLiteral("error: cannot save file '") + datei + QStringLiteral("', write protected?"));
+    Meldung(SpeicherFehlerText(datei));
     WartenMs(2000);
 }
 
 void TfrmHaupt::zustandSpeichern()
 {
-    if (!LetzteRoehreSpeichern(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")), roehre().nameZuLaden))
+    // Only what the start-up has read is written back: a close during the start-up must
+    // not replace the stored state with start values.
+    if (startGelesen(kSchrittLetzteRoehre)
+        && !LetzteRoehreSpeichern(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")), roehre().nameZuLaden))
         speicherFehler(QStringLiteral("LetzteRoehre.dat"));
-    if (!MessungIdSpeichern(lokaleEinstellungen(QStringLiteral("ID.dat")), haupt().messungId))
+    if (startGelesen(kSchrittMessungId) && !MessungIdSpeichern(lokaleEinstellungen(QStringLiteral("ID.dat")), haupt().messungId))
         speicherFehler(QStringLiteral("ID.dat"));
-    QVector<FensterPosition> positionen;
-    for (const QString &klasse : FensterpositionsListe()) {
-        const QWidget *w = FensterVon(klasse);
-        if (klasse == QLatin1String("TfrmHaupt"))
-            w = this;
-        positionen.append(w ? FensterPosition{w->y(), w->x()} : FensterPosition{});
+    if (startGelesen(kSchrittFensterpositionen)) {
+        QVector<FensterPosition> positionen;
+        for (const QString &klasse : FensterpositionsListe()) {
+            const QWidget *w = FensterVon(klasse);
+            if (klasse == QLatin1String("TfrmHaupt"))
+                w = this;
+            positionen.append(w ? FensterPosition{w->y(), w->x()} : FensterPosition{});
+        }
+        if (!FensterpositionenSpeichern(lokaleEinstellungen(QStringLiteral("Fensterpos.dat")), positionen))
+            speicherFehler(QStringLiteral("Fensterpos.dat"));
     }
-    if (!FensterpositionenSpeichern(lokaleEinstellungen(QStringLiteral("Fensterpos.dat")), positionen))
-        speicherFehler(QStringLiteral("Fensterpos.dat"));
-    if (!AufloesungSpeichern(lokaleEinstellungen(QStringLiteral("PicBit.dat")), verbindung().aufloesung))
+    if (startGelesen(kSchrittAufloesung)
+        && !AufloesungSpeichern(lokaleEinstellungen(QStringLiteral("PicBit.dat")), verbindung().aufloesung))
         speicherFehler(QStringLiteral("PicBit.dat"));
     // The autostart options (the window logs a failed write itself); the easy-match
     // table and the measured-tubes list are saved here by their windows once built.
-    if (auto *warten = qobject_cast<TfrmWarten *>(FensterVon(QStringLiteral("TfrmWarten"))))
-        warten->AutostartOptionenSpeichernExecute();
+    if (startGelesen(kSchrittAutostart))
+        if (auto *warten = qobject_cast<TfrmWarten *>(FensterVon(QStringLiteral("TfrmWarten"))))
+            warten->AutostartOptionenSpeichernExecute();
 }
 
 void TfrmHaupt::keyPressEvent(QKeyEvent *e)
@@ -460,8 +544,9 @@ void TfrmHaupt::UebergabeUebernehmen()
             Meldung(u.pfad);
         } else if (u.art == QLatin1String("Valdrix.csv")) {
             haupt().startArgument = u.pfad;
-            roehre().nameZuLaden = u.bezeichnung;
-            RoehrendatenLadenExecute();
+            // The load button's action: it takes the one-shot name, prepares the next
+            // measurement and opens the special windows the tube asks for.
+            btnLadenClick();
             Meldung(u.pfad);
             // The curve window re-imports the file here.
             roehre().einmalRoehre.clear();

@@ -221,11 +221,9 @@ void TfrmValdrixTimeOutDialog::tmrTryAgainTimer()
         ledCom(true);
         if (!offen())
             return;
-        if (verbindungGescheitert()) {
-            verbindung().testmodus = false;
-            verbindung().bannerSichtbar = false;
-            VerbindungsAnzeigeZeigen();
-        }
+        // After a failed link test mode ends and the tester, which may have kept whatever
+        // it was switched to, is switched all off.
+        VerbindungWiederhergestellt();
         close();
         return;
     }

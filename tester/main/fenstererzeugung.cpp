@@ -11,8 +11,14 @@
 #include "tester/device/TfrmOptionen.h"
 #include "tester/device/TfrmOptionen2.h"
 #include "tester/device/TfrmRelaisSenden.h"
+#include "tester/device/TfrmTemperaturOptionen.h"
+#include "tester/device/TfrmUeberspannungserkennung.h"
 #include "tester/device/TfrmValdrixBereiche.h"
+#include "tester/device/TfrmValdrixKurzschlussstromOptionen.h"
+#include "tester/device/TfrmValdrixRegelung.h"
+#include "tester/device/TfrmValdrix_Delay.h"
 #include "tester/device/TfrmValdrix_HSoftstart.h"
+#include "tester/device/TfrmValdrix_OptionenHeizung.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/TfrmRS232Ports.h"
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
@@ -89,6 +95,12 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmOptionen2"), [] { return new TfrmOptionen2; }},
         {QStringLiteral("TfrmWarten"), [] { return new TfrmWarten; }},
         {QStringLiteral("TfrmOptionen_AuswertenRoehre"), [] { return new TfrmOptionen_AuswertenRoehre; }},
+        {QStringLiteral("TfrmValdrixRegelung"), [] { return new TfrmValdrixRegelung; }},
+        {QStringLiteral("TfrmValdrix_Delay"), [] { return new TfrmValdrix_Delay; }},
+        {QStringLiteral("TfrmValdrixKurzschlussstromOptionen"), [] { return new TfrmValdrixKurzschlussstromOptionen; }},
+        {QStringLiteral("TfrmValdrix_OptionenHeizung"), [] { return new TfrmValdrix_OptionenHeizung; }},
+        {QStringLiteral("TfrmUeberspannungserkennung"), [] { return new TfrmUeberspannungserkennung; }},
+        {QStringLiteral("TfrmTemperaturOptionen"), [] { return new TfrmTemperaturOptionen; }},
     };
     return tabelle;
 }

@@ -19,10 +19,24 @@ struct HauptZustand {
 
     // Start and end.
     int einmalFlag = 0;                 // set at the first activation of the main window
+    bool startLaeuft = false;           // the start-up has begun and not yet run through
+    int startSchritt = 0;               // the last start-up step done
     unsigned char zweitstart = 0;       // set by the single-instance guard
     unsigned char keinSpeichern = 0;    // closing the main window saves nothing
     bool splashUnterdrueckt = false;    // "/NOSPLASH" was given
     QString programmordner;             // folder of the running program
+
+    // Folders the start-up sets beside the configured ones: the socket drawings (not
+    // configurable), the dBASE tables of the record editor and lists (the program folder
+    // unless set before), the common data folder as the start-up found it (read by the
+    // print designer), and whether the picture folders exist (the picture loaders look
+    // only where they do).
+    QString sockelPinOrdner;
+    QString datenbankOrdner;
+    QString globaleDatenKopie;
+    bool bilderOrdnerDa = false;        // program folder + tube-picture folder name
+    bool fassungenOrdnerDa = false;     // program folder + "Fassungen"
+    bool sockelOrdnerDa = false;        // program folder + "Sockel"
 
     // Start-up and shut-down.
     qint32 messungId = 0;               // measurement ID ("ID.dat")
@@ -30,7 +44,6 @@ struct HauptZustand {
     QStringList kommandozeile;          // the program's arguments
     int ladeModus = 0;                  // 1: the loaders take the file from startArgument
     unsigned char importFlag = 0;       // curve hand-over: 1 = show before importing
-    unsigned char temperaturUeberwachung = 0;
 
     // Button lock.
     unsigned char tastenGesperrt = 0;

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -142,12 +141,10 @@ int RS232PortLaden()
 int RS232PortSpeichern()
 {
     const SchnittstellenZustand &z = schnittstelle();
-    QSaveFile datei(EinstellungsDatei(QStringLiteral("RS232Port.dat")));
-    if (datei.open(QIODevice::WriteOnly)) {
+    TagDateiSchreiben(EinstellungsDatei(QStringLiteral("RS232Port.dat")), [&](QIODevice &datei) {
         IntSpeichern(z.portNummer, datei);
         IntSpeichern(z.baudrate, datei);
-        datei.commit();
-    }
+    });
     return 1;
 }
 
@@ -253,6 +250,8 @@ void RichtigenComPortSuchen(const StringGrid &grid)
                     return;
                 }
                 WartenMs(kLauschMs);
+                if (ProgrammEndet())
+                    break;
             }
             port.schliessen();
         }
@@ -262,6 +261,9 @@ void RichtigenComPortSuchen(const StringGrid &grid)
     z.portNummer = 0;
     v.gueltigeMeldung = false;
     for (int r = grid.fixedRows(); r < grid.rowCount(); ++r) {
+        // The program ends during the search (its window was closed): no further port.
+        if (ProgrammEndet())
+            break;
         const int nummer = zellenNummer(grid.cell(PortGrid::kNummer, r));
         if (nummer == 0)
             continue;
@@ -286,7 +288,7 @@ void RichtigenComPortSuchen(const StringGrid &grid)
             z.portNummer = 0;
             continue;
         }
-        for (int i = 0; i < kLauschSchritte; ++i) {
+        for (int i = 0; i < kLauschSchritte && !ProgrammEndet(); ++i) {
             WartenMs(kLauschMs);
             if (v.gueltigeMeldung) {
                 PortMeldung(gefundenText(nummer, z.baudrate));

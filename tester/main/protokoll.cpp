@@ -16,6 +16,25 @@ Rahmen befehlsRahmen(int befehl, int wert)
     return {kBefehl, static_cast<std::uint8_t>(d1), static_cast<std::uint8_t>(wert)};
 }
 
+bool istAbschaltung(int befehl, int wert)
+{
+    switch (befehl) {
+    case kAllesAus:
+    case kAllePinsAus:
+    case kLuefter:
+        return true;
+    case kVakuumWiderstand:
+    case kG2WiderstaendeA1A2:
+    case kExterneHeizung:
+    case kAnodenErhoehung:
+        return wert == 0;
+    default:
+        // Pins, 8-bit supplies, output relays, the continuity tester and the 16-bit
+        // supplies with their high byte.
+        return wert == 0 && ((befehl >= kPinRelais1 && befehl <= kDurchgangspruefer) || (befehl >= kHighByte && befehl <= kHeizung16));
+    }
+}
+
 Rahmen echoRahmen(const Rahmen &gesendet)
 {
     return {kEcho, gesendet[1], gesendet[2]};

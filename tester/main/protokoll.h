@@ -76,6 +76,10 @@ constexpr int kFirmwareAb = 40;
 
 using Rahmen = std::array<std::uint8_t, 3>;
 
+// A command that switches something off or only protects (all off, all pins off, the
+// fan, or a relay, supply or pin set to 0). It never energises the tube.
+bool istAbschaltung(int befehl, int wert);
+
 // Command frame: 0x90, command (+64 when value >= 128), value with bit 7 removed.
 Rahmen befehlsRahmen(int befehl, int wert);
 // The echo the tester returns for a frame as written.

@@ -41,8 +41,9 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
     const VerbindungsZustand &v = verbindung();
     const GeraeteEinstellungen &g = geraet();
     const RoehrenDaten &r = roehre();
-    const auto senden = befehle.senden ? befehle.senden : std::function<int(int, int)>(MidiSenden);
-    const auto senden16 = befehle.senden16 ? befehle.senden16 : std::function<int(int, int)>(MidiSenden16Bit);
+    const BestaetigtSenden senden = befehle.senden ? befehle.senden : BestaetigtSenden(MidiSendenBestaetigt);
+    const BestaetigtSenden senden16 = befehle.senden16 ? befehle.senden16 : BestaetigtSenden(MidiSenden16Bit);
+    SchaltZustand &sz = schaltung();
     const double schwelle = kKartenVersion12Bit;
     const bool h12 = g.karteVersionH >= schwelle;
     const bool lo = schaltung().heizbereichHi == 0;
@@ -86,15 +87,13 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
     if (!h12 && schaltung().regelungH == 1 && schaltung().stromRegelPhase == 0) {
         const double unten = lo ? g.regHUloU : g.regHUhiU;
         const double oben = lo ? g.regHUloO : g.regHUhiO;
-        if (r.uh - unten > v.uh && schaltung().letzterHeizwert8 < 255) {
+        if (r.uh - unten > v.uh && sz.letzterHeizwert8 < 255) {
             aus(false, regeln + QStringLiteral("++"));
-            ++schaltung().letzterHeizwert8;
-            senden(11, schaltung().letzterHeizwert8);
+            DacWertSenden8(11, sz.letzterHeizwert8 + 1, sz.letzterHeizwert8, senden);
         }
-        if (r.uh + oben < v.uh && schaltung().letzterHeizwert8 > 0) {
+        if (r.uh + oben < v.uh && sz.letzterHeizwert8 > 0) {
             aus(false, regeln + QStringLiteral("--"));
-            --schaltung().letzterHeizwert8;
-            senden(11, schaltung().letzterHeizwert8);
+            DacWertSenden8(11, sz.letzterHeizwert8 - 1, sz.letzterHeizwert8, senden);
         }
     }
 
@@ -103,24 +102,23 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
         const double s = g.bereichH.aufl;
         const double o = g.bereichH.offsetDA;
         const double d = g.reg12BitMaxAbweichung;
-        if ((r.ih - g.reg12BitHU) * 1000.0 > v.ih && r.uh + d > (schaltung().letzterHeizwert16 + 1) * s) {
+        if ((r.ih - g.reg12BitHU) * 1000.0 > v.ih && r.uh + d > (sz.letzterHeizwert16 + 1) * s) {
             aus(false, regeln + QStringLiteral("++"));
-            ++schaltung().letzterHeizwert16;
-            if (lo && schaltung().letzterHeizwert16 > g.bereichH.umaxLoDA) {
+            int n = sz.letzterHeizwert16 + 1;
+            if (lo && n > g.bereichH.umaxLoDA) {
                 aus(false, Meldungstext(789));
-                schaltung().letzterHeizwert16 = static_cast<int>(g.bereichH.umaxLoDA);
-            } else if (!lo && schaltung().letzterHeizwert16 > g.bereichH.umaxHiDA) {
-                schaltung().letzterHeizwert16 = static_cast<int>(g.bereichH.umaxHiDA);
+                n = static_cast<int>(g.bereichH.umaxLoDA);
+            } else if (!lo && n > g.bereichH.umaxHiDA) {
+                n = static_cast<int>(g.bereichH.umaxHiDA);
             }
-            senden16(55, static_cast<int>(schaltung().letzterHeizwert16 + o));
-            schaltung().zeitSeit12BitSchritt = 0;
+            DacWertSenden16(55, static_cast<int>(n + o), n, sz.letzterHeizwert16, senden16);
+            sz.zeitSeit12BitSchritt = 0;
         }
-        if ((r.ih + g.reg12BitHO) * 1000.0 < v.ih && r.uh - d < (schaltung().letzterHeizwert16 - 1) * s) {
+        if ((r.ih + g.reg12BitHO) * 1000.0 < v.ih && r.uh - d < (sz.letzterHeizwert16 - 1) * s) {
             aus(false, regeln + QStringLiteral(" --"));
-            if (schaltung().letzterHeizwert16 > 0)
-                --schaltung().letzterHeizwert16;
-            senden16(55, static_cast<int>(schaltung().letzterHeizwert16 + o));
-            schaltung().zeitSeit12BitSchritt = 0;
+            const int n = sz.letzterHeizwert16 > 0 ? sz.letzterHeizwert16 - 1 : 0;
+            DacWertSenden16(55, static_cast<int>(n + o), n, sz.letzterHeizwert16, senden16);
+            sz.zeitSeit12BitSchritt = 0;
         }
         if (schaltung().zeitSeit12BitSchritt > kStabilMs)
             schaltung().heizungStabil = 1;
@@ -133,18 +131,16 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
         const double m = lo ? g.maxSHeizspannung0 : g.maxSHeizspannung1;
         const double unten = lo ? g.regHIloU : g.regHIhiU;
         const double oben = lo ? g.regHIloO : g.regHIhiO;
-        const bool zuWenig = (r.ih - unten) * 1000.0 > v.ih && r.uh * kHeizspannungGrenze >= schaltung().letzterHeizwert8 * m / 255.0;
-        if (zuWenig && schaltung().letzterHeizwert8 < 255) {
+        const bool zuWenig = (r.ih - unten) * 1000.0 > v.ih && r.uh * kHeizspannungGrenze >= sz.letzterHeizwert8 * m / 255.0;
+        if (zuWenig && sz.letzterHeizwert8 < 255) {
             aus(false, regeln + QStringLiteral("++"));
-            ++schaltung().letzterHeizwert8;
-            senden(11, schaltung().letzterHeizwert8);
+            DacWertSenden8(11, sz.letzterHeizwert8 + 1, sz.letzterHeizwert8, senden);
         } else if (zuWenig && lo) {
             aus(false, Meldungstext(789));
         }
-        if ((r.ih + oben) * 1000.0 < v.ih && schaltung().letzterHeizwert8 > 0) {
+        if ((r.ih + oben) * 1000.0 < v.ih && sz.letzterHeizwert8 > 0) {
             aus(false, regeln + QStringLiteral("--"));
-            --schaltung().letzterHeizwert8;
-            senden(11, schaltung().letzterHeizwert8);
+            DacWertSenden8(11, sz.letzterHeizwert8 - 1, sz.letzterHeizwert8, senden);
         }
     }
 
@@ -157,14 +153,10 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
             led = false;
             return;
         }
-        if (soll - unten > ist && wert < 255) {
-            ++wert;
-            senden(befehl, wert);
-        }
-        if (soll + oben < ist && wert > 0) {
-            --wert;
-            senden(befehl, wert);
-        }
+        if (soll - unten > ist && wert < 255)
+            DacWertSenden8(befehl, wert + 1, wert, senden);
+        if (soll + oben < ist && wert > 0)
+            DacWertSenden8(befehl, wert - 1, wert, senden);
         led = true;
     };
     if (g.karteVersionA < schwelle) {

@@ -4,6 +4,7 @@
 // heater from voltage to current regulation. Plain logic; the main window's Timer2
 // calls it and shows the LEDs it leaves in the state.
 #include "tester/main/ueberwachung.h"
+#include "tester/main/verbindung.h"
 
 struct RegelZustand {
     // The regulation flags, the state of the heater regulation and the last converter
@@ -22,11 +23,13 @@ void regelungZuruecksetzen();
 // Interval of the regulation timer (ms).
 constexpr int kRegelIntervallMs = 300;
 
-// Sends one regulation command; tests and the window replace it (default MidiSenden
-// and MidiSenden16Bit).
+// Sends one regulation command and answers 0 only when the tester confirmed it; tests
+// replace them (default MidiSendenBestaetigt and MidiSenden16Bit). A step is stored as the
+// converter value only when confirmed; a refused step is tried again at the next tick
+// from the value the tester holds.
 struct RegelBefehle {
-    std::function<int(int, int)> senden;
-    std::function<int(int, int)> senden16;
+    BestaetigtSenden senden;
+    BestaetigtSenden senden16;
 };
 
 // The regulation part of one tick; the regulation choice is verbindung().stromregelung

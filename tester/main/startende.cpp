@@ -6,6 +6,11 @@
 #include "tester/device/optionen.h"
 #include "tester/device/optionen2.h"
 #include "tester/tests/ergebnisraster.h"
+#include "tester/device/schutzeinstellungen.h"
+#include "common/verzeichnisse.h"
+#include "common/zustand.h"
+#include "platform/pfade.h"
+#include "tester/main/hauptzustand.h"
 
 #include <QFileInfo>
 
@@ -136,6 +141,21 @@ bool UebergabeSchreiben(const QString &datei, const Uebergabe &u)
     });
 }
 
+void StartOrdnerEinrichten(const QString &programmordner)
+{
+    HauptZustand &h = haupt();
+    VerzeichnisseStartwerte(programmordner);
+    h.sockelPinOrdner = programmordner + QStringLiteral("/Sockel_PinNr/");
+    if (h.datenbankOrdner.isEmpty())
+        h.datenbankOrdner = programmordner;
+    VerzeichnissePfadeLaden();
+    h.globaleDatenKopie = bibliothek().globaleDatenOrdner;
+    auto da = [&](const QString &name) { return QFileInfo(Pfade::inOrdner(programmordner, name)).isDir(); };
+    h.bilderOrdnerDa = da(h.bilderOrdnerName);
+    h.fassungenOrdnerDa = da(QStringLiteral("Fassungen"));
+    h.sockelOrdnerDa = da(QStringLiteral("Sockel"));
+}
+
 QString SchreibtestGrund(int ergebnis)
 {
     switch (ergebnis) {
@@ -163,12 +183,12 @@ QVector<StartLeser> &StartEinstellungsLeser()
         {"options_evaluate_tube.dat", StartOrdner::GemeinsameDaten, AuswertenRoehreLaden},
         {"ValdrixBereichseinstellungen.dat", StartOrdner::LokaleEinstellungen,
          [](const QString &p) { BereichseinstellungenLaden(p); }},
-        {"ValdrixRegelung.dat", StartOrdner::LokaleEinstellungen, nullptr},              // RegelungLaden
-        {"ValdrixDelay.dat", StartOrdner::LokaleEinstellungen, nullptr},                 // DelayLaden
-        {"ValdrixHSoftstartOptionen.dat", StartOrdner::LokaleEinstellungen, nullptr},    // HSoftstartLaden
+        {"ValdrixRegelung.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { RegelungLaden(p); }},
+        {"ValdrixDelay.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { DelayLaden(p); }},
+        {"ValdrixHSoftstartOptionen.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { HSoftstartLaden(p); }},
         {"ValdrixAlleTest.dat", StartOrdner::LokaleEinstellungen, nullptr},              // StapelJobLaden
-        {"Ueberspannung.dat", StartOrdner::LokaleEinstellungen, nullptr},                // UeberspannungLaden
-        {"TemperaturOptionen.dat", StartOrdner::LokaleEinstellungen, nullptr},           // TemperaturOptionenLaden
+        {"Ueberspannung.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { UeberspannungLaden(p); }},
+        {"TemperaturOptionen.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { TemperaturOptionenLaden(p); }},
         {"Optionen2.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { Optionen2Laden(p); }},
     };
     return liste;
@@ -179,7 +199,7 @@ QVector<StartLeser> &StartGeraeteLeser()
     static QVector<StartLeser> liste = {
         {"Kalibrierdaten.dat", StartOrdner::LokaleEinstellungen, nullptr}, // KalibrierdatenLaden
         {"Valdrix.opt", StartOrdner::LokaleEinstellungen, [](const QString &p) { OptionenLaden(p); }},
-        {"Kurzschluss.dat", StartOrdner::LokaleEinstellungen, nullptr},    // KurzschlussLaden
+        {"Kurzschluss.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { KurzschlussLaden(p); }},
     };
     return liste;
 }

@@ -56,6 +56,11 @@ struct Uebergabe {
 bool UebergabeLesen(const QString &datei, Uebergabe &u);
 bool UebergabeSchreiben(const QString &datei, const Uebergabe &u);
 
+// Start-up, folders: the start values of the configured folders, the socket-pin folder
+// and the database folder, then the folder settings file, a copy of the resulting common
+// data folder, and the flags of the three picture folders (found whatever their case).
+void StartOrdnerEinrichten(const QString &programmordner);
+
 // The reason of a failed folder write test (VerzeichnisSchreibtest result) as the
 // message text the start-up shows.
 QString SchreibtestGrund(int ergebnis);

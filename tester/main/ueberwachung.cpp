@@ -133,7 +133,8 @@ int TemperaturPruefen()
     UeberwachungsZustand &u = ueberwachung();
     VerbindungsZustand &v = verbindung();
     const GeraeteEinstellungen &g = geraet();
-    if (u.temperaturUeberwachung != 1)
+    // Test mode reports no heat-sink temperature of the tester.
+    if (u.temperaturUeberwachung != 1 || v.testmodus)
         return -1;
     const double t = v.temperatur;
     if (t >= g.temperaturAbbruch)

@@ -101,7 +101,7 @@ void allesAusVorbereiten()
 {
     VerbindungsZustand &z = verbindung();
     const GeraeteEinstellungen &g = geraet();
-    z.sperre = false;
+    LaufendeBefehleAbbrechen();
     z.allesAusserHeizungAus = false;
     const QString allesAus = Meldungstext(702);
     const QString letzte = letzteMeldung(); // null while the log is empty
@@ -113,7 +113,28 @@ void allesAusVorbereiten()
     z.ueberstrom = false;
 }
 
-bool rahmenSchreiben(const Protokoll::Rahmen &r)
+// Real time for the echo bookkeeping: the line's delays are real, whatever the program clock.
+double echtzeitMs()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void faelligeEchosVergessen()
+{
+    std::deque<AusstehendesEcho> &offen = verbindung().ausstehendeEchos;
+    const double jetzt = echtzeitMs();
+    std::erase_if(offen, [&](const AusstehendesEcho &a) { return a.faelligMs < jetzt; });
+}
+
+bool echoAussteht(const Protokoll::Rahmen &echo)
+{
+    faelligeEchosVergessen();
+    const std::deque<AusstehendesEcho> &offen = verbindung().ausstehendeEchos;
+    return std::any_of(offen.begin(), offen.end(), [&](const AusstehendesEcho &a) { return a.echo == echo; });
+}
+
+bool rahmenSchreiben(const Protokoll::Rahmen &r, LaufendeSendung *sendung)
 {
     VerbindungsZustand &z = verbindung();
     if (!z.port)
@@ -121,17 +142,69 @@ bool rahmenSchreiben(const Protokoll::Rahmen &r)
     for (std::uint8_t b : r)
         if (!z.port->schreibeZeichen(static_cast<char>(b)))
             return false;
+    if (sendung)
+        sendung->schreibzeiten.push_back(echtzeitMs());
     return true;
 }
 
-bool echoPasst(const Protokoll::Rahmen &gesendet)
+// An echo arrived. It confirms the innermost command waiting for exactly this echo;
+// otherwise it is a late echo of an earlier write and confirms nothing.
+void echoZuordnen(const Protokoll::Rahmen &echo)
 {
-    return verbindung().echo == Protokoll::echoRahmen(gesendet);
+    VerbindungsZustand &z = verbindung();
+    for (auto it = z.laufendeSendungen.rbegin(); it != z.laufendeSendungen.rend(); ++it) {
+        LaufendeSendung &s = **it;
+        if (s.echo == echo && !s.schreibzeiten.empty()) {
+            if (s.echos++ == 0)
+                s.erstesEchoMs = echtzeitMs();
+            return;
+        }
+    }
+    faelligeEchosVergessen();
+    const auto it = std::find_if(z.ausstehendeEchos.begin(), z.ausstehendeEchos.end(),
+                                 [&](const AusstehendesEcho &a) { return a.echo == echo; });
+    if (it != z.ausstehendeEchos.end())
+        z.ausstehendeEchos.erase(it);
+}
+
+// A finished command whose writes were not all answered: the echoes still to come are
+// owed. The tester answers in order, so the first echo answered the first write, and the
+// echo delay it showed tells when the others are due.
+void ausstehendeEchosMerken(const LaufendeSendung &s)
+{
+    VerbindungsZustand &z = verbindung();
+    if (s.echos > 0)
+        z.echoLaufzeitMs = s.erstesEchoMs - s.schreibzeiten.front();
+    const double spielraum = 10.0 + z.echoLaufzeitMs / 2.0;
+    for (std::size_t i = static_cast<std::size_t>(s.echos); i < s.schreibzeiten.size(); ++i)
+        z.ausstehendeEchos.push_back({s.echo, s.schreibzeiten[i] + z.echoLaufzeitMs + spielraum});
+}
+
+bool nachAllesAusGesperrt()
+{
+    for (const QPointer<QObject> &w : verbindung().nachAllesAus)
+        if (w)
+            return true;
+    return false;
+}
+
+// A send that an all-off cancelled: its handler may not go on switching. The latch lives
+// until control returns to the event loop that dispatched that handler (a deferred
+// deletion fires exactly then, not inside the handler's own waits).
+void nachAllesAusSperren()
+{
+    VerbindungsZustand &z = verbindung();
+    z.nachAllesAus.removeAll(QPointer<QObject>());
+    if (!QCoreApplication::instance())
+        return;
+    auto *waechter = new QObject;
+    z.nachAllesAus.append(waechter);
+    waechter->deleteLater();
 }
 
 // One poll of the echo wait: window messages run for about a millisecond of real time,
-// less when the awaited echo arrives.
-void echoPollen(const Protokoll::Rahmen &gesendet)
+// less when the awaited echo arrives or the send is cancelled.
+void echoPollen(const LaufendeSendung &sendung)
 {
     if (!QCoreApplication::instance()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
@@ -145,7 +218,7 @@ void echoPollen(const Protokoll::Rahmen &gesendet)
     QMetaObject::Connection verbindungEmpfang;
     if (SeriellerPort *p = verbindung().port.get())
         verbindungEmpfang = QObject::connect(p, &SeriellerPort::empfangen, &schleife, [&] {
-            if (echoPasst(gesendet))
+            if (sendung.echos > 0 || sendung.abgebrochen)
                 schleife.quit();
         });
     wecker.start(kPollMs);
@@ -182,58 +255,82 @@ SeriellerPort &verbindungsPort()
 int MidiSenden(int befehl, int wert)
 {
     VerbindungsZustand &z = verbindung();
-    if (befehl == Protokoll::kAllesAus)
+    const bool allesAus = befehl == Protokoll::kAllesAus;
+    if (allesAus)
         allesAusVorbereiten();
+    // The program is ending: nothing more goes to the tester.
+    if (z.empfangsSperreEnde)
+        return -1;
     if (z.sperre)
         return -1;
+    if (nachAllesAusGesperrt() && !Protokoll::istAbschaltung(befehl, wert))
+        return -1;
     z.sperre = true;
-    // The guard is released on every way out, failures included, so a failed send does
-    // not silently swallow every later command.
-    struct Freigabe {
-        ~Freigabe() { verbindung().sperre = false; }
-    } freigabe;
-    z.letzterBestaetigt = false;
+    const Protokoll::Rahmen rahmen = Protokoll::befehlsRahmen(befehl, wert);
+    LaufendeSendung sendung;
+    sendung.echo = Protokoll::echoRahmen(rahmen);
+    z.laufendeSendungen.push_back(&sendung);
+    // On every way out: the guard is released (a failed send does not silently swallow
+    // every later command), unanswered writes leave their echoes owed, and a cancelled
+    // send latches its handler.
+    struct Ende {
+        LaufendeSendung &s;
+        bool bestaetigt = false;
+        ~Ende()
+        {
+            VerbindungsZustand &v = verbindung();
+            std::erase(v.laufendeSendungen, &s);
+            v.sperre = false;
+            // (a command sent from inside the wait may have set it meanwhile)
+            v.letzterBestaetigt = bestaetigt;
+            ausstehendeEchosMerken(s);
+            if (s.abgebrochen)
+                nachAllesAusSperren();
+        }
+    } ende{sendung};
     if (z.testmodus)
         return -1;
-    if (befehl == Protokoll::kAllesAus)
+    if (allesAus)
         z.erhoehungGespeichert = 0;
-    const Protokoll::Rahmen rahmen = Protokoll::befehlsRahmen(befehl, wert);
 
     if (!z.port || !z.port->aktiv()) {
         testmodusWegenFehler(Abbruch::kSchnittstelleInaktiv, {});
-        return 0;
+        return sendung.abgebrochen ? -1 : 0;
     }
-    if (!rahmenSchreiben(rahmen)) {
+    // Late echoes of the same frame written before must not confirm this one: let those
+    // still due arrive first (they are dropped on arrival).
+    while (echoAussteht(sendung.echo) && !sendung.abgebrochen)
+        echoPollen(sendung);
+    if (sendung.abgebrochen)
+        return -1;
+    // An echo still standing from before belongs to an earlier command.
+    z.echo[0] = 0;
+    if (!rahmenSchreiben(rahmen, &sendung)) {
         testmodusWegenFehler(Abbruch::kSchreibfehler, kSchreibfehler1);
-        return 0;
+        return sendung.abgebrochen ? -1 : 0;
     }
     z.sendeAktivitaet = true;
     WartenPraezise(geraet().delayMidi);
 
     z.wiederholungen = 0;
     int polls = 0;
-    bool bestaetigt = false;
     for (;;) {
-        if (echoPasst(rahmen)) {
-            bestaetigt = true;
+        if (sendung.abgebrochen || sendung.echos > 0)
             break;
-        }
         if (++polls > kPollsBisWiederholung) {
             polls = 0;
             ++z.wiederholungenGesamt;
-            if (!rahmenSchreiben(rahmen)) {
+            if (!rahmenSchreiben(rahmen, &sendung)) {
                 testmodusWegenFehler(Abbruch::kSchreibfehler, kSchreibfehler2);
-                return 0;
+                return sendung.abgebrochen ? -1 : 0;
             }
             ++z.wiederholungen;
             z.sendeAktivitaet = true;
             WartenPraezise(3);
         }
-        echoPollen(rahmen);
-        if (echoPasst(rahmen)) {
-            bestaetigt = true;
+        echoPollen(sendung);
+        if (sendung.abgebrochen || sendung.echos > 0)
             break;
-        }
         if (z.wiederholungen > kWiederholungenBisZeitueberschreitung) {
             zeitueberschreitungZeigen();
             z.wiederholungen = 0;
@@ -241,15 +338,22 @@ int MidiSenden(int befehl, int wert)
         }
     }
     z.echo[0] = 0;
-    if (!bestaetigt) {
+    if (sendung.abgebrochen)
+        return -1; // the all-off's reason stands; the tester is all off
+    if (sendung.echos == 0) {
         // The tester did not take the command: a running test must stop rather than judge
         // a tube that was never switched. An abort already pending keeps its reason.
         if (z.abbruchcode >= 0)
             z.abbruchcode = Abbruch::kKeinEcho;
         return -1;
     }
-    z.letzterBestaetigt = true;
+    ende.bestaetigt = true;
     return 0;
+}
+
+int MidiSendenBestaetigt(int befehl, int wert)
+{
+    return MidiSenden(befehl, wert) == 0 && verbindung().letzterBestaetigt ? 0 : -1;
 }
 
 int MidiSenden16Bit(int befehl, int wert)
@@ -258,11 +362,17 @@ int MidiSenden16Bit(int befehl, int wert)
         return -1;
     // A negative value would reach the tester as a near-maximum output.
     wert = std::clamp(wert, 0, 4095);
-    if (MidiSenden(Protokoll::kHighByte, wert / 256) != 0 || !verbindung().letzterBestaetigt)
+    if (MidiSendenBestaetigt(Protokoll::kHighByte, wert / 256) != 0)
         return -1; // the low byte alone would combine with a stale high byte
-    if (MidiSenden(befehl, wert % 256) != 0 || !verbindung().letzterBestaetigt)
-        return -1;
-    return 0;
+    return MidiSendenBestaetigt(befehl, wert % 256);
+}
+
+void LaufendeBefehleAbbrechen()
+{
+    VerbindungsZustand &z = verbindung();
+    for (LaufendeSendung *s : z.laufendeSendungen)
+        s->abgebrochen = true;
+    z.sperre = false;
 }
 
 int DacWertAufrunden(int step)
@@ -270,23 +380,6 @@ int DacWertAufrunden(int step)
     if (step == 0)
         return 0;
     return step < 254 ? step + 1 : step;
-}
-
-int DacWertSenden8(int befehl, int wert, int &gespeichert)
-{
-    wert = std::clamp(wert, 0, 255);
-    if (MidiSenden(befehl, wert) != 0 || !verbindung().letzterBestaetigt)
-        return -1;
-    gespeichert = wert;
-    return 0;
-}
-
-int DacWertSenden16(int befehl, int wert, int &gespeichert)
-{
-    if (MidiSenden16Bit(befehl, wert) != 0)
-        return -1;
-    gespeichert = std::clamp(wert, 0, 4095);
-    return 0;
 }
 
 void VerbindungWiederhergestellt()
@@ -324,6 +417,7 @@ void EmpfangeneBytesVerarbeiten(const QByteArray &bytes)
         const std::uint8_t s = r[0];
         if (s == Protokoll::kEcho) {
             z.echo = r;
+            echoZuordnen(r);
         } else if (s == Protokoll::kKanal10Bit) {
             const int kanal = Protokoll::kanal10BitVon(r[2]);
             if (kanal != Protokoll::kDurchgang && kanal != Protokoll::kStatuscode && kanal != Protokoll::kStatusbyte)
@@ -529,11 +623,13 @@ void MesswertUmrechnen(int kanal, int roh)
         z.ih = Runden2(std::max(v, 0.0));
         return;
     }
+    // Status channels: the low byte of the frame that carries them, never that of an
+    // earlier frame (a 12-bit frame on channel 13 must not re-read a measured value).
     case Protokoll::kDurchgang:
-        z.durchgangsbyte = z.statusLowByte;
+        z.durchgangsbyte = roh & 0xFF;
         return;
     case Protokoll::kStatuscode: {
-        const int code = z.statusLowByte;
+        const int code = roh & 0xFF;
         if (code == Protokoll::kUeberstromAnode || code == Protokoll::kUeberstromHeizung
             || code == Protokoll::kUeberstromG2) {
             z.ueberstrom = true;

@@ -4,11 +4,16 @@
 // thread; the echo wait pumps events, so the receive handler and timers run inside it.
 #include "tester/main/protokoll.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class SeriellerPort;
 
@@ -44,6 +49,23 @@ struct VerbindungsHooks {
     std::function<void()> anzeigeGeaendert;
 };
 
+// A command waiting for its echo (MidiSenden keeps one on its stack while it waits).
+struct LaufendeSendung {
+    Protokoll::Rahmen echo{0, 0, 0};  // the echo that confirms it
+    std::vector<double> schreibzeiten; // real time of each write (the first and the resends)
+    int echos = 0;                     // its echoes received so far
+    double erstesEchoMs = 0.0;         // real time of the first of them
+    bool abgebrochen = false;          // an all-off cancelled it: no resend, not confirmed
+};
+
+// An echo still owed to a write of a finished command: the tester may answer late, and
+// such an echo must not confirm a later identical command. It is due by faelligMs (real
+// time); after that it counts as lost.
+struct AusstehendesEcho {
+    Protokoll::Rahmen echo{0, 0, 0};
+    double faelligMs = 0.0;
+};
+
 // Link state and measured values.
 struct VerbindungsZustand {
     // Sending.
@@ -56,6 +78,12 @@ struct VerbindungsZustand {
     int wiederholungenGesamt = 0;      // resends since program start
     bool letzterBestaetigt = false;    // the last command got its echo
     bool zeitueberschreitungOffen = false;
+    std::vector<LaufendeSendung *> laufendeSendungen; // innermost last
+    std::deque<AusstehendesEcho> ausstehendeEchos;   // owed by finished commands
+    double echoLaufzeitMs = 0.0;                     // echo delay seen last (real ms)
+    // While one of these lives, the handler whose send an all-off cancelled is still
+    // running: its further commands are refused, switch-offs excepted (see MidiSenden).
+    QList<QPointer<QObject>> nachAllesAus;
 
     // Shown by the main window.
     bool bannerSichtbar = false;       // "Testmodus - ohne Hardware"
@@ -107,6 +135,12 @@ struct VerbindungsZustand {
 };
 
 VerbindungsZustand &verbindung();
+// The program is about to end or restart (the end receive block is set): nothing more is
+// sent, and a start-up or search under way stops at its next step.
+inline bool ProgrammEndet()
+{
+    return verbindung().empfangsSperreEnde;
+}
 // Back to the start values; closes and drops the port.
 void verbindungZuruecksetzen();
 // The port of the link (created on first use, its receive event wired to VaComm1RxChar).
@@ -114,17 +148,50 @@ SeriellerPort &verbindungsPort();
 
 // Sends one command (1..63, value 0..255) and waits for its echo. 0 when the echo came
 // or the link failed and test mode was entered; -1 when refused (another send under way,
-// test mode) or when the echo never came after all resends (abort code kKeinEcho).
+// test mode, the program ending), when an all-off cancelled it, or when the echo never
+// came after all resends (abort code kKeinEcho).
+//
+// STOP and every switch-off win: the all-off (63) cancels every send still waiting for
+// its echo; a cancelled send is not written again, and until the event handler that
+// issued it has returned to its event loop, MidiSenden refuses every further command of
+// it (and of anything else) that is not a switch-off. So nothing asked before an all-off
+// reaches the tester after it.
 int MidiSenden(int befehl, int wert);
+// Sends one command; 0 only when the tester confirmed it by its echo, else -1.
+int MidiSendenBestaetigt(int befehl, int wert);
 // A 16-bit converter value as command 50 with the high byte and the target command
 // (51..55) with the low byte; the value is held to 0..4095. 0 when both commands were
 // confirmed; -1 when nothing or not all was sent (firmware below 9.0, refusal, failure).
 int MidiSenden16Bit(int befehl, int wert);
+// Cancels every send that waits for its echo and frees the link for a switch-off sent
+// from inside that wait (the all-off does this first; the regulated switch-off and the
+// shut-down too, so that their own commands go out).
+void LaufendeBefehleAbbrechen();
 // Rounding of 8-bit steps for old supply cards: 0 stays 0, below 254 one up.
 int DacWertAufrunden(int step);
-// Sends a converter value and stores it in gespeichert only when the tester confirmed it.
-int DacWertSenden8(int befehl, int wert, int &gespeichert);
-int DacWertSenden16(int befehl, int wert, int &gespeichert);
+
+// A converter value is what the tester holds only once the tester confirmed it: these
+// send it and store it in gespeichert only then (0), else leave gespeichert alone (-1).
+// senden replaces the confirmed send (0 = confirmed); tests and the regulation pass theirs.
+using BestaetigtSenden = std::function<int(int befehl, int wert)>;
+template <typename T>
+int DacWertSenden8(int befehl, int wert, T &gespeichert, const BestaetigtSenden &senden = {})
+{
+    wert = std::clamp(wert, 0, 255);
+    if ((senden ? senden(befehl, wert) : MidiSendenBestaetigt(befehl, wert)) != 0)
+        return -1;
+    gespeichert = static_cast<T>(wert);
+    return 0;
+}
+// 16-bit: sends wert (the step with the card's offset) and stores schritt.
+template <typename T>
+int DacWertSenden16(int befehl, int wert, int schritt, T &gespeichert, const BestaetigtSenden &senden = {})
+{
+    if ((senden ? senden(befehl, wert) : MidiSenden16Bit(befehl, wert)) != 0)
+        return -1;
+    gespeichert = static_cast<T>(schritt);
+    return 0;
+}
 
 // After the port came back (time-out dialog): leaves test mode when the link had failed
 // (abort code -6/-7) and sends the all-off command once.

@@ -131,6 +131,50 @@ TEST(TagDatei, FalscheLaengenBleibenUngelesen)
     }
 }
 
+// Each reader takes only its own kind of record; another kind is refused like a bad
+// length: read status -1, the default value, the stream left after the record's header.
+TEST(TagDatei, FremdeSatzartWirdVerweigert)
+{
+    enum Leser { Int, Double, Text };
+    struct Fall {
+        const char *name;
+        const char *daten;
+        Leser leser;
+    } faelle[] = {
+        {"Text aus einem int-Satz", "69 04 00 00 00 80 00 00 00", Text},
+        {"Text aus einem c-Satz", "63 01 00 00 00 41", Text},
+        {"Text aus einem d-Satz", "64 08 00 00 00 00 00 00 00 00 00 F0 3F", Text},
+        {"Text mit unbekannter Art", "58 02 00 00 00 41 42", Text},
+        {"int aus einem Text von 4 Zeichen", "53 04 00 00 00 45 46 38 30", Int},
+        {"int mit unbekannter Art", "00 04 00 00 00 01 00 00 00", Int},
+        {"double aus einem Text von 8 Zeichen", "53 08 00 00 00 41 42 43 44 45 46 47 48", Double},
+        {"double mit unbekannter Art", "78 08 00 00 00 00 00 00 00 00 00 F0 3F", Double},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        Lesepuffer l(bytes(QString::fromLatin1(f.daten)));
+        switch (f.leser) {
+        case Int:
+            EXPECT_EQ(IntLaden(l.buffer), 0);
+            break;
+        case Double:
+            EXPECT_EQ(DoubleLaden(l.buffer), 0.0);
+            break;
+        case Text:
+            EXPECT_EQ(TextLaden(l.buffer), QString());
+            break;
+        }
+        EXPECT_EQ(Lesestatus(), -1);
+        EXPECT_EQ(l.buffer.pos(), 5);
+    }
+    // The readers' own kinds still read, the 'c' record also as an integer.
+    Lesepuffer l(bytes("63 01 00 00 00 41 53 01 00 00 00 42"));
+    EXPECT_EQ(IntLaden(l.buffer), 0x41);
+    EXPECT_EQ(Lesestatus(), 0);
+    EXPECT_EQ(TextLaden(l.buffer), QStringLiteral("B"));
+    EXPECT_EQ(Lesestatus(), 0);
+}
+
 TEST(TagDatei, NichtGeoeffneterStrom)
 {
     Prompt::SkriptPrompter p;

@@ -157,3 +157,9 @@ TEST_F(TextHilfen, CsvPruefsummeDeckungsgleichMitLangemFeld)
     CsvFeldSchreiben(QString(300, QLatin1Char('a')), csv, QLatin1Char(';'));
     EXPECT_EQ(bibliothek().csvPruefsumme, 254 * 'a');
 }
+
+TEST_F(TextHilfen, AnsiGrossZeichenweise)
+{
+    EXPECT_EQ(AnsiGross(QString::fromUtf8("straße äöü ÿ µ x1")), QString::fromUtf8("STRAßE ÄÖÜ Ÿ µ X1"));
+    EXPECT_EQ(AnsiGross(QString()), QString());
+}

@@ -59,6 +59,21 @@ TEST_F(Ordnereinstellungen, DateiHaeltFuenfTexteUndWirdUebernommen)
     EXPECT_EQ(z.verzeichnisTexte, texte);
 }
 
+// A file of integer records (another settings file under this name) gives no folders made
+// of the integers' bytes: the records are refused and every folder is the program folder.
+TEST_F(Ordnereinstellungen, DateiAusZahlensaetzenGibtKeineOrdner)
+{
+    QFile f(ordner.datei("Verzeichnisse_paths.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int k = 0; k < 5; ++k)
+        IntSpeichern(128 + k, f); // 0x80 is "€" when read as a text
+    f.close();
+    ASSERT_EQ(VerzeichnissePfadeLaden(), 1);
+    for (const QString &o : Verzeichnisse())
+        EXPECT_EQ(o, ordner.pfad() + "/");
+    EXPECT_EQ(bibliothek().einstellungenOrdner, ordner.pfad() + "/");
+}
+
 TEST_F(Ordnereinstellungen, OhneDateiBleibenDieStartwerte)
 {
     EXPECT_EQ(VerzeichnissePfadeLaden(), 0);

@@ -25,3 +25,23 @@ TEST(Zahleingabe, ZahlenUndAbgelehnteTexte)
     EXPECT_EQ(EingabeFehlerMeldung(QStringLiteral("G3-Spannung"), QStringLiteral("x")),
               QStringLiteral("G3-Spannung: 'x' ist kein gültiger Gleitkommawert"));
 }
+
+TEST(Zahleingabe, GanzeZahlen)
+{
+    const struct {
+        const char *text;
+        bool ok;
+        qint32 wert;
+    } faelle[] = {
+        {"100", true, 100},         {" -3 ", true, -3},       {"+7", true, 7},          {"0", true, 0},
+        {"2147483647", true, 2147483647}, {"2147483648", false, 0}, {"2,5", false, 0},   {"1e3", false, 0},
+        {"", false, 0},             {"12 3", false, 0},       {"x", false, 0},
+    };
+    for (const auto &f : faelle) {
+        qint32 w = -99;
+        EXPECT_EQ(EingabeNachInt(QString::fromLatin1(f.text), w), f.ok) << f.text;
+        EXPECT_EQ(w, f.ok ? f.wert : -99) << f.text;
+    }
+    EXPECT_EQ(EingabeFehlerMeldung(QStringLiteral("Verzögerung kurz"), QStringLiteral("2,5"), true),
+              QStringLiteral("Verzögerung kurz: '2,5' ist kein gültiger Integerwert"));
+}

@@ -18,26 +18,32 @@ inline void DbaseFuzzEingabe(const QString &ordner, const char *daten, size_t gr
             return;
         f.write(daten, static_cast<qint64>(groesse));
     }
+    // Every record, as the programs' own scans walk the tables (a damaged record count
+    // must not make them run on).
     if (dbase_open(tabelle) == 1) {
         DbaseInstanz &t = dbase().inst1;
-        const quint32 grenze = std::min<quint32>(t.anzahl, 64);
-        for (quint32 r = 0; r < grenze; ++r) {
-            t.read(r);
-            for (int f = 0; f < t.anzahlFelder; ++f)
-                t.feldtext(f);
-            t.readMulti(r);
+        for (int lauf = 0; lauf < 2; ++lauf) {
+            for (quint32 r = 0; r < t.anzahl; ++r) {
+                t.read(r);
+                for (int f = 0; f < t.anzahlFelder; ++f)
+                    t.feldtext(f);
+                t.readMulti(r);
+            }
+            t.anzahlholen(); // the second pass with the count read again
         }
         for (int f = 0; f < 11; ++f)
             dbase().feldnummern[f] = -1;
-        if (t.anzahl <= 64) {
-            MemoryGrid g(3, 1, 0, 0);
-            dbase_abfrage(g);
-        }
+        MemoryGrid g(3, 1, 0, 0);
+        dbase_abfrage(g);
         dbase_close();
     }
     if (dbase2_open(tabelle) == 1) {
-        if (dbase().inst2.anzahl > 0)
-            dbase2_read(0);
+        DbaseInstanz &t = dbase().inst2;
+        for (quint32 r = 0; r < t.anzahl; ++r) {
+            t.read(r);
+            for (int f = 0; f < t.anzahlFelder; ++f)
+                t.feldtext(f);
+        }
         dbase2_close();
     }
     dbase_dbtopen(memo);

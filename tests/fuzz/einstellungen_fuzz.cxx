@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the tagged value readers the way a settings file is read:
 // integers, doubles, texts and a grid with a bound, until the data is used up; then to the
-// readers of the range settings, the options, options 2, the thresholds and the autostart
-// file, each from the start.
+// readers of the range settings, the options, options 2, the thresholds, the autostart file
+// and the regulation, delay and protective-limit files, each from the start.
 #include "common/tagdatei.h"
 #include "common/zustand.h"
 #include "platform/stringgrid.h"
@@ -10,6 +10,7 @@
 #include "tester/device/optionen2.h"
 #include "tester/special/autostartdatei.h"
 #include "tester/tests/ergebnisraster.h"
+#include "tester/device/schutzeinstellungen.h"
 
 #include <QBuffer>
 #include <cstddef>
@@ -38,6 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (void (*leser)(QIODevice &) : {BereichseinstellungenLesen, OptionenLesen, Optionen2Lesen}) {
         datei.seek(0);
         leser(datei);
+    }
+    for (Schutzdatei art : {Schutzdatei::Regelung, Schutzdatei::Delay, Schutzdatei::Kurzschluss, Schutzdatei::HSoftstart,
+                            Schutzdatei::Ueberspannung, Schutzdatei::Temperatur}) {
+        datei.seek(0);
+        SchutzdateiLesen(art, datei);
     }
     return 0;
 }

@@ -38,24 +38,16 @@ QByteArray TempOrdner::lesen(const QString &name) const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-SchreibSperre::SchreibSperre(const QString &ordner) : m_ordner(ordner)
+SchreibSperre::SchreibSperre(const QString &ordner)
+    : m_ordner(ordner)
 {
     QFile::setPermissions(ordner, QFile::ReadOwner | QFile::ExeOwner);
-    rlimit r{};
-    getrlimit(RLIMIT_FSIZE, &r);
-    m_grenze = r.rlim_cur;
-    r.rlim_cur = 0;
-    setrlimit(RLIMIT_FSIZE, &r);
-    m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    m_grenze = std::make_unique<DateigroessenGrenze>(0);
 }
 
 SchreibSperre::~SchreibSperre()
 {
-    rlimit r{};
-    getrlimit(RLIMIT_FSIZE, &r);
-    r.rlim_cur = m_grenze;
-    setrlimit(RLIMIT_FSIZE, &r);
-    std::signal(SIGXFSZ, m_signal);
+    m_grenze.reset();
     QFile::setPermissions(m_ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -71,6 +63,27 @@ QByteArray bytes(const QString &h)
 
 QString quellordner() { return QStringLiteral(VALDRIX_QUELLEN_PFAD); }
 QString programmordner() { return QStringLiteral(VALDRIX_PROGRAMMORDNER_PFAD); }
+
+DateigroessenGrenze::DateigroessenGrenze(qint64 bytes)
+{
+    struct rlimit alt {};
+    ::getrlimit(RLIMIT_FSIZE, &alt);
+    m_weich = alt.rlim_cur;
+    m_hart = alt.rlim_max;
+    m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit neu = alt;
+    neu.rlim_cur = static_cast<rlim_t>(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &neu);
+}
+
+DateigroessenGrenze::~DateigroessenGrenze()
+{
+    struct rlimit alt {};
+    alt.rlim_cur = static_cast<rlim_t>(m_weich);
+    alt.rlim_max = static_cast<rlim_t>(m_hart);
+    ::setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, m_signal);
+}
 
 } // namespace TestHilfen
 

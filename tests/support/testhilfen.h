@@ -1,5 +1,6 @@
 #pragma once
 // Small fixtures shared by the tests.
+#include <memory>
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -33,6 +34,7 @@ private:
 // Writing into a folder fails while the object lives, also for root: the folder is made
 // read-only and, since root writes there anyway, no file of the process may grow (a
 // write then fails as on a full disk).
+class DateigroessenGrenze;
 class SchreibSperre {
 public:
     explicit SchreibSperre(const QString &ordner);
@@ -42,8 +44,7 @@ public:
 
 private:
     QString m_ordner;
-    unsigned long long m_grenze = 0;
-    void (*m_signal)(int) = nullptr;
+    std::unique_ptr<DateigroessenGrenze> m_grenze;
 };
 
 // "69 04 00 00" style hex of bytes, and back.
@@ -60,5 +61,21 @@ bool ablegen(QWidget *ziel, const QList<QUrl> &urls);
 // The folder of the source tree and of the built program folder.
 QString quellordner();
 QString programmordner();
+
+// A file size limit (RLIMIT_FSIZE) for the lifetime of the object, with SIGXFSZ ignored,
+// so a write past the limit fails as on a full disk instead of ending the process. The
+// old limit and signal handling come back afterwards.
+class DateigroessenGrenze {
+public:
+    explicit DateigroessenGrenze(qint64 bytes);
+    ~DateigroessenGrenze();
+    DateigroessenGrenze(const DateigroessenGrenze &) = delete;
+    DateigroessenGrenze &operator=(const DateigroessenGrenze &) = delete;
+
+private:
+    quint64 m_weich = 0;
+    quint64 m_hart = 0;
+    void (*m_signal)(int) = nullptr;
+};
 
 } // namespace TestHilfen

@@ -1,12 +1,12 @@
 #include "tools/lieferung/lieferung.h"
 
 #include "common/verzeichnisse.h"
+#include "platform/ganzdatei.h"
 #include "platform/ziparchiv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 SetupOptionen LieferungsOptionen(const QString &zielordner)
@@ -67,19 +67,17 @@ bool LieferungBauen(const QString &programmordner, const QString &setup, const Q
     if (!zip.open(QIODevice::ReadOnly))
         return melden(QStringLiteral("cannot read ") + archiv);
 
-    QSaveFile aus(ausgabe);
-    if (!aus.open(QIODevice::WriteOnly))
-        return melden(QStringLiteral("cannot write ") + ausgabe);
-    for (QFile *teil : {&stub, &zip}) {
-        while (!teil->atEnd()) {
-            const QByteArray block = teil->read(1 << 20);
-            if (block.isEmpty() || aus.write(block) != block.size()) {
-                aus.cancelWriting();
-                return melden(QStringLiteral("cannot write ") + ausgabe);
+    const bool geschrieben = GanzeDatei::schreiben(ausgabe, [&](QIODevice &aus) {
+        for (QFile *teil : {&stub, &zip}) {
+            while (!teil->atEnd()) {
+                const QByteArray block = teil->read(1 << 20);
+                if (block.isEmpty() || aus.write(block) != block.size())
+                    return false;
             }
         }
-    }
-    if (!aus.commit())
+        return true;
+    });
+    if (!geschrieben)
         return melden(QStringLiteral("cannot write ") + ausgabe);
     QFile::setPermissions(ausgabe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);

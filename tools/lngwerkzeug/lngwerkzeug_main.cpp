@@ -13,10 +13,10 @@
 //   frmUebersetzung Label1     TLabel        0      Please choose the language.
 //   TV2            Doppeltriode Textvariable 10000  double triode
 #include "common/sprachdatei.h"
+#include "platform/ganzdatei.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 #include <cstdio>
 
@@ -40,8 +40,7 @@ int main(int argc, char **argv)
         const QList<SprachEintrag> eintraege = SprachTextformLesen(QString::fromUtf8(quelle.readAll()), &meldung);
         if (!meldung.isEmpty())
             return fehler(a[2] + QStringLiteral(", ") + meldung);
-        QSaveFile ziel(a[3]);
-        if (!ziel.open(QIODevice::WriteOnly) || SprachdateiSchreiben(eintraege, ziel) != 0 || !ziel.commit())
+        if (!GanzeDatei::schreiben(a[3], [&](QIODevice &ziel) { return SprachdateiSchreiben(eintraege, ziel) == 0; }))
             return fehler(QStringLiteral("%1 kann nicht geschrieben werden").arg(a[3]));
         return 0;
     }
@@ -51,8 +50,7 @@ int main(int argc, char **argv)
             return fehler(QStringLiteral("%1 kann nicht gelesen werden").arg(a[2]));
         const QByteArray text = SprachTextformSchreiben(SprachdateiLesen(datei)).toUtf8();
         if (a.size() >= 4) {
-            QSaveFile aus(a[3]);
-            if (!aus.open(QIODevice::WriteOnly) || aus.write(text) != text.size() || !aus.commit())
+            if (!GanzeDatei::schreiben(a[3], [&](QIODevice &aus) { return aus.write(text) == text.size(); }))
                 return fehler(QStringLiteral("%1 kann nicht geschrieben werden").arg(a[3]));
         } else {
             std::fwrite(text.constData(), 1, size_t(text.size()), stdout);

@@ -1,12 +1,16 @@
 // tester-sim: a simulated tester on a pseudo-terminal. Prints the device path, then reads
 // fault switches line by line from standard input until "quit" or end of input:
-//   drop N | delay MS | silent on|off | hangup | restart | code N | garbage HEX...
-//   ramp START RATE | text TEXT | pace on|off | stream on|off | log
+//   drop N | droprandom N SEED | dropcmd N | delay MS | silent on|off | hangup | restart | code N
+//   garbage HEX... | ramp START RATE | temp C | firmware N | text TEXT | pace on|off
+//   stream on|off | log
 // and the tube in the socket with its faults:
 //   profile NAME (e.g. EF80; "none" for the model without pins) | rk OHM (cathode resistor)
 //   emission PCT | warmup MS | gas UA | leak KOHM | reverse MA | short A G2 | short off
-// Options: --firmware N, --pace (19200-baud byte time), --no-stream, --log (print every
-// decoded command as it arrives).
+//   heater open|ok [S] | short P Q (pins) | hotshort P | hotshort off | pull | plug
+// Rail faults: load RAIL OHM (0 a short, -1 none) | limit RAIL MA (the card's current
+// limit) | excess RAIL VOLT (measured above set); RAIL one of h, a, g1, g2, g3.
+// Options: --firmware N, --temperature C, --pace (19200-baud byte time), --no-stream,
+// --log (print every decoded command as it arrives).
 #include "tools/tester-sim/testersim.h"
 
 #include <csignal>
@@ -19,6 +23,22 @@
 using namespace TesterSimulation;
 
 namespace {
+
+// The rail named by its short name; false for an unknown one.
+bool schieneLesen(std::istream &in, Schiene &s)
+{
+    std::string name;
+    in >> name;
+    const std::pair<const char *, Schiene> namen[] = {{"h", Schiene::Heizung}, {"a", Schiene::Anode}, {"g1", Schiene::G1},
+                                                     {"g2", Schiene::G2},     {"g3", Schiene::G3}};
+    for (const auto &[n, schiene] : namen)
+        if (name == n) {
+            s = schiene;
+            return true;
+        }
+    std::cerr << "tester-sim: unknown rail '" << name << "'\n";
+    return false;
+}
 
 void protokollAusgeben(const Simulator &sim, std::size_t &gezeigt)
 {
@@ -38,6 +58,8 @@ int main(int argc, char **argv)
         const std::string a = argv[i];
         if (a == "--firmware" && i + 1 < argc)
             opt.firmware = std::atoi(argv[++i]);
+        else if (a == "--temperature" && i + 1 < argc)
+            opt.temperatur = std::atof(argv[++i]);
         else if (a == "--pace")
             opt.takt19200 = true;
         else if (a == "--no-stream")
@@ -45,7 +67,7 @@ int main(int argc, char **argv)
         else if (a == "--log")
             mitProtokoll = true;
         else {
-            std::cerr << "usage: tester-sim [--firmware N] [--pace] [--no-stream] [--log]\n";
+            std::cerr << "usage: tester-sim [--firmware N] [--temperature C] [--pace] [--no-stream] [--log]\n";
             return 2;
         }
     }
@@ -68,6 +90,15 @@ int main(int argc, char **argv)
             int n = 0;
             in >> n;
             sim.echoVerwerfen(n);
+        } else if (w == "droprandom") {
+            int n = 0;
+            unsigned seed = 1;
+            in >> n >> seed;
+            sim.echoZufallVerwerfen(n, seed);
+        } else if (w == "dropcmd") {
+            int n = -1;
+            in >> n;
+            sim.echoVerwerfenFuer(n);
         } else if (w == "delay") {
             int ms = 0;
             in >> ms;
@@ -94,6 +125,25 @@ int main(int argc, char **argv)
             double s = 0, r = 0;
             in >> s >> r;
             sim.temperaturRampe(s, r);
+        } else if (w == "load" || w == "limit" || w == "excess") {
+            Schiene s{};
+            double x = 0;
+            if (schieneLesen(in, s) && (in >> x)) {
+                if (w == "load")
+                    sim.last(s, x);
+                else if (w == "limit")
+                    sim.strombegrenzung(s, x);
+                else
+                    sim.ueberspannung(s, x);
+            }
+        } else if (w == "temp") {
+            double c = 0;
+            in >> c;
+            sim.temperaturSetzen(c);
+        } else if (w == "firmware") {
+            int n = 0;
+            in >> n;
+            sim.firmwareSetzen(n);
         } else if (w == "text") {
             std::string rest;
             std::getline(in >> std::ws, rest);
@@ -116,12 +166,21 @@ int main(int argc, char **argv)
             Roehre r = sim.roehre();
             r.kathodenwiderstandOhm = ohm;
             sim.roehreSetzen(r);
+        } else if (Durchgang d = sim.durchgang(); w != "short" && DurchgangSchalten(d, zeile)) {
+            sim.durchgangSetzen(d);
         } else if (w == "emission" || w == "warmup" || w == "gas" || w == "leak" || w == "reverse" || w == "short") {
             Roehrenfehler f = sim.fehler();
             if (w == "short") {
                 std::string a, b;
                 in >> a >> b;
-                f.kurzschlussAG2 = a == "A" && b == "G2";
+                if (a == "A" && b == "G2") {
+                    f.kurzschlussAG2 = true;
+                } else {
+                    if (a == "off")
+                        f.kurzschlussAG2 = false;
+                    if (DurchgangSchalten(d, zeile))
+                        sim.durchgangSetzen(d);
+                }
             } else {
                 double x = 0;
                 in >> x;

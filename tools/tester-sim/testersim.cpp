@@ -141,6 +141,19 @@ void Simulator::echoVerwerfen(int jedesNte)
     m_echoZaehler = 0;
 }
 
+void Simulator::echoZufallVerwerfen(int einsVon, unsigned seed)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_echoZufallEinsVon = std::max(0, einsVon);
+    m_echoZufall.seed(seed);
+}
+
+void Simulator::echoVerwerfenFuer(int befehl)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_echoVerwerfenBefehl = befehl;
+}
+
 void Simulator::echoVerzoegern(int ms)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -203,6 +216,19 @@ void Simulator::temperaturRampe(double start, double gradProSekunde)
     m_rampeAb = jetztMs();
 }
 
+void Simulator::temperaturSetzen(double grad)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_opt.temperatur = grad;
+    m_rampeAb = -1;
+}
+
+void Simulator::firmwareSetzen(int code)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_opt.firmware = code;
+}
+
 void Simulator::geraetetext(const std::string &text)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -225,6 +251,12 @@ void Simulator::stromSetzen(bool an)
     m_opt.strom = an;
 }
 
+void Simulator::zeitVorstellen(double ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_start -= std::max(0.0, ms);
+}
+
 void Simulator::roehreSetzen(const Roehre &roehre)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -240,6 +272,19 @@ Roehre Simulator::roehre() const
 void Simulator::profilSetzen(const std::string &name)
 {
     roehreSetzen(RoehreNachProfil(name));
+    durchgangSetzen(DurchgangNachProfil(name));
+}
+
+void Simulator::durchgangSetzen(const Durchgang &durchgang)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_durchgang = durchgang;
+}
+
+Durchgang Simulator::durchgang() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_durchgang;
 }
 
 void Simulator::fehlerSetzen(const Roehrenfehler &fehler)
@@ -290,7 +335,63 @@ Modell Simulator::modell() const
 Messwerte Simulator::messwerte() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return berechnen();
+    Messwerte w = berechnen();
+    stoerungenAnwenden(w);
+    return w;
+}
+
+void Simulator::last(Schiene schiene, double ohm)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_schienen[static_cast<int>(schiene)].lastOhm = ohm;
+}
+
+void Simulator::strombegrenzung(Schiene schiene, double milliampere)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_schienen[static_cast<int>(schiene)].grenzeMa = std::max(0.0, milliampere);
+}
+
+void Simulator::ueberspannung(Schiene schiene, double volt)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_schienen[static_cast<int>(schiene)].ueberspannung = volt;
+}
+
+void Simulator::stoerungenAnwenden(Messwerte &w) const
+{
+    const Modell &m = m_modell;
+    struct Kanal {
+        Schiene schiene;
+        bool an;
+        double &u;
+        double *i;
+    } kanaele[] = {
+        {Schiene::Heizung, m.relaisH && !m.externeHeizung, w.uh, &w.ih},
+        {Schiene::Anode, m.relaisA, w.ua, &w.ia},
+        {Schiene::G1, m.relaisG1, w.ug1, nullptr},
+        {Schiene::G2, m.relaisG2, w.ug2, &w.ig2},
+        {Schiene::G3, m.relaisG3, w.ug3, nullptr},
+    };
+    const double vollausschlag[5] = {m_opt.mIhHi, m_opt.mIaHi, 0.0, m_opt.mIg2Hi, 0.0};
+    for (Kanal &k : kanaele) {
+        const int n = static_cast<int>(k.schiene);
+        const SchienenStoerung &s = m_schienen[n];
+        if (!k.an)
+            continue;
+        if (k.i && s.lastOhm >= 0.0) {
+            const double grenze = s.grenzeMa >= 0.0 ? s.grenzeMa : 0.98 * vollausschlag[n];
+            const bool kurz = s.lastOhm == 0.0;
+            const double iLast = kurz ? 0.0 : k.u / s.lastOhm * 1000.0;
+            if (kurz || *k.i + iLast > grenze) {
+                *k.i = grenze;
+                k.u = kurz ? 0.0 : std::min(k.u, grenze * s.lastOhm / 1000.0);
+            } else {
+                *k.i += iLast;
+            }
+        }
+        k.u += s.ueberspannung;
+    }
 }
 
 int Simulator::echosGesendet() const
@@ -305,7 +406,13 @@ int Simulator::echosVerworfen() const
     return m_verworfen;
 }
 
-void Simulator::rahmenSenden(const std::uint8_t *r, double ab)
+int Simulator::echosAusgeliefert() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ausgeliefert;
+}
+
+void Simulator::rahmenSenden(const std::uint8_t *r, double ab, bool echo)
 {
     for (int i = 0; i < 3; ++i) {
         double faellig = ab;
@@ -313,7 +420,7 @@ void Simulator::rahmenSenden(const std::uint8_t *r, double ab)
             faellig = std::max(m_ausgabeFrei, ab) + kByteMs;
             m_ausgabeFrei = faellig;
         }
-        m_ausgabe.push_back({r[i], faellig});
+        m_ausgabe.push_back({r[i], faellig, echo && i == 2});
     }
 }
 
@@ -321,7 +428,7 @@ void Simulator::alleAus()
 {
     const int hb = -1;
     m_modell = Modell{};
-    m_heizungSeit = -1.0;
+    aufheizenFolgen();
     anodeFolgen();
     m_modell.highByte = hb;
 }
@@ -387,12 +494,7 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
     }
     spannungenNeu();
     anodeFolgen();
-    // The warm-up of the emission counts from the moment the heater has a voltage.
-    const bool heizt = m.relaisH && m.uh > 0.0;
-    if (heizt && m_heizungSeit < 0.0)
-        m_heizungSeit = jetztMs();
-    else if (!heizt)
-        m_heizungSeit = -1.0;
+    aufheizenFolgen();
 }
 
 double Simulator::anodeJetzt(double jetzt) const
@@ -414,12 +516,39 @@ void Simulator::anodeFolgen()
     m_anodeSeit = jetzt;
 }
 
+void Simulator::aufheizenFolgen()
+{
+    // The warm-up of the emission counts from the moment the heater has a voltage, at
+    // its nominal voltage or below in real time, above it faster by the square of the
+    // overvoltage.
+    const Modell &m = m_modell;
+    const double jetzt = jetztMs();
+    if (!(m.relaisH && m.uh > 0.0)) {
+        m_aufheizErreicht = 0.0;
+        m_aufheizRate = 0.0;
+        m_aufheizStand = jetzt;
+        return;
+    }
+    m_aufheizErreicht += (jetzt - m_aufheizStand) * m_aufheizRate;
+    m_aufheizStand = jetzt;
+    const double nenn = m_opt.roehre.heizspannungNenn;
+    const double v = nenn > 0.0 ? m.uh / nenn : 1.0;
+    m_aufheizRate = std::max(1.0, v * v);
+}
+
 double Simulator::emissionsfaktor() const
 {
     double f = std::max(0.0, m_fehler.emissionProzent) / 100.0;
-    if (m_fehler.aufheizMs > 0)
-        f *= m_heizungSeit < 0.0 ? 0.0 : std::clamp((jetztMs() - m_heizungSeit) / m_fehler.aufheizMs, 0.0, 1.0);
+    if (m_fehler.aufheizMs > 0) {
+        const double erreicht = m_aufheizErreicht + (jetztMs() - m_aufheizStand) * m_aufheizRate;
+        f *= std::clamp(erreicht / m_fehler.aufheizMs, 0.0, 1.0);
+    }
     return f;
+}
+
+bool Simulator::heizfadenGanz() const
+{
+    return !m_durchgang.gezogen && !(m_durchgang.bekannt() && m_durchgang.heizungOffen[0]);
 }
 
 Messwerte Simulator::berechnen() const
@@ -444,6 +573,7 @@ Messwerte Simulator::berechnen() const
     w.ug3 = m.relaisG3 ? m.ug3 : 0.0;
     if (m_fehler.kurzschlussAG2 && m.relaisG2)
         w.ug2 = w.ua;
+    pinH = pinH && heizfadenGanz();
     if (pinH && w.uh > 0.0 && r.heizwiderstandOhm > 0.0)
         w.ih = w.uh / r.heizwiderstandOhm * 1000.0;
     const double emission = pinH && r.heizspannungNenn > 0.0
@@ -482,7 +612,7 @@ Messwerte Simulator::berechnenMitProfil() const
 
     // The filament between the heater rail and ground.
     const int f1 = maske(r.pins.f1), f2 = maske(r.pins.f2);
-    const bool heizkreis = ((f1 & 8) && (f2 & 2)) || ((f2 & 8) && (f1 & 2));
+    const bool heizkreis = (((f1 & 8) && (f2 & 2)) || ((f2 & 8) && (f1 & 2))) && heizfadenGanz();
     if (heizkreis && w.uh > 0.0 && r.heizwiderstandOhm > 0.0)
         w.ih = w.uh / r.heizwiderstandOhm * 1000.0;
     const double emission = heizkreis && r.heizspannungNenn > 0.0
@@ -531,7 +661,8 @@ Messwerte Simulator::berechnenMitProfil() const
 
 void Simulator::streamSenden(double jetzt)
 {
-    const Messwerte w = berechnen();
+    Messwerte w = berechnen();
+    stoerungenAnwenden(w);
     const Modell &m = m_modell;
     std::vector<std::array<std::uint8_t, 3>> zyklus;
     auto kanal = [&](int k, double wert, double skala) {
@@ -563,7 +694,10 @@ void Simulator::streamSenden(double jetzt)
     kanal(8, w.ug3, m_opt.mUg3);
     // The combined status: continuity, device code (the firmware), status byte.
     std::array<std::uint8_t, 3> r{};
-    kanal10Bit(r.data(), 11, m.durchgangspruefer ? 1 : 0);
+    const int durchgang = m_durchgang.bekannt()
+                              ? Durchgangsbyte(m_durchgang, m.pins, m.durchgangspruefer, m.relaisH && m.uh > 0.0)
+                              : (m.durchgangspruefer ? 1 : 0);
+    kanal10Bit(r.data(), 11, durchgang);
     zyklus.push_back(r);
     kanal10Bit(r.data(), 13, m_opt.firmware);
     zyklus.push_back(r);
@@ -609,11 +743,15 @@ void Simulator::byteVerarbeiten(std::uint8_t b, double jetzt)
     m_protokoll.push_back(bef);
     const std::uint8_t echo[3] = {0x80, m_rahmen[1], m_rahmen[2]};
     ++m_echoZaehler;
-    if (m_echoJedesNte > 0 && m_echoZaehler % m_echoJedesNte == 0)
+    bool verwerfen = m_echoJedesNte > 0 && m_echoZaehler % m_echoJedesNte == 0;
+    if (m_echoZufallEinsVon > 0) // drawn for every echo, so the sequence depends on the seed only
+        verwerfen = std::uniform_int_distribution<int>(1, m_echoZufallEinsVon)(m_echoZufall) == 1 || verwerfen;
+    verwerfen = verwerfen || bef.befehl == m_echoVerwerfenBefehl;
+    if (verwerfen)
         ++m_verworfen;
     else {
         ++m_echos;
-        rahmenSenden(echo, jetzt + m_echoVerzoegerung);
+        rahmenSenden(echo, jetzt + m_echoVerzoegerung, true);
     }
     befehlAusfuehren(bef.befehl, bef.wert);
 }
@@ -649,8 +787,11 @@ void Simulator::schleife()
             // Echoes waiting for a delay keep their place; everything before them goes out.
             std::vector<std::uint8_t> raus;
             std::size_t k = 0;
-            while (k < m_ausgabe.size() && m_ausgabe[k].faelligMs <= jetzt)
+            while (k < m_ausgabe.size() && m_ausgabe[k].faelligMs <= jetzt) {
+                if (m_ausgabe[k].echoEnde)
+                    ++m_ausgeliefert;
                 raus.push_back(m_ausgabe[k++].byte);
+            }
             m_ausgabe.erase(m_ausgabe.begin(), m_ausgabe.begin() + static_cast<long>(k));
             if (!raus.empty() && fd >= 0) {
                 // A full terminal means nobody reads: what does not fit is lost, as on a line.

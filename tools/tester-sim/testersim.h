@@ -5,10 +5,13 @@
 // converter values with a simple tube behind them. Switches inject faults. It runs on a
 // thread of its own and keeps its own end of the terminal open, so the program can close
 // and reopen the port.
+#include "tools/tester-sim/durchgang.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,7 +67,9 @@ Roehre RoehreNachProfil(const std::string &name);
 // Faults of the tube, switched on the running simulator.
 struct Roehrenfehler {
     double emissionProzent = 100.0;    // cathode current in percent of the law
-    int aufheizMs = 0;                 // emission rises from 0 over this time after heater on
+    int aufheizMs = 0;                 // emission rises from 0 over this time after heater on;
+                                       // above the nominal heater voltage the time shrinks by
+                                       // the square of the overvoltage (fast heating)
     double gasUA = 0.0;                // gas current (µA): with the vacuum relay (36) in, the
                                        // grid rises by gasUA * 1.2 V
     double leckKOhm = 0.0;             // heater-cathode leak (kOhm; 0 none): the cathode pin on
@@ -117,6 +122,9 @@ struct Messwerte {
     double uh = 0, ih = 0, ua = 0, ia = 0, ug1 = 0, ug2 = 0, ig2 = 0, ug3 = 0;
 };
 
+// The supply rails in the order of the model's supplies.
+enum class Schiene { Heizung = 0, Anode = 1, G1 = 2, G2 = 3, G3 = 4 };
+
 class Simulator {
 public:
     explicit Simulator(Optionen optionen = {});
@@ -130,8 +138,22 @@ public:
     // The device path the program opens.
     std::string geraetepfad() const;
 
+    // Rail faults, while the rail's relay is on. A load from the rail to ground (0 Ω: a
+    // short; below 0: none) draws current on top of the tube's; beyond the card's current
+    // limit the current stays at the limit and the voltage collapses to what the load
+    // holds at it. Heater, anode and G2 have current limits (default 98 % of the current
+    // full scale). A voltage excess adds to the measured voltage of any rail.
+    void last(Schiene schiene, double ohm);
+    void strombegrenzung(Schiene schiene, double milliampere);
+    void ueberspannung(Schiene schiene, double volt);
+
     // Fault switches.
     void echoVerwerfen(int jedesNte);      // drop every n-th echo; 0 = off, 1 = all
+    // Drop each echo with the chance 1 in einsVon, drawn from a source seeded with seed,
+    // so that a run repeats exactly; 0 = off. Works beside the every-n-th switch.
+    void echoZufallVerwerfen(int einsVon, unsigned seed);
+    // Drop every echo of one command number (its resends too); -1 = off.
+    void echoVerwerfenFuer(int befehl);
     void echoVerzoegern(int ms);           // answer echoes late
     void stumm(bool an);                   // the tester stops answering and streaming
     void auflegen();                       // the line goes dead (terminal closed)
@@ -139,9 +161,13 @@ public:
     void statuscode(int code);             // one channel-13 code (4, 5, 6 over-current ...)
     void rohSenden(const std::vector<std::uint8_t> &bytes); // garbage on the line
     void temperaturRampe(double start, double gradProSekunde);
+    void temperaturSetzen(double grad);    // a steady heat-sink temperature (ends a ramp)
+    void firmwareSetzen(int code);         // the firmware code of the status stream
     void geraetetext(const std::string &text);
     void taktSetzen(bool takt19200);
     void stromSetzen(bool an);
+    // Moves the simulator's clock on (tests of slow processes such as the warm-up).
+    void zeitVorstellen(double ms);
 
     // The tube in the socket and its faults.
     void roehreSetzen(const Roehre &roehre);
@@ -149,6 +175,10 @@ public:
     Roehre roehre() const;
     void fehlerSetzen(const Roehrenfehler &fehler);
     Roehrenfehler fehler() const;
+    // The pin paths the continuity tester sees (set with the profile) and their faults.
+    // Without a pin layout channel 11 reports 1 whenever the continuity tester is on.
+    void durchgangSetzen(const Durchgang &durchgang);
+    Durchgang durchgang() const;
 
     // Decoded commands in the order received.
     std::vector<Befehl> protokoll() const;
@@ -159,22 +189,29 @@ public:
     Messwerte messwerte() const;
     int echosGesendet() const;
     int echosVerworfen() const;
+    // Echoes that have left on the line (a delayed echo counts once it went out).
+    int echosAusgeliefert() const;
 
 private:
     struct Ausgabe {
         std::uint8_t byte;
         double faelligMs;
+        bool echoEnde = false; // the last byte of an echo
     };
     void schleife();
     void byteVerarbeiten(std::uint8_t b, double jetzt);
     void befehlAusfuehren(int befehl, int wert);
     void spannungenNeu();
     void alleAus();
-    void rahmenSenden(const std::uint8_t *r, double ab);
+    // The rail faults on the measured values.
+    void stoerungenAnwenden(Messwerte &w) const;
+    void rahmenSenden(const std::uint8_t *r, double ab, bool echo = false);
     void streamSenden(double jetzt);
     Messwerte berechnen() const;
     Messwerte berechnenMitProfil() const;
     double emissionsfaktor() const;
+    bool heizfadenGanz() const;
+    void aufheizenFolgen();
     double jetztMs() const;
 
     Optionen m_opt;
@@ -193,9 +230,18 @@ private:
     int m_rahmenZustand = 0;
     std::uint8_t m_rahmen[3] = {};
     int m_echoJedesNte = 0, m_echoZaehler = 0, m_echoVerzoegerung = 0;
-    int m_echos = 0, m_verworfen = 0;
+    int m_echos = 0, m_verworfen = 0, m_ausgeliefert = 0;
+    int m_echoZufallEinsVon = 0;
+    int m_echoVerwerfenBefehl = -1;
+    std::mt19937 m_echoZufall;
     bool m_stumm = false, m_aufgelegt = false;
     int m_statuscode = -1;
+    struct SchienenStoerung {
+        double lastOhm = -1.0;        // below 0: no load
+        double grenzeMa = -1.0;       // below 0: 98 % of the current full scale
+        double ueberspannung = 0.0;
+    };
+    std::array<SchienenStoerung, 5> m_schienen{};
     double m_rampeStart = 0, m_rampeRate = 0, m_rampeAb = -1;
     double m_naechsterStream = 0;
     unsigned m_streamIndex = 0;
@@ -203,7 +249,9 @@ private:
     std::string m_text;
     double m_start = 0;
     Roehrenfehler m_fehler;
-    double m_heizungSeit = -1.0; // when the heater got its voltage (ms); -1 off
+    Durchgang m_durchgang;
+    // Warm-up reached by m_aufheizStand (ms at nominal heater voltage) and its rate since.
+    double m_aufheizErreicht = 0.0, m_aufheizStand = 0.0, m_aufheizRate = 0.0;
     // The anode voltage on its way from m_anodeVon (at m_anodeSeit) to m_anodeZiel.
     double m_anodeZiel = 0.0, m_anodeVon = 0.0, m_anodeSeit = 0.0;
     double anodeJetzt(double jetzt) const;

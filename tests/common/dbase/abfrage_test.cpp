@@ -5,6 +5,9 @@
 #include "platform/stringgrid.h"
 
 #include <QFile>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -113,6 +116,49 @@ TEST_F(AbfrageTest, SortierungNachZweiFeldern)
     EXPECT_TRUE(grid.cell(2, 0).isEmpty());
 }
 
+// The run lets window messages through after every record. A second query started from
+// one of them is refused and changes nothing; a window that closes the table or opens
+// another one meanwhile stops the run with no hits.
+TEST_F(AbfrageTest, AbfrageWaehrendDerNachrichtenVerarbeitung)
+{
+    dbase().abfrageTexte[25] = QStringLiteral("NAME");
+    dbase().abfrageTexte[26] = QStringLiteral("WERT");
+    ASSERT_EQ(dbase_kriterienpruefen(), 1);
+    {   // re-entry
+        MemoryGrid zweites{3, 1, 0, 0};
+        zweites.setCell(0, 0, QStringLiteral("unberuehrt"));
+        int innen = 0;
+        QTimer::singleShot(0, [&] { innen = dbase_abfrage(zweites); });
+        EXPECT_EQ(dbase_abfrage(grid), 0);
+        EXPECT_EQ(innen, -1);
+        EXPECT_EQ(zweites.cell(0, 0), QStringLiteral("unberuehrt"));
+        EXPECT_EQ(dbase().trefferanzahl, 4);
+        EXPECT_EQ(dbase_trefferdatensatz(0), 1);
+    }
+    struct Fall {
+        const char *name;
+        std::function<void()> aktion;
+    } faelle[] = {
+        {"geschlossen", [] { dbase_close(); }},
+        {"andere Tabelle", [this] { dbase_open(kleineTabelle(QStringLiteral("andere.dbf"))); }},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        dbase_close();
+        ASSERT_EQ(dbase_open(ordner.datei("roehren.dbf")), 1);
+        QTimer::singleShot(0, f.aktion);
+        EXPECT_EQ(dbase_abfrage(grid), -1);
+        EXPECT_EQ(dbase().trefferanzahl, 0);
+        EXPECT_EQ(dbase().abfrageErgebnis, -1);
+        EXPECT_EQ(grid.rowCount(), 1);
+        // the next run works again
+        dbase_close();
+        ASSERT_EQ(dbase_open(ordner.datei("roehren.dbf")), 1);
+        EXPECT_EQ(dbase_abfrage(grid), 0);
+        EXPECT_EQ(dbase().trefferanzahl, 4);
+    }
+}
+
 TEST_F(AbfrageTest, PruefungMeldetFehlerhaftesKriterium)
 {
     struct Fall {
@@ -143,6 +189,26 @@ TEST_F(AbfrageTest, PruefungMeldetFehlerhaftesKriterium)
         kriterium(1, QStringLiteral("datum"), QStringLiteral("="), datum);
         EXPECT_EQ(dbase_kriterienpruefen(), 1) << datum.toStdString();
     }
+}
+
+// Field names are upper-cased character by character: "ß" stays, so a criterion naming
+// "maß" finds the field "MAß" and a wrong name is shown with its "ß".
+TEST_F(AbfrageTest, GrossschreibungBehaeltScharfesS)
+{
+    dbase_close();
+    const QString pfad = ordner.datei("mass.dbf");
+    ASSERT_TRUE(DbaseTabelleAnlegen(pfad, {{QString::fromUtf8("MAß"), 'C', 10, 0}, {QStringLiteral("NAME"), 'C', 10, 0}}, 0));
+    ASSERT_EQ(dbase_open(pfad), 1);
+    anhaengen({QStringLiteral("12"), QStringLiteral("A")});
+    for (QString &t : dbase().abfrageTexte)
+        t.clear();
+    kriterium(1, QString::fromUtf8("maß"), QStringLiteral("="), QStringLiteral("12"));
+    EXPECT_EQ(laufen(), QList<int>{0});
+    EXPECT_TRUE(prompter.meldungen().isEmpty());
+    kriterium(1, QString::fromUtf8("straße"), QStringLiteral("="), QStringLiteral("12"));
+    EXPECT_EQ(dbase_kriterienpruefen(), -1);
+    EXPECT_EQ(prompter.meldungen(),
+              QStringList(QString::fromUtf8("STRAßE - Feld existiert nicht - bitte berichtigen - Kriterium: 1")));
 }
 
 TEST_F(AbfrageTest, VergleichKuerztLangeWerte)

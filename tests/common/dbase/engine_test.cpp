@@ -285,6 +285,59 @@ TEST_F(DbaseTest, UnbrauchbarerKopfWirdVerweigert)
     EXPECT_EQ(dbase_open(gut), 1);
 }
 
+// A damaged record count in the header is held to the records the file holds, at the
+// open and at every re-read of the count, in both instances; appends go to the real end.
+TEST_F(DbaseTest, SatzzahlWirdAufDieDateiGehalten)
+{
+    const QString pfad = kleineTabelle();
+    ASSERT_EQ(dbase_open(pfad), 1);
+    for (int i = 0; i < 3; ++i)
+        anhaengen({QStringLiteral("R%1").arg(i), QString::number(i), QStringLiteral("01.02.2020"), QStringLiteral("ja")});
+    dbase_close();
+    const QByteArray gut = lesen(pfad);
+    const qsizetype satzlaenge = (gut.size() - qFromLittleEndian<quint16>(gut.constData() + 8)) / 3;
+    auto mitAnzahl = [&](quint32 anzahl, const QByteArray &anhang = {}) {
+        QByteArray b = gut + anhang;
+        qToLittleEndian<quint32>(anzahl, b.data() + 4);
+        schreiben(pfad, b);
+    };
+    struct Fall {
+        quint32 imKopf;
+        QByteArray anhang;
+        quint32 erwartet;
+    } faelle[] = {
+        {0x7FFFFFFFu, {}, 3}, {0xFFFFFFFFu, {}, 3}, {4, {}, 3},
+        {3, QByteArray(1, '\x1A'), 3},                       // end-of-file byte after the records
+        {9, QByteArray(satzlaenge - 1, ' '), 3},              // a record cut short does not count
+        {2, {}, 2},                                           // a smaller count is kept
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.imKopf);
+        mitAnzahl(f.imKopf, f.anhang);
+        ASSERT_EQ(dbase_open(pfad), 1);
+        EXPECT_EQ(dbase().inst1.anzahl, f.erwartet);
+        ASSERT_EQ(dbase2_open(pfad), 1);
+        EXPECT_EQ(dbase().inst2.anzahl, f.erwartet);
+        dbase2_close();
+        dbase_close();
+    }
+    // Re-read while open: the count another program wrote is held too.
+    mitAnzahl(3);
+    ASSERT_EQ(dbase_open(pfad), 1);
+    mitAnzahl(0x7FFFFFFFu);
+    dbase_anzahlholen();
+    EXPECT_EQ(dbase().inst1.anzahl, 3u);
+    EXPECT_EQ(dbase_freiersatz(), 3u);
+    // An append after a damaged count goes right after the last record.
+    anhaengen({QStringLiteral("NEU"), QStringLiteral("1"), QStringLiteral("01.02.2020"), QStringLiteral("ja")});
+    EXPECT_EQ(dbase().inst1.letzterGeschrieben, 3u);
+    EXPECT_EQ(lesen(pfad).size(), gut.size() + satzlaenge);
+    EXPECT_EQ(qFromLittleEndian<quint32>(lesen(pfad).constData() + 4), 4u);
+    EXPECT_EQ(dbase_read(3), 1);
+    EXPECT_EQ(dbase_feldtext(0), QStringLiteral("NEU"));
+    dbase_close();
+}
+
 TEST_F(DbaseTest, VerwandelteFormenLesenDieselbenTexte)
 {
     QByteArray plain;

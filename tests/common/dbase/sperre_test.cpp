@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace {
 
 void sperreSchreiben(const QString &pfad, const QString &bediener, const QDate &tag)
@@ -59,6 +62,26 @@ TEST(Helfer, Platz)
     int ergebnis = 0;
     if (aktion == QLatin1String("sperren")) {
         dbase().multiUser = true;
+        ergebnis = MultiUserDatensatzSperren(tabelle, 17, qEnvironmentVariable("VALDRIX_HELFER_BEDIENER"));
+    } else if (aktion == QLatin1String("sperren_im_gleichschritt")) {
+        // After its first look at the lock file this workstation says so on standard
+        // output and waits until the test lets all of them go on together.
+        dbase().multiUser = true;
+        bool gewartet = false;
+        dbase().sperreNachDemBlick = [&] {
+            if (gewartet)
+                return;
+            gewartet = true;
+            const char bereit[] = "\nVALDRIX_BEREIT\n";
+            (void)!::write(1, bereit, sizeof bereit - 1);
+            char los;
+            (void)!::read(0, &los, 1);
+        };
+        if (qEnvironmentVariableIsSet("VALDRIX_HELFER_OHNE_LINK"))
+            dbase().sperreVerweisen = [](const char *, const char *) {
+                errno = EPERM; // as on a file system without hard links
+                return -1;
+            };
         ergebnis = MultiUserDatensatzSperren(tabelle, 17, qEnvironmentVariable("VALDRIX_HELFER_BEDIENER"));
     } else if (aktion == QLatin1String("anhaengen")) {
         const int anzahl = qEnvironmentVariableIntValue("VALDRIX_HELFER_ANZAHL");
@@ -155,6 +178,63 @@ TEST_F(DbaseTest, SperrenZwischenZweiProzessen)
     sperreSchreiben(datei, QStringLiteral("Meier"), QDate::currentDate().addDays(-1));
     EXPECT_EQ(anderePlatz(QStringLiteral("sperren"), tab, QStringLiteral("Huber")), 0);
     EXPECT_EQ(sperreLesen(datei).value(0), QStringLiteral("Huber"));
+}
+
+// Several workstations look at the same lock at the same moment (all are held after their
+// first look until every one has looked) and then all try to take it: exactly one gets the
+// record, the others are refused with the winner's name, whether there was no lock yet or
+// an old one, and also where the file system has no hard links.
+TEST_F(DbaseTest, NurEinArbeitsplatzBekommtDieSperre)
+{
+    const QString tab = kleineTabelle(QStringLiteral("tubestock.dbf"));
+    const QString datei = ordner.datei("tubestock_17.dsp");
+    constexpr int kPlaetze = 6;
+    struct Runde {
+        bool alteSperre;
+        bool ohneLink;
+    } runden[] = {{false, false}, {true, false}, {false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Runde &r : runden) {
+        SCOPED_TRACE(QStringLiteral("alte Sperre %1, ohne Link %2").arg(r.alteSperre).arg(r.ohneLink).toStdString());
+        QFile::remove(datei);
+        if (r.alteSperre)
+            sperreSchreiben(datei, QStringLiteral("Gestern"), QDate::currentDate().addDays(-1));
+        std::vector<std::unique_ptr<QProcess>> plaetze;
+        for (int i = 0; i < kPlaetze; ++i) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VALDRIX_HELFER"), QStringLiteral("sperren_im_gleichschritt"));
+            env.insert(QStringLiteral("VALDRIX_HELFER_TABELLE"), tab);
+            env.insert(QStringLiteral("VALDRIX_HELFER_BEDIENER"), QStringLiteral("Platz%1").arg(i));
+            if (r.ohneLink)
+                env.insert(QStringLiteral("VALDRIX_HELFER_OHNE_LINK"), QStringLiteral("1"));
+            p->setProcessEnvironment(env);
+            p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Helfer.Platz")});
+            plaetze.push_back(std::move(p));
+        }
+        // Every workstation has looked before any goes on.
+        for (auto &p : plaetze) {
+            QByteArray aus;
+            while (!aus.contains("VALDRIX_BEREIT") && p->waitForReadyRead(60000))
+                aus += p->readAllStandardOutput();
+            ASSERT_TRUE(aus.contains("VALDRIX_BEREIT"));
+        }
+        for (auto &p : plaetze)
+            p->write("x");
+        QStringList gewinner;
+        int verweigert = 0;
+        for (int i = 0; i < kPlaetze; ++i) {
+            ASSERT_TRUE(plaetze[i]->waitForFinished(60000));
+            const int ergebnis = plaetze[i]->exitCode() - 10;
+            if (ergebnis == 0)
+                gewinner << QStringLiteral("Platz%1").arg(i);
+            else if (ergebnis == -1)
+                ++verweigert;
+        }
+        ASSERT_EQ(gewinner.size(), 1) << gewinner.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(verweigert, kPlaetze - 1);
+        EXPECT_EQ(sperreLesen(datei),
+                  QStringList({gewinner.first(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))}));
+    }
 }
 
 TEST_F(DbaseTest, ZweiProzesseHaengenJe1000SaetzeAn)

@@ -173,6 +173,41 @@ TEST_F(Uebersetzung, SprachdateiSetztTexteAufDenFenstern)
     EXPECT_TRUE(prompter.protokoll.isEmpty());
 }
 
+// A "TComboBox" record sets the text the combo box shows: the current item of one that
+// takes no typing (whose text is not among its items), the edit line of one that does.
+TEST_F(Uebersetzung, ComboboxTextWirdUebersetzt)
+{
+    QWidget f;
+    f.setObjectName(QStringLiteral("TfrmTest"));
+    auto *l = new QVBoxLayout(&f);
+    auto *fest = new QComboBox;
+    fest->setObjectName(QStringLiteral("cboFest"));
+    fest->addItems({QStringLiteral("Triode"), QStringLiteral("Pentode")});
+    fest->setCurrentIndex(1);
+    auto *frei = new QComboBox;
+    frei->setObjectName(QStringLiteral("cboFrei"));
+    frei->setEditable(true);
+    frei->addItems({QStringLiteral("deutsch")});
+    auto *leer = new QComboBox;
+    leer->setObjectName(QStringLiteral("cboLeer"));
+    for (QComboBox *c : {fest, frei, leer})
+        l->addWidget(c);
+    lngSchreiben(ordner.datei(QStringLiteral("english.lng")),
+                 QStringLiteral("frmTest\tcboFest\tTComboBox\t0\tpentode (en)\n"
+                                "frmTest\tcboFrei\tTComboBox\t0\tenglish\n"
+                                "frmTest\tcboLeer\tTComboBox\t0\tnothing to show\n"));
+    texte().sprachdatei = QStringLiteral("english.lng");
+    TfrmUebersetzung dlg;
+    dlg.actFremdspracheLadenExecute();
+    EXPECT_EQ(fest->currentText(), QStringLiteral("pentode (en)"));
+    EXPECT_EQ(fest->count(), 2);
+    EXPECT_EQ(fest->itemText(0), QStringLiteral("Triode"));
+    EXPECT_EQ(frei->currentText(), QStringLiteral("english"));
+    EXPECT_EQ(frei->itemText(0), QStringLiteral("deutsch"));
+    EXPECT_EQ(leer->count(), 0);
+    EXPECT_TRUE(prompter.protokoll.isEmpty());
+}
+
 TEST_F(Uebersetzung, FehlendeSprachdateiMeldetUndLaesstDeutsch)
 {
     for (const QString &name : {QStringLiteral("fehlt.lng"), QString()}) {

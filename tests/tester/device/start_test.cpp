@@ -1,15 +1,19 @@
 // The start-up of the tester program with the device settings files in the program folder:
 // the range settings come before the options, whose load check needs them; options 2
-// reach the main window's program buttons; "PicBit.dat" switches the test panels on.
+// reach the main window's program buttons; "PicBit.dat" switches the test panels on; the
+// regulation, delay and protective-limit files reach the device settings; and against the
+// simulated tester the heat-sink supervision runs from the start.
 #include "tester/device/bereichseinstellungen.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/device/optionen.h"
 #include "tester/device/optionen2.h"
+#include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/startende.h"
 #include "tests/tester/device/geraetfixtur.h"
+#include "tests/tester/simulator.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -83,4 +87,89 @@ TEST_F(Start, OhneDateienDieStartwerteUndZweiMeldungen)
     EXPECT_EQ(geraet().spezialMagAuge, 1);
     EXPECT_EQ(geraet().remarksVerzoegerung, 2);
     EXPECT_TRUE(h->btnExe1->isHidden());
+}
+
+TEST_F(Start, RegelungVerzoegerungenUndSchutzgrenzenAusIhrenDateien)
+{
+    GeraeteEinstellungen &g = geraet();
+    g.regG2U_O = 1.3;
+    g.delayMidi = 3;
+    g.kurzschlussG2A = 0.9;
+    g.hSchnellstartBis = 0.46;
+    g.nachladenG2 = 20;
+    g.temperaturAbbruch = 80.0;
+    for (Schutzdatei art : {Schutzdatei::Regelung, Schutzdatei::Delay, Schutzdatei::Kurzschluss, Schutzdatei::HSoftstart,
+                            Schutzdatei::Ueberspannung, Schutzdatei::Temperatur})
+        ASSERT_TRUE(SchutzdateiSpeichern(art, ordner.datei(SchutzdateiName(art))));
+    TesterZustandZuruecksetzen();
+    haupt().programmordner = ordner.pfad();
+
+    starten();
+    EXPECT_EQ(geraet().regG2U_O, 1.3);
+    EXPECT_EQ(geraet().delayMidi, 3);
+    EXPECT_EQ(geraet().kurzschlussG2A, 0.9);
+    EXPECT_EQ(geraet().kurzschlussG2AGesichert, 0.9);
+    EXPECT_EQ(geraet().hSchnellstartBis, 0.46);
+    EXPECT_EQ(geraet().nachladenG2, 20);
+    EXPECT_EQ(geraet().temperaturAbbruch, 80.0);
+}
+
+TEST_F(Start, OhneDateienDieStartwerteDerSchutzgrenzen)
+{
+    starten();
+    EXPECT_EQ(geraet().delayRelais, 300);
+    EXPECT_EQ(geraet().delayMidi, 10);
+    EXPECT_EQ(geraet().regHUloU, 0.0);
+    EXPECT_EQ(geraet().kurzschlussAA, 0.95);
+    EXPECT_EQ(geraet().kurzschlussG2AGesichert, 0.95);
+    EXPECT_EQ(geraet().hSchnellstartBis, 1.5);
+    EXPECT_EQ(geraet().nachladenA, 30);
+    EXPECT_EQ(geraet().temperaturAbbruch, 90.0);
+    // None of these files is missed with a message.
+    for (const QString &m : prompter.meldungen())
+        EXPECT_FALSE(m.contains(QLatin1String("Regelung")) || m.contains(QLatin1String("Delay"))) << m.toStdString();
+}
+
+TEST_F(Start, TemperaturrampeAmSimulatorLuefterBei50AbbruchBei90)
+{
+    // The program starts against the simulated tester on COM7.
+    TesterSimulation::Simulator sim;
+    ASSERT_TRUE(sim.starten());
+    ordner.schreiben(QStringLiteral("ports.map"), QByteArray("COM7=") + sim.geraetepfad().c_str() + "\n");
+    ordner.schreiben(QStringLiteral("takeCOM7.dat"), QByteArray());
+    sim.temperaturRampe(45.0, 0.0);
+    starten();
+    ASSERT_FALSE(verbindung().testmodus);
+    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().temperatur == 45.0; }, 15000));
+    verbindung().abbruchcode = 0;
+    sim.protokollLeeren();
+
+    // The ramp from 45 to 95 °C. Sampled while the timers run: the fan goes on only once the
+    // program has seen 50 °C, the abort comes only once it has seen 90 °C.
+    sim.temperaturRampe(45.0, 10.0);
+    double beiLuefter = -1.0, beiAbbruch = -1.0;
+    std::vector<TesterSimulation::Befehl> luefter;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const double t = verbindung().temperatur;
+            luefter.clear();
+            for (const auto &b : sim.protokoll())
+                if (b.befehl == 45)
+                    luefter.push_back(b);
+            if (beiLuefter < 0.0 && !luefter.empty())
+                beiLuefter = t;
+            if (beiAbbruch < 0.0 && verbindung().abbruchcode == Abbruch::kTemperatur)
+                beiAbbruch = t;
+            return beiAbbruch >= 0.0;
+        },
+        60000));
+    sim.stoppen();
+    ASSERT_FALSE(luefter.empty());
+    EXPECT_EQ(luefter.front().wert, 1);
+    EXPECT_GE(beiLuefter, 50.0);
+    EXPECT_LT(beiLuefter, 60.0);
+    EXPECT_GE(beiAbbruch, 90.0);
+    EXPECT_LT(beiAbbruch, 95.0);
+    frmHaupt()->TimerAusschalten();
+    verbindungZuruecksetzen();
 }

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -28,6 +29,10 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -255,10 +260,29 @@ TEST_F(Hauptfenster, ExterneProgramme)
     EXPECT_EQ(fenster->btnExe1->text(), QStringLiteral("Editor"));
     EXPECT_TRUE(fenster->btnExe2->isHidden());
 
-    bool warGesperrt = false;
-    QTimer::singleShot(0, [&] { warGesperrt = haupt().tastenGesperrt == 1; });
+    // The program runs until the test lets it end, which it does from inside the wait,
+    // after looking at the buttons: it reads a named pipe that the test opens and closes.
+    TestHilfen::TempOrdner ordner;
+    const QByteArray rohr = QFile::encodeName(ordner.datei(QStringLiteral("ende")));
+    ASSERT_EQ(::mkfifo(rohr.constData(), 0600), 0);
+    haupt().exe1Befehl = QStringLiteral("cat \"%1\"").arg(QFile::decodeName(rohr));
+    int gesehen = -1;
+    QTimer beenden;
+    beenden.setInterval(1);
+    QObject::connect(&beenden, &QTimer::timeout, [&] {
+        if (gesehen < 0)
+            gesehen = haupt().tastenGesperrt;
+        // succeeds once the program has the pipe open for reading
+        const int fd = ::open(rohr.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            beenden.stop();
+        }
+    });
+    beenden.start();
     fenster->btnExe1Click();
-    EXPECT_TRUE(warGesperrt);
+    EXPECT_FALSE(beenden.isActive()); // the program ended because the test let it
+    EXPECT_EQ(gesehen, 1);
     EXPECT_EQ(haupt().tastenGesperrt, 0);
     // A program that cannot start is ignored.
     haupt().exe1Befehl = QStringLiteral("/gibt/es/nicht");
@@ -358,6 +382,7 @@ TEST(Zweitstart, ErsteInstanzStartetNormal)
 {
     TestHilfen::TempOrdner ordner;
     hauptZuruecksetzen();
+    verbindungZuruecksetzen();
     const QString vorherOrdner = QDir::currentPath();
     haupt().programmordner = ordner.pfad();
     {

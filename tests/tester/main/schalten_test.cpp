@@ -2,6 +2,7 @@
 // wiring, heater, G1, G2, G3 and anode on 8-bit and 12-bit cards, the switch-off actions,
 // the stabiliser ignition, and the pin lookup with its options.
 #include "common/meldungstexte.h"
+#include "common/warten.h"
 #include "common/zustand.h"
 #include "platform/gridwidget.h"
 #include "platform/seriellport.h"
@@ -15,6 +16,7 @@
 #include "tester/main/schaltzustand.h"
 #include "tester/main/verbindung.h"
 #include "tester/main/versorgung.h"
+#include "platform/uhr.h"
 #include "tests/support/testhilfen.h"
 #include "tools/tester-sim/testersim.h"
 
@@ -28,6 +30,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <random>
 #include "tests/tester/zustand.h"
 
 #include "tests/tester/simulator.h"
@@ -48,6 +51,16 @@ Folge folge(const std::vector<Befehl> &v)
     for (const Befehl &b : v)
         f.emplace_back(b.befehl, b.wert);
     return f;
+}
+
+// The log as the tester took it, a resent command counted once.
+Folge ohneWiederholungen(const Folge &f)
+{
+    Folge r;
+    for (const auto &b : f)
+        if (r.empty() || r.back() != b)
+            r.push_back(b);
+    return r;
 }
 
 // A 16-bit value as the two commands it becomes.
@@ -177,7 +190,8 @@ protected:
     Folge geloggt()
     {
         // Every command waits for its echo, so the log is complete when the action returns.
-        return folge(sim.protokoll());
+        // A command written again because its echo was late (a loaded machine) counts once.
+        return ohneWiederholungen(folge(sim.protokoll()));
     }
     QStringList zeilen() const
     {
@@ -210,8 +224,9 @@ TEST_F(Schalten, PentodeAchtBitGoldeneFolge)
     soll.insert(soll.end(), {{22, 0}, {16, 1}});
     for (int i = 1; i <= 100; ++i)
         soll.emplace_back(11, static_cast<int>(i * (126 * 0.01)));
+    // (the last soft-start step and the final value are both 126: one entry in the log)
     soll.insert(soll.end(), {{11, 126}, {23, 0}, {18, 1}, {13, 100}, {12, 0}, {24, 1}, {17, 1}, {12, 143}, {19, 1}, {14, 142}});
-    EXPECT_EQ(geloggt(), soll);
+    EXPECT_EQ(geloggt(), ohneWiederholungen(soll));
 
     const TesterSimulation::Modell m = sim.modell();
     EXPECT_EQ(m.pins[6], 32);
@@ -749,6 +764,179 @@ TEST(Sockelbelegung, OptionenUndAusnahmen)
     EXPECT_FALSE(pinVon(auge, 5).masseAusnahme);
     EXPECT_EQ(pinVon(auge, 1).schienenName, "A-Karte");
 }
+
+// ---- STOP wins, only confirmed values count ----
+
+TEST_F(Schalten, StopWaehrendEinRelaisbefehlAufSeinEchoWartet)
+{
+    pentode();
+    fenster->SockelBelegungSchaltenExecute();
+    fenster->HeizungEinschaltenExecute();
+    sim.protokollLeeren();
+    // The anode switch-on sends 12/0, 24/1, 17/1, 12/n; the echoes of the relay command
+    // are lost, so it waits and is written again.
+    sim.echoVerwerfenFuer(17);
+    int gedrueckt = 0;
+    QTimer stop;
+    stop.setInterval(0);
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        const auto log = sim.protokoll();
+        if (std::find(log.begin(), log.end(), Befehl{17, 1, 0}) == log.end())
+            return;
+        stop.stop();
+        ++gedrueckt;
+        sim.echoVerwerfenFuer(-1);
+        fenster->btnStop->click(); // inside the echo wait of 17/1
+    });
+    stop.start();
+    bool fertig = false;
+    QTimer::singleShot(0, fenster.get(), [&] {
+        fenster->AnodenspannungEinschaltenExecute();
+        fertig = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fertig; }, kGrenzeMs));
+    ASSERT_EQ(gedrueckt, 1);
+    // A switch-off after it: the log is complete up to there.
+    ASSERT_EQ(MidiSenden(21, 0), 0);
+    EXPECT_EQ(geloggt(),
+              (Folge{{12, 0}, {24, 1}, {17, 1}, {11, 0}, {14, 0}, {12, 0}, {17, 0}, {40, 0}, {63, 0}, {21, 0}}));
+    const TesterSimulation::Modell m = sim.modell();
+    EXPECT_FALSE(m.relaisA || m.relaisH || m.relaisG2);
+    EXPECT_EQ(m.dac8[1], 0);
+    EXPECT_EQ(verbindung().abbruchcode, Abbruch::kBediener);
+
+    // The interrupted action has ended: the next one switches again.
+    sim.protokollLeeren();
+    fenster->AnodenspannungEinschaltenExecute();
+    EXPECT_EQ(geloggt().back(), std::make_pair(12, 143));
+}
+
+TEST_F(Schalten, HeizwertNurWasDerTesterBestaetigte)
+{
+    zwoelfBitKarten();
+    triode();
+    int dialoge = 0;
+    verbindung().hooks.zeitueberschreitung = [&] { ++dialoge; };
+    // The tester falls silent once it has 3/5 of the heater value: the full value never
+    // reaches it.
+    QTimer stumm;
+    stumm.setInterval(0);
+    QObject::connect(&stumm, &QTimer::timeout, [&] {
+        const auto log = sim.protokoll();
+        if (std::find(log.begin(), log.end(), Befehl{55, 189, 0}) != log.end()) {
+            sim.stumm(true);
+            stumm.stop();
+        }
+    });
+    stumm.start();
+    fenster->HeizungEinschaltenExecute();
+    EXPECT_EQ(dialoge, 1);
+    EXPECT_EQ(sim.modell().dac16[0], 189);
+    // The stored value is what the tester holds; the regulation goes on from there.
+    EXPECT_EQ(schaltung().letzterHeizwert16, 189);
+}
+
+TEST_F(Schalten, RegelungSpringtNieMehrAlsEinenSchritt)
+{
+    pentode();
+    // Anode at step 100 of the Hi range (120 V), nominal 200 V: the regulation steps up
+    // at every tick.
+    ASSERT_EQ(MidiSenden(24, 1), 0);
+    ASSERT_EQ(MidiSenden(17, 1), 0);
+    ASSERT_EQ(DacWertSenden8(12, 100, schaltung().letzterAnodenwert8), 0);
+    verbindung().anodenMessbereichHi = 1;
+    roehre().ua = 200.0;
+    geraet().regAUhiU = geraet().regAUhiO = 0.5;
+    schaltung().regelungA = 1;
+    // Every third echo is lost, and a test procedure sends its own commands meanwhile,
+    // so many regulation ticks fall into another command's echo wait.
+    sim.echoVerwerfen(3);
+    QTimer prozedur;
+    prozedur.setInterval(10);
+    int pin = 0;
+    QObject::connect(&prozedur, &QTimer::timeout, [&] { MidiSenden(pin++ % 10 + 1, 0); });
+    Uhr::setzeFaktor(20.0);
+    fenster->TimerEinschalten();
+    prozedur.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.modell().dac8[1] >= 140; }, 60000));
+    prozedur.stop();
+    fenster->TimerAusschalten();
+    schaltung().regelungA = 0;
+    ASSERT_EQ(MidiSenden(21, 0), 0);
+
+    int vorher = 100;
+    int schritte = 0;
+    for (const auto &[b, w] : geloggt())
+        if (b == 12 && w != vorher) {
+            EXPECT_EQ(std::abs(w - vorher), 1) << vorher << " -> " << w;
+            vorher = w;
+            ++schritte;
+        }
+    EXPECT_GE(schritte, 40);
+    EXPECT_EQ(schaltung().letzterAnodenwert8, sim.modell().dac8[1]);
+}
+
+// Acceptance: echoes lost at random (1 in 5), live values and regulation running on the
+// fast program clock, STOP pressed at seeded moments. After every STOP the tester got the
+// regulated switch-off and the all-off last, and nothing follows it.
+class StopAbnahme : public Schalten, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(StopAbnahme, NachJedemStopZuletztAbschaltungUndAllesAus)
+{
+    constexpr int kStops = 50;
+    const unsigned saat = GetParam();
+    pentode();
+    fenster->SockelBelegungSchaltenExecute();
+    GeraeteEinstellungen &g = geraet();
+    // Nominal values between two converter steps keep the regulation busy.
+    roehre().uh = 6.32;
+    g.regHUloU = g.regHUloO = 0.01;
+    g.regAUhiU = g.regAUhiO = 0.1;
+    g.regG2U_U = g.regG2U_O = 0.1;
+    sim.echoZufallVerwerfen(5, saat);
+    std::mt19937 zufall(saat);
+    Uhr::setzeFaktor(50.0);
+    fenster->TimerEinschalten();
+    const Folge abschaltung{{11, 0}, {14, 0}, {12, 0}, {17, 0}, {40, 0}, {63, 0}, {21, 0}};
+    int imSenden = 0;
+    for (int runde = 0; runde < kStops; ++runde) {
+        SCOPED_TRACE(runde);
+        // The next action: supplies on, regulation on, as a test procedure does.
+        verbindung().abbruchcode = 0;
+        sim.protokollLeeren();
+        fenster->HeizungEinschaltenExecute();
+        fenster->AnodenspannungEinschaltenExecute();
+        fenster->G2SpannungEinschaltenExecute();
+        schaltung().regelungH = schaltung().regelungA = schaltung().regelungG2 = 1;
+        // STOP at a seeded moment while the timers run.
+        const int moment = std::uniform_int_distribution<int>(0, 1500)(zufall);
+        bool gedrueckt = false;
+        QTimer::singleShot(static_cast<int>(Uhr::echteMs(moment)), fenster.get(), [&] {
+            if (verbindung().sperre)
+                ++imSenden;
+            fenster->btnStop->click();
+            gedrueckt = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gedrueckt; }, kGrenzeMs));
+        // Live values and regulation keep running; then a switch-off marks the end.
+        WartenMs(500);
+        ASSERT_EQ(MidiSenden(21, 0), 0);
+        const Folge log = geloggt();
+        ASSERT_GE(log.size(), abschaltung.size());
+        EXPECT_EQ(Folge(log.end() - static_cast<long>(abschaltung.size()), log.end()), abschaltung);
+        const TesterSimulation::Modell m = sim.modell();
+        EXPECT_FALSE(m.relaisH || m.relaisA || m.relaisG2 || m.relaisG1);
+        EXPECT_EQ(m.dac8[0] + m.dac8[1] + m.dac8[3], 0);
+        EXPECT_EQ(verbindung().abbruchcode, Abbruch::kBediener);
+        if (HasFailure())
+            break;
+    }
+    fenster->TimerAusschalten();
+    // Some STOPs came while a regulation command waited for its echo.
+    EXPECT_GT(imSenden, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(VierSaaten, StopAbnahme, ::testing::Values(1u, 2u, 3u, 4u));
 
 TEST(Wandlerwerte, AchtUndZwoelfBit)
 {

@@ -2,6 +2,7 @@
 #include "common/meldungstexte.h"
 #include "platform/seriellport.h"
 #include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/protokoll.h"
 #include "tester/main/verbindung.h"
 #include "tests/support/testhilfen.h"
 #include "tools/tester-sim/testersim.h"
@@ -96,12 +97,12 @@ TEST_F(AmSimulator, WandlerwertNurBeiBestaetigungGespeichert)
     EXPECT_EQ(DacWertSenden8(12, 100, gespeichert8), 0);
     EXPECT_EQ(gespeichert8, 100);
     verbindung().firmwareByte = 95;
-    EXPECT_EQ(DacWertSenden16(53, 2000, gespeichert16), 0);
+    EXPECT_EQ(DacWertSenden16(53, 2000, 2000, gespeichert16), 0);
     EXPECT_EQ(gespeichert16, 2000);
     // A command refused while another waits for its echo leaves the stored value alone.
     verbindung().sperre = true;
     EXPECT_EQ(DacWertSenden8(12, 101, gespeichert8), -1);
-    EXPECT_EQ(DacWertSenden16(53, 2001, gespeichert16), -1);
+    EXPECT_EQ(DacWertSenden16(53, 2001, 2001, gespeichert16), -1);
     verbindung().sperre = false;
     EXPECT_EQ(gespeichert8, 100);
     EXPECT_EQ(gespeichert16, 2000);
@@ -200,23 +201,88 @@ TEST_F(AmSimulator, AllesAusMeldetEinmal)
     EXPECT_EQ(verbindung().einschwingZaehler, (std::array<int, 5>{30, 30, 6, 30, 30}));
 }
 
-TEST_F(AmSimulator, VerschachtelteBefehleWaehrendDerEchowartezeit)
+TEST_F(AmSimulator, AllesAusBrichtDenWartendenBefehlAb)
 {
-    sim.echoVerzoegern(30);
+    // The tester takes 11/50 but its echo is lost, so the command waits to be resent.
+    sim.echoVerwerfen(1);
     int verschachtelt = 99, allesAus = 99;
     QTimer t;
     t.setSingleShot(true);
     QObject::connect(&t, &QTimer::timeout, [&] {
+        ASSERT_TRUE(sim.warteAufBefehle(1, kGrenzeMs));
+        // Inside the echo wait: another command is refused, the all-off goes through.
         verschachtelt = MidiSenden(12, 5);
+        sim.echoVerwerfen(0);
         allesAus = MidiSenden(63, 0);
     });
     t.start(5);
-    EXPECT_EQ(MidiSenden(11, 50), 0);
+    EXPECT_EQ(MidiSenden(11, 50), -1); // cancelled: not confirmed, not written again
+    EXPECT_FALSE(verbindung().letzterBestaetigt);
     EXPECT_EQ(verschachtelt, -1);
     EXPECT_EQ(allesAus, 0);
-    const auto log = geloggt(2);
-    EXPECT_EQ(std::count(log.begin(), log.end(), Befehl{12, 5, 0}), 0);
-    EXPECT_EQ(std::count(log.begin(), log.end(), Befehl{63, 0, 0}), 1);
+    EXPECT_FALSE(verbindung().sperre);
+    // A switch-off after it goes out; whatever was written before it is logged before it.
+    EXPECT_EQ(MidiSenden(21, 0), 0);
+    EXPECT_EQ(geloggt(3), befehle({{11, 50}, {63, 0}, {21, 0}}));
+    EXPECT_EQ(sim.modell().dac8[0], 0);
+}
+
+TEST_F(AmSimulator, SpaetesEchoBestaetigtKeinenNeuenBefehl)
+{
+    // Echoes 150 ms late: the command is written again before its first echo comes.
+    sim.echoVerzoegern(150);
+    EXPECT_EQ(MidiSenden(11, 50), 0);
+    ASSERT_GE(verbindung().wiederholungen, 1) << "no resend: the late echoes this test needs did not occur";
+    const int geschrieben = verbindung().wiederholungen + 1;
+    // The late echoes of the resends arrive; then the tester falls silent.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.echosAusgeliefert() >= geschrieben; }, kGrenzeMs));
+    sim.stumm(true);
+    const std::size_t vorher = sim.protokoll().size();
+    int dialoge = 0;
+    verbindung().hooks.zeitueberschreitung = [&] { ++dialoge; };
+    // The same command again: nothing reaches the tester, so nothing confirms it.
+    EXPECT_EQ(MidiSenden(11, 50), -1);
+    EXPECT_EQ(dialoge, 1);
+    EXPECT_EQ(sim.protokoll().size(), vorher);
+}
+
+TEST_F(AmSimulator, EchosFruehererRahmenZaehlenNicht)
+{
+    // The first command is confirmed by its first, late echo; the echoes of its resends
+    // are still on their way when the same command is sent again, whose own echo is lost.
+    sim.echoVerzoegern(400);
+    EXPECT_EQ(MidiSenden(11, 50), 0);
+    ASSERT_GE(verbindung().wiederholungen, 2) << "no resends: the late echoes this test needs did not occur";
+    sim.echoVerwerfen(1);
+    int dialoge = 0;
+    verbindung().hooks.zeitueberschreitung = [&] { ++dialoge; };
+    EXPECT_EQ(MidiSenden(11, 50), -1);
+    EXPECT_EQ(dialoge, 1);
+    EXPECT_EQ(verbindung().abbruchcode, Abbruch::kKeinEcho);
+    // Once the late echoes are through, the link works as before.
+    sim.echoVerwerfen(0);
+    sim.echoVerzoegern(0);
+    EXPECT_EQ(MidiSenden(11, 51), 0);
+    EXPECT_TRUE(verbindung().letzterBestaetigt);
+}
+
+TEST_F(AmSimulator, StatusbitsNurAusIhremRahmen)
+{
+    VerbindungsZustand &z = verbindung();
+    sim.stromSetzen(false);
+    // A 10-bit anode voltage whose low byte is 39, then 12-bit frames on the continuity
+    // and status channels carrying 0: neither is a processor restart or continuity.
+    // A character of device text marks the end.
+    const Protokoll::Rahmen ua = Protokoll::kanal10Bit(Protokoll::kUa, 0x100 + 39);
+    sim.rohSenden({ua[0], ua[1], ua[2], 0x9B, 0x00, 0x00, 0x9D, 0x00, 0x00, 0xA1, 'X', 0x00});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return z.geraetetext.endsWith(QLatin1Char('X')); }, kGrenzeMs));
+    EXPECT_EQ(z.statusLowByte, 39);
+    EXPECT_EQ(z.abbruchcode, 0);
+    EXPECT_TRUE(z.geraeteMeldung.isEmpty());
+    EXPECT_EQ(z.durchgangsbyte, 0);
+    // The restart code in its own frame still counts.
+    sim.neustart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return z.abbruchcode == Abbruch::kNeustartProzessor; }, kGrenzeMs));
 }
 
 TEST_F(AmSimulator, StatusmeldungenDesTesters)

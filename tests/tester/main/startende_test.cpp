@@ -16,20 +16,23 @@
 #include "tester/main/portsuche.h"
 #include "tester/main/startende.h"
 #include "tester/main/verbindung.h"
+#include "tester/main/fensterliste.h"
+#include "common/verzeichnisse.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/simulator.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 #include "tests/tester/zustand.h"
 
 #include <gtest/gtest.h>
@@ -94,14 +97,26 @@ TEST(StartEndeDateien, SpeichernGanzOderGarNicht)
     TestHilfen::TempOrdner o;
     ASSERT_TRUE(MessungIdSpeichern(o.datei(QStringLiteral("ID.dat")), 4711));
     const QByteArray vorher = o.lesen(QStringLiteral("ID.dat"));
-    // A writer that fails in the middle leaves the old file as it was.
-    EXPECT_FALSE(TagDateiSchreiben(o.datei(QStringLiteral("ID.dat")), [](QIODevice &d) {
-        IntSpeichern(1, d);
-        // the write breaks off, as on a full disk
-        if (auto *s = qobject_cast<QSaveFile *>(&d))
-            s->cancelWriting();
-    }));
-    EXPECT_EQ(o.lesen(QStringLiteral("ID.dat")), vorher);
+    // A disk that takes only 8 kB: a file below that is written, one above it (whether it
+    // fits the file buffer or not) fails and leaves the old file as it was.
+    for (const int texte : {100, 1000, 1444, 5000}) {
+        bool ok;
+        {
+            TestHilfen::DateigroessenGrenze grenze(8192);
+            ok = TagDateiSchreiben(o.datei(QStringLiteral("ID.dat")), [&](QIODevice &d) {
+                for (int i = 0; i < texte; ++i)
+                    TextSpeichern(QStringLiteral("abc"), d); // 8 bytes each
+            });
+        }
+        if (texte * 8 <= 8192) {
+            EXPECT_TRUE(ok) << texte;
+            EXPECT_EQ(o.lesen(QStringLiteral("ID.dat")).size(), texte * 8) << texte;
+            ASSERT_TRUE(MessungIdSpeichern(o.datei(QStringLiteral("ID.dat")), 4711));
+        } else {
+            EXPECT_FALSE(ok) << texte;
+            EXPECT_EQ(o.lesen(QStringLiteral("ID.dat")), vorher) << texte;
+        }
+    }
     qint32 id = 0;
     EXPECT_TRUE(MessungIdLesen(o.datei(QStringLiteral("ID.dat")), id));
     EXPECT_EQ(id, 4711);
@@ -334,6 +349,38 @@ TEST_F(Programm, HerunterfahrenOhneSpeichernUndMitFehlern)
             << datei;
 }
 
+// A full disk at shut-down: each file is the old one or the new one whole, and the log
+// names the file that could not be saved.
+TEST_F(Programm, HerunterfahrenMitVollerPlatte)
+{
+    TfrmHaupt *h = erzeugen();
+    haupt().einmalFlag = 1;
+    verbindung().testmodus = true;
+    bibliothek().programmordner = ordner.pfad();
+    bibliothek().einstellungenOrdner = ordner.pfad() + QLatin1Char('/');
+    roehre().nameZuLaden = QStringLiteral("EL84");
+    h->FormClose();
+    const QByteArray fensterVorher = ordner.lesen(QStringLiteral("Fensterpos.dat"));
+    ASSERT_EQ(fensterVorher.size(), 486);
+    // The next shut-down finds room for the small files only.
+    roehre().nameZuLaden = QStringLiteral("ECC83");
+    haupt().messungId = 99;
+    h->memMeldungen->clear();
+    {
+        TestHilfen::DateigroessenGrenze grenze(100);
+        h->FormClose();
+    }
+    EXPECT_EQ(hex(ordner.lesen(QStringLiteral("LetzteRoehre.dat"))), QStringLiteral("53 05 00 00 00 45 43 43 38 33"));
+    qint32 id = 0;
+    EXPECT_TRUE(MessungIdLesen(ordner.datei(QStringLiteral("ID.dat")), id));
+    EXPECT_EQ(id, 99);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("Fensterpos.dat")), fensterVorher);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("PicBit.dat")).size(), 13);
+    const QString log = h->memMeldungen->toPlainText();
+    EXPECT_TRUE(log.contains(QStringLiteral("error: cannot save file 'Fensterpos.dat', write protected?")));
+    EXPECT_EQ(log.count(QStringLiteral("error: cannot save file")), 1) << log.toStdString();
+}
+
 TEST_F(Programm, TastenUndUebergabe)
 {
     StandardTexteSetzen();
@@ -458,23 +505,258 @@ TEST_F(Programm, StartMitDemSimulatorAmPort)
     sim.stoppen();
 }
 
-TEST_F(Programm, UebergabeUeberDenLokalenSocket)
+TEST_F(Programm, KurvenUebergabeUeberDenSocketDesHauptfensters)
 {
-    StandardTexteSetzen();
-    // The running tester program listens on the local server of its folder.
+    // The program as it runs in test mode, with the sample tables; the stabiliser window
+    // opens itself for a stabiliser tube.
+    musterdatenKopieren(ordner);
+    benutzeroptionenSchreiben(ordner);
     TfrmHaupt *h = erzeugen();
-    haupt().einmalFlag = 1;
-    bibliothek().einstellungenOrdner = ordner.pfad() + QLatin1Char('/');
-    EinzelInstanz laufend(QStringLiteral("Valdrix-Test"), ordner.pfad());
-    ASSERT_TRUE(laufend.pruefen());
-    QObject::connect(&laufend, &EinzelInstanz::nachrichtErhalten, h, [h](const QByteArray &n) {
-        if (n == "F3")
-            h->FormKeyDown(Qt::Key_F3);
-    });
+    h->FormActivate();
+    ASSERT_EQ(haupt().startSchritt, 47);
+    geraet().spezialStabi = 1;
+    h->chkSoftstart->setChecked(false);
+    h->memMeldungen->clear();
     const QString datei = ordner.datei(QStringLiteral("uebergabe.dat"));
+    ASSERT_TRUE(UebergabeSchreiben(datei, {QStringLiteral("Valdrix.csv"), QStringLiteral("/k/0A2_Valdrix.csv"),
+                                           QStringLiteral("0A2"), 0}));
+    // The database program's side: F3 over the local server the main window opened.
+    ASSERT_TRUE(EinzelInstanz::senden(AnwendungstitelStart(), ordner.pfad(), QByteArrayLiteral("F3")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(datei); }, kGrenzeMs));
+    // The load button's action ran: the tube, the soft start ticked, its special window.
+    EXPECT_EQ(h->labRName->text(), QStringLiteral("0A2"));
+    EXPECT_TRUE(h->chkSoftstart->isChecked());
+    EXPECT_TRUE(h->memMeldungen->toPlainText().contains(QStringLiteral("'TfrmValdrixStabi' ist in dieser Version noch nicht verfügbar")));
+    EXPECT_TRUE(roehre().einmalRoehre.isEmpty());
+    EXPECT_EQ(haupt().startArgument, QStringLiteral("/k/0A2_Valdrix.csv"));
+
+    // A measured-data hand-over over the same connection.
     ASSERT_TRUE(UebergabeSchreiben(datei, {QStringLiteral("rmd"), QStringLiteral("/m/EL84.rmd"), QStringLiteral("EL84"), 0}));
-    // The database program's side: F3 over the socket.
-    EXPECT_TRUE(EinzelInstanz::senden(QStringLiteral("Valdrix-Test"), ordner.pfad(), QByteArrayLiteral("F3")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(datei); }, kGrenzeMs));
+    ASSERT_TRUE(EinzelInstanz::senden(AnwendungstitelStart(), ordner.pfad(), QByteArrayLiteral("F3")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(datei); }, kGrenzeMs));
     EXPECT_EQ(haupt().startArgument, QStringLiteral("/m/EL84.rmd"));
+    EXPECT_EQ(haupt().ladeModus, 1);
+}
+
+TEST_F(Programm, OrdnerUndOrdnerFlagsDesStarts)
+{
+    benutzeroptionenSchreiben(ordner);
+    QDir(ordner.pfad()).mkdir(QStringLiteral("tubepictures"));
+    QDir(ordner.pfad()).mkdir(QStringLiteral("FASSUNGEN")); // found whatever its case
+    // The folder settings file moves the common data folder.
+    ASSERT_EQ(QDir(ordner.pfad()).mkdir(QStringLiteral("gemeinsam")), true);
+    bibliothek().programmordner = ordner.pfad();
+    ASSERT_EQ(VerzeichnissePfadeSpeichern({QString(), QString(), QString(), QString(), QStringLiteral(".\\gemeinsam\\")}), 1);
+    TfrmHaupt *h = erzeugen();
+    h->FormActivate();
+    const HauptZustand &z = haupt();
+    EXPECT_EQ(z.sockelPinOrdner, ordner.pfad() + QStringLiteral("/Sockel_PinNr/"));
+    EXPECT_EQ(z.datenbankOrdner, ordner.pfad());
+    EXPECT_EQ(z.globaleDatenKopie, ordner.pfad() + QStringLiteral("/gemeinsam/"));
+    EXPECT_EQ(z.globaleDatenKopie, bibliothek().globaleDatenOrdner);
+    EXPECT_TRUE(z.bilderOrdnerDa);
+    EXPECT_TRUE(z.fassungenOrdnerDa);
+    EXPECT_FALSE(z.sockelOrdnerDa);
+}
+
+namespace {
+
+// The program started against the simulated tester on port 7 as the program start does:
+// every window created, the main window shown, the start-up run at its activation.
+class ProgrammAmTester : public Programm {
+protected:
+    TesterSimulation::Simulator sim{TesterSimulation::Optionen{.firmware = 85}};
+
+    void SetUp() override
+    {
+        Programm::SetUp();
+        musterdatenKopieren(ordner);
+        benutzeroptionenSchreiben(ordner);
+        // What the last run left: tube EL84, measurement 42.
+        ASSERT_TRUE(LetzteRoehreSpeichern(ordner.datei(QStringLiteral("LetzteRoehre.dat")), QStringLiteral("EL84")));
+        ASSERT_TRUE(MessungIdSpeichern(ordner.datei(QStringLiteral("ID.dat")), 42));
+        ASSERT_TRUE(sim.starten());
+        ordner.schreiben(QStringLiteral("ports.map"), QByteArray("COM7=") + sim.geraetepfad().c_str() + "\n");
+        ordner.schreiben(QStringLiteral("RS232Port.dat"),
+                         TestHilfen::bytes(QStringLiteral("69 04 00 00 00 07 00 00 00 69 04 00 00 00 00 4B 00 00")));
+        Uhr::setzeFaktor(2.0); // the search listens in real time
+    }
+    void TearDown() override
+    {
+        FensterAlleFreigeben();
+        verbindungZuruecksetzen();
+        sim.stoppen();
+        Programm::TearDown();
+    }
+    // The window system's close request, as the title bar's close box sends it; it is
+    // delivered from the event loop.
+    static void schliessAnfrage(TfrmHaupt *h) { QWindowSystemInterface::handleCloseEvent(h->windowHandle()); }
+    // A modal dialog open at a close request stays until the request was handled (or
+    // clearly dropped), then the operator closes it.
+    bool dialogSchliessen(QDialog *d, int &ticksSeitAnfrage)
+    {
+        if (beendet == 0 && ++ticksSeitAnfrage < 500)
+            return false;
+        d->reject();
+        return true;
+    }
+    bool gestartet() const { return haupt().startSchritt == 47; }
+};
+
+// The last n commands the tester got.
+std::vector<TesterSimulation::Befehl> zuletzt(const std::vector<TesterSimulation::Befehl> &log, std::size_t n)
+{
+    return {log.end() - static_cast<long>(std::min(n, log.size())), log.end()};
+}
+
+const std::vector<TesterSimulation::Befehl> kLuefterUndAllesAus{{45, 0, 0}, {63, 0, 0}};
+
+} // namespace
+
+TEST_F(ProgrammAmTester, TemperaturUeberwachungLaeuftNachDemStart)
+{
+    sim.temperaturSetzen(95.0); // above the abort limit of 90 °C
+    TfrmHaupt *h = erzeugen();
+    h->FormActivate();
+    ASSERT_TRUE(gestartet());
+    EXPECT_FALSE(verbindung().testmodus);
+    // The live-value timer sees the heat sink: the fan goes on, the running test must stop.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto log = sim.protokoll();
+        return std::find(log.begin(), log.end(), TesterSimulation::Befehl{45, 1, 0}) != log.end();
+    }, kGrenzeMs));
+    EXPECT_EQ(verbindung().abbruchcode, Abbruch::kTemperatur);
+    h->TimerAusschalten();
+}
+
+TEST_F(ProgrammAmTester, TitelleisteSchliesstInJedemZustand)
+{
+    struct Fall {
+        const char *name;
+        int firmware;   // 95: the default card settings give the firmware warning
+        bool tester;    // false: no port, test mode
+    };
+    const Fall faelle[] = {{"Testmodus", 85, false}, {"Tester", 85, true}, {"Firmwarewarnung offen", 95, true}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        TesterZustandZuruecksetzen();
+        haupt().programmordner = ordner.pfad();
+        ASSERT_TRUE(LetzteRoehreSpeichern(ordner.datei(QStringLiteral("LetzteRoehre.dat")), QStringLiteral("EL84")));
+        ASSERT_TRUE(MessungIdSpeichern(ordner.datei(QStringLiteral("ID.dat")), 42));
+        sim.firmwareSetzen(f.firmware);
+        if (!f.tester)
+            ordner.schreiben(QStringLiteral("ports.map"), QByteArray("COM7=/nicht/da\n"));
+        sim.protokollLeeren();
+        // The warning is a real message box: the close comes while it shows.
+        Prompt::setzen(nullptr);
+        TfrmHaupt *h = erzeugen();
+        int geschlossen = 0, ticks = 0;
+        bool warnungGesehen = false;
+        QTimer beobachter;
+        beobachter.setInterval(1);
+        QObject::connect(&beobachter, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            const bool bereit = box || (gestartet() && h->isVisible());
+            if (!bereit)
+                return;
+            if (geschlossen == 0) {
+                warnungGesehen = box != nullptr;
+                ++geschlossen;
+                schliessAnfrage(h);
+                return;
+            }
+            if (box)
+                dialogSchliessen(box, ticks);
+        });
+        beobachter.start();
+        h->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beendet > 0 && !QApplication::activeModalWidget(); }, kGrenzeMs));
+        beobachter.stop();
+        Prompt::setzen(&prompter);
+        EXPECT_EQ(warnungGesehen, f.firmware == 95);
+        EXPECT_EQ(beendet, 1);
+        EXPECT_FALSE(h->isVisible());
+        if (f.tester)
+            EXPECT_EQ(zuletzt(sim.protokoll(), 2), kLuefterUndAllesAus);
+        else
+            EXPECT_TRUE(sim.protokoll().empty());
+        // The files hold what the start-up read.
+        EXPECT_EQ(LetzteRoehreLesen(ordner.datei(QStringLiteral("LetzteRoehre.dat"))), QStringLiteral("EL84"));
+        qint32 id = 0;
+        EXPECT_TRUE(MessungIdLesen(ordner.datei(QStringLiteral("ID.dat")), id));
+        EXPECT_EQ(id, 42);
+        FensterAlleFreigeben();
+        verbindungZuruecksetzen();
+        beendet = 0;
+        ordner.schreiben(QStringLiteral("ports.map"), QByteArray("COM7=") + sim.geraetepfad().c_str() + "\n");
+    }
+}
+
+TEST_F(ProgrammAmTester, SchliessenWaehrendDesStartsEndetIhnAnSeinemNaechstenSchritt)
+{
+    // A port fixed by its marker: the start-up names it and waits two seconds.
+    ordner.schreiben(QStringLiteral("takeCOM7.dat"), QByteArray());
+    TfrmHaupt *h = erzeugen();
+    bool angefragt = false;
+    QTimer beobachter;
+    beobachter.setInterval(0);
+    QObject::connect(&beobachter, &QTimer::timeout, [&] {
+        if (!angefragt && h->memMeldungen->toPlainText().contains(QStringLiteral("'takeCOM7.dat'"))) {
+            angefragt = true;
+            schliessAnfrage(h);
+        }
+    });
+    beobachter.start();
+    Uhr::setzeFaktor(10.0);
+    h->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beendet > 0; }, kGrenzeMs));
+    // The start-up ends at its next step: the port stays shut, no tube is loaded.
+    QTest::qWait(50);
+    beobachter.stop();
+    EXPECT_LT(haupt().startSchritt, 40);
+    EXPECT_FALSE(verbindungsPort().aktiv());
+    EXPECT_TRUE(roehre().nameZuLaden.isEmpty());
+    EXPECT_TRUE(sim.protokoll().empty()); // the port never opened: nothing to switch off
+    // What the start-up had not read yet stays as the last run left it.
+    EXPECT_EQ(LetzteRoehreLesen(ordner.datei(QStringLiteral("LetzteRoehre.dat"))), QStringLiteral("EL84"));
+    qint32 id = 0;
+    EXPECT_TRUE(MessungIdLesen(ordner.datei(QStringLiteral("ID.dat")), id));
+    EXPECT_EQ(id, 42);
+}
+
+TEST_F(ProgrammAmTester, SchliessenImErststartDialogBehaeltDieGespeichertenWerte)
+{
+    QFile::remove(ordner.datei(QStringLiteral("UpdateOptionen.dat")));
+    TfrmHaupt *h = erzeugen();
+    QStringList offen;
+    int ticks = 0;
+    QTimer beobachter;
+    beobachter.setInterval(1);
+    QObject::connect(&beobachter, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        if (offen.isEmpty() || offen.last() != d->objectName()) {
+            offen.append(d->objectName());
+            if (offen.size() == 1) {
+                schliessAnfrage(h); // the title bar's close while the user dialog shows
+                return;
+            }
+        }
+        if (dialogSchliessen(d, ticks))
+            offen.append(QString()); // the next dialog counts anew
+    });
+    beobachter.start();
+    h->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beendet > 0 && !QApplication::activeModalWidget(); }, kGrenzeMs));
+    QTest::qWait(50);
+    beobachter.stop();
+    // The close ended the start-up in the first-start dialog: no second dialog, no port.
+    EXPECT_EQ(offen, (QStringList{QStringLiteral("TfrmUpdate"), QString()}));
+    EXPECT_LT(haupt().startSchritt, 29);
+    EXPECT_TRUE(sim.protokoll().empty());
+    EXPECT_EQ(LetzteRoehreLesen(ordner.datei(QStringLiteral("LetzteRoehre.dat"))), QStringLiteral("EL84"));
+    qint32 id = 0;
+    EXPECT_TRUE(MessungIdLesen(ordner.datei(QStringLiteral("ID.dat")), id));
+    EXPECT_EQ(id, 42);
 }

@@ -146,6 +146,14 @@ TEST_F(Ueberwachung, LuefterNurBeiAenderung)
     ueberwachung().temperaturUeberwachung = 0;
     verbindung().temperatur = 60.0;
     EXPECT_EQ(TemperaturPruefen(), -1);
+    // Test mode reports no temperature of the tester: even a limit of 0 stops nothing.
+    ueberwachung().temperaturUeberwachung = 1;
+    verbindung().abbruchcode = 0;
+    verbindung().testmodus = true;
+    geraet().temperaturAbbruch = 0.0;
+    verbindung().temperatur = 20.5;
+    EXPECT_EQ(TemperaturPruefen(), -1);
+    EXPECT_EQ(verbindung().abbruchcode, 0);
 }
 
 // ---- Current limiting ----

@@ -116,12 +116,15 @@ TEST_F(Zeitueberschreitung, PortWegBisErWiederkommtDannTestmodusAus)
     portsMap({{7, kNirgends}});
     verbindungsPort().schliessen();
     waehrendOffen = [&] {
-        EXPECT_TRUE(verbindung().testmodus);
+        // (once the port is back, test mode ends while the all-off goes out)
+        EXPECT_TRUE(verbindung().testmodus || verbindungsPort().aktiv());
         // The device is back after a few attempts.
         if (zaehle(QStringLiteral("open RS232")) >= 3)
             portsMap({{7, simPfad(sim)}});
     };
-    EXPECT_EQ(MidiSenden(16, 1), 0);
+    // The link's return switches the tester all off, which cancels the command that
+    // failed: it is not sent afterwards.
+    EXPECT_EQ(MidiSenden(16, 1), -1);
     EXPECT_FALSE(dialog->isVisible());
     const int paare = zaehle(QStringLiteral("close RS232"));
     EXPECT_GE(paare, 4);
@@ -133,9 +136,13 @@ TEST_F(Zeitueberschreitung, PortWegBisErWiederkommtDannTestmodusAus)
     EXPECT_TRUE(haupt_->ledCOM->active());
     // The abort code is left for the running test to see.
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kSchnittstelleInaktiv);
-    // Commands reach the tester again.
-    EXPECT_EQ(MidiSenden(63, 0), 0);
-    EXPECT_TRUE(sim.warteAufBefehle(1, kGrenzeMs));
+    // The tester got the all-off first; commands reach it again.
+    EXPECT_EQ(MidiSenden(21, 0), 0);
+    ASSERT_TRUE(sim.warteAufBefehle(2, kGrenzeMs));
+    const auto befehle = sim.protokoll();
+    ASSERT_EQ(befehle.size(), 2u);
+    EXPECT_EQ(befehle[0], (TesterSimulation::Befehl{63, 0}));
+    EXPECT_EQ(befehle[1], (TesterSimulation::Befehl{21, 0}));
 }
 
 TEST_F(Zeitueberschreitung, InTestmodusGehen)

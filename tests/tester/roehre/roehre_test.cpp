@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
+#include <QtEndian>
 #include "tests/tester/zustand.h"
 
 #include <gtest/gtest.h>
@@ -370,6 +371,29 @@ TEST_F(Roehre, StarttabellenAusDenMustertabellen)
     EXPECT_EQ(KennlinienSerie(2, 1, 3), QStringLiteral("LineSeriesBAusg3"));
     EXPECT_EQ(KennlinienSerieG2(3, 0, 1), QStringLiteral("LineSeriesG2CEing1"));
     EXPECT_EQ(KennlinienParameterZeile(0, 2), 42);
+}
+
+// Damaged record counts in the tube and type tables (0x7FFFFFFF): the start-up tables
+// hold the real types and a search for a tube that is not there ends.
+TEST_F(Roehre, FalscheSatzzahlenImKopf)
+{
+    ASSERT_EQ(dbase_open(ordner.datei(QStringLiteral("ZelArt.dbf"))), 1);
+    const int arten = static_cast<int>(dbase().inst1.anzahl);
+    dbase_close();
+    for (const char *n : {"Valdrix.dbf", "ZelArt.dbf", "ZelSockel.dbf"}) {
+        QByteArray b = ordner.lesen(QLatin1String(n));
+        qToLittleEndian<quint32>(0x7FFFFFFFu, b.data() + 4);
+        ordner.schreiben(QLatin1String(n), b);
+    }
+    fenster->StarttabellenFuellen();
+    auto *pin = fenster->findChild<GridWidget *>(QStringLiteral("grdPinCheck"));
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->rowCount(), arten + 2);
+    EXPECT_TRUE(startListen().systemarten.contains(QStringLiteral("Pentode")));
+    laden(QStringLiteral("gibt es nicht"));
+    EXPECT_EQ(roehre().ladeStatus, 3);
+    laden(QStringLiteral("EF80"));
+    EXPECT_EQ(roehre().ladeStatus, 0);
 }
 
 // Every shipped table reads in dbfread with the values our engine reads.

@@ -281,6 +281,7 @@ TEST_F(Warten, AutostartDateiBeimStartUndEnde)
     ordner.schreiben(QStringLiteral("sprache.spr"), QByteArray("S\x0b\x00\x00\x00" "deutsch.lng", 16));
     ordner.schreiben(QStringLiteral("UpdateOptionen.dat"), QByteArray("S\x05\x00\x00\x00Meier" "i\x04\x00\x00\x00\x01\x00\x00\x00", 19));
     haupt().einmalFlag = 0;
+    verbindung().empfangsSperreEnde = false; // a new run of the program
     spezialZustand().maxWartezeit = 300;
     h->FormActivate();
     EXPECT_TRUE(w->chkAutoNachZeit->isChecked());
