@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QProcess>
 #include <QWidget>
 
 #include <csignal>
@@ -59,6 +60,16 @@ QString hex(const QByteArray &b)
 QByteArray bytes(const QString &h)
 {
     return QByteArray::fromHex(h.toLatin1());
+}
+
+void selbstStarten(QProcess &p, const QString &filter, const QList<QPair<QString, QString>> &umgebung)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, wert] : umgebung)
+        env.insert(name, wert);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_also_run_disabled_tests")});
 }
 
 QString quellordner() { return QStringLiteral(VALDRIX_QUELLEN_PFAD); }

@@ -19,11 +19,8 @@ namespace {
 int anderePlatz(const QString &ordner, const QString &name)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VALDRIX_EDITOR_HELFER"), name);
-    env.insert(QStringLiteral("VALDRIX_EDITOR_ORDNER"), ordner);
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EditorHelfer.Platz")});
+    TestHilfen::selbstStarten(p, QStringLiteral("EditorHelfer.Platz"),
+                              {{QStringLiteral("VALDRIX_EDITOR_HELFER"), name}, {QStringLiteral("VALDRIX_EDITOR_ORDNER"), ordner}});
     p.waitForFinished(60000);
     return p.exitCode() - 10;
 }
