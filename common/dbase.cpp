@@ -516,7 +516,10 @@ int DbaseInstanz::write(quint32 n)
 
     quint32 position = n;
     bool anhaengen = n >= anzahl;
-    const bool freierSatz = !anhaengen && n == freiReserviert;
+    // The number freiersatz handed out is a new record: its place is decided again under
+    // the table lock, however the count of this instance moved meanwhile.
+    const bool reserviert = n == freiReserviert;
+    const bool freierSatz = !anhaengen && reserviert;
     freiReserviert = kDbaseKeinSatz;
     bool ok;
     if (anhaengen || freierSatz) {
@@ -531,8 +534,10 @@ int DbaseInstanz::write(quint32 n)
         if (anhaengen) {
             bool gelesen;
             const quint32 c = anzahlAusKopf(&gelesen);
-            if (!gelesen)
+            if (!gelesen) {
+                freiReserviert = reserviert ? n : kDbaseKeinSatz;
                 return 0;
+            }
             position = c;
             ok = schreibenBei(qint64(kopflaenge) + qint64(position) * satzlaenge, satzTemp.constData(), satzlaenge);
             if (ok) {
@@ -547,6 +552,8 @@ int DbaseInstanz::write(quint32 n)
     } else {
         ok = schreibenBei(qint64(kopflaenge) + qint64(position) * satzlaenge, satzTemp.constData(), satzlaenge);
     }
+    if (!ok && reserviert)
+        freiReserviert = n; // not written: the number still stands for a new record
     if (nummer == 1)
         letzterGeschrieben = position;
     return ok ? 1 : 0;
@@ -581,7 +588,8 @@ quint32 DbaseInstanz::freiersatz()
     }
     anzahlholen();
     z.freiPosition = anzahl;
-    freiReserviert = kDbaseKeinSatz;
+    // The end of the table is reserved as well: another workstation may append there first.
+    freiReserviert = istOffen() ? anzahl : kDbaseKeinSatz;
     return anzahl;
 }
 

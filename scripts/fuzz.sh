@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the file readers (settings files, language files, tables, saved
+# Builds the fuzz targets of the file readers (settings files, language files, tables, grid CSV lists, saved
 # queries and quick search lists, the tester's byte stream, the installer's option file and
 # appended archive) with clang
 # (address and undefined-behaviour sanitizers) and runs each for the given seconds
@@ -19,7 +19,7 @@ cmake -S "$ROOT" -B "$FBUILD" -G Ninja -DVALDRIX_TESTS=OFF -DVALDRIX_FUZZ=ON \
 
 # target name : committed corpus
 ZIELE=("einstellungen:korpus" "sprachdatei:korpus_sprachdatei" "dbase:korpus_dbase" "empfang:korpus_empfang"
-  "abfrage:korpus_abfrage" "setupopt:korpus_setupopt" "zipname:korpus_zipname")
+  "abfrage:korpus_abfrage" "setupopt:korpus_setupopt" "zipname:korpus_zipname" "gridcsv:korpus_gridcsv")
 TEIL="$SEKUNDEN"
 cmake --build "$FBUILD" -j "$(nproc)" $(for z in "${ZIELE[@]}"; do echo --target "fuzz_${z%%:*}"; done) >>"$LOG" 2>&1 \
   || { tail -50 "$LOG"; exit 1; }

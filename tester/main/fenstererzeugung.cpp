@@ -34,7 +34,12 @@
 #include "tester/database/TfrmDbaseAbfrage.h"
 #include "tester/database/TfrmDbaseKurzabfrage.h"
 #include "tester/database/TfrmKyrillisch.h"
+#include "tester/database/TfrmDokumente.h"
+#include "tester/database/TfrmIDSucheInTubestock.h"
+#include "tester/database/TfrmTubestockHersteller.h"
 #include "tester/database/TfrmValdrixBilder.h"
+#include "tester/database/TfrmValdrixDBValdrixMaske.h"
+#include "tester/database/TfrmValdrix_FrageUeberschreiben.h"
 
 #include <QHash>
 #include <QPointer>
@@ -79,6 +84,11 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmDbaseKurzabfrage"), [] { return new TfrmDbaseKurzabfrage; }},
         {QStringLiteral("TfrmValdrixBilder"), [] { return new TfrmValdrixBilder; }},
         {QStringLiteral("TfrmKyrillisch"), [] { return new TfrmKyrillisch; }},
+        {QStringLiteral("TfrmTubestockHersteller"), [] { return new TfrmTubestockHersteller; }},
+        {QStringLiteral("TfrmValdrix_FrageUeberschreiben"), [] { return new TfrmValdrix_FrageUeberschreiben; }},
+        {QStringLiteral("TfrmIDSucheInTubestock"), [] { return new TfrmIDSucheInTubestock; }},
+        {QStringLiteral("TfrmDokumente"), [] { return new TfrmDokumente; }},
+        {QStringLiteral("TfrmValdrixDBValdrixMaske"), [] { return new TfrmValdrixDBValdrixMaske; }},
         {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
         {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
         {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},

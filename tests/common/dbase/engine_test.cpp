@@ -184,6 +184,44 @@ TEST_F(DbaseTest, FreierSatzVonZweiArbeitsplaetzenNurEinmal)
     EXPECT_EQ(dbase_feldtext(0), QStringLiteral("B"));
 }
 
+TEST_F(DbaseTest, NeuerSatzAmEndeWirdBeimSchreibenNeuPlatziert)
+{
+    const QString pfad = kleineTabelle();
+    ASSERT_EQ(dbase_open(pfad), 1);
+    for (int i = 0; i < 3; ++i)
+        anhaengen({QStringLiteral("R%1").arg(i)});
+    // Two workstations start a new record at the same time: both get the end of the table.
+    DbaseInstanz a(1), b(1);
+    ASSERT_EQ(a.open(pfad), 1);
+    ASSERT_EQ(b.open(pfad), 1);
+    EXPECT_EQ(a.freiersatz(), 3u);
+    EXPECT_EQ(b.freiersatz(), 3u);
+    a.satz.fill(' ');
+    a.trText(0, QStringLiteral("A"));
+    ASSERT_EQ(a.write(3), 1);
+    EXPECT_EQ(a.letzterGeschrieben, 3u);
+    // The other one reads the count again (as a duplicate check does) before it writes its
+    // new record: it still goes to the end, behind the first one's record.
+    b.anzahlholen();
+    EXPECT_EQ(b.anzahl, 4u);
+    b.satz.fill(' ');
+    b.trText(0, QStringLiteral("B"));
+    ASSERT_EQ(b.write(3), 1);
+    EXPECT_EQ(b.letzterGeschrieben, 4u);
+    // Only the write that follows freiersatz is a new record: the next one changes the
+    // record in place.
+    b.trText(0, QStringLiteral("B2"));
+    ASSERT_EQ(b.write(4), 1);
+    EXPECT_EQ(b.letzterGeschrieben, 4u);
+    dbase_anzahlholen();
+    EXPECT_EQ(dbase().inst1.anzahl, 5u);
+    const char *erwartet[] = {"R0", "R1", "R2", "A", "B2"};
+    for (quint32 r = 0; r < 5; ++r) {
+        ASSERT_EQ(dbase_read(r), 1);
+        EXPECT_EQ(dbase_feldtext(0), QLatin1String(erwartet[r])) << r;
+    }
+}
+
 TEST_F(DbaseTest, ZuBreiteZahlLaesstFeldUnveraendert)
 {
     ASSERT_EQ(dbase_open(kleineTabelle()), 1);
