@@ -37,9 +37,10 @@ protected:
         if (m_gemeldet || !m_fenster || !m_fertig())
             return false;
         if (!m_angefordert) {
-            // A paint that comes after the start-up finished, whatever the start-up did.
+            // A paint that comes after the start-up finished, whatever the start-up did:
+            // one pixel asked for, joined to what is due anyway.
             m_angefordert = true;
-            m_fenster->update();
+            m_fenster->update(0, 0, 1, 1);
             return false;
         }
         if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget *>(o)->window() == m_fenster) {
