@@ -433,7 +433,7 @@ void TfrmHaupt::aufbauen()
     verbinden("btnExe1", &TfrmHaupt::btnExe1Click);
     verbinden("btnExe2", &TfrmHaupt::btnExe2Click);
     verbinden("btnEditAutostartoptionen", &TfrmHaupt::btnEditAutostartoptionenClick);
-    verbinden("btnStatischeMessung", &TfrmHaupt::btnStatischeMessungClick);
+    pruefenAufbauen();
     connect(btnEnde, &QPushButton::clicked, this, &TfrmHaupt::btnEndeClick);
     connect(memMeldungen, &QTextEdit::textChanged, this, &TfrmHaupt::memMeldungenChange);
 }

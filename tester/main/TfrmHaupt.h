@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class PruefUmgebung;
+class ProgrammTakt;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -164,6 +165,13 @@ public:
 
     // ---- Test procedures (tester/tests) ----
     void btnStatischeMessungClick();
+    void btnFadentestClick();
+    void btnKurzschlusstestClick();
+    void btnKurzschlussWarmClick();
+    void btnSchnelltestClick();
+    // 500 ms: the fast heating of the quick test (the test starts and stops it).
+    void tmrSchnelltestHeizungTimer();
+    ProgrammTakt *tmrSchnelltestHeizung = nullptr;
     // Labels of the result grid, and its clearing (labels and headers stay).
     void grdEmissionBezeichnenExecute();
     void grdEmissionLoeschenExecute();
@@ -243,6 +251,7 @@ private:
     void skalieren(int h);
     void programmStartenUndWarten(const QString &befehl);
     void schaltenAufbauen(); // supply switching: its controls
+    void pruefenAufbauen();  // test procedures: their buttons, timer and the short-test note
     // Live values: builds their labels, LEDs and timers (TfrmHaupt_live.cpp).
     void liveAnzeigeAufbauen();
     void luefterSenden(int wert);

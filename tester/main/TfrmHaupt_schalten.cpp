@@ -221,10 +221,7 @@ void TfrmHaupt::HeizungEinschaltenExecute()
     s.zeitSeit12BitSchritt = 0;
 
     const bool zwoelf = zwoelfBit(g.karteVersionH);
-    const double loMax = zwoelf ? g.bereichH.umaxLo : g.maxSHeizspannung0;
-    const bool passt = g.heizBereichAb == 0.0 ? u <= loMax : u <= g.heizBereichAb;
-    const QString eintrag = r.heizbereich.trimmed();
-    const int bereich = passt ? (eintrag == QStringLiteral("hi") ? 1 : 0) : (eintrag == QStringLiteral("lo") ? 0 : 1);
+    const int bereich = HeizbereichWaehlen(u, r.heizbereich);
     const bool sanft = s.softstartUnterdrueckt == 0 && chkSoftstart->isChecked();
 
     auto einschalten = [&] {

@@ -42,6 +42,20 @@ Wandlerwert Wandlerwert8Bit(double v, double bereichsMaximum)
     return w;
 }
 
+double HeizungLoGrenze()
+{
+    const GeraeteEinstellungen &g = geraet();
+    return g.karteVersionH >= kKartenVersion12Bit ? g.bereichH.umaxLo : g.maxSHeizspannung0;
+}
+
+int HeizbereichWaehlen(double uh, const QString &eintrag)
+{
+    const GeraeteEinstellungen &g = geraet();
+    const bool passt = g.heizBereichAb == 0.0 ? uh <= HeizungLoGrenze() : uh <= g.heizBereichAb;
+    const QString e = eintrag.trimmed();
+    return passt ? (e == QLatin1String("hi") ? 1 : 0) : (e == QLatin1String("lo") ? 0 : 1);
+}
+
 int Schienenmaske(int schiene)
 {
     switch (schiene) {

@@ -25,6 +25,14 @@ Wandlerwert Wandlerwert12Bit(double v, const KartenBereich &karte, bool untergre
 // The 8-bit rule: n = v * 255 / M + 0.5 (integer part), set value n * M / 255.
 Wandlerwert Wandlerwert8Bit(double v, double bereichsMaximum);
 
+// The highest heater voltage of the low heater range: the 12-bit card's low-range maximum,
+// or the 8-bit range-0 maximum.
+double HeizungLoGrenze();
+// The heater range for a heater voltage (1 Hi, 0 Lo): the voltage fits the low range up to
+// the switch-over threshold (or, without one, the low-range limit); the tube record's
+// range entry ("lo"/"hi") overrides the choice.
+int HeizbereichWaehlen(double uh, const QString &eintrag);
+
 // The relay mask of a pin command for a rail (0 ground .. 5 G3 card); 0 = pin free.
 int Schienenmaske(int schiene);
 // The message text number of a rail's name (1019 ground, 1014..1018 the cards); 0 none.

@@ -3,18 +3,25 @@
 #include "tester/main/TfrmHaupt.h"
 
 #include "platform/gridwidget.h"
+#include "platform/programmtakt.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fenstererzeugung.h"
+#include "tester/main/hauptzustand.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/abbruch.h"
+#include "tester/tests/durchgangstests.h"
 #include "tester/tests/ergebnisraster.h"
 #include "tester/tests/pruefumgebung.h"
+#include "tester/tests/schnelltest.h"
 #include "tester/tests/statischemessung.h"
 
 #include <QCheckBox>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -95,6 +102,27 @@ public:
     void rowInGridSuchen() override { h.RowInGridSuchenExecute(); }
     void roehrenDatenPruefen() override { h.RoehrenDatenPruefenExecute(); }
 
+    QString tastenText(const QString &name) override
+    {
+        if (auto *b = h.findChild<QPushButton *>(name))
+            return b->text();
+        return PruefUmgebung::tastenText(name);
+    }
+    void messungIdZeigen() override
+    {
+        if (h.edtID)
+            h.edtID->setText(QString::number(haupt().messungId));
+    }
+    void schnellheizungTimer(bool an) override
+    {
+        if (!h.tmrSchnelltestHeizung)
+            return;
+        if (an)
+            h.tmrSchnelltestHeizung->start();
+        else
+            h.tmrSchnelltestHeizung->stop();
+    }
+
     void aufwaermFensterZeigen() override { aufwaermFenster()->exec(); }
     void erweiterteAnzeigeMaxima(int ik, int pa, int pg2, int ph) override
     {
@@ -138,9 +166,67 @@ PruefUmgebung &TfrmHaupt::pruefUmgebung()
     return *m_pruefUmgebung;
 }
 
+void TfrmHaupt::pruefenAufbauen()
+{
+    // The note on the short-test page, above its results.
+    if (auto *kurz = findChild<QPlainTextEdit *>(QStringLiteral("memKurzschlusstest"))) {
+        QWidget *seite = kurz->parentWidget();
+        auto *hinweis = new QPlainTextEdit(seite);
+        hinweis->setObjectName(QStringLiteral("memKurzschlusstestHinweis"));
+        hinweis->setReadOnly(true);
+        hinweis->setContextMenuPolicy(Qt::PreventContextMenu);
+        hinweis->setPlainText(QStringLiteral("Hinweis:\n"
+                                             "Ein Kurzschlusstest muss bei kalter Röhre erfolgen. Bei noch warmen \n"
+                                             "Röhren könnten irrtümlicherweise Kurzschlüsse angezeigt werden."));
+        hinweis->setMaximumHeight(4 * hinweis->fontMetrics().lineSpacing() + 12);
+        if (auto *l = qobject_cast<QBoxLayout *>(seite->layout()))
+            l->insertWidget(0, hinweis);
+    }
+    // The fast heating of the quick test; only the test starts it.
+    tmrSchnelltestHeizung = new ProgrammTakt(500, this);
+    tmrSchnelltestHeizung->setObjectName(QStringLiteral("tmrSchnelltestHeizung"));
+    connect(tmrSchnelltestHeizung, &ProgrammTakt::timeout, this, &TfrmHaupt::tmrSchnelltestHeizungTimer);
+
+    const std::pair<const char *, void (TfrmHaupt::*)()> tasten[] = {
+        {"btnStatischeMessung", &TfrmHaupt::btnStatischeMessungClick},
+        {"btnFadentest", &TfrmHaupt::btnFadentestClick},
+        {"btnKurzschlusstest", &TfrmHaupt::btnKurzschlusstestClick},
+        {"btnKurzschlussWarm", &TfrmHaupt::btnKurzschlussWarmClick},
+        {"btnSchnelltest", &TfrmHaupt::btnSchnelltestClick},
+    };
+    for (const auto &[name, handler] : tasten)
+        if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name)))
+            connect(b, &QPushButton::clicked, this, handler);
+}
+
 void TfrmHaupt::btnStatischeMessungClick()
 {
     StatischeMessung(pruefUmgebung()).ausfuehren();
+}
+
+void TfrmHaupt::btnFadentestClick()
+{
+    Fadentest(pruefUmgebung());
+}
+
+void TfrmHaupt::btnKurzschlusstestClick()
+{
+    KurzschlusstestKalt(pruefUmgebung());
+}
+
+void TfrmHaupt::btnKurzschlussWarmClick()
+{
+    KurzschlusstestWarm(pruefUmgebung());
+}
+
+void TfrmHaupt::btnSchnelltestClick()
+{
+    Schnelltest(pruefUmgebung()).ausfuehren();
+}
+
+void TfrmHaupt::tmrSchnelltestHeizungTimer()
+{
+    SchnellheizungTakt(pruefUmgebung());
 }
 
 void TfrmHaupt::grdEmissionBezeichnenExecute()

@@ -66,6 +66,20 @@ public:
     virtual void rowInGridSuchen() = 0;
     virtual void roehrenDatenPruefen() = 0;
 
+    // The caption of a button as the window shows it (a language file may have changed
+    // it); by default the designed caption of the button lock's list.
+    virtual QString tastenText(const QString &name)
+    {
+        for (const GesperrteTaste &t : TastenSperrListe())
+            if (t.name == name)
+                return t.beschriftung;
+        return {};
+    }
+    // The measurement ID into edtID.
+    virtual void messungIdZeigen() {}
+    // Starts or stops the quick test's fast-heating timer (tmrSchnelltestHeizung).
+    virtual void schnellheizungTimer(bool an) { (void)an; }
+
     // Shows the warm-up window modally; the abort code tells how it ended.
     virtual void aufwaermFensterZeigen() = 0;
     // Maxima of the extended display's cathode-current and power meters.

@@ -11,6 +11,10 @@
 //   current supervision flag  = ueberwachung().stromUeberwachung
 //   measurement-phase flag    = ueberwachung().messungLaeuft
 //   warm-up counter           = regelung().aufwaermSekunden
+//   soft-start skip flag      = schaltung().softstartUnterdrueckt
+//   current-limiting supervision flag = ueberwachung().messungLaeuft (it also lets the
+//                               test mode simulate the measured values)
+//   working nominal heater voltage = roehre().uh (what the heater switch-on applies)
 #include <QString>
 
 // The static results of the last measurement (cleared at the start of each run).
@@ -138,9 +142,25 @@ struct StapelEinstellungen {
     unsigned char chkStapelManuellMagAugeSofortBeenden = 0;
 };
 
+// The fast heating of the quick test: the test arms it, the main window's timer raises the
+// heater voltage and brings it back.
+namespace Schnellheizphase {
+constexpr int kKeine = 0;
+constexpr int kBereit = 1;    // raise at the next tick
+constexpr int kErhoeht = 2;
+constexpr int kBeendet = 3;   // ended by the timer
+constexpr int kGestoppt = 9;  // stopped by the test
+} // namespace Schnellheizphase
+struct Schnellheizung {
+    int phase = Schnellheizphase::kKeine;
+    int countdown = 0;            // timer ticks left (60 when armed: 30 s)
+    double uhGespeichert = 0.0;   // nominal heater voltage at the start of the run (V)
+};
+
 struct PruefZustand {
     StatischeErgebnisse ergebnisse;
     StatischerLauf lauf;
+    Schnellheizung schnellheizung;
 
     // Flags of the main window that the tests set and clear.
     unsigned char pruefungLaeuft = 0;       // a test runs (buttons locked)

@@ -5,19 +5,11 @@
 // current (vacuum), the cathode isolation and the reverse current of diodes, each where
 // the test grid allows it. Every wait is followed by the abort checks; every way out
 // switches the tester off (all-off sent) and unlocks the buttons.
+#include "tester/tests/messlauf.h"
+
 #include <QString>
 
 class PruefUmgebung;
-
-// The two G1 voltages (magnitudes) of the transconductance step for an operating-point
-// Ug1 and the G1 card, and the log line when the card cannot set the voltage exactly.
-struct SteilheitsSchritt {
-    double niedrig = 0.0;  // less negative point (V, magnitude)
-    double hoch = 0.0;     // more negative point
-    double deltaUg1 = 0.0; // Runden2(hoch - niedrig)
-    QString hinweis;       // empty when the card takes the voltage as it is
-};
-SteilheitsSchritt SteilheitsSchrittBerechnen(double ug1);
 
 // Significant-digit rounding of a grid current (µA).
 double GitterstromRunden(double ig);
@@ -36,7 +28,7 @@ struct Kathodenwiderstand {
 Kathodenwiderstand KathodenwiderstandBerechnen(const QString &systemart, double ia, double ig2, double rkOhm,
                                                double ua, double ug1, double ug2, double ug1System2);
 
-class StatischeMessung {
+class StatischeMessung : private MessLauf {
 public:
     explicit StatischeMessung(PruefUmgebung &u);
     // The whole run (the handler of "&statische Messung"); the outcome is the abort code,
@@ -44,23 +36,18 @@ public:
     void ausfuehren();
 
 private:
-    struct Stopp {};
-
     // Frame of the run.
-    bool starten();
-    void system(int s);
-    void normalesEnde();
-    void ende();
+    bool starten() override;
+    void system(int s) override;
+    void normalesEnde() override;
+    void ende() override;
     void stabiArbeitspunkt();
     void heizungsergebnisse();
     void messschritte();
 
     // Measuring steps.
-    void emission();
     void kathodenwiderstandOderUg1Suche();
     void kathodenwiderstandMessen();
-    void ug1Suchen(double soll, bool stapel);
-    void steilheit();
     void steilheitPositivesGitter();
     void durchgriffAnode();
     void innenwiderstand();
@@ -71,26 +58,8 @@ private:
     void sperrdiode();
     void vakuumZeilen();
 
-    // Switching and checks.
-    void vollAbschalten();
-    void allesAus();
-    void stoppen();
-    void ueberstromPruefen(int text, const char *marke);
-    void statusPruefen();
-    void pruefen(const char *marke = "()");
-    void g1Setzen(double ug1);
-    void regelungAus();
-    bool testErlaubt(int spalte) const;
     bool stapelErlaubt(unsigned char option) const;
-    void zelle(int spalte, int zeile, double wert);
-    void zelle(int spalte, int zeile, const QString &text);
 
-    PruefUmgebung &u;
-    int m_system = 1;
-    int m_spalteS = 1; // column of the transconductance rows
-    // Operating-point snapshot of the emission step.
-    double m_ia0 = 0.0, m_ug2Gemessen0 = 0.0;
-    double m_ug1Arbeitspunkt = 0.0, m_ug2Arbeitspunkt = 0.0, m_ug1Gesendet0 = 0.0;
     // The two anode points of the reach-through step.
     double m_ia1 = 0.0, m_ua1 = 0.0, m_ia2 = 0.0, m_ua2 = 0.0;
     bool m_durchgriffAnode = false;

@@ -6,6 +6,7 @@
 // and the tube in the socket with its faults:
 //   profile NAME (e.g. EF80; "none" for the model without pins) | rk OHM (cathode resistor)
 //   emission PCT | warmup MS | gas UA | leak KOHM | reverse MA | short A G2 | short off
+//   heater open|ok [S] | short P Q (pins) | hotshort P | hotshort off | pull | plug
 // Rail faults: load RAIL OHM (0 a short, -1 none) | limit RAIL MA (the card's current
 // limit) | excess RAIL VOLT (measured above set); RAIL one of h, a, g1, g2, g3.
 // Options: --firmware N, --temperature C, --pace (19200-baud byte time), --no-stream,
@@ -165,12 +166,21 @@ int main(int argc, char **argv)
             Roehre r = sim.roehre();
             r.kathodenwiderstandOhm = ohm;
             sim.roehreSetzen(r);
+        } else if (Durchgang d = sim.durchgang(); w != "short" && DurchgangSchalten(d, zeile)) {
+            sim.durchgangSetzen(d);
         } else if (w == "emission" || w == "warmup" || w == "gas" || w == "leak" || w == "reverse" || w == "short") {
             Roehrenfehler f = sim.fehler();
             if (w == "short") {
                 std::string a, b;
                 in >> a >> b;
-                f.kurzschlussAG2 = a == "A" && b == "G2";
+                if (a == "A" && b == "G2") {
+                    f.kurzschlussAG2 = true;
+                } else {
+                    if (a == "off")
+                        f.kurzschlussAG2 = false;
+                    if (DurchgangSchalten(d, zeile))
+                        sim.durchgangSetzen(d);
+                }
             } else {
                 double x = 0;
                 in >> x;

@@ -251,6 +251,12 @@ void Simulator::stromSetzen(bool an)
     m_opt.strom = an;
 }
 
+void Simulator::zeitVorstellen(double ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_start -= std::max(0.0, ms);
+}
+
 void Simulator::roehreSetzen(const Roehre &roehre)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -266,6 +272,19 @@ Roehre Simulator::roehre() const
 void Simulator::profilSetzen(const std::string &name)
 {
     roehreSetzen(RoehreNachProfil(name));
+    durchgangSetzen(DurchgangNachProfil(name));
+}
+
+void Simulator::durchgangSetzen(const Durchgang &durchgang)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_durchgang = durchgang;
+}
+
+Durchgang Simulator::durchgang() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_durchgang;
 }
 
 void Simulator::fehlerSetzen(const Roehrenfehler &fehler)
@@ -409,7 +428,7 @@ void Simulator::alleAus()
 {
     const int hb = -1;
     m_modell = Modell{};
-    m_heizungSeit = -1.0;
+    aufheizenFolgen();
     anodeFolgen();
     m_modell.highByte = hb;
 }
@@ -475,12 +494,7 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
     }
     spannungenNeu();
     anodeFolgen();
-    // The warm-up of the emission counts from the moment the heater has a voltage.
-    const bool heizt = m.relaisH && m.uh > 0.0;
-    if (heizt && m_heizungSeit < 0.0)
-        m_heizungSeit = jetztMs();
-    else if (!heizt)
-        m_heizungSeit = -1.0;
+    aufheizenFolgen();
 }
 
 double Simulator::anodeJetzt(double jetzt) const
@@ -502,12 +516,39 @@ void Simulator::anodeFolgen()
     m_anodeSeit = jetzt;
 }
 
+void Simulator::aufheizenFolgen()
+{
+    // The warm-up of the emission counts from the moment the heater has a voltage, at
+    // its nominal voltage or below in real time, above it faster by the square of the
+    // overvoltage.
+    const Modell &m = m_modell;
+    const double jetzt = jetztMs();
+    if (!(m.relaisH && m.uh > 0.0)) {
+        m_aufheizErreicht = 0.0;
+        m_aufheizRate = 0.0;
+        m_aufheizStand = jetzt;
+        return;
+    }
+    m_aufheizErreicht += (jetzt - m_aufheizStand) * m_aufheizRate;
+    m_aufheizStand = jetzt;
+    const double nenn = m_opt.roehre.heizspannungNenn;
+    const double v = nenn > 0.0 ? m.uh / nenn : 1.0;
+    m_aufheizRate = std::max(1.0, v * v);
+}
+
 double Simulator::emissionsfaktor() const
 {
     double f = std::max(0.0, m_fehler.emissionProzent) / 100.0;
-    if (m_fehler.aufheizMs > 0)
-        f *= m_heizungSeit < 0.0 ? 0.0 : std::clamp((jetztMs() - m_heizungSeit) / m_fehler.aufheizMs, 0.0, 1.0);
+    if (m_fehler.aufheizMs > 0) {
+        const double erreicht = m_aufheizErreicht + (jetztMs() - m_aufheizStand) * m_aufheizRate;
+        f *= std::clamp(erreicht / m_fehler.aufheizMs, 0.0, 1.0);
+    }
     return f;
+}
+
+bool Simulator::heizfadenGanz() const
+{
+    return !m_durchgang.gezogen && !(m_durchgang.bekannt() && m_durchgang.heizungOffen[0]);
 }
 
 Messwerte Simulator::berechnen() const
@@ -532,6 +573,7 @@ Messwerte Simulator::berechnen() const
     w.ug3 = m.relaisG3 ? m.ug3 : 0.0;
     if (m_fehler.kurzschlussAG2 && m.relaisG2)
         w.ug2 = w.ua;
+    pinH = pinH && heizfadenGanz();
     if (pinH && w.uh > 0.0 && r.heizwiderstandOhm > 0.0)
         w.ih = w.uh / r.heizwiderstandOhm * 1000.0;
     const double emission = pinH && r.heizspannungNenn > 0.0
@@ -570,7 +612,7 @@ Messwerte Simulator::berechnenMitProfil() const
 
     // The filament between the heater rail and ground.
     const int f1 = maske(r.pins.f1), f2 = maske(r.pins.f2);
-    const bool heizkreis = ((f1 & 8) && (f2 & 2)) || ((f2 & 8) && (f1 & 2));
+    const bool heizkreis = (((f1 & 8) && (f2 & 2)) || ((f2 & 8) && (f1 & 2))) && heizfadenGanz();
     if (heizkreis && w.uh > 0.0 && r.heizwiderstandOhm > 0.0)
         w.ih = w.uh / r.heizwiderstandOhm * 1000.0;
     const double emission = heizkreis && r.heizspannungNenn > 0.0
@@ -652,7 +694,10 @@ void Simulator::streamSenden(double jetzt)
     kanal(8, w.ug3, m_opt.mUg3);
     // The combined status: continuity, device code (the firmware), status byte.
     std::array<std::uint8_t, 3> r{};
-    kanal10Bit(r.data(), 11, m.durchgangspruefer ? 1 : 0);
+    const int durchgang = m_durchgang.bekannt()
+                              ? Durchgangsbyte(m_durchgang, m.pins, m.durchgangspruefer, m.relaisH && m.uh > 0.0)
+                              : (m.durchgangspruefer ? 1 : 0);
+    kanal10Bit(r.data(), 11, durchgang);
     zyklus.push_back(r);
     kanal10Bit(r.data(), 13, m_opt.firmware);
     zyklus.push_back(r);

@@ -5,6 +5,8 @@
 // converter values with a simple tube behind them. Switches inject faults. It runs on a
 // thread of its own and keeps its own end of the terminal open, so the program can close
 // and reopen the port.
+#include "tools/tester-sim/durchgang.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -65,7 +67,9 @@ Roehre RoehreNachProfil(const std::string &name);
 // Faults of the tube, switched on the running simulator.
 struct Roehrenfehler {
     double emissionProzent = 100.0;    // cathode current in percent of the law
-    int aufheizMs = 0;                 // emission rises from 0 over this time after heater on
+    int aufheizMs = 0;                 // emission rises from 0 over this time after heater on;
+                                       // above the nominal heater voltage the time shrinks by
+                                       // the square of the overvoltage (fast heating)
     double gasUA = 0.0;                // gas current (µA): with the vacuum relay (36) in, the
                                        // grid rises by gasUA * 1.2 V
     double leckKOhm = 0.0;             // heater-cathode leak (kOhm; 0 none): the cathode pin on
@@ -162,6 +166,8 @@ public:
     void geraetetext(const std::string &text);
     void taktSetzen(bool takt19200);
     void stromSetzen(bool an);
+    // Moves the simulator's clock on (tests of slow processes such as the warm-up).
+    void zeitVorstellen(double ms);
 
     // The tube in the socket and its faults.
     void roehreSetzen(const Roehre &roehre);
@@ -169,6 +175,10 @@ public:
     Roehre roehre() const;
     void fehlerSetzen(const Roehrenfehler &fehler);
     Roehrenfehler fehler() const;
+    // The pin paths the continuity tester sees (set with the profile) and their faults.
+    // Without a pin layout channel 11 reports 1 whenever the continuity tester is on.
+    void durchgangSetzen(const Durchgang &durchgang);
+    Durchgang durchgang() const;
 
     // Decoded commands in the order received.
     std::vector<Befehl> protokoll() const;
@@ -200,6 +210,8 @@ private:
     Messwerte berechnen() const;
     Messwerte berechnenMitProfil() const;
     double emissionsfaktor() const;
+    bool heizfadenGanz() const;
+    void aufheizenFolgen();
     double jetztMs() const;
 
     Optionen m_opt;
@@ -237,7 +249,9 @@ private:
     std::string m_text;
     double m_start = 0;
     Roehrenfehler m_fehler;
-    double m_heizungSeit = -1.0; // when the heater got its voltage (ms); -1 off
+    Durchgang m_durchgang;
+    // Warm-up reached by m_aufheizStand (ms at nominal heater voltage) and its rate since.
+    double m_aufheizErreicht = 0.0, m_aufheizStand = 0.0, m_aufheizRate = 0.0;
     // The anode voltage on its way from m_anodeVon (at m_anodeSeit) to m_anodeZiel.
     double m_anodeZiel = 0.0, m_anodeVon = 0.0, m_anodeSeit = 0.0;
     double anodeJetzt(double jetzt) const;

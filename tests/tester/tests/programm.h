@@ -7,6 +7,7 @@
 #include "common/zustand.h"
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
+#include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
@@ -125,4 +126,53 @@ protected:
         knopf->click();
     }
     QString zelle(int spalte, int zeile) const { return h->grdEmission->cell(spalte, zeile); }
+};
+
+// The index of the first command (befehl, wert) from ab on in a command log; its size when
+// there is none.
+inline std::size_t befehlFinden(const std::vector<TesterSimulation::Befehl> &log, int befehl, int wert, std::size_t ab = 0)
+{
+    for (std::size_t i = ab; i < log.size(); ++i)
+        if (log[i].befehl == befehl && log[i].wert == wert)
+            return i;
+    return log.size();
+}
+
+// The program against the simulated tester: values are streamed every 1-2 ms (fresh after
+// every wait of the clock), the program clock runs 20 times fast and the regulation has
+// the thresholds a settings file gives it, so the supplies stay within a converter step.
+class ProgrammAmSimulator : public ProgrammMitRoehre {
+protected:
+    static TesterSimulation::Optionen schnellerStrom()
+    {
+        TesterSimulation::Optionen o;
+        o.streamMinMs = 1;
+        o.streamMaxMs = 2;
+        return o;
+    }
+    TesterSimulation::Simulator sim{schnellerStrom()};
+
+    void SetUp() override
+    {
+        ProgrammMitRoehre::SetUp();
+        ASSERT_TRUE(sim.starten());
+        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
+        GeraeteEinstellungen &g = geraet();
+        g.regHUloU = g.regHUloO = g.regHUhiU = g.regHUhiO = 0.2;
+        g.regAUloU = g.regAUloO = 1.0;
+        g.regAUhiU = g.regAUhiO = g.regG2U_U = g.regG2U_O = 3.0;
+        uhr = std::make_unique<TestHilfen::SchnelleUhr>(20.0);
+        h->TimerEinschalten();
+    }
+    void TearDown() override
+    {
+        ProgrammMitRoehre::TearDown();
+        sim.stoppen();
+    }
+    // The tube into the simulator's socket and loaded by the program.
+    void einsetzen(const QString &name)
+    {
+        sim.profilSetzen(name.toStdString());
+        laden(name);
+    }
 };

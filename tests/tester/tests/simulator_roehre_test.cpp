@@ -1,6 +1,7 @@
 // The simulated tester's tube model through the real link: the EF80 profile by its pins,
-// the cathode that must be on ground, and the faults the tests inject (emission, warm-up,
-// gas, heater-cathode leak, reverse current, anode-G2 short, cathode resistor).
+// the cathode that must be on ground, the faults the tests inject (emission, warm-up and
+// its speed-up by a raised heater voltage, gas, heater-cathode leak, reverse current,
+// anode-G2 short, cathode resistor, open heater) and the continuity byte by pin paths.
 #include "common/meldungstexte.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/verbindung.h"
@@ -112,6 +113,53 @@ TEST_F(SimulatorRoehre, EmissionUndAufheizen)
     senden({{11, 126}});
     EXPECT_LT(sim.messwerte().ia, voll * 0.5);
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::fabs(sim.messwerte().ia - voll) < 1e-3; }, kGrenzeMs));
+}
+
+TEST_F(SimulatorRoehre, AufheizenSchnellerBeiErhoehterHeizspannungUndOffenerHeizfaden)
+{
+    arbeitspunkt();
+    const double voll = sim.messwerte().ia;
+    Roehrenfehler f;
+    f.aufheizMs = 1000000; // long against the real time the commands take
+    sim.fehlerSetzen(f);
+    senden({{11, 0}, {11, 76}}); // 60 %: no slower than at the nominal voltage
+    sim.zeitVorstellen(100000);
+    senden({{11, 126}});
+    sim.zeitVorstellen(150000);
+    EXPECT_NEAR(sim.messwerte().ia / voll, 0.25, 0.005);
+    // 10.08 V is 1.6 times the nominal voltage: 2.56 times as fast.
+    senden({{11, 202}});
+    sim.zeitVorstellen(100000);
+    EXPECT_NEAR(sim.messwerte().ia / voll, 0.25 + 0.256, 0.005);
+    senden({{11, 126}});
+    sim.zeitVorstellen(100000);
+    EXPECT_NEAR(sim.messwerte().ia / voll, 0.606, 0.005);
+
+    // A broken filament carries no current and heats nothing.
+    TesterSimulation::Durchgang d = sim.durchgang();
+    ASSERT_TRUE(TesterSimulation::DurchgangSchalten(d, "heater open"));
+    sim.durchgangSetzen(d);
+    EXPECT_EQ(sim.messwerte().ih, 0.0);
+    EXPECT_EQ(sim.messwerte().ia, 0.0);
+}
+
+TEST_F(SimulatorRoehre, DurchgangNachPfadenOhneBelegungImmerEins)
+{
+    // Channel 11 as the program's link sees it.
+    const auto byteWird = [](int wert) {
+        return QTest::qWaitFor([wert] { return verbindung().durchgangsbyte == wert; }, kGrenzeMs);
+    };
+    senden({{4, 16}, {5, 32}, {21, 1}});
+    EXPECT_TRUE(byteWird(1));
+    TesterSimulation::Durchgang d = sim.durchgang();
+    ASSERT_TRUE(TesterSimulation::DurchgangSchalten(d, "heater open"));
+    sim.durchgangSetzen(d);
+    EXPECT_TRUE(byteWird(0));
+    // Without a pin layout: 1 whenever the continuity tester is on.
+    sim.profilSetzen("");
+    EXPECT_TRUE(byteWird(1));
+    senden({{63, 0}});
+    EXPECT_TRUE(byteWird(0));
 }
 
 TEST_F(SimulatorRoehre, GasHebtDasGitterNurMitVakuumrelais)

@@ -21,15 +21,6 @@ using TesterSimulation::Simulator;
 
 namespace {
 
-TesterSimulation::Optionen schnellerStrom()
-{
-    TesterSimulation::Optionen o;
-    // Values are streamed every 1-2 ms, so they are fresh after the waits of the clock.
-    o.streamMinMs = 1;
-    o.streamMaxMs = 2;
-    return o;
-}
-
 // The supply voltages the tester holds after a part of the command log, computed from the
 // 8-bit converter values and ranges (full scales 306 V / 51 V anode, 306 V G2, 5.1 V / 51 V G1).
 struct Spannungen {
@@ -77,38 +68,12 @@ std::vector<std::pair<double, double>> gesetz(const std::vector<Spannungen> &pun
     return ergebnis;
 }
 
-std::size_t finden(const std::vector<Befehl> &log, int befehl, int wert, std::size_t ab = 0)
-{
-    for (std::size_t i = ab; i < log.size(); ++i)
-        if (log[i].befehl == befehl && log[i].wert == wert)
-            return i;
-    return log.size();
-}
-
-class StatischAmSimulator : public ProgrammMitRoehre {
+class StatischAmSimulator : public ProgrammAmSimulator {
 protected:
-    Simulator sim{schnellerStrom()};
-
     void SetUp() override
     {
-        ProgrammMitRoehre::SetUp();
-        sim.profilSetzen("EF80");
-        ASSERT_TRUE(sim.starten());
-        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-        // Regulation thresholds as a settings file gives them: the supplies stay put
-        // within a converter step.
-        GeraeteEinstellungen &g = geraet();
-        g.regHUloU = g.regHUloO = g.regHUhiU = g.regHUhiO = 0.2;
-        g.regAUloU = g.regAUloO = 1.0;
-        g.regAUhiU = g.regAUhiO = g.regG2U_U = g.regG2U_O = 3.0;
-        laden(QStringLiteral("EF80"));
-        uhr = std::make_unique<TestHilfen::SchnelleUhr>(20.0);
-        h->TimerEinschalten();
-    }
-    void TearDown() override
-    {
-        ProgrammMitRoehre::TearDown();
-        sim.stoppen();
+        ProgrammAmSimulator::SetUp();
+        einsetzen(QStringLiteral("EF80"));
     }
     void messen(const Roehrenfehler &f = {})
     {
@@ -131,14 +96,14 @@ TEST_F(StatischAmSimulator, EF80GegenDasRoehrengesetz)
     ASSERT_FALSE(p.empty());
 
     // The vacuum relay goes in before it goes out; the run ends with everything off.
-    const std::size_t ein = finden(p, 36, 1), aus = finden(p, 36, 0);
+    const std::size_t ein = befehlFinden(p, 36, 1), aus = befehlFinden(p, 36, 0);
     EXPECT_LT(ein, aus) << qPrintable(log());
     EXPECT_LT(aus, p.size());
     EXPECT_EQ(p.back(), (Befehl{63, 0}));
 
     // The operating point holds until the transconductance step changes G1 for the first
     // time (-1.7 V: converter value 85), then -2.3 V (115).
-    const std::size_t niedrig = finden(p, 13, 85), hoch = finden(p, 13, 115, niedrig);
+    const std::size_t niedrig = befehlFinden(p, 13, 85), hoch = befehlFinden(p, 13, 115, niedrig);
     ASSERT_LT(hoch, p.size());
     const Spannungen arbeitspunkt = nachBefehlen(p, niedrig);
     const Spannungen punkt1 = nachBefehlen(p, niedrig + 1), punkt2 = nachBefehlen(p, hoch + 1);
@@ -192,11 +157,11 @@ TEST_F(StatischAmSimulator, EscSchaltetGeregeltAbDannAllesAus)
     EXPECT_EQ(logFarbe(QStringLiteral("Test abgebrochen durch Bediener!")), QColor(Qt::red));
     const std::vector<Befehl> p = sim.protokoll();
     // After the warm-up: heater, G2 and anode to 0, the anode relay off, then all off.
-    const std::size_t g2 = finden(p, 14, 0, finden(p, 19, 1));
-    const std::size_t heizung = finden(p, 11, 0, finden(p, 16, 1));
-    const std::size_t anode = finden(p, 12, 0, g2);
-    const std::size_t relais = finden(p, 17, 0, anode);
-    const std::size_t allesAus = finden(p, 63, 0, relais);
+    const std::size_t g2 = befehlFinden(p, 14, 0, befehlFinden(p, 19, 1));
+    const std::size_t heizung = befehlFinden(p, 11, 0, befehlFinden(p, 16, 1));
+    const std::size_t anode = befehlFinden(p, 12, 0, g2);
+    const std::size_t relais = befehlFinden(p, 17, 0, anode);
+    const std::size_t allesAus = befehlFinden(p, 63, 0, relais);
     EXPECT_LT(heizung, g2);
     EXPECT_LT(allesAus, p.size());
     EXPECT_EQ(p.back(), (Befehl{63, 0}));
@@ -218,7 +183,7 @@ TEST_F(StatischAmSimulator, KurzschlussAnodeG2BeendetDenLauf)
     const std::vector<Befehl> p = sim.protokoll();
     // The check: anode at 12 V (converter value 60 in the low range), G2 relay in, and no
     // warm-up window after it.
-    EXPECT_LT(finden(p, 19, 1), p.size());
+    EXPECT_LT(befehlFinden(p, 19, 1), p.size());
     EXPECT_EQ(p.back(), (Befehl{63, 0}));
     EXPECT_FALSE(log().contains(QStringLiteral("Autostart")));
     EXPECT_TRUE(zelle(1, 3).isEmpty());
