@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSlider>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidgetItem>
@@ -271,7 +272,7 @@ RoehrenLogik &TfrmHaupt::roehrenLogik()
             z->setMaxValue(m);
     };
     l->emissionBezeichnen = [this] { grdEmissionBezeichnenExecute(); };
-    l->kennlinienLegende = [] { Anbindung::kennlinienLegende(); };
+    l->kennlinienLegende = [this] { KennlinienLegendeExecute(); };
     l->sockelbildLaden = [this](const QString &pfad) {
         if (auto *b = findChild<QLabel *>(QStringLiteral("picRSockelBild"))) {
             QPixmap p(pfad);
@@ -341,6 +342,10 @@ void TfrmHaupt::RoehrendatenLadenExecute()
         rbnSpannungsregelung->setChecked(!p.stromregelung);
     }
     PageControl1->setCurrentWidget(PageControl1->findChild<QWidget *>(QStringLiteral("tabMeldungen")));
+    // The voltage-axis track bars of the input charts reach the G1 range of the card.
+    if (roehre().trackMaximum > 0)
+        for (QSlider *trk : kennlinienTrackbars)
+            trk->setMaximum(roehre().trackMaximum);
     // The power meters of the extended display name the two anodes of a double triode.
     if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige()) {
         const bool doppel = grdRoehrenDaten->cell(1, 1) == QLatin1String("Triode(double)");

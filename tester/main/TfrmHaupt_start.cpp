@@ -260,6 +260,7 @@ void TfrmHaupt::FormActivate()
     roehrenLogik().ZeilentitelSchreiben();
     roehrenLogik().SystemartTabellenFuellen();
     grdEmissionBezeichnenExecute();
+    KennlinienTabellenFuellen();
 
     // 36.-39. Calibration, options, short circuit.
     const QVector<StartLeser> &leser = StartGeraeteLeser();
@@ -283,6 +284,9 @@ void TfrmHaupt::FormActivate()
     MidiSenden(63, 0);
     if (!schrittFertig(40))
         return;
+
+    // 41. The curve set and the curve charts cleared.
+    KennliniendatenLoeschenExecute();
 
     // 42. Last tube.
     roehre().nameZuLaden = LetzteRoehreLesen(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")));

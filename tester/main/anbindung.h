@@ -3,12 +3,20 @@
 // function so that joining the real action means replacing its call and deleting it here.
 #include <QList>
 #include <QPointF>
+#include <QString>
 
 namespace Anbindung {
 
 // Main-window actions; false while not built yet.
-bool kennlinienLegende();        // KennlinienLegendeExecute
 bool naechsteID();               // btnNaechsteIDClick
+
+// The evaluation window: the hand-over of a main-window chart's curves (curve kind
+// "G1-Kennlinie", "A-Kennlinie" or "G2-Kennlinie" of a system), its focus, and a curve
+// tracer step handed through the curve picker (kind, system, current "Anodenstrom" or
+// "G2-Strom", target series, curve name).
+bool kennlinienUebergeben(const QString &art, int system);
+bool auswertefensterFokussieren();
+bool tracerKurveUebergeben(const QString &art, int system, const QString &strom, int ziel, const QString &name);
 
 // Sound test of a batch run around the warm-up wait and its remarks window.
 bool soundtestStarten();          // static measurement, before the warm-up window

@@ -24,6 +24,7 @@
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fensterliste.h"
+#include "tester/curves/TfrmAG2Kennl.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
 // Subsystem 7.
@@ -91,6 +92,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrix_OptionenHeizung"), [] { return new TfrmValdrix_OptionenHeizung; }},
         {QStringLiteral("TfrmUeberspannungserkennung"), [] { return new TfrmUeberspannungserkennung; }},
         {QStringLiteral("TfrmTemperaturOptionen"), [] { return new TfrmTemperaturOptionen; }},
+        {QStringLiteral("TfrmAG2Kennl"), [] { return new TfrmAG2Kennl; }},
     };
     return tabelle;
 }
