@@ -104,6 +104,7 @@ private:
 
     int fd = -1;
     quint32 freiReserviert = kDbaseKeinSatz; // the number freiersatz handed out last
+    BibliothekZustand *m_bibliothek;         // the shared text buffer's owner, looked up once
 };
 
 // Advisory write lock on a whole table file, held for the time a record position is
