@@ -30,6 +30,7 @@ class QTabWidget;
 class QTextEdit;
 class QLayout;
 class RoehrenLogik;
+struct Messdaten;
 class ZeigerInstrument;
 
 // The sizes of a string grid that the scaling of the main window changes.
@@ -67,6 +68,8 @@ public:
     void F1TasteExecute();
     // Takes the file handed over in "uebergabe.dat" (F3 or the local socket).
     void UebergabeUebernehmen();
+    // Start-up step 45: opens the file named on the command line.
+    void startDateiOeffnen();
     // Places a window from the next two int records of an open "Fensterpos.dat".
     static void FensterpositionLaden(QWidget *fenster, QIODevice &datei);
     // Event of the single-instance guard: another instance runs already.
@@ -180,6 +183,16 @@ public:
     void PruefenObKurzschlussA_G2Execute();
     // The main window as the test procedures use it.
     PruefUmgebung &pruefUmgebung();
+    // Measured-data file, list of measured tubes (tester/tests/TfrmHaupt_messdaten.cpp).
+    void btnMessdatenSpeichernClick();
+    void btnMessdatenLadenClick();
+    void chkInclMessdatenClick();
+    void btnExportierenClick();
+    void btnListeAnzeigenClick();
+    // The measurement as the file stores it, and a parsed file applied to the window.
+    Messdaten messdatenErfassen() const;
+    void messdatenAnwenden(const Messdaten &m);
+    QCheckBox *chkInclMessdaten = nullptr;
 
     // ---- Live values, supervision, regulation and instruments ----
     // The timers' ticks; tests call them directly.
@@ -241,7 +254,6 @@ private:
     bool programmordnerPruefen();
     void ordnerEinrichten();
     void erststartDialoge();
-    void startDateiOeffnen();
     void messungIdEinrichten();
     void zustandSpeichern();
     void speicherFehler(const QString &datei);

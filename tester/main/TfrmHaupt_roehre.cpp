@@ -12,6 +12,7 @@
 #include "tester/database/TfrmValdrixBilder.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
+#include "tester/curves/kurvensatz.h"
 #include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
@@ -466,6 +467,7 @@ void TfrmHaupt::NeuLoeschenExecute()
     grdEmissionLoeschenExecute();
     pruefung().ergebnisse = StatischeErgebnisse{};
     pruefung().messdatenVorhanden = 0;
+    kurvensatz().leeren();
     if (auto *id = findChild<QLineEdit *>(QStringLiteral("edtID")))
         id->clear();
 }

@@ -4,10 +4,10 @@ namespace Anbindung {
 
 bool kennlinienLegende() { return false; }
 bool naechsteID() { return false; }
-bool soundtestStarten() { return false; }
-bool soundtestBeenden() { return false; }
-bool soundtestBemerkungenZeigen() { return false; }
 bool zeitverlaufUebernehmen(const QList<QPointF> &, double, double) { return false; }
+bool kurvenWertetabelleNullen() { return false; }
+bool stabiFensterFuellen() { return false; }
+bool kennlinienNeuZeichnen() { return false; }
 
 
 } // namespace Anbindung

@@ -3,6 +3,7 @@
 // function so that joining the real action means replacing its call and deleting it here.
 #include <QList>
 #include <QPointF>
+#include <QString>
 
 namespace Anbindung {
 
@@ -10,12 +11,15 @@ namespace Anbindung {
 bool kennlinienLegende();        // KennlinienLegendeExecute
 bool naechsteID();               // btnNaechsteIDClick
 
-// Sound test of a batch run around the warm-up wait and its remarks window.
-bool soundtestStarten();          // static measurement, before the warm-up window
-bool soundtestBeenden();          // static measurement, after it
-bool soundtestBemerkungenZeigen(); // TfrmSoundtestBemerkungen, shown by the warm-up window
 // The warm-up curve (seconds, mA) and the chart's axis maxima into TfrmZeitverlauf.
 bool zeitverlaufUebernehmen(const QList<QPointF> &punkte, double xMax, double yMax);
+
+// Steps of the measured-data loader whose windows are not built yet: the curve picker's
+// value table set to "0", the stabiliser window refilled from the loaded curves, and the
+// main-window charts redrawn from the curve set.
+bool kurvenWertetabelleNullen();
+bool stabiFensterFuellen();
+bool kennlinienNeuZeichnen();
 
 
 } // namespace Anbindung

@@ -25,7 +25,9 @@
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fensterliste.h"
 #include "tester/special/TfrmWarten.h"
+#include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
+#include "tester/tests/TfrmSoundtestBemerkungen.h"
 // Subsystem 7.
 #include "tester/database/TfrmDbaseAbfrage.h"
 #include "tester/database/TfrmDbaseKurzabfrage.h"
@@ -91,6 +93,8 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrix_OptionenHeizung"), [] { return new TfrmValdrix_OptionenHeizung; }},
         {QStringLiteral("TfrmUeberspannungserkennung"), [] { return new TfrmUeberspannungserkennung; }},
         {QStringLiteral("TfrmTemperaturOptionen"), [] { return new TfrmTemperaturOptionen; }},
+        {QStringLiteral("TfrmGemesseneRoehren"), [] { return new TfrmGemesseneRoehren; }},
+        {QStringLiteral("TfrmSoundtestBemerkungen"), [] { return new TfrmSoundtestBemerkungen; }},
     };
     return tabelle;
 }

@@ -2,6 +2,7 @@
 // Resets every program-wide state of the tester program, so each test starts from the
 // values a fresh program run has.
 #include "common/zustand.h"
+#include "tester/curves/kurvensatz.h"
 #include "tester/database/programmanbindung.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/device/geraeteeinstellungen.h"
@@ -28,6 +29,7 @@ inline void TesterZustandZuruecksetzen()
     schaltungZuruecksetzen();
     ampelSchwellenZuruecksetzen();
     pruefungZuruecksetzen();
+    kurvensatzZuruecksetzen();
     spezialZustandZuruecksetzen();
     roehrenDbZuruecksetzen();
     programmAnbindungZuruecksetzen();
