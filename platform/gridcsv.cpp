@@ -62,48 +62,63 @@ QList<QStringList> zerlegen(const QByteArray &daten, QChar trenner)
     const QString t = CodePage::vonAnsi(daten);
     QList<QStringList> zeilen;
     QStringList zeile;
-    QString zelle;
-    bool inQuote = false;
-    bool zeileBegonnen = false;
+    const QChar *p = t.constData();
     const qsizetype n = t.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = t.at(i);
-        if (inQuote) {
-            if (ch == QLatin1Char('"')) {
-                if (i + 1 < n && t.at(i + 1) == QLatin1Char('"')) {
-                    zelle += ch;
+    qsizetype i = 0;
+    auto zeilenende = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    while (i < n) {
+        // One cell from i on.
+        if (p[i] == QLatin1Char('"')) {
+            QString zelle;
+            ++i;
+            for (;;) {
+                const qsizetype q = t.indexOf(QLatin1Char('"'), i);
+                if (q < 0) { // unterminated: the rest is the cell
+                    zelle += QStringView(p + i, n - i);
+                    i = n;
+                    break;
+                }
+                zelle += QStringView(p + i, q - i);
+                i = q + 1;
+                if (i < n && p[i] == QLatin1Char('"')) {
+                    zelle += QLatin1Char('"');
                     ++i;
                 } else {
-                    inQuote = false;
+                    break;
                 }
-            } else {
-                zelle += ch;
+            }
+            // Characters after the closing quote belong to the cell as they stand.
+            const qsizetype a = i;
+            while (i < n && p[i] != trenner && !zeilenende(p[i]))
+                ++i;
+            zelle += QStringView(p + a, i - a);
+            zeile.append(zelle);
+        } else {
+            const qsizetype a = i;
+            while (i < n && p[i] != trenner && !zeilenende(p[i]))
+                ++i;
+            zeile.append(QString(p + a, i - a));
+        }
+        if (i >= n) {
+            zeilen.append(zeile);
+            zeile.clear();
+            break;
+        }
+        if (p[i] == trenner) {
+            ++i;
+            if (i >= n) { // a delimiter at the very end leaves one empty cell
+                zeile.append(QString());
+                zeilen.append(zeile);
+                zeile.clear();
             }
             continue;
         }
-        if (ch == QLatin1Char('"') && zelle.isEmpty()) {
-            inQuote = true;
-            zeileBegonnen = true;
-        } else if (ch == trenner) {
-            zeile.append(zelle);
-            zelle.clear();
-            zeileBegonnen = true;
-        } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
-            if (ch == QLatin1Char('\r') && i + 1 < n && t.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            zeile.append(zelle);
-            zelle.clear();
-            zeilen.append(zeile);
-            zeile.clear();
-            zeileBegonnen = false;
-        } else {
-            zelle += ch;
-            zeileBegonnen = true;
-        }
-    }
-    if (zeileBegonnen || !zelle.isEmpty()) {
-        zeile.append(zelle);
+        // Line end: CR LF, CR or LF.
+        if (p[i] == QLatin1Char('\r') && i + 1 < n && p[i + 1] == QLatin1Char('\n'))
+            ++i;
+        ++i;
         zeilen.append(zeile);
+        zeile.clear();
     }
     return zeilen;
 }

@@ -2,7 +2,11 @@
 // older programs, and damaged files that the reader refuses before anything is applied.
 #include "common/zustand.h"
 #include "tester/tests/messdatendatei.h"
+#include "tests/fuzz/messdaten_fuzz_koerper.h"
 #include "tests/support/testhilfen.h"
+
+#include <QFile>
+#include <QRandomGenerator>
 
 #include <QBuffer>
 #include <QtEndian>
@@ -222,4 +226,28 @@ TEST(MessdatenDatei, DezimaltrennzeichenUndAlteKurvenarten)
     EXPECT_EQ(KurvenartAltNachNeu(51, QStringLiteral("UG2-Kennl.")), QStringLiteral("UG2/IA"));
     EXPECT_EQ(KurvenartAltNachNeu(37, QStringLiteral("UG1-Kennl.")), QStringLiteral("UG1/IA"));
     EXPECT_EQ(KurvenartAltNachNeu(50, QStringLiteral("UA-Kennl.")), QStringLiteral("UA-Kennl."));
+}
+
+TEST(MessdatenDatei, FixtureEinesUnabhaengigenSchreibersUndBegrenzterFuzzlauf)
+{
+    QFile f(TestHilfen::quellordner() + QStringLiteral("/tests/fuzz/korpus_messdaten/ef80.rmd"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray fixture = f.readAll();
+    Messdaten m;
+    QString grund;
+    ASSERT_TRUE(MessdatenLesen(fixture, m, &grund)) << qPrintable(grund);
+    EXPECT_EQ(m.roehrenDaten.cell(1, 2), QStringLiteral("6,3"));
+    EXPECT_EQ(m.emission.cell(1, 4), QStringLiteral("100"));
+    EXPECT_EQ(m.heizstrom, 300.0);
+    EXPECT_EQ(schreiben(m), fixture);
+
+    QRandomGenerator zufall(4713);
+    for (int n = 0; n < 300; ++n) {
+        QByteArray b = fixture;
+        for (int k = 1 + zufall.bounded(6); k > 0; --k)
+            b[zufall.bounded(b.size())] = static_cast<char>(zufall.bounded(256));
+        if (n % 5 == 0)
+            b.truncate(zufall.bounded(b.size()));
+        MessdatenFuzzEingabe(b.constData(), size_t(b.size()));
+    }
 }
