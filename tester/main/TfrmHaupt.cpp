@@ -119,28 +119,6 @@ GridWidget *systemTabelle(QWidget *parent, const char *name, const QStringList &
     return g;
 }
 
-QChart *kennlinienChart(const QString &titel, const QString &xTitel)
-{
-    auto *c = new QChart;
-    c->setTitle(titel);
-    auto *x = new QValueAxis;
-    x->setTitleText(xTitel);
-    auto *y = new QValueAxis;
-    y->setTitleText(QStringLiteral("Ia [mA]"));
-    c->addAxis(x, Qt::AlignBottom);
-    c->addAxis(y, Qt::AlignLeft);
-    c->legend()->setAlignment(Qt::AlignRight);
-    c->setMargins(QMargins(2, 2, 2, 2));
-    QFont f(QStringLiteral("Arial"), 8);
-    c->setTitleFont(f);
-    for (QAbstractAxis *a : {static_cast<QAbstractAxis *>(x), static_cast<QAbstractAxis *>(y)}) {
-        a->setTitleFont(f);
-        a->setLabelsFont(f);
-    }
-    c->legend()->setFont(f);
-    return c;
-}
-
 void schriftGroesse(QFont &f, int h)
 {
     if (f.pointSize() > 0)
@@ -434,6 +412,8 @@ void TfrmHaupt::aufbauen()
     verbinden("btnExe2", &TfrmHaupt::btnExe2Click);
     verbinden("btnEditAutostartoptionen", &TfrmHaupt::btnEditAutostartoptionenClick);
     pruefenAufbauen();
+    verbinden("btnKennlinien", &TfrmHaupt::btnKennlinienClick);
+    verbinden("btnUaUg2Kennlinien", &TfrmHaupt::btnUaUg2KennlinienClick);
     connect(btnEnde, &QPushButton::clicked, this, &TfrmHaupt::btnEndeClick);
     connect(memMeldungen, &QTextEdit::textChanged, this, &TfrmHaupt::memMeldungenChange);
 }
@@ -469,38 +449,6 @@ QWidget *TfrmHaupt::meldungsSeite()
     l->addWidget(systemTabelle(w, "grdNameSchiene", schienen, 8));
     l->addWidget(systemTabelle(w, "grdTest", tests, 26));
     l->addWidget(systemTabelle(w, "grdFreiePins", freie, 4));
-    return w;
-}
-
-QWidget *TfrmHaupt::kennlinienSeite()
-{
-    auto *w = new QWidget;
-    auto *l = new QVBoxLayout(w);
-    l->setContentsMargins(2, 2, 2, 2);
-    auto *systeme = new QTabWidget(w);
-    systeme->setObjectName(QStringLiteral("PageControl3"));
-    const char *buchstabe[] = {"A", "B", "C"};
-    QList<QChartView *> eingang, ausgang;
-    for (int s = 0; s < 3; ++s) {
-        auto *seite = new QWidget;
-        seite->setObjectName(QStringLiteral("tabSystem%1").arg(s + 1));
-        auto *sl = new QHBoxLayout(seite);
-        sl->setContentsMargins(1, 1, 1, 1);
-        auto *e = new QChartView(kennlinienChart(QStringLiteral("Eingangskennlinie"), QStringLiteral("Ug1 [V]")), seite);
-        e->setObjectName(QStringLiteral("crtEingangskennlinie") + QLatin1String(buchstabe[s]));
-        auto *a = new QChartView(kennlinienChart(QStringLiteral("Ausgangskennlinie"), QStringLiteral("Ua [V]")), seite);
-        a->setObjectName(QStringLiteral("crtAusgangskennlinie") + QLatin1String(buchstabe[s]));
-        for (QChartView *v : {e, a}) {
-            v->setRenderHint(QPainter::Antialiasing);
-            v->setMinimumSize(120, 100);
-            sl->addWidget(v);
-        }
-        eingang.append(e);
-        ausgang.append(a);
-        systeme->addTab(seite, QStringLiteral("System %1").arg(s + 1));
-    }
-    kennlinienCharts = eingang + ausgang;
-    l->addWidget(systeme);
     return w;
 }
 

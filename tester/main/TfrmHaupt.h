@@ -16,7 +16,10 @@ class QBrush;
 class QCheckBox;
 class QFont;
 class QIODevice;
+class QChart;
 class QChartView;
+class KennlinienUmgebung;
+class QSlider;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -194,6 +197,43 @@ public:
     void messdatenAnwenden(const Messdaten &m);
     QCheckBox *chkInclMessdaten = nullptr;
 
+    // ---- Characteristic curves (tester/curves) ----
+    // "&Kennlinien": records the curves of the loaded tube; one curve (or its redraw).
+    void btnKennlinienClick();
+    void KennlinieAufnehmenExecute();
+    // Clearing the curve set and the charts: input curves, output curves, both.
+    void KennliniendatenEingangLoeschenExecute();
+    void KennliniendatenAusgangLoeschenExecute();
+    void KennliniendatenLoeschenExecute();
+    // Chart titles and axis captions from the tube data; the input charts' voltage axis
+    // and track bars from the G1 sweep starts.
+    void KennlinienLegendeExecute();
+    void ChartXAchseEingangskennlinienBeschriftenExecute();
+    void trkSystemAChange();
+    void trkSystemBChange();
+    void trkSystemCChange();
+    // The legend of a curve chart over its plot area, 41 pixels from the left edge.
+    void crtEingangskennlinieAGetLegendPos(QChart *chart);
+    // Double-clicks on the six charts: the hand-over to the evaluation window.
+    void crtEingangskennlinieADblClick();
+    void crtEingangskennlinieBDblClick();
+    void crtEingangskennlinieCDblClick();
+    void crtAusgangskennlinieADblClick();
+    void crtAusgangskennlinieBDblClick();
+    void crtAusgangskennlinieCDblClick();
+    // "UA/UG2-Kennlinien": the output-curve kind of the system tab shown.
+    void btnUaUg2KennlinienClick();
+    // The curve set's parameter rows and series tables with this window's series.
+    void KennlinienTabellenFuellen();
+    // The main window as the curve recording uses it.
+    KennlinienUmgebung &kennlinienUmgebung();
+    QTabWidget *pagKennlinien = nullptr;
+    QList<QSlider *> kennlinienTrackbars; // trkSystemA..C
+    QCheckBox *chkG1 = nullptr;
+    QCheckBox *chkAG2 = nullptr;
+    QCheckBox *chkNurEineKennlinie = nullptr;
+    GridWidget *grdt = nullptr;           // point table of the sweep (never shown)
+
     // ---- Live values, supervision, regulation and instruments ----
     // The timers' ticks; tests call them directly.
     void Timer1Timer();          // 10 ms: live values and supervision
@@ -269,6 +309,10 @@ private:
     void luefterSenden(int wert);
 
     void roehrenPanelAufbauen(QWidget *eltern, QLayout *layout);
+    void kennlinienLoeschen(bool eingang);
+    void trkSystemChange(int system);
+    void kennlinienDoppelklick(bool eingang, int system);
+    KennlinienUmgebung *m_kennlinienUmgebung = nullptr;
     RoehrenLogik *m_roehre = nullptr;
     PruefUmgebung *m_pruefUmgebung = nullptr;
     int m_hinweisSpalte = -1; // cell of the tube-data grid's last mouse move

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSlider>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidgetItem>
@@ -272,7 +273,7 @@ RoehrenLogik &TfrmHaupt::roehrenLogik()
             z->setMaxValue(m);
     };
     l->emissionBezeichnen = [this] { grdEmissionBezeichnenExecute(); };
-    l->kennlinienLegende = [] { Anbindung::kennlinienLegende(); };
+    l->kennlinienLegende = [this] { KennlinienLegendeExecute(); };
     l->sockelbildLaden = [this](const QString &pfad) {
         if (auto *b = findChild<QLabel *>(QStringLiteral("picRSockelBild"))) {
             QPixmap p(pfad);
@@ -342,6 +343,10 @@ void TfrmHaupt::RoehrendatenLadenExecute()
         rbnSpannungsregelung->setChecked(!p.stromregelung);
     }
     PageControl1->setCurrentWidget(PageControl1->findChild<QWidget *>(QStringLiteral("tabMeldungen")));
+    // The voltage-axis track bars of the input charts reach the G1 range of the card.
+    if (roehre().trackMaximum > 0)
+        for (QSlider *trk : kennlinienTrackbars)
+            trk->setMaximum(roehre().trackMaximum);
     // The power meters of the extended display name the two anodes of a double triode.
     if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige()) {
         const bool doppel = grdRoehrenDaten->cell(1, 1) == QLatin1String("Triode(double)");
@@ -467,7 +472,7 @@ void TfrmHaupt::NeuLoeschenExecute()
     grdEmissionLoeschenExecute();
     pruefung().ergebnisse = StatischeErgebnisse{};
     pruefung().messdatenVorhanden = 0;
-    kurvensatz().leeren();
+    KennliniendatenLoeschenExecute();
     if (auto *id = findChild<QLineEdit *>(QStringLiteral("edtID")))
         id->clear();
 }

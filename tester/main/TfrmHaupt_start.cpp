@@ -269,6 +269,7 @@ void TfrmHaupt::FormActivate()
     roehrenLogik().ZeilentitelSchreiben();
     roehrenLogik().SystemartTabellenFuellen();
     grdEmissionBezeichnenExecute();
+    KennlinienTabellenFuellen();
 
     // 36.-39. Calibration, options, short circuit.
     const QVector<StartLeser> &leser = StartGeraeteLeser();
@@ -285,9 +286,6 @@ void TfrmHaupt::FormActivate()
     if (!schrittFertig(39))
         return;
 
-    // 41. The curve set starts empty.
-    kurvensatz().leeren();
-
     // 40. Regulation off and the all-off command.
     schaltung().regelungH = 0;
     schaltung().regelungA = 0;
@@ -295,6 +293,9 @@ void TfrmHaupt::FormActivate()
     MidiSenden(63, 0);
     if (!schrittFertig(40))
         return;
+
+    // 41. The curve set and the curve charts cleared.
+    KennliniendatenLoeschenExecute();
 
     // 42. Last tube.
     roehre().nameZuLaden = LetzteRoehreLesen(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")));

@@ -2,12 +2,14 @@
 
 namespace Anbindung {
 
-bool kennlinienLegende() { return false; }
 bool naechsteID() { return false; }
 bool zeitverlaufUebernehmen(const QList<QPointF> &, double, double) { return false; }
 bool kurvenWertetabelleNullen() { return false; }
 bool stabiFensterFuellen() { return false; }
 bool kennlinienNeuZeichnen() { return false; }
+bool kennlinienUebergeben(const QString &, int) { return false; }
+bool auswertefensterFokussieren() { return false; }
+bool tracerKurveUebergeben(const QString &, int, const QString &, int, const QString &) { return false; }
 
 
 } // namespace Anbindung

@@ -8,15 +8,22 @@
 namespace Anbindung {
 
 // Main-window actions; false while not built yet.
-bool kennlinienLegende();        // KennlinienLegendeExecute
 bool naechsteID();               // btnNaechsteIDClick
+
+// The evaluation window: the hand-over of a main-window chart's curves (curve kind
+// "G1-Kennlinie", "A-Kennlinie" or "G2-Kennlinie" of a system), its focus, and a curve
+// tracer step handed through the curve picker (kind, system, current "Anodenstrom" or
+// "G2-Strom", target series, curve name).
+bool kennlinienUebergeben(const QString &art, int system);
+bool auswertefensterFokussieren();
+bool tracerKurveUebergeben(const QString &art, int system, const QString &strom, int ziel, const QString &name);
 
 // The warm-up curve (seconds, mA) and the chart's axis maxima into TfrmZeitverlauf.
 bool zeitverlaufUebernehmen(const QList<QPointF> &punkte, double xMax, double yMax);
 
-// Steps of the measured-data loader whose windows are not built yet: the curve picker's
-// value table set to "0", the stabiliser window refilled from the loaded curves, and the
-// main-window charts redrawn from the curve set.
+// Steps of the measured-data loader not joined yet: the curve picker's value table set to
+// "0", the stabiliser window refilled from the loaded curves, and the stored curves drawn
+// into the main-window charts system by system.
 bool kurvenWertetabelleNullen();
 bool stabiFensterFuellen();
 bool kennlinienNeuZeichnen();

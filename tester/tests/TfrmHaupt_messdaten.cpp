@@ -23,6 +23,7 @@
 #include "tester/tests/pruefzustand.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,10 +81,10 @@ Messdaten TfrmHaupt::messdatenErfassen() const
     m.kurzschlusstest = memo("memKurzschlusstest");
     m.vakuum = memo("memVakum");
     const Kurvensatz &k = kurvensatz();
-    m.ia = k.ia;
-    m.ig2 = k.ig2;
-    m.u = k.u;
-    m.wechselspannungsSimulation = k.wechselspannungsSimulation;
+    std::copy(std::begin(k.ia), std::end(k.ia), m.ia.begin());
+    std::copy(std::begin(k.ig2), std::end(k.ig2), m.ig2.begin());
+    std::copy(std::begin(k.u), std::end(k.u), m.u.begin());
+    m.wechselspannungsSimulation = k.acSimulation;
     m.bemerkungen = memo("memDruckbemerkungen");
     m.id = edtID ? edtID->text() : QString();
     m.roehreDaten = r.nameZuLaden;
@@ -137,14 +138,14 @@ void TfrmHaupt::messdatenAnwenden(const Messdaten &m)
         }
 
     // The curve set.
+    KennliniendatenLoeschenExecute();
     Kurvensatz &k = kurvensatz();
-    k.leeren();
-    k.ia = m.ia;
-    k.ig2 = m.ig2;
-    k.u = m.u;
+    std::copy(m.ia.begin(), m.ia.end(), std::begin(k.ia));
+    std::copy(m.ig2.begin(), m.ig2.end(), std::begin(k.ig2));
+    std::copy(m.u.begin(), m.u.end(), std::begin(k.u));
     Anbindung::kurvenWertetabelleNullen();
     Anbindung::stabiFensterFuellen();
-    k.wechselspannungsSimulation = m.wechselspannungsSimulation;
+    k.acSimulation = m.wechselspannungsSimulation;
 
     if (auto *e = findChild<QPlainTextEdit *>(QStringLiteral("memDruckbemerkungen"))) {
         QString t = m.bemerkungen;
@@ -169,6 +170,8 @@ void TfrmHaupt::messdatenAnwenden(const Messdaten &m)
     e.aufheizzeit = neu ? m.aufheizzeit : 0.0;
 
     if (!md.mehrfachLaden) {
+        KennlinienLegendeExecute();
+        ChartXAchseEingangskennlinienBeschriftenExecute();
         k.neuZeichnen = 1;
         Anbindung::kennlinienNeuZeichnen();
         k.neuZeichnen = 0;
@@ -297,15 +300,28 @@ void TfrmHaupt::chkInclMessdatenClick()
     pruefung().messdaten.anlageEinschliessen = chkInclMessdaten && chkInclMessdaten->isChecked() ? 1 : 0;
 }
 
-void TfrmHaupt::btnExportierenClick()
+namespace {
+
+// The list window shown (it keeps its rows while hidden); nullptr while not built.
+TfrmGemesseneRoehren *listeZeigen(TfrmHaupt &h)
 {
     TfrmGemesseneRoehren *liste = listenFenster();
     if (!liste) {
-        modalZeigen(QStringLiteral("TfrmGemesseneRoehren"));
-        return;
+        h.modalZeigen(QStringLiteral("TfrmGemesseneRoehren"));
+        return nullptr;
     }
     if (!liste->isVisible())
         liste->show();
+    return liste;
+}
+
+} // namespace
+
+void TfrmHaupt::btnExportierenClick()
+{
+    TfrmGemesseneRoehren *liste = listeZeigen(*this);
+    if (!liste)
+        return;
     const QStringList zeile = GemesseneRoehreZeile(*grdEmission, pruefung().ergebnisse, haupt().messungId,
                                                    roehre().nameZuLaden, Uhr::datumZeit());
     if (!liste->zeileHinzufuegen(zeile))
@@ -316,14 +332,9 @@ void TfrmHaupt::btnExportierenClick()
 
 void TfrmHaupt::btnListeAnzeigenClick()
 {
-    TfrmGemesseneRoehren *liste = listenFenster();
-    if (!liste) {
-        modalZeigen(QStringLiteral("TfrmGemesseneRoehren"));
-        return;
-    }
     // The rows in memory are the list; the local file holds the same rows.
-    if (!liste->isVisible())
-        liste->show();
-    liste->raise();
-    liste->activateWindow();
+    if (TfrmGemesseneRoehren *liste = listeZeigen(*this)) {
+        liste->raise();
+        liste->activateWindow();
+    }
 }

@@ -3,6 +3,7 @@
 // to the simulator's pseudo-terminal ("ports.map") and the link's port opened on it; the
 // connection counts once the simulated tester's firmware code has arrived.
 #include "platform/seriellport.h"
+#include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/verbindung.h"
 #include "tests/support/testhilfen.h"
 #include "tools/tester-sim/testersim.h"
@@ -23,4 +24,16 @@ inline ::testing::AssertionResult SimulatorVerbinden(TesterSimulation::Simulator
     if (!QTest::qWaitFor([firmware] { return verbindung().firmwareByte == firmware; }, grenzeMs))
         return ::testing::AssertionFailure() << "no firmware code from the simulator";
     return ::testing::AssertionSuccess();
+}
+
+// The program's 12-bit cards with the simulator's scales.
+inline void ZwoelfBitKartenWieSimulator()
+{
+    GeraeteEinstellungen &g = geraet();
+    g.karteVersionH = g.karteVersionA = g.karteVersionG1 = g.karteVersionG2 = g.karteVersionG3 = 9.5;
+    g.bereichH = {0.02, 0, 12.0, 40.0};
+    g.bereichA = {0.1, 0, 0, 400.0};
+    g.bereichG1 = {0.025, 0, 0, 100.0};
+    g.bereichG2 = {0.1, 0, 0, 400.0};
+    g.bereichG3 = {0.025, 0, 0, 100.0};
 }

@@ -4,8 +4,15 @@
 //   garbage HEX... | ramp START RATE | temp C | firmware N | text TEXT | pace on|off
 //   stream on|off | log
 // and the tube in the socket with its faults:
-//   profile NAME (e.g. EF80; "none" for the model without pins) | rk OHM (cathode resistor)
+//   profile NAME (EF80, ECC83; "none" for the model without pins) | rk OHM (cathode resistor)
 //   emission PCT | warmup MS | gas UA | leak KOHM | reverse MA | short A G2 | short off
+//   tube MODEL PARAMS PINS (a law with the socket pins of its electrodes; the heater stays):
+//     tube triode K MU  K A G1 F1 F2        Ia = K (Ug1 + Ua/MU)^1.5
+//     tube diode K MU  K A F1 F2            the triode without grid
+//     tube pentode K MUG2 MUA UK  K A G1 G2 G3 F1 F2
+//                                           Ik = K (Ug1 + Ug2/MUG2 + Ua/MUA)^1.5,
+//                                           Ia = Ik (1 - exp(-Ua/UK)), Ig2 = Ik - Ia
+//     tube double K MU  K A G1 K2 A2 G1B F1 F2   two triodes (the second anode e.g. on the G2 rail)
 //   heater open|ok [S] | short P Q (pins) | hotshort P | hotshort off | pull | plug
 // Rail faults: load RAIL OHM (0 a short, -1 none) | limit RAIL MA (the card's current
 // limit) | excess RAIL VOLT (measured above set); RAIL one of h, a, g1, g2, g3.
@@ -19,6 +26,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace TesterSimulation;
 
@@ -160,6 +168,23 @@ int main(int argc, char **argv)
             std::string name;
             in >> name;
             sim.profilSetzen(name == "none" ? std::string() : name);
+        } else if (w == "tube") {
+            std::string modell;
+            in >> modell;
+            std::vector<double> z;
+            double x = 0;
+            while (in >> x)
+                z.push_back(x);
+            const Roehre alt = sim.roehre();
+            Roehre r;
+            const bool gut = RoehreNachModell(modell, z, r);
+            if (gut) {
+                r.heizwiderstandOhm = alt.heizwiderstandOhm;
+                r.heizspannungNenn = alt.heizspannungNenn;
+                sim.roehreSetzen(r);
+            } else {
+                std::cerr << "tester-sim: tube triode|diode|pentode|double PARAMS PINS\n";
+            }
         } else if (w == "rk") {
             double ohm = 0;
             in >> ohm;

@@ -49,6 +49,65 @@ double dreiHalbe(double perveanz, double steuer)
 
 } // namespace
 
+Roehre TriodeModell(double k, double mu, const PinBelegung &pins)
+{
+    Roehre r;
+    r.profil = "triode";
+    r.pins = pins;
+    r.pins.g2 = r.pins.g3 = 0;
+    r.perveanz = k;
+    r.durchgriffTriode = mu > 0.0 ? 1.0 / mu : 0.0;
+    return r;
+}
+
+Roehre DiodeModell(double k, double mu, const PinBelegung &pins)
+{
+    Roehre r = TriodeModell(k, mu, pins);
+    r.profil = "diode";
+    r.pins.g1 = 0;
+    return r;
+}
+
+Roehre PentodeModell(double k, double muG2, double muA, double uKnie, const PinBelegung &pins)
+{
+    Roehre r;
+    r.profil = "pentode";
+    r.pins = pins;
+    r.perveanz = k;
+    r.durchgriffG2 = muG2 > 0.0 ? 1.0 / muG2 : 0.0;
+    r.durchgriffA = muA > 0.0 ? 1.0 / muA : 0.0;
+    r.knieVolt = uKnie;
+    r.anodenanteil = 1.0;
+    return r;
+}
+
+Roehre DoppeltriodeModell(double k, double mu, const PinBelegung &system1, const PinBelegung &system2)
+{
+    Roehre r = TriodeModell(k, mu, system1);
+    r.profil = "double";
+    Roehre zweite = TriodeModell(k, mu, system2);
+    zweite.pins.f1 = zweite.pins.f2 = 0;
+    r.weitereSysteme.push_back(zweite);
+    return r;
+}
+
+bool RoehreNachModell(const std::string &modell, const std::vector<double> &z, Roehre &roehre)
+{
+    const auto pin = [&](std::size_t i) { return static_cast<int>(z[i]); };
+    if (modell == "triode" && z.size() == 7)
+        roehre = TriodeModell(z[0], z[1], PinBelegung{pin(2), pin(3), pin(4), 0, 0, pin(5), pin(6)});
+    else if (modell == "diode" && z.size() == 6)
+        roehre = DiodeModell(z[0], z[1], PinBelegung{pin(2), pin(3), 0, 0, 0, pin(4), pin(5)});
+    else if (modell == "pentode" && z.size() == 11)
+        roehre = PentodeModell(z[0], z[1], z[2], z[3], PinBelegung{pin(4), pin(5), pin(6), pin(7), pin(8), pin(9), pin(10)});
+    else if (modell == "double" && z.size() == 10)
+        roehre = DoppeltriodeModell(z[0], z[1], PinBelegung{pin(2), pin(3), pin(4), 0, 0, pin(8), pin(9)},
+                                    PinBelegung{pin(5), pin(6), pin(7), 0, 0, 0, 0});
+    else
+        return false;
+    return true;
+}
+
 Roehre RoehreNachProfil(const std::string &name)
 {
     Roehre r;
@@ -67,6 +126,18 @@ Roehre RoehreNachProfil(const std::string &name)
         r.durchgriffG2 = (s0 + 2.0 - 170.0 * r.durchgriffA) / 170.0;
         r.anodenanteil = 0.8;
         r.knieVolt = 20.0;
+    } else if (name == "ECC83") {
+        // Pins A|G1|K|F1|F2|A|G1|K of the sample table: system 2 on pins 1 to 3, system 1
+        // on pins 6 to 8, the heater (12.6 V, 150 mA) between pins 4 and 5. For
+        // Ia = P s^1.5 and S = 1.5 P s^0.5 at Ia 1.2 mA and S 1.6 mA/V: s = 1.5 Ia / S,
+        // and Ug1 + Ua / mu = s at Ua = 250 V, Ug1 = -2 V gives mu.
+        const double s0 = 1.5 * 1.2 / 1.6;
+        const double k = 1.2 / std::pow(s0, 1.5);
+        const double mu = 250.0 / (s0 + 2.0);
+        r = DoppeltriodeModell(k, mu, PinBelegung{8, 6, 7, 0, 0, 4, 5}, PinBelegung{3, 1, 2, 0, 0, 0, 0});
+        r.profil = name;
+        r.heizwiderstandOhm = 84.0;
+        r.heizspannungNenn = 12.6;
     }
     return r;
 }
@@ -257,6 +328,12 @@ void Simulator::zeitVorstellen(double ms)
     m_start -= std::max(0.0, ms);
 }
 
+void Simulator::anodeZeitkonstanteSetzen(double ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_opt.anodeZeitkonstanteMs = std::max(0.0, ms);
+}
+
 void Simulator::roehreSetzen(const Roehre &roehre)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -335,6 +412,11 @@ Modell Simulator::modell() const
 Messwerte Simulator::messwerte() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    return gemessen();
+}
+
+Messwerte Simulator::gemessen() const
+{
     Messwerte w = berechnen();
     stoerungenAnwenden(w);
     return w;
@@ -559,8 +641,13 @@ bool Simulator::heizfadenGanz() const
 
 Messwerte Simulator::berechnen() const
 {
-    if (!m_opt.roehre.profil.empty())
-        return berechnenMitProfil();
+    if (!m_opt.roehre.profil.empty()) {
+        // The current converters end at their full scale.
+        Messwerte w = berechnenMitProfil();
+        w.ia = std::min(w.ia, m_opt.mIaHi);
+        w.ig2 = std::min(w.ig2, m_opt.mIg2Hi);
+        return w;
+    }
     const Modell &m = m_modell;
     const Roehre &r = m_opt.roehre;
     Messwerte w;
@@ -601,38 +688,43 @@ Messwerte Simulator::berechnen() const
     return w;
 }
 
-Messwerte Simulator::berechnenMitProfil() const
+Simulator::Schienenstroeme Simulator::roehrenStroeme(const Messwerte &v, double emission) const
 {
     const Modell &m = m_modell;
-    const Roehre &r = m_opt.roehre;
     const Roehrenfehler &f = m_fehler;
     const auto maske = [&](int pin) { return pin >= 1 && pin <= 10 ? m.pins[pin - 1] : 0; };
-    Messwerte w;
-    w.uh = m.relaisH && !m.externeHeizung ? m.uh : 0.0;
-    w.ua = anodeJetzt(jetztMs());
-    w.ug1 = m.relaisG1 ? m.ug1 : 0.0;
-    w.ug2 = m.relaisG2 ? m.ug2 : 0.0;
-    w.ug3 = m.relaisG3 ? m.ug3 : 0.0;
-    if (f.kurzschlussAG2 && m.relaisG2)
-        w.ug2 = w.ua;
+    // The voltage of a pin: the supply of its rail (G1 and G3 negative), 0 on ground or free.
+    const auto spannung = [&](int pin) {
+        const int s = maske(pin);
+        if (s & 32)
+            return v.ua;
+        if (s & 16)
+            return v.ug2;
+        if (s & 1)
+            return -v.ug1;
+        if (s & 4)
+            return -v.ug3;
+        return 0.0;
+    };
+    // The current of an electrode flows out of the supply of its rail.
+    Schienenstroeme st;
+    const auto zuSchiene = [&](int pin, double strom) {
+        const int s = maske(pin);
+        if (s & 32)
+            st.anode += strom;
+        else if (s & 16)
+            st.g2 += strom;
+    };
+    const auto versorgt = [&](int pin) { return (maske(pin) & (32 | 16)) != 0; };
 
-    // The filament between the heater rail and ground.
-    const int f1 = maske(r.pins.f1), f2 = maske(r.pins.f2);
-    const bool heizkreis = (((f1 & 8) && (f2 & 2)) || ((f2 & 8) && (f1 & 2))) && heizfadenGanz();
-    if (heizkreis && w.uh > 0.0 && r.heizwiderstandOhm > 0.0)
-        w.ih = w.uh / r.heizwiderstandOhm * 1000.0;
-    const double emission = heizkreis && r.heizspannungNenn > 0.0
-                                ? std::clamp(w.uh / r.heizspannungNenn, 0.0, 1.0) * emissionsfaktor()
-                                : 0.0;
-
-    const int k = maske(r.pins.k);
-    const bool anode = (maske(r.pins.a) & 32) != 0;
-    const bool schirmgitter = r.pins.g2 != 0;
-    const bool g2AnSchiene = (maske(r.pins.g2) & 16) != 0;
-    if (emission > 0.0 && (k & 2)) {
-        const double ua = anode ? w.ua : 0.0;
-        const double ug2 = g2AnSchiene ? w.ug2 : 0.0;
-        const double ug1 = ((maske(r.pins.g1) & 1) ? -w.ug1 : 0.0) + (m.vakuumRelais ? f.gasUA * 1.2 : 0.0);
+    const auto system = [&](const Roehre &r) {
+        if (emission <= 0.0 || !(maske(r.pins.k) & 2))
+            return;
+        const bool anode = versorgt(r.pins.a);
+        const bool schirmgitter = r.pins.g2 != 0;
+        const double ua = anode ? spannung(r.pins.a) : 0.0;
+        const double ug2 = schirmgitter && versorgt(r.pins.g2) ? spannung(r.pins.g2) : 0.0;
+        const double ug1 = (r.pins.g1 != 0 ? spannung(r.pins.g1) : 0.0) + (m.vakuumRelais ? f.gasUA * 1.2 : 0.0);
         const double vorspannung = schirmgitter ? ug1 + ug2 * r.durchgriffG2 + ua * r.durchgriffA : ug1 + ua * r.durchgriffTriode;
         const auto gesetz = [&](double ik) {
             return dreiHalbe(r.perveanz, vorspannung - ik * r.kathodenwiderstandOhm * 0.001) * emission;
@@ -648,27 +740,79 @@ Messwerte Simulator::berechnenMitProfil() const
             ik = 0.5 * (unten + oben);
         }
         if (schirmgitter) {
-            w.ia = anode ? ik * r.anodenanteil * (1.0 - std::exp(-ua / r.knieVolt)) : 0.0;
-            w.ig2 = g2AnSchiene ? ik - w.ia : 0.0;
-        } else {
-            w.ia = anode ? ik : 0.0;
+            const double ia = anode ? ik * r.anodenanteil * (1.0 - std::exp(-ua / r.knieVolt)) : 0.0;
+            zuSchiene(r.pins.a, ia);
+            zuSchiene(r.pins.g2, ik - ia);
+        } else if (anode) {
+            zuSchiene(r.pins.a, ik);
         }
-    }
+    };
+    const Roehre &r = m_opt.roehre;
+    system(r);
+    for (const Roehre &weiteres : r.weitereSysteme)
+        system(weiteres);
+
     // Cathode on the G2/G3 rails through their 235 kOhm: leakage to the heater and the
     // reverse current of a diode whose anode is on ground.
-    if ((k & 16) && w.ug2 > 0.0) {
-        if (f.leckKOhm > 0.0 && (f1 != 0 || f2 != 0))
-            w.ig2 += w.ug2 / (f.leckKOhm + 235.0);
+    const int k = maske(r.pins.k);
+    if ((k & 16) && v.ug2 > 0.0) {
+        if (f.leckKOhm > 0.0 && (maske(r.pins.f1) != 0 || maske(r.pins.f2) != 0))
+            st.g2 += v.ug2 / (f.leckKOhm + 235.0);
         if (f.sperrstromMA > 0.0 && (maske(r.pins.a) & 2))
-            w.ig2 += f.sperrstromMA;
+            st.g2 += f.sperrstromMA;
     }
+    return st;
+}
+
+Messwerte Simulator::berechnenMitProfil() const
+{
+    const Modell &m = m_modell;
+    const Roehre &r = m_opt.roehre;
+    const auto maske = [&](int pin) { return pin >= 1 && pin <= 10 ? m.pins[pin - 1] : 0; };
+    Messwerte w;
+    w.uh = m.relaisH && !m.externeHeizung ? m.uh : 0.0;
+    w.ua = anodeJetzt(jetztMs());
+    w.ug1 = m.relaisG1 ? m.ug1 : 0.0;
+    w.ug2 = m.relaisG2 ? m.ug2 : 0.0;
+    w.ug3 = m.relaisG3 ? m.ug3 : 0.0;
+    if (m_fehler.kurzschlussAG2 && m.relaisG2)
+        w.ug2 = w.ua;
+
+    // The filament between the heater rail and ground.
+    const int f1 = maske(r.pins.f1), f2 = maske(r.pins.f2);
+    const bool heizkreis = (((f1 & 8) && (f2 & 2)) || ((f2 & 8) && (f1 & 2))) && heizfadenGanz();
+    if (heizkreis && w.uh > 0.0 && r.heizwiderstandOhm > 0.0)
+        w.ih = w.uh / r.heizwiderstandOhm * 1000.0;
+    const double emission = heizkreis && r.heizspannungNenn > 0.0
+                                ? std::clamp(w.uh / r.heizspannungNenn, 0.0, 1.0) * emissionsfaktor()
+                                : 0.0;
+
+    Schienenstroeme st = roehrenStroeme(w, emission);
+    // A supply with a current limit set: its output sags until the tube takes just the
+    // limit (the currents rise with the voltage, so halving the interval finds that point).
+    const auto begrenzen = [&](double grenze, double Messwerte::*u, double Schienenstroeme::*strom) {
+        if (grenze <= 0.0 || st.*strom <= grenze)
+            return;
+        const double voll = w.*u;
+        double unten = 0.0, oben = 1.0;
+        for (int i = 0; i < 50; ++i) {
+            const double mitte = 0.5 * (unten + oben);
+            Messwerte probe = w;
+            probe.*u = voll * mitte;
+            (roehrenStroeme(probe, emission).*strom > grenze ? oben : unten) = mitte;
+        }
+        w.*u = voll * unten;
+        st = roehrenStroeme(w, emission);
+    };
+    begrenzen(m_schienen[static_cast<int>(Schiene::Anode)].grenzeMa, &Messwerte::ua, &Schienenstroeme::anode);
+    begrenzen(m_schienen[static_cast<int>(Schiene::G2)].grenzeMa, &Messwerte::ug2, &Schienenstroeme::g2);
+    w.ia = st.anode;
+    w.ig2 = st.g2;
     return w;
 }
 
-void Simulator::streamSenden(double jetzt)
+std::vector<std::array<std::uint8_t, 3>> Simulator::messrahmen(const Messwerte &w) const
 {
-    Messwerte w = berechnen();
-    stoerungenAnwenden(w);
     const Modell &m = m_modell;
     std::vector<std::array<std::uint8_t, 3>> zyklus;
     auto kanal = [&](int k, double wert, double skala) {
@@ -698,6 +842,13 @@ void Simulator::streamSenden(double jetzt)
     else
         kanal(7, w.ig2, m_opt.mIg2Hi);
     kanal(8, w.ug3, m_opt.mUg3);
+    return zyklus;
+}
+
+void Simulator::streamSenden(double jetzt)
+{
+    const Modell &m = m_modell;
+    std::vector<std::array<std::uint8_t, 3>> zyklus = messrahmen(gemessen());
     // The combined status: continuity, device code (the firmware), status byte.
     std::array<std::uint8_t, 3> r{};
     const int durchgang = m_durchgang.bekannt()
@@ -749,17 +900,25 @@ void Simulator::byteVerarbeiten(std::uint8_t b, double jetzt)
     m_protokoll.push_back(bef);
     const std::uint8_t echo[3] = {0x80, m_rahmen[1], m_rahmen[2]};
     ++m_echoZaehler;
+    bool echoGesendet = false;
     bool verwerfen = m_echoJedesNte > 0 && m_echoZaehler % m_echoJedesNte == 0;
     if (m_echoZufallEinsVon > 0) // drawn for every echo, so the sequence depends on the seed only
         verwerfen = std::uniform_int_distribution<int>(1, m_echoZufallEinsVon)(m_echoZufall) == 1 || verwerfen;
     verwerfen = verwerfen || bef.befehl == m_echoVerwerfenBefehl;
-    if (verwerfen)
+    if (verwerfen) {
         ++m_verworfen;
-    else {
+    } else {
         ++m_echos;
         rahmenSenden(echo, jetzt + m_echoVerzoegerung, true);
+        echoGesendet = true;
     }
+    Modell vorher = m_modell;
     befehlAusfuehren(bef.befehl, bef.wert);
+    // A fresh measuring cycle right behind the echo of a command that switched something.
+    vorher.highByte = m_modell.highByte;
+    if (echoGesendet && m_opt.strom && !(vorher == m_modell))
+        for (const auto &f : messrahmen(gemessen()))
+            rahmenSenden(f.data(), jetzt + m_echoVerzoegerung);
 }
 
 void Simulator::schleife()

@@ -38,13 +38,18 @@ struct PinBelegung {
 };
 
 // The one tube model: heater resistance and a three-halves law for the cathode current
-//   Ik = perveanz * (Ug1 + Ug2 * durchgriffG2 + Ua * durchgriffA)^1.5   (with a screen grid)
-//   Ik = perveanz * (Ug1 + Ua * durchgriffTriode)^1.5                    (without)
+//   Ik = perveanz * (Ug1 + Ug2 * durchgriffG2 + Ua * durchgriffA)^1.5   (pentode: a G2 pin)
+//   Ik = perveanz * (Ug1 + Ua * durchgriffTriode)^1.5                    (triode)
+//   Ik = perveanz * (Ua * durchgriffTriode)^1.5                          (diode: no G1 pin)
 // With a screen grid the anode takes anodenanteil * (1 - exp(-Ua / knieVolt)) of Ik, the
 // screen grid the rest. Without a profile the electrodes are found by the rails their pins
 // are on (any pin on the anode rail is the anode); with a profile (a name and its pins)
-// each electrode is its own pin, and current flows only while the cathode pin is on
-// ground. A cathode resistor biases the grid by Ik * Rk.
+// each electrode is its own pin and sees the supply of the rail that pin is wired to
+// (anode rail Ua, G2 rail Ug2, G1 and G3 rails their negative voltages, ground and a free
+// pin 0 V); current flows only while the cathode pin is on ground, and the current of an
+// electrode flows out of the supply of its rail: the Ia channel reports the anode rail's
+// current, the Ig2 channel the G2 rail's (so a second anode on the G2 rail shows as Ig2).
+// A cathode resistor biases the grid by Ik * Rk.
 struct Roehre {
     std::string profil;                // empty: electrodes by rail, as without a tube type
     PinBelegung pins;                  // with a profile
@@ -57,11 +62,28 @@ struct Roehre {
     double anodenanteil = 1.0;         // share of Ik that can reach the anode (screen-grid tubes)
     double knieVolt = 20.0;
     double kathodenwiderstandOhm = 0.0;
+    // Further systems in the same envelope (the second triode of a double triode), each
+    // with its own pins and law; they share the first system's heater.
+    std::vector<Roehre> weitereSysteme;
 };
 
+// The laws of the tube switch ("tube MODEL PARAMS") with the pins of their electrodes.
+// Triode: Ia = k * (Ug1 + Ua / mu)^1.5; a diode is the triode without grid.
+Roehre TriodeModell(double k, double mu, const PinBelegung &pins);
+Roehre DiodeModell(double k, double mu, const PinBelegung &pins);
+// Pentode: Ik = k * (Ug1 + Ug2 / muG2 + Ua / muA)^1.5, Ia = Ik * (1 - exp(-Ua / uKnie)),
+// Ig2 = Ik - Ia.
+Roehre PentodeModell(double k, double muG2, double muA, double uKnie, const PinBelegung &pins);
+// Two triodes of the same law in one envelope.
+Roehre DoppeltriodeModell(double k, double mu, const PinBelegung &system1, const PinBelegung &system2);
+// The tube of the switch "tube MODEL PARAMS PINS" (see tester-sim): the law's numbers,
+// then the pins of its electrodes. False for an unknown model or a wrong count.
+bool RoehreNachModell(const std::string &modell, const std::vector<double> &zahlen, Roehre &roehre);
+
 // The tube of a profile by name ("EF80": the sample table's EF80, Ia 10 mA and Ig2 2.5 mA
-// at Ua = Ug2 = 170 V, Ug1 = -2 V, S about 7.4 mA/V); the profile-less default for an
-// unknown name.
+// at Ua = Ug2 = 170 V, Ug1 = -2 V, S about 7.4 mA/V; "ECC83": its two triodes, each Ia
+// 1.2 mA and S 1.6 mA/V at Ua = 250 V, Ug1 = -2 V, heater 12.6 V / 150 mA on pins 4 and
+// 5); the profile-less default for an unknown name.
 Roehre RoehreNachProfil(const std::string &name);
 
 // Faults of the tube, switched on the running simulator.
@@ -100,7 +122,10 @@ struct Optionen {
     Roehre roehre;
 };
 
-// The tester's switching state.
+// The tester's switching state. Every command that changes it (a pin, relay, range or
+// supply; not the latched high byte alone) is followed, right behind its echo, by a
+// fresh cycle of the eight measured channels, so values read after the echo belong to
+// the voltages just set. Without the stream (stromSetzen(false)) nothing is sent.
 struct Modell {
     int pins[10] = {};          // rail mask of each socket pin
     bool relaisH = false, relaisA = false, relaisG1 = false, relaisG2 = false, relaisG3 = false;
@@ -116,6 +141,7 @@ struct Modell {
     // Set voltages of the supplies (V; G1 and G3 as magnitudes).
     double uh = 0, ua = 0, ug1 = 0, ug2 = 0, ug3 = 0;
     int highByte = -1;          // latched by command 50 until the next 16-bit command
+    bool operator==(const Modell &) const = default;
 };
 
 // Measured values the tester reports (V, mA).
@@ -143,7 +169,9 @@ public:
     // short; below 0: none) draws current on top of the tube's; beyond the card's current
     // limit the current stays at the limit and the voltage collapses to what the load
     // holds at it. Heater, anode and G2 have current limits (default 98 % of the current
-    // full scale). A voltage excess adds to the measured voltage of any rail.
+    // full scale). A limit set above 0 on the anode or G2 rail also holds the tube's own
+    // current there: the supply's voltage sags until the tube takes just the limit. A
+    // voltage excess adds to the measured voltage of any rail.
     void last(Schiene schiene, double ohm);
     void strombegrenzung(Schiene schiene, double milliampere);
     void ueberspannung(Schiene schiene, double volt);
@@ -169,6 +197,8 @@ public:
     void stromSetzen(bool an);
     // Moves the simulator's clock on (tests of slow processes such as the warm-up).
     void zeitVorstellen(double ms);
+    // The time constant of the anode supply (real ms; 0: it follows its set value at once).
+    void anodeZeitkonstanteSetzen(double ms);
 
     // The tube in the socket and its faults.
     void roehreSetzen(const Roehre &roehre);
@@ -210,6 +240,14 @@ private:
     void streamSenden(double jetzt);
     Messwerte berechnen() const;
     Messwerte berechnenMitProfil() const;
+    // What the tester measures: the tube's values with the rail faults applied.
+    Messwerte gemessen() const;
+    // Currents (mA) out of the anode rail and the G2 rail at the given supply voltages.
+    struct Schienenstroeme {
+        double anode = 0.0, g2 = 0.0;
+    };
+    Schienenstroeme roehrenStroeme(const Messwerte &versorgung, double emission) const;
+    std::vector<std::array<std::uint8_t, 3>> messrahmen(const Messwerte &w) const;
     double emissionsfaktor() const;
     bool heizfadenGanz() const;
     void aufheizenFolgen();

@@ -177,16 +177,7 @@ protected:
         pinsSetzen(*fenster->grdRoehrenDaten, 2, kTriodePins);
     }
     // 12-bit cards with the simulator's scales.
-    void zwoelfBitKarten()
-    {
-        GeraeteEinstellungen &g = geraet();
-        g.karteVersionH = g.karteVersionA = g.karteVersionG1 = g.karteVersionG2 = g.karteVersionG3 = 9.5;
-        g.bereichH = {0.02, 0, 12.0, 40.0};
-        g.bereichA = {0.1, 0, 0, 400.0};
-        g.bereichG1 = {0.025, 0, 0, 100.0};
-        g.bereichG2 = {0.1, 0, 0, 400.0};
-        g.bereichG3 = {0.025, 0, 0, 100.0};
-    }
+    void zwoelfBitKarten() { ZwoelfBitKartenWieSimulator(); }
     Folge geloggt()
     {
         // Every command waits for its echo, so the log is complete when the action returns.

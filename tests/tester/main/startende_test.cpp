@@ -630,7 +630,9 @@ TEST_F(ProgrammAmTester, TemperaturUeberwachungLaeuftNachDemStart)
         const auto log = sim.protokoll();
         return std::find(log.begin(), log.end(), TesterSimulation::Befehl{45, 1, 0}) != log.end();
     }, kGrenzeMs));
-    EXPECT_EQ(verbindung().abbruchcode, Abbruch::kTemperatur);
+    // The start-up's tube load writes the chart titles, which set the abort code back to 0;
+    // the supervision reports the hot heat sink again on its next tick.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return verbindung().abbruchcode == Abbruch::kTemperatur; }, kGrenzeMs));
     h->TimerAusschalten();
 }
 

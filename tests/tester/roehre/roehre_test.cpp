@@ -31,6 +31,9 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QMouseEvent>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 #include <QTest>
 #include <QtEndian>
 #include "tests/tester/zustand.h"
@@ -585,8 +588,8 @@ TEST_F(Roehre, KennlinienArtPerKlick)
         EXPECT_EQ(o.schirmgitter, a.g2) << a.art;
     }
 
-    // A click on the kind's row of a system column prepares the choice dialog; while that
-    // dialog is not built the cell keeps its kind and the log says so.
+    // A click on the kind's row of a system column opens the choice dialog beside the main
+    // window with the kinds the type allows; closing it without a choice keeps the kind.
     fenster.reset();
     FensterAlleErzeugen(nullptr);
     TfrmHaupt *h = frmHaupt();
@@ -599,24 +602,41 @@ TEST_F(Roehre, KennlinienArtPerKlick)
     h->move(40, 30);
     GridWidget *g = h->grdRoehrenDaten;
     auto klick = [&](int c, int r) { QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, zellenMitte(g, c, r)); };
-    auto logZeilen = [&] { return h->memMeldungen->toPlainText(); };
-    const QString hinweis = QStringLiteral("'TfrmAG2Kennl' ist in dieser Version noch nicht verfügbar");
+    int geoeffnet = 0;
+    QPoint ort;
+    bool anodeFrei = true, g2Frei = false, g2Gewaehlt = false;
+    QTimer schliessen;
+    schliessen.setInterval(1);
+    QObject::connect(&schliessen, &QTimer::timeout, [&] {
+        if (QWidget *d = QApplication::activeModalWidget(); d && d->objectName() == QStringLiteral("TfrmAG2Kennl")) {
+            ++geoeffnet;
+            ort = d->pos();
+            anodeFrei = d->findChild<QWidget *>(QStringLiteral("rbnA"))->isEnabled();
+            g2Frei = d->findChild<QWidget *>(QStringLiteral("rbnG2"))->isEnabled();
+            g2Gewaehlt = d->findChild<QAbstractButton *>(QStringLiteral("rbnG2"))->isChecked();
+            d->close();
+        }
+    });
+    schliessen.start();
     roehre().aktuellesSystem = 4;
-    for (const QPoint p : {QPoint(0, 51), QPoint(1, 52), QPoint(1, 50)}) {
+    for (const QPoint p : {QPoint(0, 51), QPoint(1, 52), QPoint(1, 50)})
         klick(p.x(), p.y());
-        EXPECT_FALSE(logZeilen().contains(hinweis)) << p.x() << "/" << p.y();
-    }
+    EXPECT_EQ(geoeffnet, 0);
     g->setCell(2, 1, QStringLiteral("Pentode G2"));
     g->setCell(2, 51, QStringLiteral("UG2/IA"));
     klick(2, 51);
-    EXPECT_TRUE(logZeilen().contains(hinweis));
+    schliessen.stop();
+    EXPECT_EQ(geoeffnet, 1);
+    EXPECT_FALSE(anodeFrei);
+    EXPECT_TRUE(g2Frei);
+    EXPECT_TRUE(g2Gewaehlt);
+    EXPECT_EQ(ort, h->pos() + QPoint(100, 400));
     EXPECT_EQ(g->cell(2, 51), QStringLiteral("UG2/IA"));
     EXPECT_EQ(roehre().systemart, QStringLiteral("Pentode G2"));
     EXPECT_EQ(roehre().aktuellesSystem, 4);
     QWidget *dialog = FensterVon(QStringLiteral("TfrmAG2Kennl"));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->property("tag").toInt(), 1);
-    EXPECT_EQ(dialog->pos(), h->pos() + QPoint(100, 400));
     h->hide();
 }
 

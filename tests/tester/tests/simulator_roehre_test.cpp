@@ -11,6 +11,7 @@
 #include "tools/tester-sim/testersim.h"
 
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,18 +25,13 @@ namespace {
 
 constexpr int kGrenzeMs = 15000;
 
-class SimulatorRoehre : public ::testing::Test {
+// A simulator with the link connected; senden() sends and expects each echo.
+class SimulatorBasis : public ::testing::Test {
 protected:
+    explicit SimulatorBasis(const TesterSimulation::Optionen &optionen = {}) : sim(optionen) {}
     Simulator sim;
     TestHilfen::TempOrdner ordner;
 
-    void SetUp() override
-    {
-        TesterZustandZuruecksetzen();
-        sim.profilSetzen("EF80");
-        ASSERT_TRUE(sim.starten());
-        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-    }
     void TearDown() override
     {
         verbindungZuruecksetzen();
@@ -46,6 +42,17 @@ protected:
     {
         for (auto [b, w] : befehle)
             ASSERT_EQ(MidiSenden(b, w), 0) << b;
+    }
+};
+
+class SimulatorRoehre : public SimulatorBasis {
+protected:
+    void SetUp() override
+    {
+        TesterZustandZuruecksetzen();
+        sim.profilSetzen("EF80");
+        ASSERT_TRUE(sim.starten());
+        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
     }
     // EF80 pins on their rails, heater 6.3 V, G1 -2 V, anode and G2 170.4 V (8-bit values).
     void arbeitspunkt()
@@ -235,4 +242,172 @@ TEST(SimulatorProfil, UnbekannterNameIstDasModellOhnePins)
     EXPECT_EQ(ef80.pins.k, 1);
     EXPECT_EQ(ef80.pins.a, 7);
     EXPECT_EQ(ef80.pins.g2, 8);
+}
+
+namespace {
+
+// A simulator whose stream sends one cycle at the start and then only the cycles behind
+// the echoes, so every value the link holds came from a fresh cycle.
+TesterSimulation::Optionen ohneLaufendenStrom()
+{
+    TesterSimulation::Optionen o;
+    o.streamMinMs = o.streamMaxMs = 1000000;
+    o.anodeZeitkonstanteMs = 0.0;
+    return o;
+}
+
+class SimulatorGesetze : public SimulatorBasis {
+protected:
+    SimulatorGesetze() : SimulatorBasis(ohneLaufendenStrom()) {}
+
+    void SetUp() override
+    {
+        TesterZustandZuruecksetzen();
+        ASSERT_TRUE(sim.starten());
+        // The firmware code comes only with the stream's first cycle: repeat it until the
+        // port is open.
+        QTimer code;
+        QObject::connect(&code, &QTimer::timeout, [this] { sim.statuscode(95); });
+        code.start(20);
+        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
+    }
+    // Heater 6.3 V between pins 4 and 5, G1 -2 V, anode and G2 170.4 V (8-bit values).
+    void versorgungen()
+    {
+        senden({{22, 0}, {16, 1}, {11, 126}, {23, 0}, {18, 1}, {13, 100}, {24, 1}, {17, 1}, {12, 142}, {19, 1}, {14, 142}});
+    }
+    // The link's values after the fresh cycle behind the last echo.
+    bool linkZeigt(double ia, double ig2) const
+    {
+        return QTest::qWaitFor([&] { return std::fabs(verbindung().ia - ia) < 0.07 && std::fabs(verbindung().ig2 - ig2) < 0.07; },
+                               kGrenzeMs);
+    }
+};
+
+constexpr double kU = 142 * 306.0 / 255.0; // 170.4 V
+
+} // namespace
+
+TEST_F(SimulatorGesetze, TriodePentodeDiodeNachIhrenGesetzen)
+{
+    using TesterSimulation::PinBelegung;
+    // Triode: Ia = K (Ug1 + Ua / mu)^1.5, anode pin 1, grid pin 2, cathode pin 3.
+    sim.roehreSetzen(TesterSimulation::TriodeModell(2.0, 50.0, PinBelegung{3, 1, 2, 0, 0, 4, 5}));
+    senden({{1, 32}, {2, 1}, {3, 2}, {4, 8}, {5, 2}});
+    versorgungen();
+    Messwerte m = sim.messwerte();
+    EXPECT_NEAR(m.ia, 2.0 * std::pow(-2.0 + kU / 50.0, 1.5), 1e-9);
+    EXPECT_EQ(m.ig2, 0.0);
+    EXPECT_TRUE(linkZeigt(m.ia, 0.0)) << verbindung().ia;
+
+    // Pentode: Ik = K (Ug1 + Ug2/muG2 + Ua/muA)^1.5, Ia = Ik (1 - exp(-Ua/Uk)), Ig2 = Ik - Ia.
+    sim.roehreSetzen(TesterSimulation::PentodeModell(3.0, 20.0, 500.0, 15.0, PinBelegung{3, 1, 2, 6, 0, 4, 5}));
+    senden({{6, 16}});
+    m = sim.messwerte();
+    const double ik = 3.0 * std::pow(-2.0 + kU / 20.0 + kU / 500.0, 1.5);
+    EXPECT_NEAR(m.ia, ik * (1.0 - std::exp(-kU / 15.0)), 1e-9);
+    EXPECT_NEAR(m.ig2, ik * std::exp(-kU / 15.0), 1e-9);
+    EXPECT_TRUE(linkZeigt(m.ia, m.ig2)) << verbindung().ia << " " << verbindung().ig2;
+    // The G2 pin freed: no screen-grid voltage, no current on the G2 rail.
+    senden({{6, 0}});
+    m = sim.messwerte();
+    EXPECT_EQ(m.ig2, 0.0);
+    EXPECT_NEAR(m.ia, 3.0 * std::pow(std::max(0.0, -2.0 + kU / 500.0), 1.5), 1e-9);
+
+    // Diode: the triode without grid.
+    sim.roehreSetzen(TesterSimulation::DiodeModell(0.05, 1.0, PinBelegung{3, 1, 0, 0, 0, 4, 5}));
+    senden({{12, 10}});
+    const double ua = 10 * 306.0 / 255.0;
+    EXPECT_NEAR(sim.messwerte().ia, 0.05 * std::pow(ua, 1.5), 1e-9);
+}
+
+TEST_F(SimulatorGesetze, ZweiteAnodeAufDerG2SchieneIstDerG2Strom)
+{
+    sim.profilSetzen("ECC83");
+    const Roehre r = sim.roehre();
+    ASSERT_EQ(r.weitereSysteme.size(), 1u);
+    // Both grids on G1, both cathodes on ground, anode 1 (pin 6) on the anode rail,
+    // anode 2 (pin 1) on the G2 rail: a double triode measured at once.
+    senden({{1, 16}, {2, 1}, {3, 2}, {4, 8}, {5, 2}, {6, 32}, {7, 1}, {8, 2}, {22, 0}, {16, 1}, {11, 252}});
+    senden({{23, 0}, {18, 1}, {13, 100}, {24, 1}, {17, 1}, {12, 208}, {19, 1}, {14, 170}});
+    const double ua = 208 * 306.0 / 255.0, ug2 = 170 * 306.0 / 255.0;
+    const auto gesetz = [&](double u) { return r.perveanz * std::pow(-2.0 + u * r.durchgriffTriode, 1.5); };
+    Messwerte m = sim.messwerte();
+    EXPECT_NEAR(m.ia, gesetz(ua), 1e-9);
+    EXPECT_NEAR(m.ig2, gesetz(ug2), 1e-9);
+    // The sample table's ECC83: 1.2 mA and 1.6 mA/V at 250 V and -2 V.
+    EXPECT_NEAR(r.perveanz * std::pow(-2.0 + 250.0 * r.durchgriffTriode, 1.5), 1.2, 1e-9);
+    EXPECT_NEAR(1.5 * r.perveanz * std::sqrt(-2.0 + 250.0 * r.durchgriffTriode), 1.6, 1e-9);
+    EXPECT_NEAR(m.uh, 12.6, 0.01);
+    EXPECT_NEAR(m.ih, 12.6 / 84.0 * 1000.0, 0.2);
+    // The second cathode free: only the first triode draws.
+    senden({{3, 0}});
+    m = sim.messwerte();
+    EXPECT_EQ(m.ig2, 0.0);
+    EXPECT_NEAR(m.ia, gesetz(ua), 1e-9);
+}
+
+TEST_F(SimulatorGesetze, StrombegrenzungUndVollausschlag)
+{
+    using TesterSimulation::PinBelegung;
+    sim.roehreSetzen(TesterSimulation::TriodeModell(2.0, 20.0, PinBelegung{3, 1, 2, 0, 0, 4, 5}));
+    senden({{1, 32}, {2, 1}, {3, 2}, {4, 8}, {5, 2}});
+    versorgungen();
+    const Messwerte frei = sim.messwerte();
+    ASSERT_GT(frei.ia, 30.0);
+    EXPECT_NEAR(frei.ua, kU, 1e-9);
+    // The anode card limited to 20 mA: its voltage sags until the tube takes 20 mA.
+    sim.strombegrenzung(TesterSimulation::Schiene::Anode, 20.0);
+    Messwerte m = sim.messwerte();
+    EXPECT_NEAR(m.ia, 20.0, 1e-6);
+    EXPECT_LT(m.ua, kU);
+    EXPECT_NEAR(2.0 * std::pow(-2.0 + m.ua / 20.0, 1.5), 20.0, 1e-6);
+    // Below the limit nothing changes.
+    sim.strombegrenzung(TesterSimulation::Schiene::Anode, 500.0);
+    EXPECT_NEAR(sim.messwerte().ua, kU, 1e-9);
+    // The anode-current channel ends at its full scale.
+    sim.roehreSetzen(TesterSimulation::TriodeModell(200.0, 20.0, PinBelegung{3, 1, 2, 0, 0, 4, 5}));
+    senden({{13, 0}});
+    EXPECT_DOUBLE_EQ(sim.messwerte().ia, 255.75);
+    EXPECT_TRUE(QTest::qWaitFor([] { return verbindung().ia > 255.0; }, kGrenzeMs)) << verbindung().ia;
+}
+
+TEST_F(SimulatorGesetze, FrischerZyklusHinterJedemSchaltendenBefehl)
+{
+    using TesterSimulation::PinBelegung;
+    sim.roehreSetzen(TesterSimulation::TriodeModell(1.0, 50.0, PinBelegung{3, 1, 2, 0, 0, 4, 5}));
+    senden({{1, 32}, {2, 1}, {3, 2}, {4, 8}, {5, 2}});
+    versorgungen();
+    // Without a running stream only the cycles behind the echoes bring values: each
+    // grid step shows its own current.
+    for (int schritt : {100, 80, 60, 40}) {
+        senden({{13, schritt}});
+        const double erwartet = std::pow(-schritt * 5.1 / 255.0 + kU / 50.0, 1.5);
+        EXPECT_NEAR(sim.messwerte().ia, erwartet, 1e-9);
+        EXPECT_TRUE(linkZeigt(erwartet, 0.0)) << schritt << ": " << verbindung().ia;
+    }
+}
+
+TEST(SimulatorModellSchalter, TubeZeilen)
+{
+    using TesterSimulation::RoehreNachModell;
+    Roehre r;
+    ASSERT_TRUE(RoehreNachModell("triode", {1.5, 80, 8, 6, 7, 4, 5}, r));
+    EXPECT_EQ(r.perveanz, 1.5);
+    EXPECT_DOUBLE_EQ(r.durchgriffTriode, 1.0 / 80);
+    EXPECT_EQ(r.pins.a, 6);
+    EXPECT_EQ(r.pins.g2, 0);
+    ASSERT_TRUE(RoehreNachModell("pentode", {3, 20, 500, 15, 1, 7, 2, 8, 9, 4, 5}, r));
+    EXPECT_DOUBLE_EQ(r.durchgriffG2, 1.0 / 20);
+    EXPECT_DOUBLE_EQ(r.knieVolt, 15);
+    EXPECT_EQ(r.anodenanteil, 1.0);
+    EXPECT_EQ(r.pins.g3, 9);
+    ASSERT_TRUE(RoehreNachModell("diode", {0.05, 1, 3, 1, 4, 5}, r));
+    EXPECT_EQ(r.pins.g1, 0);
+    ASSERT_TRUE(RoehreNachModell("double", {1, 80, 8, 6, 7, 3, 1, 2, 4, 5}, r));
+    ASSERT_EQ(r.weitereSysteme.size(), 1u);
+    EXPECT_EQ(r.weitereSysteme[0].pins.a, 1);
+    EXPECT_EQ(r.pins.f2, 5);
+    EXPECT_FALSE(RoehreNachModell("triode", {1, 80, 8}, r));
+    EXPECT_FALSE(RoehreNachModell("hexode", {1, 2, 3, 4, 5, 6, 7}, r));
 }

@@ -1,0 +1,580 @@
+// The main window's side of the characteristic curves: the "Kennlinien" tab with its six
+// charts, 36 series and voltage-axis track bars, the curve check boxes, the hidden point
+// table, the recording button, the clear actions, the chart titles, and the
+// KennlinienUmgebung the recording runs over.
+#include "tester/main/TfrmHaupt.h"
+
+#include "common/meldungstexte.h"
+#include "common/texthilfen.h"
+#include "platform/gridwidget.h"
+#include "tester/curves/kennlinienaufnahme.h"
+#include "tester/curves/kennlinienchart.h"
+#include "tester/curves/kennlinienumgebung.h"
+#include "tester/curves/kurvensatz.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/anbindung.h"
+#include "tester/main/hauptzustand.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/main/roehrenlogik.h"
+#include "tester/main/verbindung.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+// ---- Chart helpers -----------------------------------------------------------------------
+
+QString ChartTitelZeile(const QChart *chart, int zeile)
+{
+    return chart ? chart->property(zeile == 0 ? "titelZeile1" : "titelZeile2").toString() : QString();
+}
+
+void ChartTitelZeileSetzen(QChart *chart, int zeile, const QString &text)
+{
+    if (!chart)
+        return;
+    chart->setProperty(zeile == 0 ? "titelZeile1" : "titelZeile2", text);
+    chart->setTitle(ChartTitelZeile(chart, 0).toHtmlEscaped() + QStringLiteral("<br>")
+                    + ChartTitelZeile(chart, 1).toHtmlEscaped());
+}
+
+namespace {
+QValueAxis *achse(const QChart *chart, Qt::Alignment wo)
+{
+    if (!chart)
+        return nullptr;
+    const QList<QAbstractAxis *> achsen = chart->axes(wo == Qt::AlignBottom ? Qt::Horizontal : Qt::Vertical);
+    return achsen.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(achsen.first());
+}
+} // namespace
+
+QValueAxis *ChartAchseX(const QChart *chart)
+{
+    return achse(chart, Qt::AlignBottom);
+}
+
+QValueAxis *ChartAchseY(const QChart *chart)
+{
+    return achse(chart, Qt::AlignLeft);
+}
+
+QColor FarbwertNachFarbe(int farbwert)
+{
+    return QColor(farbwert & 0xFF, (farbwert >> 8) & 0xFF, (farbwert >> 16) & 0xFF);
+}
+
+namespace {
+
+// A chart series as the curve set draws into it. The current axis follows the points
+// (it grows with them); the voltage axis stays where the actions put it.
+class ChartSerie : public QObject, public KurvenSerie {
+public:
+    ChartSerie(QLineSeries *serie, QValueAxis *y) : QObject(serie), m_serie(serie), m_y(y) {}
+    ~ChartSerie() override
+    {
+        // The curve set must not keep a series that is gone.
+        Kurvensatz &k = kurvensatz();
+        for (auto *tabelle : {&k.serienIa, &k.serienIg2})
+            for (auto &s : *tabelle)
+                for (auto &a : s)
+                    for (KurvenSerie *&c : a)
+                        if (c == this)
+                            c = nullptr;
+        if (k.serieIa == this)
+            k.serieIa = nullptr;
+        if (k.serieIg2 == this)
+            k.serieIg2 = nullptr;
+    }
+
+    void titelSetzen(const QString &titel) override
+    {
+        if (m_serie->name() != titel)
+            m_serie->setName(titel);
+    }
+    QString titel() const override { return m_serie->name(); }
+    void punktHinzufuegen(double x, double y, int farbe) override
+    {
+        if (farbe >= 0) {
+            const QColor c = FarbwertNachFarbe(farbe);
+            if (m_serie->color() != c)
+                m_serie->setColor(c);
+        }
+        m_serie->append(x, y);
+        strecken(y);
+    }
+    void punkteErsetzen(const QList<QPointF> &punkte) override
+    {
+        m_serie->replace(punkte);
+        for (const QPointF &p : punkte)
+            strecken(p.y());
+    }
+    void leeren() override { m_serie->clear(); }
+    int anzahl() const override { return m_serie->count(); }
+    QPointF punkt(int i) const override { return m_serie->at(i); }
+
+private:
+    void strecken(double y)
+    {
+        if (!m_y || !std::isfinite(y))
+            return;
+        if (y > m_y->max())
+            m_y->setMax(y);
+        if (y < m_y->min())
+            m_y->setMin(y);
+    }
+    QLineSeries *m_serie;
+    QValueAxis *m_y;
+};
+
+// A chart view that reports a double-click.
+class KennlinienChartView : public QChartView {
+public:
+    using QChartView::QChartView;
+    std::function<void()> doppelklick;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *e) override
+    {
+        QChartView::mouseDoubleClickEvent(e);
+        if (e->button() == Qt::LeftButton && doppelklick)
+            doppelklick();
+    }
+};
+
+const char kBuchstabe[3] = {'A', 'B', 'C'};
+
+QLineSeries *serieIn(const QList<QChartView *> &charts, const QString &name)
+{
+    for (QChartView *v : charts)
+        for (QAbstractSeries *s : v->chart()->series())
+            if (s->objectName() == name)
+                return qobject_cast<QLineSeries *>(s);
+    return nullptr;
+}
+
+class HauptKennlinienUmgebung : public KennlinienUmgebung {
+public:
+    explicit HauptKennlinienUmgebung(TfrmHaupt &h) : h(h) {}
+
+    bool g1Kennlinien() override { return h.chkG1->isChecked(); }
+    bool ausgangsKennlinien() override { return h.chkAG2->isChecked(); }
+    bool nurEineKennlinie() override { return h.chkNurEineKennlinie->isChecked(); }
+
+    void legende() override { h.KennlinienLegendeExecute(); }
+    void eingangsAchseBeschriften() override { h.ChartXAchseEingangskennlinienBeschriftenExecute(); }
+    void eingangLoeschen() override { h.KennliniendatenEingangLoeschenExecute(); }
+    void ausgangLoeschen() override { h.KennliniendatenAusgangLoeschenExecute(); }
+    void ausgangsAchseMinimum(int system, double wert) override
+    {
+        if (QValueAxis *x = ausgangsAchse(system))
+            x->setMin(wert);
+    }
+    void ausgangsAchseMaximum(int system, double wert) override
+    {
+        if (QValueAxis *x = ausgangsAchse(system))
+            x->setMax(wert);
+    }
+
+    void punktTabelle(int spalte, const QStringList &zeilen) override
+    {
+        if (spalte < 0 || spalte >= h.grdt->colCount())
+            return;
+        for (int z = 0; z < zeilen.size() && z < h.grdt->rowCount(); ++z)
+            h.grdt->setCell(spalte, z, zeilen[z]);
+    }
+
+    void stopZeigen(bool sichtbar) override { h.btnStop->setVisible(sichtbar); }
+    void kennlinienZeigen(int system) override
+    {
+        if (QWidget *tab = h.PageControl1->findChild<QWidget *>(QStringLiteral("tabKennlinien")))
+            h.PageControl1->setCurrentWidget(tab);
+        h.pagKennlinien->setCurrentIndex(std::clamp(system, 1, 3) - 1);
+    }
+    bool hauptfensterAktiv() override { return h.isActiveWindow(); }
+    void hauptfensterFokussieren() override { h.activateWindow(); }
+    void hauptfensterNachHinten() override { h.lower(); }
+
+private:
+    QValueAxis *ausgangsAchse(int system)
+    {
+        if (system < 1 || system > 3 || h.kennlinienCharts.size() < 6)
+            return nullptr;
+        return ChartAchseX(h.kennlinienCharts[3 + system - 1]->chart());
+    }
+    TfrmHaupt &h;
+};
+
+} // namespace
+
+// ---- The tab -----------------------------------------------------------------------------
+
+QWidget *TfrmHaupt::kennlinienSeite()
+{
+    auto *w = new QWidget;
+    auto *l = new QVBoxLayout(w);
+    l->setContentsMargins(2, 2, 2, 2);
+    // What "&Kennlinien" records.
+    auto *wahl = new QHBoxLayout;
+    chkG1 = new QCheckBox(QStringLiteral("UG1-Kennlinien"), w);
+    chkG1->setObjectName(QStringLiteral("chkG1"));
+    chkAG2 = new QCheckBox(QStringLiteral("UA/UG2-Kennlinien"), w);
+    chkAG2->setObjectName(QStringLiteral("chkAG2"));
+    chkAG2->setChecked(true);
+    chkNurEineKennlinie = new QCheckBox(QStringLiteral("1 "), w);
+    chkNurEineKennlinie->setObjectName(QStringLiteral("chkNurEineKennlinie"));
+    for (QCheckBox *c : {chkG1, chkAG2, chkNurEineKennlinie})
+        wahl->addWidget(c);
+    wahl->addStretch();
+    l->addLayout(wahl);
+
+    pagKennlinien = new QTabWidget(w);
+    pagKennlinien->setObjectName(QStringLiteral("pagKennlinien"));
+    QList<QChartView *> eingang, ausgang;
+    QFont schrift(QStringLiteral("Arial"), 8);
+    const QPen gitter(QColor(192, 192, 192), 1, Qt::DotLine);
+    const QColor farben[3] = {Qt::red, Qt::blue, QColor(0, 255, 0)};
+    const char *const eingangsTitel[3] = {"250V", "150V", "100V"};
+    const char *const ausgangsTitel[3] = {"-5V", "-10V", "-15V"};
+    for (int s = 0; s < 3; ++s) {
+        auto *seite = new QWidget;
+        seite->setObjectName(QStringLiteral("tabSystem") + QLatin1Char(kBuchstabe[s]));
+        auto *sl = new QVBoxLayout(seite);
+        sl->setContentsMargins(1, 1, 1, 1);
+        auto *charts = new QHBoxLayout;
+        for (int e = 0; e < 2; ++e) {
+            const bool istEingang = e == 0;
+            auto *c = new QChart;
+            c->setBackgroundBrush(Qt::white);
+            c->setBackgroundRoundness(0);
+            c->setMargins(QMargins(0, 0, istEingang ? 0 : 2, 0));
+            c->setTitleFont(schrift);
+            ChartTitelZeileSetzen(c, 0, QString());
+            ChartTitelZeileSetzen(c, 1, QStringLiteral("-"));
+            auto *x = new QValueAxis;
+            x->setTitleText(istEingang ? QStringLiteral("UG1[V]") : QStringLiteral("UA(G2)  [V]"));
+            auto *y = new QValueAxis;
+            y->setTitleText(istEingang ? QStringLiteral("IA [mA]") : QString());
+            if (istEingang)
+                x->setRange(-5, 0);
+            else
+                x->setRange(0, 300);
+            y->setRange(0, 5);
+            for (QValueAxis *a : {x, y}) {
+                a->setTitleFont(schrift);
+                a->setLabelsFont(schrift);
+                a->setGridLinePen(gitter);
+            }
+            if (istEingang)
+                y->setGridLinePen(QPen(QColor(192, 192, 192), 1, Qt::DashDotDotLine));
+            c->addAxis(x, Qt::AlignBottom);
+            c->addAxis(y, Qt::AlignLeft);
+            const int system = s + 1;
+            const int art = istEingang ? 0 : 1;
+            QList<QLineSeries *> g2Serien;
+            for (int k = 1; k <= 3; ++k) {
+                auto *ia = new QLineSeries;
+                ia->setObjectName(KennlinienSerie(system, art, k));
+                ia->setName(QLatin1String(istEingang ? eingangsTitel[k - 1] : ausgangsTitel[k - 1]));
+                ia->setColor(farben[k - 1]);
+                c->addSeries(ia);
+                ia->attachAxis(x);
+                ia->attachAxis(y);
+            }
+            for (int k = 1; k <= 3; ++k) {
+                auto *g2 = new QLineSeries;
+                g2->setObjectName(KennlinienSerieG2(system, art, k));
+                if (istEingang && system == 3)
+                    g2->setName(QStringLiteral("G2 ") + QLatin1String(eingangsTitel[k - 1]));
+                QPen stift(istEingang ? QColor(0, 255, 0) : QColor(0, 128, 0));
+                stift.setStyle(Qt::DotLine);
+                g2->setPen(stift);
+                c->addSeries(g2);
+                g2->attachAxis(x);
+                g2->attachAxis(y);
+                g2Serien.append(g2);
+            }
+            // The legend lies over the plot area, at its left, without a frame.
+            c->legend()->setFont(schrift);
+            c->legend()->setAlignment(Qt::AlignLeft);
+            c->legend()->detachFromChart();
+            c->legend()->setBackgroundVisible(false);
+            for (QLineSeries *g2 : g2Serien)
+                for (QLegendMarker *m : c->legend()->markers(g2))
+                    m->setVisible(false);
+            connect(c, &QChart::plotAreaChanged, this, [this, c] { crtEingangskennlinieAGetLegendPos(c); });
+
+            auto *v = new KennlinienChartView(c, seite);
+            v->setObjectName((istEingang ? QStringLiteral("crtEingangskennlinie") : QStringLiteral("crtAusgangskennlinie"))
+                             + QLatin1Char(kBuchstabe[s]));
+            v->setRenderHint(QPainter::Antialiasing);
+            v->setMinimumSize(120, 100);
+            v->setRubberBand(QChartView::NoRubberBand);
+            v->doppelklick = [this, istEingang, system] {
+                static void (TfrmHaupt::*const handler[2][3])() = {
+                    {&TfrmHaupt::crtEingangskennlinieADblClick, &TfrmHaupt::crtEingangskennlinieBDblClick,
+                     &TfrmHaupt::crtEingangskennlinieCDblClick},
+                    {&TfrmHaupt::crtAusgangskennlinieADblClick, &TfrmHaupt::crtAusgangskennlinieBDblClick,
+                     &TfrmHaupt::crtAusgangskennlinieCDblClick}};
+                (this->*handler[istEingang ? 0 : 1][system - 1])();
+            };
+            charts->addWidget(v);
+            (istEingang ? eingang : ausgang).append(v);
+        }
+        sl->addLayout(charts, 1);
+        auto *trk = new QSlider(Qt::Horizontal, seite);
+        trk->setObjectName(QStringLiteral("trkSystem") + QLatin1Char(kBuchstabe[s]));
+        trk->setRange(1, 50);
+        trk->setValue(1);
+        trk->setMaximumWidth(300);
+        static void (TfrmHaupt::*const aenderung[3])() = {&TfrmHaupt::trkSystemAChange, &TfrmHaupt::trkSystemBChange,
+                                                          &TfrmHaupt::trkSystemCChange};
+        connect(trk, &QSlider::valueChanged, this, aenderung[s]);
+        sl->addWidget(trk);
+        kennlinienTrackbars.append(trk);
+        pagKennlinien->addTab(seite, QStringLiteral("System %1").arg(s + 1));
+    }
+    kennlinienCharts = eingang + ausgang;
+    l->addWidget(pagKennlinien, 1);
+
+    // The point table of the sweep, on a panel that is never shown.
+    auto *panel = new QWidget(w);
+    panel->setObjectName(QStringLiteral("panKennlinienPunkte"));
+    panel->hide();
+    grdt = new GridWidget(panel, 45, 5, 0, 0);
+    grdt->setObjectName(QStringLiteral("grdt"));
+
+    KennlinienTabellenFuellen();
+    return w;
+}
+
+void TfrmHaupt::KennlinienTabellenFuellen()
+{
+    Kurvensatz &k = kurvensatz();
+    KurvenParameterZeilenFuellen();
+    for (int s = 1; s <= 3; ++s)
+        for (int art = 0; art < 3; ++art)
+            for (int c = 1; c <= 3; ++c) {
+                // A and G2 curves share the output chart's series.
+                const int chartArt = art == 0 ? 0 : 1;
+                auto wrapper = [this](const QString &name) -> KurvenSerie * {
+                    QLineSeries *serie = serieIn(kennlinienCharts, name);
+                    if (!serie)
+                        return nullptr;
+                    if (auto *vorhanden = serie->findChild<ChartSerie *>(QString(), Qt::FindDirectChildrenOnly))
+                        return vorhanden;
+                    return new ChartSerie(serie, ChartAchseY(qobject_cast<QChart *>(serie->parent())));
+                };
+                k.serienIa[s][art][c] = wrapper(KennlinienSerie(s, chartArt, c));
+                k.serienIg2[s][art][c] = wrapper(KennlinienSerieG2(s, chartArt, c));
+            }
+}
+
+KennlinienUmgebung &TfrmHaupt::kennlinienUmgebung()
+{
+    if (!m_kennlinienUmgebung) {
+        m_kennlinienUmgebung = new HauptKennlinienUmgebung(*this);
+        KennlinienUmgebung *k = m_kennlinienUmgebung;
+        connect(this, &QObject::destroyed, [k] { delete k; });
+    }
+    return *m_kennlinienUmgebung;
+}
+
+// ---- Recording ---------------------------------------------------------------------------
+
+void TfrmHaupt::btnKennlinienClick()
+{
+    KennlinienAufnahme(pruefUmgebung(), kennlinienUmgebung()).ausfuehren();
+}
+
+void TfrmHaupt::KennlinieAufnehmenExecute()
+{
+    KennlinienSweep(pruefUmgebung(), kennlinienUmgebung()).ausfuehren();
+}
+
+// ---- Clearing ----------------------------------------------------------------------------
+
+void TfrmHaupt::kennlinienLoeschen(bool eingang)
+{
+    if (eingang) {
+        KurvenartLoeschen(Kurven::kG1);
+    } else {
+        KurvenartLoeschen(Kurven::kA);
+        KurvenartLoeschen(Kurven::kG2);
+    }
+    const int art = eingang ? 0 : 1;
+    for (int s = 1; s <= 3; ++s) {
+        for (int c = 1; c <= 3; ++c) {
+            if (QLineSeries *ia = serieIn(kennlinienCharts, KennlinienSerie(s, art, c))) {
+                ia->clear();
+                ia->setName(QStringLiteral(" "));
+            }
+            if (QLineSeries *g2 = serieIn(kennlinienCharts, KennlinienSerieG2(s, art, c)))
+                g2->clear();
+        }
+        if (kennlinienCharts.size() < 6)
+            continue;
+        QChart *chart = kennlinienCharts[(eingang ? 0 : 3) + s - 1]->chart();
+        ChartTitelZeileSetzen(chart, 1, QStringLiteral("-"));
+        QValueAxis *x = ChartAchseX(chart);
+        QValueAxis *y = ChartAchseY(chart);
+        if (eingang) {
+            x->setMin(-5);
+            x->setMax(0);
+        } else {
+            x->setMax(1000);
+            x->setMin(0);
+            x->setMax(300);
+        }
+        y->setMin(0);
+        y->setMax(5);
+    }
+}
+
+void TfrmHaupt::KennliniendatenEingangLoeschenExecute()
+{
+    kennlinienLoeschen(true);
+}
+
+void TfrmHaupt::KennliniendatenAusgangLoeschenExecute()
+{
+    kennlinienLoeschen(false);
+}
+
+void TfrmHaupt::KennliniendatenLoeschenExecute()
+{
+    KennliniendatenEingangLoeschenExecute();
+    KennliniendatenAusgangLoeschenExecute();
+}
+
+// ---- Titles, axes, track bars, legend ----------------------------------------------------
+
+void TfrmHaupt::KennlinienLegendeExecute()
+{
+    RoehrenDaten &r = roehre();
+    RoehrenLogik &logik = roehrenLogik();
+    const int systemVorher = r.aktuellesSystem;
+    const QString artVorher = r.systemart;
+    bool anderesSystem = false;
+    for (int n = 1; n <= 3; ++n) {
+        r.aktuellesSystem = n;
+        r.systemart = grdRoehrenDaten->cell(n, 1);
+        verbindung().abbruchcode = 0;
+        if (r.systemart == QLatin1String("-"))
+            continue;
+        anderesSystem = anderesSystem || n != systemVorher;
+        GridToGlobalExecute();
+        RowInGridSuchenExecute();
+        const QString systemText = QStringLiteral(" (System ") + QString::number(n) + QLatin1Char(')');
+        if (logik.t.test && logik.t.test->cell(7, r.systemartZeile) == QLatin1String("ja"))
+            ChartTitelZeileSetzen(kennlinienCharts[n - 1]->chart(), 1, grdRoehrenDaten->cell(n, 37) + systemText);
+        QChart *ausgang = kennlinienCharts[3 + n - 1]->chart();
+        const QString art = grdRoehrenDaten->cell(n, kKennlinienArtZeile);
+        if (art == QLatin1String("UA/IA") || art == QLatin1String("UA+UG2/IA")) {
+            ChartTitelZeileSetzen(ausgang, 1, art + systemText);
+            ChartAchseX(ausgang)->setTitleText(QStringLiteral("UA[V]"));
+        }
+        if (art == QLatin1String("UG2/IA")) {
+            ChartTitelZeileSetzen(ausgang, 1, art + systemText);
+            QString beschriftung = QStringLiteral("UG2[V]");
+            if (n == 1 && r.externG2Spannung > 0.0)
+                beschriftung += QStringLiteral(" +extern: ") + ZahlAllgemein(r.externG2Spannung) + QStringLiteral("V");
+            ChartAchseX(ausgang)->setTitleText(beschriftung);
+        }
+        if (art == QLatin1String("UA+UG2/IA"))
+            ChartAchseX(ausgang)->setTitleText(QStringLiteral("UA+UG2[V]"));
+    }
+    // The current system and its type as they were; its data taken again when another
+    // system's data passed through the globals.
+    r.aktuellesSystem = systemVorher;
+    if (anderesSystem && systemVorher >= 1 && systemVorher <= 3)
+        GridToGlobalExecute();
+    r.systemart = artVorher;
+    RowInGridSuchenExecute();
+}
+
+namespace {
+double trackOffset()
+{
+    const GeraeteEinstellungen &g = geraet();
+    return g.karteVersionG1 >= kKartenVersion12Bit ? g.bereichG1.umaxHi + 1.0 : roehre().trackMaximum + 1.0;
+}
+} // namespace
+
+void TfrmHaupt::ChartXAchseEingangskennlinienBeschriftenExecute()
+{
+    for (int n = 1; n <= 3 && n <= kennlinienTrackbars.size(); ++n) {
+        const double start = TextNachDouble(grdRoehrenDaten->cell(n, 39));
+        ChartAchseX(kennlinienCharts[n - 1]->chart())->setMin(start);
+        kennlinienTrackbars[n - 1]->setValue(static_cast<int>(std::trunc(start + trackOffset())));
+    }
+}
+
+void TfrmHaupt::trkSystemChange(int system)
+{
+    if (system < 1 || system > kennlinienTrackbars.size())
+        return;
+    ChartAchseX(kennlinienCharts[system - 1]->chart())->setMin(kennlinienTrackbars[system - 1]->value() - trackOffset());
+}
+
+void TfrmHaupt::trkSystemAChange() { trkSystemChange(1); }
+void TfrmHaupt::trkSystemBChange() { trkSystemChange(2); }
+void TfrmHaupt::trkSystemCChange() { trkSystemChange(3); }
+
+void TfrmHaupt::crtEingangskennlinieAGetLegendPos(QChart *chart)
+{
+    if (!chart)
+        return;
+    // The items stand 41 pixels right of the plot area's left edge, over the plot.
+    const QRectF p = chart->plotArea();
+    QLegend *l = chart->legend();
+    const QSizeF s = l->effectiveSizeHint(Qt::PreferredSize);
+    l->setGeometry(QRectF(p.left() + 41, p.top(), std::max(0.0, p.width() - 41), std::min(s.height(), p.height())));
+    l->update();
+}
+
+// ---- Double-clicks and the output-curve kind button -------------------------------------
+
+void TfrmHaupt::kennlinienDoppelklick(bool eingang, int system)
+{
+    QString art = QStringLiteral("G1-Kennlinie");
+    if (!eingang) {
+        const QString modus = grdRoehrenDaten->cell(system, kKennlinienArtZeile);
+        art = modus == QLatin1String("UA/IA") || modus == QLatin1String("UA+UG2/IA") ? QStringLiteral("A-Kennlinie")
+                                                                                     : QStringLiteral("G2-Kennlinie");
+    }
+    if (!Anbindung::kennlinienUebergeben(art, system)) {
+        MeldungStilNormal();
+        Meldung(QStringLiteral("'TfrmKennlinienAuswerten' ist in dieser Version noch nicht verfügbar"));
+    }
+}
+
+void TfrmHaupt::crtEingangskennlinieADblClick() { kennlinienDoppelklick(true, 1); }
+void TfrmHaupt::crtEingangskennlinieBDblClick() { kennlinienDoppelklick(true, 2); }
+void TfrmHaupt::crtEingangskennlinieCDblClick() { kennlinienDoppelklick(true, 3); }
+void TfrmHaupt::crtAusgangskennlinieADblClick() { kennlinienDoppelklick(false, 1); }
+void TfrmHaupt::crtAusgangskennlinieBDblClick() { kennlinienDoppelklick(false, 2); }
+void TfrmHaupt::crtAusgangskennlinieCDblClick() { kennlinienDoppelklick(false, 3); }
+
+void TfrmHaupt::btnUaUg2KennlinienClick()
+{
+    grdRoehrenDaten->setCurrentCell(kKennlinienArtZeile, pagKennlinien->currentIndex() + 1);
+    QCoreApplication::processEvents();
+    grdRoehrenDatenClickCell(grdRoehrenDaten->currentRow(), grdRoehrenDaten->currentColumn());
+    KennlinienLegendeExecute();
+}

@@ -1,0 +1,170 @@
+// kurvenbench: the program time of a curve recording per point against the line time of
+// the commands the same recording sends.
+//   kurvenbench [runs]
+// The fixture is the sample ECC83 with its first triode copied into system 3, so three
+// systems each record 3 G1 and 3 output curves of 41 points. Every timing setting is 0
+// and the program clock runs 1000 times fast, so the fixed pauses of the switching cost
+// nothing and only the program's own work is timed. The recording runs once against the
+// simulated tester (unpaced) to count its command frames, then in test mode for the time.
+// Line time per point = frames x 6 bytes (command and echo) x 10 bits / 19200 / points.
+#include "common/meldungstexte.h"
+#include "common/verzeichnisse.h"
+#include "common/zustand.h"
+#include "platform/gridwidget.h"
+#include "platform/seriellport.h"
+#include "platform/uhr.h"
+#include "tester/curves/kurvensatz.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/TfrmHaupt.h"
+#include "tester/main/fenstererzeugung.h"
+#include "tester/main/hauptzustand.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/main/roehrenlogik.h"
+#include "tester/main/verbindung.h"
+#include "tester/special/TfrmWarten.h"
+#include "tools/tester-sim/testersim.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// The sample ECC83 with system 3 a copy of system 1.
+void fixtureLaden(TfrmHaupt *h)
+{
+    roehre().nameZuLaden = QStringLiteral("ECC83");
+    h->RoehrendatenLadenExecute();
+    for (int z = 1; z < h->grdRoehrenDaten->rowCount(); ++z)
+        h->grdRoehrenDaten->setCell(3, z, h->grdRoehrenDaten->cell(1, z));
+    roehre().aktuellesSystem = 1;
+}
+
+void einstellen()
+{
+    GeraeteEinstellungen &g = geraet();
+    g.delayRelais = g.delayRelaisPic = g.delayMidi = g.delayKurz = g.delayMittel = g.delayLang = 0;
+    g.delayKennlinie = g.delayKennlinieStabi = 0;
+    g.regHUloU = g.regHUloO = g.regHUhiU = g.regHUhiO = 0.2;
+    g.regAUloU = g.regAUloO = 1.0;
+    g.regAUhiU = g.regAUhiO = g.regG2U_U = g.regG2U_O = 3.0;
+}
+
+// Points the run stored (anode current not -99) over all kinds, systems and curves.
+int gespeichertePunkte()
+{
+    Kurvensatz &k = kurvensatz();
+    int n = 0;
+    for (int art = 0; art < 3; ++art)
+        for (int s = 1; s <= 3; ++s)
+            for (int c = 1; c <= 3; ++c)
+                for (int p = 0; p < 41; ++p)
+                    n += k.iaWert(art, s, c, p) != Kurven::kLeer;
+    return n;
+}
+
+// One recording through the button; the warm-up window is started as soon as it shows.
+double aufnehmen(TfrmHaupt *h)
+{
+    auto *warten = qobject_cast<TfrmWarten *>(FensterVon(QStringLiteral("TfrmWarten")));
+    QTimer start;
+    start.setInterval(0);
+    QObject::connect(&start, &QTimer::timeout, [warten] {
+        if (warten && warten->isVisible())
+            warten->btnOKClick();
+    });
+    start.start();
+    h->chkG1->setChecked(true);
+    h->chkAG2->setChecked(true);
+    QElapsedTimer t;
+    t.start();
+    h->findChild<QPushButton *>(QStringLiteral("btnKennlinien"))->click();
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int laeufe = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    QTemporaryDir ordner;
+    const QDir quelle(QStringLiteral(KURVENBENCH_DATEN));
+    for (const QString &datei : quelle.entryList(QDir::Files))
+        QFile::copy(quelle.filePath(datei), QDir(ordner.path()).filePath(datei));
+    StandardTexteSetzen();
+    haupt().programmordner = ordner.path();
+    haupt().einmalFlag = 1;
+    QDir::setCurrent(ordner.path());
+    bibliothek().programmordner = ordner.path();
+    VerzeichnisseStartwerte(ordner.path());
+    VerzeichnissePfadeLaden();
+    FensterAlleErzeugen(nullptr);
+    TfrmHaupt *h = frmHaupt();
+    h->roehrenLogik().AuswahllistenFuellen();
+    h->roehrenLogik().ZeilentitelSchreiben();
+    h->roehrenLogik().SystemartTabellenFuellen();
+    h->grdEmissionBezeichnenExecute();
+    verbindung().empfangsSperreStart = false;
+    // Shown, so the charts paint what the recording draws.
+    h->resize(1280, 1024);
+    h->show();
+    fixtureLaden(h);
+    einstellen();
+    Uhr::setzeFaktor(1000.0);
+    h->TimerEinschalten();
+    h->Timer1->setInterval(0);
+
+    // The frames of the recording against the simulated tester.
+    TesterSimulation::Optionen opt;
+    opt.streamMinMs = 1;
+    opt.streamMaxMs = 2;
+    opt.anodeZeitkonstanteMs = 0.0;
+    opt.roehre = TesterSimulation::RoehreNachProfil("ECC83");
+    TesterSimulation::Simulator sim(opt);
+    if (!sim.starten()) {
+        std::fprintf(stderr, "kurvenbench: no pseudo-terminal\n");
+        return 1;
+    }
+    qputenv("VALDRIX_PORTS", QByteArray("COM201=") + sim.geraetepfad().c_str());
+    SeriellerPort &port = verbindungsPort();
+    port.setzePortNummer(201);
+    if (!port.oeffnen()) {
+        std::fprintf(stderr, "kurvenbench: port does not open\n");
+        return 1;
+    }
+    sim.protokollLeeren();
+    aufnehmen(h);
+    const std::size_t frames = sim.protokoll().size();
+    const int punkteSim = gespeichertePunkte();
+    verbindungZuruecksetzen();
+    sim.stoppen();
+    verbindung().empfangsSperreStart = false;
+
+    // The same recording in test mode, timed.
+    verbindung().testmodus = true;
+    double besteMs = 0.0;
+    int punkte = 0;
+    for (int i = 0; i < laeufe; ++i) {
+        h->memMeldungen->clear();
+        const double ms = aufnehmen(h);
+        punkte = gespeichertePunkte();
+        if (i == 0 || ms < besteMs)
+            besteMs = ms;
+    }
+    const double linieProPunkt = frames * 6.0 * 10.0 / 19200.0 * 1000.0 / std::max(1, punkteSim);
+    const double programmProPunkt = besteMs / std::max(1, punkte);
+    std::printf("points: %d against the simulator (%zu command frames), %d in test mode\n", punkteSim, frames, punkte);
+    std::printf("line time per point:    %.3f ms (19200 baud, command and echo)\n", linieProPunkt);
+    std::printf("program time per point: %.3f ms (best of %d runs, %.0f ms each)\n", programmProPunkt, laeufe, besteMs);
+    std::printf("ratio program/line:     %.3f (target <= 1, aim 0.25)\n", programmProPunkt / linieProPunkt);
+    FensterAlleFreigeben();
+    return 0;
+}
