@@ -1,9 +1,15 @@
 #include "platform/gridcsv.h"
 
 #include "platform/codepage.h"
+#include "platform/ganzdatei.h"
 #include "platform/stringgrid.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QList>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -246,3 +252,74 @@ bool GridCsvSchreiben(const StringGrid &grid, QIODevice &datei, const GridCsvOpt
     }
     return datei.write(alles) == alles.size();
 }
+
+namespace GridCsv {
+
+namespace {
+
+GridCsvOptionen ganzeTabelle(QChar trenner)
+{
+    GridCsvOptionen o;
+    o.trenner = trenner;
+    // A whole list file: its size bound is the caller's byte limit, not a row count.
+    o.zeilen = INT_MAX;
+    o.spalten = 1024;
+    o.zeilenlaenge = LLONG_MAX;
+    o.spaltenAnpassen = true;
+    return o;
+}
+
+} // namespace
+
+QByteArray text(const StringGrid &grid, QChar trenner)
+{
+    QBuffer puffer;
+    puffer.open(QIODevice::WriteOnly);
+    GridCsvSchreiben(grid, puffer, ganzeTabelle(trenner));
+    return puffer.data();
+}
+
+bool speichern(const QString &pfad, const StringGrid &grid, QChar trenner, QString *fehler)
+{
+    return GanzeDatei::schreiben(
+        pfad, [&](QIODevice &d) { return GridCsvSchreiben(grid, d, ganzeTabelle(trenner)); }, fehler);
+}
+
+QChar trennerErkennen(const QByteArray &daten)
+{
+    const qsizetype ende = daten.indexOf('\n');
+    const QByteArray kopf = ende < 0 ? daten : daten.left(ende);
+    if (!kopf.contains(';') && kopf.contains(','))
+        return QLatin1Char(',');
+    return QLatin1Char(';');
+}
+
+void fuellen(const QByteArray &daten, StringGrid &grid)
+{
+    QByteArray kopie = daten;
+    QBuffer puffer(&kopie);
+    puffer.open(QIODevice::ReadOnly);
+    GridCsvLesen(grid, puffer, ganzeTabelle(trennerErkennen(daten)));
+    grid.setColCount(std::max(grid.colCount(), 1));
+    if (grid.rowCount() < grid.fixedRows() + 1)
+        grid.setRowCount(grid.fixedRows() + 1);
+}
+
+bool laden(const QString &pfad, StringGrid &grid, QString *fehler, qint64 grenzeBytes)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        if (fehler)
+            *fehler = datei.errorString();
+        return false;
+    }
+    if (datei.size() > grenzeBytes) {
+        if (fehler)
+            *fehler = QStringLiteral("Datei zu groß");
+        return false;
+    }
+    fuellen(datei.readAll(), grid);
+    return true;
+}
+
+} // namespace GridCsv

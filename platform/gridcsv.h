@@ -48,3 +48,26 @@ bool GridCsvSchreiben(const StringGrid &grid, QIODevice &datei, const GridCsvOpt
 
 // One row in the written form, without the line end.
 QByteArray GridCsvZeile(const QStringList &zellen, QChar trenner);
+
+// Whole files of the lists kept as CSV (measured tubes, stock lists), every row and column
+// of the grid, header row first, ';' unless the caller says otherwise.
+namespace GridCsv {
+
+// The bytes of the whole grid (every row and column, fixed ones included).
+QByteArray text(const StringGrid &grid, QChar trenner = QLatin1Char(';'));
+// Writes the grid whole or not at all; false with the old file unchanged (fehler the reason).
+bool speichern(const QString &pfad, const StringGrid &grid, QChar trenner = QLatin1Char(';'), QString *fehler = nullptr);
+
+// The delimiter of a file by its header line: ';' when the line holds one, else ',' when
+// it holds one, else ';'.
+QChar trennerErkennen(const QByteArray &daten);
+
+// Fills the grid from CSV bytes in the delimiter of their header line: the row count
+// becomes the number of lines (at least fixedRows + 1), the column count grows to the
+// widest line; short lines leave their further cells empty.
+void fuellen(const QByteArray &daten, StringGrid &grid);
+// The same from a file. False when the file cannot be read or is larger than grenzeBytes
+// (the grid is then unchanged).
+bool laden(const QString &pfad, StringGrid &grid, QString *fehler = nullptr, qint64 grenzeBytes = 256LL * 1024 * 1024);
+
+} // namespace GridCsv

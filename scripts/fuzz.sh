@@ -19,7 +19,8 @@ cmake -S "$ROOT" -B "$FBUILD" -G Ninja -DVALDRIX_TESTS=OFF -DVALDRIX_FUZZ=ON \
 
 # target name : committed corpus
 ZIELE=("einstellungen:korpus" "sprachdatei:korpus_sprachdatei" "dbase:korpus_dbase" "empfang:korpus_empfang"
-  "abfrage:korpus_abfrage" "setupopt:korpus_setupopt" "zipname:korpus_zipname" "gridcsv:korpus_gridcsv")
+  "abfrage:korpus_abfrage" "setupopt:korpus_setupopt" "zipname:korpus_zipname" "gridcsv:korpus_gridcsv"
+  "messdaten:korpus_messdaten")
 TEIL="$SEKUNDEN"
 cmake --build "$FBUILD" -j "$(nproc)" $(for z in "${ZIELE[@]}"; do echo --target "fuzz_${z%%:*}"; done) >>"$LOG" 2>&1 \
   || { tail -50 "$LOG"; exit 1; }

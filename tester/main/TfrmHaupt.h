@@ -33,6 +33,7 @@ class QTabWidget;
 class QTextEdit;
 class QLayout;
 class RoehrenLogik;
+struct Messdaten;
 class ZeigerInstrument;
 
 // The sizes of a string grid that the scaling of the main window changes.
@@ -70,6 +71,8 @@ public:
     void F1TasteExecute();
     // Takes the file handed over in "uebergabe.dat" (F3 or the local socket).
     void UebergabeUebernehmen();
+    // Start-up step 45: opens the file named on the command line.
+    void startDateiOeffnen();
     // Places a window from the next two int records of an open "Fensterpos.dat".
     static void FensterpositionLaden(QWidget *fenster, QIODevice &datei);
     // Event of the single-instance guard: another instance runs already.
@@ -183,6 +186,16 @@ public:
     void PruefenObKurzschlussA_G2Execute();
     // The main window as the test procedures use it.
     PruefUmgebung &pruefUmgebung();
+    // Measured-data file, list of measured tubes (tester/tests/TfrmHaupt_messdaten.cpp).
+    void btnMessdatenSpeichernClick();
+    void btnMessdatenLadenClick();
+    void chkInclMessdatenClick();
+    void btnExportierenClick();
+    void btnListeAnzeigenClick();
+    // The measurement as the file stores it, and a parsed file applied to the window.
+    Messdaten messdatenErfassen() const;
+    void messdatenAnwenden(const Messdaten &m);
+    QCheckBox *chkInclMessdaten = nullptr;
 
     // ---- Characteristic curves (tester/curves) ----
     // "&Kennlinien": records the curves of the loaded tube; one curve (or its redraw).
@@ -281,7 +294,6 @@ private:
     bool programmordnerPruefen();
     void ordnerEinrichten();
     void erststartDialoge();
-    void startDateiOeffnen();
     void messungIdEinrichten();
     void zustandSpeichern();
     void speicherFehler(const QString &datei);

@@ -14,6 +14,7 @@
 #include "tester/database/roehrendbzustand.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
+#include "tester/curves/kurvensatz.h"
 #include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
@@ -478,6 +479,7 @@ void TfrmHaupt::NeuLoeschenExecute()
     grdEmissionLoeschenExecute();
     pruefung().ergebnisse = StatischeErgebnisse{};
     pruefung().messdatenVorhanden = 0;
+    KennliniendatenLoeschenExecute();
     if (auto *id = findChild<QLineEdit *>(QStringLiteral("edtID")))
         id->clear();
 }

@@ -37,6 +37,8 @@
 #include "tester/main/ueberwachung.h"
 #include "tester/main/verbindung.h"
 #include "tester/special/TfrmWarten.h"
+#include "tester/curves/kurvensatz.h"
+#include "tester/tests/TfrmGemesseneRoehren.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -116,6 +118,7 @@ namespace {
 constexpr int kSchrittFensterpositionen = 14;
 constexpr int kSchrittAufloesung = 15;
 constexpr int kSchrittAutostart = 16;
+constexpr int kSchrittGemesseneRoehren = 19;
 constexpr int kSchrittLetzteRoehre = 42;
 constexpr int kSchrittMessungId = 43;
 
@@ -227,6 +230,12 @@ void TfrmHaupt::FormActivate()
     for (const auto &[name, text] : hinweise)
         if (QWidget *w = findChild<QWidget *>(QString::fromLatin1(name)))
             w->setToolTip(Meldungstext(text));
+
+    // 19. The list of measured tubes from the local data folder.
+    if (auto *liste = qobject_cast<TfrmGemesseneRoehren *>(FensterVon(QStringLiteral("TfrmGemesseneRoehren"))))
+        liste->lokaleDateiLaden();
+    if (!schrittFertig(kSchrittGemesseneRoehren))
+        return;
 
     // 21. Choice lists from the tube-type, socket and regeneration tables.
     roehrenLogik().AuswahllistenFuellen();
@@ -380,9 +389,9 @@ void TfrmHaupt::startDateiOeffnen()
     haupt().startArgument = argument;
     switch (StartDateiArt(argument)) {
     case StartDatei::Messdaten:
-        haupt().ladeModus = 1;
-        // The measured-data loader takes the file from the start argument.
         Meldung(argument);
+        haupt().ladeModus = 1;
+        btnMessdatenLadenClick();
         break;
     case StartDatei::Kurven:
         Meldung(argument);
@@ -471,10 +480,14 @@ void TfrmHaupt::zustandSpeichern()
         && !AufloesungSpeichern(lokaleEinstellungen(QStringLiteral("PicBit.dat")), verbindung().aufloesung))
         speicherFehler(QStringLiteral("PicBit.dat"));
     // The autostart options (the window logs a failed write itself); the easy-match
-    // table and the measured-tubes list are saved here by their windows once built.
+    // table is saved here by its window once built.
     if (startGelesen(kSchrittAutostart))
         if (auto *warten = qobject_cast<TfrmWarten *>(FensterVon(QStringLiteral("TfrmWarten"))))
             warten->AutostartOptionenSpeichernExecute();
+    if (startGelesen(kSchrittGemesseneRoehren))
+        if (auto *liste = qobject_cast<TfrmGemesseneRoehren *>(FensterVon(QStringLiteral("TfrmGemesseneRoehren"))))
+            if (!liste->lokaleDateiSpeichern())
+                speicherFehler(QStringLiteral("tuberesults.csv"));
 }
 
 void TfrmHaupt::keyPressEvent(QKeyEvent *e)
@@ -543,9 +556,9 @@ void TfrmHaupt::UebergabeUebernehmen()
         haupt().importFlag = u.importFlag != 0 ? 1 : 0;
         if (u.art == QLatin1String("rmd")) {
             haupt().startArgument = u.pfad;
-            haupt().ladeModus = 1;
-            // The measured-data loader takes the file from the start argument.
             Meldung(u.pfad);
+            haupt().ladeModus = 1;
+            btnMessdatenLadenClick();
         } else if (u.art == QLatin1String("Valdrix.csv")) {
             haupt().startArgument = u.pfad;
             // The load button's action: it takes the one-shot name, prepares the next

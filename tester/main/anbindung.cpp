@@ -3,10 +3,10 @@
 namespace Anbindung {
 
 bool naechsteID() { return false; }
-bool soundtestStarten() { return false; }
-bool soundtestBeenden() { return false; }
-bool soundtestBemerkungenZeigen() { return false; }
 bool zeitverlaufUebernehmen(const QList<QPointF> &, double, double) { return false; }
+bool kurvenWertetabelleNullen() { return false; }
+bool stabiFensterFuellen() { return false; }
+bool kennlinienNeuZeichnen() { return false; }
 bool kennlinienUebergeben(const QString &, int) { return false; }
 bool auswertefensterFokussieren() { return false; }
 bool tracerKurveUebergeben(const QString &, int, const QString &, int, const QString &) { return false; }

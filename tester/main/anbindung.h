@@ -18,12 +18,15 @@ bool kennlinienUebergeben(const QString &art, int system);
 bool auswertefensterFokussieren();
 bool tracerKurveUebergeben(const QString &art, int system, const QString &strom, int ziel, const QString &name);
 
-// Sound test of a batch run around the warm-up wait and its remarks window.
-bool soundtestStarten();          // static measurement, before the warm-up window
-bool soundtestBeenden();          // static measurement, after it
-bool soundtestBemerkungenZeigen(); // TfrmSoundtestBemerkungen, shown by the warm-up window
 // The warm-up curve (seconds, mA) and the chart's axis maxima into TfrmZeitverlauf.
 bool zeitverlaufUebernehmen(const QList<QPointF> &punkte, double xMax, double yMax);
+
+// Steps of the measured-data loader not joined yet: the curve picker's value table set to
+// "0", the stabiliser window refilled from the loaded curves, and the stored curves drawn
+// into the main-window charts system by system.
+bool kurvenWertetabelleNullen();
+bool stabiFensterFuellen();
+bool kennlinienNeuZeichnen();
 
 
 } // namespace Anbindung

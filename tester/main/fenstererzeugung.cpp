@@ -29,7 +29,9 @@
 #include "tester/main/fensterliste.h"
 #include "tester/curves/TfrmAG2Kennl.h"
 #include "tester/special/TfrmWarten.h"
+#include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
+#include "tester/tests/TfrmSoundtestBemerkungen.h"
 // Subsystem 7.
 #include "tester/database/TfrmDbaseAbfrage.h"
 #include "tester/database/TfrmDbaseKurzabfrage.h"
@@ -108,6 +110,8 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmSpannungenSenden"), [] { return new TfrmSpannungenSenden; }},
         {QStringLiteral("TfrmPinRelais"), [] { return new TfrmPinRelais; }},
         {QStringLiteral("TfrmI2CSlaves"), [] { return new TfrmI2CSlaves; }},
+        {QStringLiteral("TfrmGemesseneRoehren"), [] { return new TfrmGemesseneRoehren; }},
+        {QStringLiteral("TfrmSoundtestBemerkungen"), [] { return new TfrmSoundtestBemerkungen; }},
         {QStringLiteral("TfrmAG2Kennl"), [] { return new TfrmAG2Kennl; }},
     };
     return tabelle;

@@ -26,6 +26,7 @@
 #include "tester/tests/pruefzustand.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -407,7 +408,14 @@ void TfrmWarten::FormActivate()
     m_selbst = false;
     const PruefZustand &p = pruefung();
     if (p.stapel.chkStapel_StatischSoundtestBemerkung && p.soundtestRelais)
-        Anbindung::soundtestBemerkungenZeigen();
+        if (QWidget *bemerkungen = FensterVon(QStringLiteral("TfrmSoundtestBemerkungen"))) {
+            // A window of this modal wait: it takes the operator's clicks while the wait runs.
+            bemerkungen->winId();
+            if (bemerkungen->windowHandle() && windowHandle())
+                bemerkungen->windowHandle()->setTransientParent(windowHandle());
+            bemerkungen->show();
+            bemerkungen->raise();
+        }
     m_konstantZaehler = 0;
     m_konstantReferenz = 0.0;
     labTmrCloseDialoge->clear();

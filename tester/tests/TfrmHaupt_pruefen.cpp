@@ -9,6 +9,7 @@
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/special/TfrmWarten.h"
+#include "tester/tests/TfrmSoundtestBemerkungen.h"
 #include "tester/tests/abbruch.h"
 #include "tester/tests/durchgangstests.h"
 #include "tester/tests/ergebnisraster.h"
@@ -17,6 +18,7 @@
 #include "tester/tests/statischemessung.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -123,6 +125,15 @@ public:
             h.tmrSchnelltestHeizung->stop();
     }
 
+    bool soundtestBemerkungNehmen(QString &zeile, QString &urteil) override
+    {
+        auto *f = qobject_cast<TfrmSoundtestBemerkungen *>(FensterVon(QStringLiteral("TfrmSoundtestBemerkungen")));
+        if (!f)
+            return false;
+        f->bemerkungNehmen(zeile, urteil);
+        return true;
+    }
+
     void aufwaermFensterZeigen() override { aufwaermFenster()->exec(); }
     void erweiterteAnzeigeMaxima(int ik, int pa, int pg2, int ph) override
     {
@@ -182,6 +193,14 @@ void TfrmHaupt::pruefenAufbauen()
         if (auto *l = qobject_cast<QBoxLayout *>(seite->layout()))
             l->insertWidget(0, hinweis);
     }
+    // "Messdaten als Anlage" on the third button tab.
+    if (auto *c = findChild<QWidget *>(QStringLiteral("tabMenueC"))) {
+        chkInclMessdaten = new QCheckBox(QStringLiteral("Messdaten als Anlage"), c);
+        chkInclMessdaten->setObjectName(QStringLiteral("chkInclMessdaten"));
+        if (auto *g = qobject_cast<QGridLayout *>(c->layout()))
+            g->addWidget(chkInclMessdaten, 3, 0, 1, -1);
+        connect(chkInclMessdaten, &QCheckBox::clicked, this, &TfrmHaupt::chkInclMessdatenClick);
+    }
     // The fast heating of the quick test; only the test starts it.
     tmrSchnelltestHeizung = new ProgrammTakt(500, this);
     tmrSchnelltestHeizung->setObjectName(QStringLiteral("tmrSchnelltestHeizung"));
@@ -193,6 +212,10 @@ void TfrmHaupt::pruefenAufbauen()
         {"btnKurzschlusstest", &TfrmHaupt::btnKurzschlusstestClick},
         {"btnKurzschlussWarm", &TfrmHaupt::btnKurzschlussWarmClick},
         {"btnSchnelltest", &TfrmHaupt::btnSchnelltestClick},
+        {"btnMessdatenSpeichern", &TfrmHaupt::btnMessdatenSpeichernClick},
+        {"btnMessdatenLaden", &TfrmHaupt::btnMessdatenLadenClick},
+        {"btnExportieren", &TfrmHaupt::btnExportierenClick},
+        {"btnListeAnzeigen", &TfrmHaupt::btnListeAnzeigenClick},
     };
     for (const auto &[name, handler] : tasten)
         if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name)))

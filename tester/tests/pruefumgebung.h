@@ -80,6 +80,15 @@ public:
     // Starts or stops the quick test's fast-heating timer (tmrSchnelltestHeizung).
     virtual void schnellheizungTimer(bool an) { (void)an; }
 
+    // The sound-test remarks window: the verdict line for the remarks memo and the caption
+    // of the verdict (urteil); the window is reset and closed. False when there is none.
+    virtual bool soundtestBemerkungNehmen(QString &zeile, QString &urteil)
+    {
+        (void)zeile;
+        (void)urteil;
+        return false;
+    }
+
     // Shows the warm-up window modally; the abort code tells how it ended.
     virtual void aufwaermFensterZeigen() = 0;
     // Maxima of the extended display's cathode-current and power meters.

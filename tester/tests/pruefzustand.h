@@ -157,8 +157,23 @@ struct Schnellheizung {
     double uhGespeichert = 0.0;   // nominal heater voltage at the start of the run (V)
 };
 
+// The measured-data file's program-wide values; the load source itself is haupt().ladeModus
+// (0 dialog, 1 start argument, 2 messdatenPfad, 3 the stock record's attachments, 4 the
+// open dialog's file name as the caller set it).
+struct MessdatenZustand {
+    QString dateiname;                  // name without folder and extension for the next save
+    QString pfad;                       // file of load source 2
+    QString dialogDatei;                // the open dialog's file name (load source 4)
+    QString bestandsId;                 // stock ID of the current stock record (load source 3)
+    unsigned char mehrfachLaden = 0;    // multi-load: the loader keeps tube data and charts
+    unsigned char autoSpeichern = 0;    // batch run and stock link save without a dialog
+    unsigned char speichernAbgebrochen = 0; // the last save was cancelled or failed
+    unsigned char anlageEinschliessen = 0;  // the stock link stores the file as an attachment
+};
+
 struct PruefZustand {
     StatischeErgebnisse ergebnisse;
+    MessdatenZustand messdaten;
     StatischerLauf lauf;
     Schnellheizung schnellheizung;
 

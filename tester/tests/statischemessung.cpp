@@ -282,10 +282,10 @@ void StatischeMessung::system(int s)
     w.messungLaeuft = 1;
     p.soundtestRelais = 0;
     if (r.stapelLauf && p.stapel.chkStapel_Stat_Soundtest && g.karteVersionHauptplatine >= 10.0)
-        Anbindung::soundtestStarten();
+        soundtestStarten();
     u.aufwaermFensterZeigen();
     if (p.soundtestRelais)
-        Anbindung::soundtestBeenden();
+        soundtestBeenden();
     schaltung().regelungH = 0;
     if (AbbruchStatusPruefen(u) == 1) {
         u.geregeltAbschalten();

@@ -57,6 +57,11 @@ private:
     void kathodenisolation();
     void sperrdiode();
     void vakuumZeilen();
+    // The sound test of a batch run around the warm-up window (soundtest.cpp).
+    void soundtestStarten();
+    void soundtestBeenden();
+    // Ug1 made faktor times as negative, not below the 12-bit G1 card's highest voltage.
+    double soundtestUg1(double ug1, double faktor) const;
 
     bool stapelErlaubt(unsigned char option) const;
 

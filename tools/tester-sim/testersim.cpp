@@ -630,7 +630,13 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
     case 21: m.durchgangspruefer = an; break;
     case 22: m.bereichHHi = an; break;
     case 23: m.bereichG1Hi = an; break;
-    case 24: m.bereichAHi = an; break;
+    case 24:
+        // A 12-bit anode card has no range relay: the line switches the sound-test relay.
+        if (m.zwoelfBit[1])
+            m.soundtestRelais = an;
+        else
+            m.bereichAHi = an;
+        break;
     case 36: m.vakuumRelais = an; break;
     case 37: m.g2Widerstaende = an; break;
     case 38: m.externeHeizung = an; break;

@@ -151,6 +151,7 @@ struct Modell {
     bool durchgangspruefer = false, luefter = false, externeHeizung = false, erhoehung = false;
     bool vakuumRelais = false;      // command 36: the resistor in the G1 line
     bool g2Widerstaende = false;    // command 37: the G2 resistors
+    bool soundtestRelais = false;   // command 24 while the anode runs on its 12-bit command
     // Supplies in the order heater, anode, G1, G2, G3.
     int dac8[5] = {};           // last 8-bit values (commands 11..15)
     int dac16[5] = {};          // last 16-bit values (commands 51..55 after 50)

@@ -378,7 +378,9 @@ TEST_F(Programm, HerunterfahrenMitVollerPlatte)
     EXPECT_EQ(ordner.lesen(QStringLiteral("PicBit.dat")).size(), 13);
     const QString log = h->memMeldungen->toPlainText();
     EXPECT_TRUE(log.contains(QStringLiteral("error: cannot save file 'Fensterpos.dat', write protected?")));
-    EXPECT_EQ(log.count(QStringLiteral("error: cannot save file")), 1) << log.toStdString();
+    // The list of measured tubes (its header row alone is over the limit).
+    EXPECT_TRUE(log.contains(QStringLiteral("error: cannot save file 'tuberesults.csv', write protected?")));
+    EXPECT_EQ(log.count(QStringLiteral("error: cannot save file")), 2) << log.toStdString();
 }
 
 TEST_F(Programm, TastenUndUebergabe)
@@ -418,7 +420,9 @@ TEST_F(Programm, TastenUndUebergabe)
     QTest::keyClick(h, Qt::Key_F3);
     EXPECT_FALSE(QFile::exists(datei));
     EXPECT_EQ(haupt().startArgument, QStringLiteral("/m/EF80.rmd"));
-    EXPECT_EQ(haupt().ladeModus, 1);
+    // The measured-data loader took the file (source 1, then back to 0); it is missing here.
+    EXPECT_EQ(haupt().ladeModus, 0);
+    EXPECT_TRUE(prompter.meldungen().contains(Meldungstext(22) + QStringLiteral(" - /m/EF80.rmd")));
     EXPECT_EQ(roehre().einmalRoehre, QStringLiteral("EF80"));
 
     // Kind "RMD" (upper case): nothing loaded, the file deleted.
@@ -535,7 +539,8 @@ TEST_F(Programm, KurvenUebergabeUeberDenSocketDesHauptfensters)
     ASSERT_TRUE(EinzelInstanz::senden(AnwendungstitelStart(), ordner.pfad(), QByteArrayLiteral("F3")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(datei); }, kGrenzeMs));
     EXPECT_EQ(haupt().startArgument, QStringLiteral("/m/EL84.rmd"));
-    EXPECT_EQ(haupt().ladeModus, 1);
+    EXPECT_EQ(haupt().ladeModus, 0);
+    EXPECT_TRUE(prompter.meldungen().contains(Meldungstext(22) + QStringLiteral(" - /m/EL84.rmd")));
 }
 
 TEST_F(Programm, OrdnerUndOrdnerFlagsDesStarts)

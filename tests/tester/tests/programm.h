@@ -52,6 +52,7 @@ protected:
         const QDir quelle(TestHilfen::quellordner() + QStringLiteral("/data/programm"));
         for (const QString &datei : quelle.entryList(QDir::Files))
             QFile::copy(quelle.filePath(datei), ordner.datei(datei));
+        QDir(ordner.pfad()).mkdir(QStringLiteral("Messdaten"));
         haupt().programmordner = ordner.pfad();
         haupt().einmalFlag = 1; // the start-up itself is not under test here
         QDir::setCurrent(ordner.pfad());

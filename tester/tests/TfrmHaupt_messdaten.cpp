@@ -1,0 +1,340 @@
+// The main window's side of the measured-data file and the list of measured tubes: the
+// buttons "speichern Messdaten", "laden Messdaten", "Messdaten->Liste" and "Liste anzeigen".
+#include "tester/main/TfrmHaupt.h"
+
+#include "common/meldungstexte.h"
+#include "common/tagdatei.h"
+#include "common/texthilfen.h"
+#include "common/version.h"
+#include "common/zustand.h"
+#include "platform/gridwidget.h"
+#include "platform/pfade.h"
+#include "platform/prompt.h"
+#include "platform/uhr.h"
+#include "tester/curves/kurvensatz.h"
+#include "tester/main/anbindung.h"
+#include "tester/main/fenstererzeugung.h"
+#include "tester/main/hauptzustand.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/device/schutzeinstellungen.h"
+#include "tester/tests/TfrmGemesseneRoehren.h"
+#include "tester/tests/gemesseneroehren.h"
+#include "tester/tests/messdatendatei.h"
+#include "tester/tests/pruefzustand.h"
+
+#include <QCheckBox>
+#include <algorithm>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace {
+
+const QString kFilter = QStringLiteral("Valdrix Meßdaten (*.rmd)");
+const char *const kMemos[] = {"memFadentest", "memKurzschlusstest", "memVakum"};
+
+// The stored region of a window grid (columns from the first data column, rows from the
+// first data row) as the file keeps it.
+MemoryGrid gridKopie(const GridWidget &g)
+{
+    MemoryGrid m(g.colCount(), g.rowCount(), g.fixedCols(), g.fixedRows());
+    for (int c = g.fixedCols(); c < g.colCount(); ++c)
+        for (int r = g.fixedRows(); r < g.rowCount(); ++r)
+            m.setCell(c, r, g.cell(c, r));
+    return m;
+}
+
+// Stored cells over the window grid, which grows to the stored counts and never shrinks.
+void gridUebernehmen(GridWidget &g, const MemoryGrid &m)
+{
+    if (g.colCount() < m.colCount())
+        g.setColCount(m.colCount());
+    if (g.rowCount() < m.rowCount())
+        g.setRowCount(m.rowCount());
+    for (int c = m.fixedCols(); c < m.colCount(); ++c)
+        for (int r = m.fixedRows(); r < m.rowCount(); ++r)
+            g.setCell(c, r, m.cell(c, r));
+}
+
+TfrmGemesseneRoehren *listenFenster()
+{
+    return qobject_cast<TfrmGemesseneRoehren *>(FensterVon(QStringLiteral("TfrmGemesseneRoehren")));
+}
+
+} // namespace
+
+Messdaten TfrmHaupt::messdatenErfassen() const
+{
+    Messdaten m;
+    const RoehrenDaten &r = roehre();
+    m.roehreAngefragt = r.nameAngefragt;
+    m.roehrenDaten = gridKopie(*grdRoehrenDaten);
+    m.emission = gridKopie(*grdEmission);
+    auto memo = [this](const char *name) {
+        const auto *e = findChild<QPlainTextEdit *>(QString::fromLatin1(name));
+        return e ? e->toPlainText() : QString();
+    };
+    m.fadentest = memo("memFadentest");
+    m.kurzschlusstest = memo("memKurzschlusstest");
+    m.vakuum = memo("memVakum");
+    const Kurvensatz &k = kurvensatz();
+    std::copy(std::begin(k.ia), std::end(k.ia), m.ia.begin());
+    std::copy(std::begin(k.ig2), std::end(k.ig2), m.ig2.begin());
+    std::copy(std::begin(k.u), std::end(k.u), m.u.begin());
+    m.wechselspannungsSimulation = k.acSimulation;
+    m.bemerkungen = memo("memDruckbemerkungen");
+    m.id = edtID ? edtID->text() : QString();
+    m.roehreDaten = r.nameZuLaden;
+    m.version = TMyVersion().FileVersion;
+    const StatischeErgebnisse &e = pruefung().ergebnisse;
+    m.letzterGitterstrom = e.letzterGitterstrom;
+    for (int s = 0; s < 3; ++s) {
+        m.gitterstrom[s] = e.gitterstrom[s + 1];
+        m.aufheizText[s] = e.aufheizText[s + 1];
+    }
+    m.heizspannung = e.heizspannung;
+    m.heizstrom = e.heizstrom;
+    m.aufheizzeit = e.aufheizzeit;
+    return m;
+}
+
+void TfrmHaupt::messdatenAnwenden(const Messdaten &m)
+{
+    MessdatenZustand &md = pruefung().messdaten;
+    // The tube type of the file from the tube table: grid, names, test grid.
+    roehre().nameZuLaden = m.roehreAngefragt;
+    if (!md.mehrfachLaden)
+        RoehrendatenLadenExecute();
+
+    // Tube data: curve-kind texts of older files first, so that the separator pass
+    // cannot turn their points into commas.
+    gridUebernehmen(*grdRoehrenDaten, m.roehrenDaten);
+    for (int c = 1; c <= 3; ++c)
+        for (int r = 2; r < grdRoehrenDaten->rowCount(); ++r) {
+            const QString alt = grdRoehrenDaten->cell(c, r);
+            const QString neu = KurvenartAltNachNeu(r, alt);
+            grdRoehrenDaten->setCell(c, r, neu != alt ? neu : DezimaltrennzeichenAnpassen(alt));
+        }
+
+    // Results.
+    for (int c = grdEmission->fixedCols(); c < grdEmission->colCount(); ++c)
+        for (int r = grdEmission->fixedRows(); r < grdEmission->rowCount(); ++r)
+            grdEmission->setCell(c, r, QString());
+    gridUebernehmen(*grdEmission, m.emission);
+    for (int c = 1; c <= 3; ++c) {
+        for (int r = 2; r < grdEmission->rowCount(); ++r)
+            grdEmission->setCell(c, r, DezimaltrennzeichenAnpassen(grdEmission->cell(c, r)));
+        grdEmission->setCell(c, 1, grdRoehrenDaten->cell(c, 1).remove(QStringLiteral("(double)")));
+    }
+
+    const QString texte[] = {m.fadentest, m.kurzschlusstest, m.vakuum};
+    for (int i = 0; i < 3; ++i)
+        if (auto *e = findChild<QPlainTextEdit *>(QString::fromLatin1(kMemos[i]))) {
+            QString t = texte[i];
+            e->setPlainText(t.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        }
+
+    // The curve set.
+    KennliniendatenLoeschenExecute();
+    Kurvensatz &k = kurvensatz();
+    std::copy(m.ia.begin(), m.ia.end(), std::begin(k.ia));
+    std::copy(m.ig2.begin(), m.ig2.end(), std::begin(k.ig2));
+    std::copy(m.u.begin(), m.u.end(), std::begin(k.u));
+    Anbindung::kurvenWertetabelleNullen();
+    Anbindung::stabiFensterFuellen();
+    k.acSimulation = m.wechselspannungsSimulation;
+
+    if (auto *e = findChild<QPlainTextEdit *>(QStringLiteral("memDruckbemerkungen"))) {
+        QString t = m.bemerkungen;
+        e->setPlainText(t.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    }
+    if (edtID)
+        edtID->setText(m.id);
+    if (auto *nummer = findChild<QLineEdit *>(QStringLiteral("edtMessungNummer")))
+        nummer->setText(m.id);
+    haupt().messungId = static_cast<qint32>(TextNachDouble(m.id));
+
+    // Static results only from files of programs that wrote them.
+    StatischeErgebnisse &e = pruefung().ergebnisse;
+    const bool neu = VersionMitStatischenErgebnissen(m.version);
+    e.letzterGitterstrom = neu ? m.letzterGitterstrom : 0.0;
+    for (int s = 0; s < 3; ++s) {
+        e.gitterstrom[s + 1] = neu ? m.gitterstrom[s] : 0.0;
+        e.aufheizText[s + 1] = neu ? m.aufheizText[s] : QString();
+    }
+    e.heizspannung = neu ? m.heizspannung : 0.0;
+    e.heizstrom = neu ? m.heizstrom : 0.0;
+    e.aufheizzeit = neu ? m.aufheizzeit : 0.0;
+
+    if (!md.mehrfachLaden) {
+        KennlinienLegendeExecute();
+        ChartXAchseEingangskennlinienBeschriftenExecute();
+        k.neuZeichnen = 1;
+        Anbindung::kennlinienNeuZeichnen();
+        k.neuZeichnen = 0;
+    }
+}
+
+void TfrmHaupt::btnMessdatenSpeichernClick()
+{
+    PruefZustand &p = pruefung();
+    MessdatenZustand &md = p.messdaten;
+    if (p.messdatenVorhanden == 0) {
+        Prompt::zeigen(Meldungstext(706));
+        return;
+    }
+    TastenSperrenExecute();
+    // The file name comes from the measurement's name rule once that is built; until then
+    // it is the tube name asked for.
+    md.dateiname = edtRNameGesucht ? edtRNameGesucht->text() : QString();
+    const QString ordner = bibliothek().messdatenOrdner;
+    QString pfad = Pfade::inOrdner(ordner, md.dateiname + QStringLiteral(".rmd"));
+    auto ende = [this] {
+        QDir::setCurrent(bibliothek().programmordner);
+        TastenFreigebenExecute();
+    };
+    auto fehlgeschlagen = [&](const QString &datei) {
+        md.speichernAbgebrochen = 1;
+        Prompt::zeigen(Meldungstext(930) + QLatin1Char(' ') + datei);
+        ende();
+    };
+    if (roehre().nameZuLaden.isEmpty()) {
+        fehlgeschlagen(pfad);
+        return;
+    }
+    const bool ohneDialog = md.autoSpeichern == 1 && p.stapel.chkStapelFensterSpeichernBestaetigen == 0
+                            && !QFileInfo::exists(Pfade::finden(pfad));
+    if (!ohneDialog) {
+        const QString gewaehlt = Prompt::aktuell().dateiSpeichern(QString(), pfad, kFilter);
+        if (gewaehlt.isEmpty()) {
+            Meldung(Meldungstext(643));
+            md.speichernAbgebrochen = 1;
+            md.dateiname.clear();
+            ende();
+            return;
+        }
+        pfad = gewaehlt;
+    }
+    const Messdaten m = messdatenErfassen();
+    if (!TagDateiSchreiben(pfad, [&m](QIODevice &d) { MessdatenSchreiben(d, m); })) {
+        fehlgeschlagen(pfad);
+        return;
+    }
+    Meldung(Meldungstext(253) + QStringLiteral(": ") + pfad);
+    if (QWidget *tab = PageControl1->findChild<QWidget *>(QStringLiteral("tabMeldungen")))
+        PageControl1->setCurrentWidget(tab);
+    ende();
+}
+
+void TfrmHaupt::btnMessdatenLadenClick()
+{
+    HauptZustand &hz = haupt();
+    MessdatenZustand &md = pruefung().messdaten;
+    TastenSperrenExecute();
+    NeuLoeschenExecute();
+    auto ende = [this] {
+        QDir::setCurrent(bibliothek().programmordner);
+        TastenFreigebenExecute();
+    };
+    const int quelle = hz.ladeModus;
+    QString pfad;
+    QString ordner = bibliothek().messdatenOrdner;
+    if (quelle != 0)
+        hz.ladeModus = 0;
+    switch (quelle) {
+    case 4:
+        pfad = md.dialogDatei;
+        break;
+    case 1: {
+        pfad = hz.startArgument;
+        // A path with blanks that arrived unquoted: the further arguments belong to it.
+        if (!pfad.toLower().endsWith(QLatin1String(".rmd")))
+            for (int i = 1; i < hz.kommandozeile.size(); ++i)
+                pfad += QLatin1Char(' ') + hz.kommandozeile[i];
+        break;
+    }
+    case 2:
+        pfad = md.pfad;
+        break;
+    case 3:
+        ordner = Pfade::inOrdner(bibliothek().programmordner, QStringLiteral("tubestock_docs/") + md.bestandsId);
+        [[fallthrough]];
+    default:
+        if (roehre().nameZuLaden.isEmpty()) {
+            ende();
+            return;
+        }
+        pfad = Prompt::aktuell().dateiOeffnen(QString(), ordner, kFilter);
+        if (pfad.isEmpty()) {
+            ende();
+            return;
+        }
+        break;
+    }
+    QFile datei(Pfade::finden(pfad));
+    if (!datei.open(QIODevice::ReadOnly)) {
+        Prompt::zeigen(Meldungstext(22) + QStringLiteral(" - ") + pfad);
+        ende();
+        return;
+    }
+    Messdaten m;
+    QString grund;
+    const bool gelesen = MessdatenLesen(datei, m, &grund);
+    datei.close();
+    if (!gelesen) {
+        // Nothing of a damaged file is applied: the window stays cleared.
+        Prompt::zeigen(QStringLiteral("Messdaten-Datei beschädigt: ") + pfad);
+        Meldung(QStringLiteral("Messdaten-Datei beschädigt: ") + pfad + QStringLiteral(" (") + grund + QLatin1Char(')'));
+        ende();
+        return;
+    }
+    messdatenAnwenden(m);
+    ende();
+}
+
+void TfrmHaupt::chkInclMessdatenClick()
+{
+    pruefung().messdaten.anlageEinschliessen = chkInclMessdaten && chkInclMessdaten->isChecked() ? 1 : 0;
+}
+
+namespace {
+
+// The list window shown (it keeps its rows while hidden); nullptr while not built.
+TfrmGemesseneRoehren *listeZeigen(TfrmHaupt &h)
+{
+    TfrmGemesseneRoehren *liste = listenFenster();
+    if (!liste) {
+        h.modalZeigen(QStringLiteral("TfrmGemesseneRoehren"));
+        return nullptr;
+    }
+    if (!liste->isVisible())
+        liste->show();
+    return liste;
+}
+
+} // namespace
+
+void TfrmHaupt::btnExportierenClick()
+{
+    TfrmGemesseneRoehren *liste = listeZeigen(*this);
+    if (!liste)
+        return;
+    const QStringList zeile = GemesseneRoehreZeile(*grdEmission, pruefung().ergebnisse, haupt().messungId,
+                                                   roehre().nameZuLaden, Uhr::datumZeit());
+    if (!liste->zeileHinzufuegen(zeile))
+        Meldung(SpeicherFehlerText(QStringLiteral("tuberesults.csv")));
+    liste->raise();
+    liste->activateWindow();
+}
+
+void TfrmHaupt::btnListeAnzeigenClick()
+{
+    // The rows in memory are the list; the local file holds the same rows.
+    if (TfrmGemesseneRoehren *liste = listeZeigen(*this)) {
+        liste->raise();
+        liste->activateWindow();
+    }
+}

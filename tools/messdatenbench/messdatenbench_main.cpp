@@ -1,0 +1,92 @@
+// The measured-data file and the list of measured tubes read many times over; each reader
+// against the bare loop that reads the same bytes.
+#include "common/tagdatei.h"
+#include "platform/gridcsv.h"
+#include "platform/stringgrid.h"
+#include "tester/tests/gemesseneroehren.h"
+#include "tester/tests/messdatendatei.h"
+#include "tester/tests/pruefzustand.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+template <typename F> double millisekunden(int runden, F f)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < runden; ++i)
+        f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runden = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
+
+    Messdaten m;
+    for (int r = 2; r < 67; ++r)
+        m.roehrenDaten.setCell(1, r, QString::number(r * 1.5));
+    m.ia.fill(-99.0);
+    m.version = QStringLiteral("10.3.0.0");
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    MessdatenSchreiben(b, m);
+    const QByteArray rmd = b.data();
+    // The bare loop: as many bytes of double records, one DoubleLaden per 13 bytes.
+    const int doubles = int(rmd.size() / 13);
+    QBuffer roheDaten;
+    roheDaten.open(QIODevice::WriteOnly);
+    for (int i = 0; i < doubles; ++i)
+        DoubleSpeichern(i * 0.5, roheDaten);
+    const QByteArray nurDoubles = roheDaten.data();
+    double summe = 0.0;
+    const double roh = millisekunden(runden, [&] {
+        QBuffer d;
+        d.setData(nurDoubles);
+        d.open(QIODevice::ReadOnly);
+        for (int i = 0; i < doubles; ++i)
+            summe += DoubleLaden(d);
+    });
+    const double parser = millisekunden(runden, [&] {
+        Messdaten z;
+        MessdatenLesen(rmd, z);
+        summe += z.ia[0];
+    });
+
+    MemoryGrid liste(kGemesseneRoehrenSpalten, 2, 0, 1);
+    GemesseneRoehrenSpaltenSetzen(liste, GemesseneRoehrenKoepfe());
+    StatischeErgebnisse e;
+    MemoryGrid em(4, 21, 1, 2);
+    for (int r = 2; r < 21; ++r)
+        em.setCell(1, r, QStringLiteral("12,5"));
+    for (int i = 0; i < 10000; ++i)
+        GemesseneRoehreAnhaengen(liste, GemesseneRoehreZeile(em, e, i, QStringLiteral("EF80"), QDateTime::currentDateTime()));
+    const QByteArray csv = GridCsv::text(liste);
+    const int listenRunden = std::max(1, runden / 20);
+    const double zeilen = millisekunden(listenRunden, [&] {
+        QTextStream s(csv);
+        while (!s.atEnd())
+            summe += s.readLine().size();
+    });
+    const double laden = millisekunden(listenRunden, [&] {
+        MemoryGrid g(1, 1, 0, 1);
+        GridCsv::fuellen(csv, g);
+        summe += g.rowCount();
+    });
+
+    std::printf("rmd (%lld bytes): parse %.2f ms, bare DoubleLaden loop %.2f ms, ratio %.2f (goal <= 2)\n",
+                static_cast<long long>(rmd.size()), parser / runden, roh / runden, parser / roh);
+    std::printf("list (10000 rows, %lld bytes): load %.2f ms, QTextStream lines %.2f ms, ratio %.2f (goal <= 3)\n",
+                static_cast<long long>(csv.size()), laden / listenRunden, zeilen / listenRunden, laden / zeilen);
+    std::printf("(checksum %g)\n", summe);
+    return parser <= 2.0 * roh && laden <= 3.0 * zeilen ? 0 : 1;
+}
