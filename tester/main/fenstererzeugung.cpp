@@ -25,6 +25,10 @@
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fensterliste.h"
 #include "tester/curves/TfrmAG2Kennl.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/curves/TfrmKennlinienCsvZurueckladen.h"
+#include "tester/curves/TfrmKennlinienKopieAuswahl.h"
+#include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
 // Subsystem 7.
@@ -93,6 +97,10 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmUeberspannungserkennung"), [] { return new TfrmUeberspannungserkennung; }},
         {QStringLiteral("TfrmTemperaturOptionen"), [] { return new TfrmTemperaturOptionen; }},
         {QStringLiteral("TfrmAG2Kennl"), [] { return new TfrmAG2Kennl; }},
+        {QStringLiteral("TfrmKennlinienAuswerten"), [] { return new TfrmKennlinienAuswerten; }},
+        {QStringLiteral("TfrmKennlinienauswahl"), [] { return new TfrmKennlinienauswahl; }},
+        {QStringLiteral("TfrmKennlinienKopieAuswahl"), [] { return new TfrmKennlinienKopieAuswahl; }},
+        {QStringLiteral("TfrmKennlinienCsvZurueckladen"), [] { return new TfrmKennlinienCsvZurueckladen; }},
     };
     return tabelle;
 }
