@@ -48,19 +48,7 @@ TfrmKennlinienCsvZurueckladen::TfrmKennlinienCsvZurueckladen(QWidget *parent)
     chkMarkierungen = kasten("chkMarkierungen", QStringLiteral("Markierungen"), true);
     chkZeichenelemente = kasten("chkZeichenelemente", QStringLiteral("Zeichenelemente"), true);
     chkGrafikVorherLoeschen = kasten("chkGrafikVorherLoeschen", QStringLiteral("Grafik vorher löschen"), false);
-    auto knopf = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        seite->addWidget(b);
-        return b;
-    };
-    connect(knopf("btnPfeileAufwaerts", QStringLiteral("^")), &QPushButton::clicked, this,
-            &TfrmKennlinienCsvZurueckladen::btnPfeileAufwaertsClick);
-    connect(knopf("btnPfeileAbwaerts", QStringLiteral("v")), &QPushButton::clicked, this,
-            &TfrmKennlinienCsvZurueckladen::btnPfeileAbwaertsClick);
-    connect(knopf("btnNextFreePosition", QStringLiteral("nächste freie Position")), &QPushButton::clicked, this,
-            &TfrmKennlinienCsvZurueckladen::btnNextFreePositionClick);
+    pfeilKnoepfe();
     connect(knopf("btnImportieren", QStringLiteral("importieren")), &QPushButton::clicked, this,
             &TfrmKennlinienCsvZurueckladen::btnImportierenClick);
     connect(knopf("btnAbbrechen", QStringLiteral("abbrechen")), &QPushButton::clicked, this,

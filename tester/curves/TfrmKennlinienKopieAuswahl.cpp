@@ -38,19 +38,7 @@ TfrmKennlinienKopieAuswahl::TfrmKennlinienKopieAuswahl(QWidget *parent) : Kurven
     for (QCheckBox *c : {chkRName, chkID, chkSystem, chkInSystem, chkSpannungswerte, chkGrafikVorherLoeschen})
         seite->addWidget(c);
     connect(chkGrafikVorherLoeschen, &QCheckBox::clicked, this, &TfrmKennlinienKopieAuswahl::chkGrafikVorherLoeschenClick);
-    auto knopf = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        seite->addWidget(b);
-        return b;
-    };
-    connect(knopf("btnPfeileAufwaerts", QStringLiteral("^")), &QPushButton::clicked, this,
-            &TfrmKennlinienKopieAuswahl::btnPfeileAufwaertsClick);
-    connect(knopf("btnPfeileAbwaerts", QStringLiteral("v")), &QPushButton::clicked, this,
-            &TfrmKennlinienKopieAuswahl::btnPfeileAbwaertsClick);
-    connect(knopf("btnNextFreePosition", QStringLiteral("nächste freie Position")), &QPushButton::clicked, this,
-            &TfrmKennlinienKopieAuswahl::btnNextFreePositionClick);
+    pfeilKnoepfe();
     connect(knopf("btnOK", QStringLiteral("OK")), &QPushButton::clicked, this, &TfrmKennlinienKopieAuswahl::btnOKClick);
     connect(knopf("btnAbbrechen", QStringLiteral("abbrechen")), &QPushButton::clicked, this,
             &TfrmKennlinienKopieAuswahl::btnAbbrechenClick);

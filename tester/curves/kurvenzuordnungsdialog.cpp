@@ -71,6 +71,25 @@ KurvenZuordnungsDialog::KurvenZuordnungsDialog(int quellen, int ziele, QWidget *
     zuordnung.loeschen();
 }
 
+QPushButton *KurvenZuordnungsDialog::knopf(const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    seite->addWidget(b);
+    return b;
+}
+
+void KurvenZuordnungsDialog::pfeilKnoepfe()
+{
+    connect(knopf("btnPfeileAufwaerts", QStringLiteral("^")), &QPushButton::clicked, this,
+            &KurvenZuordnungsDialog::btnPfeileAufwaertsClick);
+    connect(knopf("btnPfeileAbwaerts", QStringLiteral("v")), &QPushButton::clicked, this,
+            &KurvenZuordnungsDialog::btnPfeileAbwaertsClick);
+    connect(knopf("btnNextFreePosition", QStringLiteral("nächste freie Position")), &QPushButton::clicked, this,
+            &KurvenZuordnungsDialog::btnNextFreePositionClick);
+}
+
 void KurvenZuordnungsDialog::actLoeschegrdKoordinatenExecute()
 {
     zuordnung.loeschen();

@@ -9,6 +9,7 @@
 
 class GridWidget;
 class QHBoxLayout;
+class QPushButton;
 class QVBoxLayout;
 
 class KurvenZuordnungsDialog : public QDialog {
@@ -37,6 +38,9 @@ protected:
     // The layout the dialogs put their own controls into, beside the lists.
     QVBoxLayout *seite = nullptr;
     QHBoxLayout *listen = nullptr;
+    // A button on the side, and the three buttons that move the arrows.
+    QPushButton *knopf(const char *name, const QString &text);
+    void pfeilKnoepfe();
 
 private:
     void cursorSetzen(bool hand);

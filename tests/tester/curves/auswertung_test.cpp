@@ -51,21 +51,6 @@ protected:
                 k.ig2Wert(0, 1, c, p) = ia / 4.0;
             }
     }
-    // Runs aktion on a modal dialog of class T once it is shown.
-    template <typename T>
-    void imDialog(const std::function<void(T *)> &aktion)
-    {
-        auto *t = new QTimer(h);
-        t->setInterval(1);
-        QObject::connect(t, &QTimer::timeout, h, [t, aktion] {
-            if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
-                t->stop();
-                t->deleteLater();
-                aktion(d);
-            }
-        });
-        t->start();
-    }
     void klick(QWidget *fenster, const char *name)
     {
         auto *b = fenster->findChild<QPushButton *>(QString::fromLatin1(name));
@@ -101,7 +86,7 @@ TEST_F(Auswertung, UebergabeEingangskennlinieA)
 {
     g1Kurven();
     roehre().hatG2 = 1; // the tube check's flag: the EF80 has a screen grid
-    imDialog<TfrmKennlinienKopieAuswahl>([this](TfrmKennlinienKopieAuswahl *d) { klick(d, "btnOK"); });
+    imModalenDialog<TfrmKennlinienKopieAuswahl>([this](TfrmKennlinienKopieAuswahl *d) { klick(d, "btnOK"); });
     h->crtEingangskennlinieADblClick();
     for (int c = 1; c <= 3; ++c)
         EXPECT_EQ(a->modell.serien[c - 1].punkte, mitStrom(c)) << c;
@@ -119,7 +104,7 @@ TEST_F(Auswertung, UebergabeEingangskennlinieA)
 TEST_F(Auswertung, AbgebrocheneUebergabeKopiertNichts)
 {
     g1Kurven();
-    imDialog<TfrmKennlinienKopieAuswahl>([this](TfrmKennlinienKopieAuswahl *d) { klick(d, "btnAbbrechen"); });
+    imModalenDialog<TfrmKennlinienKopieAuswahl>([this](TfrmKennlinienKopieAuswahl *d) { klick(d, "btnAbbrechen"); });
     h->crtEingangskennlinieADblClick();
     for (const AuswerteSerie &s : a->modell.serien)
         EXPECT_TRUE(s.punkte.isEmpty());
@@ -154,7 +139,7 @@ TEST_F(Auswertung, WaehrendDerAufnahmeNurEineLogzeile)
 TEST_F(Auswertung, ExportUndReimportGebenDieselbeDatei)
 {
     g1Kurven();
-    imDialog<TfrmKennlinienKopieAuswahl>([this](TfrmKennlinienKopieAuswahl *d) { klick(d, "btnOK"); });
+    imModalenDialog<TfrmKennlinienKopieAuswahl>([this](TfrmKennlinienKopieAuswahl *d) { klick(d, "btnOK"); });
     h->crtEingangskennlinieADblClick();
     a->chkAutoscale->click();
     a->memBemerkungAuswertung->setPlainText(QStringLiteral("Zeile 1\nZeile; 2"));
@@ -181,7 +166,7 @@ TEST_F(Auswertung, ExportUndReimportGebenDieselbeDatei)
     ASSERT_TRUE(a->modell.serien[0].punkte.isEmpty());
     prompter.texte.append(erste);
     TfrmKennlinienAuswerten::gruppenIndexSetzen(a->radGrafikSpeichernZiel, 0);
-    imDialog<TfrmKennlinienCsvZurueckladen>([this](TfrmKennlinienCsvZurueckladen *d) { klick(d, "btnImportieren"); });
+    imModalenDialog<TfrmKennlinienCsvZurueckladen>([this](TfrmKennlinienCsvZurueckladen *d) { klick(d, "btnImportieren"); });
     a->btnCSVZurueckladen->click();
     EXPECT_EQ(a->modell.serien[0].punkte, mitStrom(1));
     EXPECT_TRUE(a->memMeldung->toPlainText().contains(QStringLiteral("Valdrix.csv wurde geladen")));
@@ -216,7 +201,7 @@ TEST_F(Auswertung, ExportInsWurzelverzeichnisUndAnlageOhneNummerAbgelehnt)
 TEST_F(Auswertung, F3UebergabeImportiertOhneDialog)
 {
     g1Kurven();
-    imDialog<TfrmKennlinienKopieAuswahl>([this](TfrmKennlinienKopieAuswahl *d) { klick(d, "btnOK"); });
+    imModalenDialog<TfrmKennlinienKopieAuswahl>([this](TfrmKennlinienKopieAuswahl *d) { klick(d, "btnOK"); });
     h->crtEingangskennlinieADblClick();
     const QString datei = exportieren(QStringLiteral("EF80_Valdrix.csv"));
     a->btnLoeschenClick();
@@ -267,7 +252,7 @@ TEST_F(Auswertung, VerschobeneZuordnungUeber25WirdUebersprungen)
     prompter.texte.append(datei);
     TfrmKennlinienAuswerten::gruppenIndexSetzen(a->radGrafikSpeichernFormat, 2);
     TfrmKennlinienAuswerten::gruppenIndexSetzen(a->radGrafikSpeichernZiel, 0);
-    imDialog<TfrmKennlinienCsvZurueckladen>([this](TfrmKennlinienCsvZurueckladen *d) {
+    imModalenDialog<TfrmKennlinienCsvZurueckladen>([this](TfrmKennlinienCsvZurueckladen *d) {
         d->actPfeileVerschiebenExecute(20);
         EXPECT_EQ(d->zuordnung.zeile(6).nachNr, 25);
         EXPECT_EQ(d->zuordnung.zeile(7).nachNr, 26);
