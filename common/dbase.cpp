@@ -18,6 +18,9 @@
 #include <sys/stat.h>
 #include <new>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -33,24 +36,127 @@ const std::array<char16_t, 256> &ansiTabelle()
     return t;
 }
 
-// Decodes into the given text, reusing its memory when nobody else shares it (a full scan
-// reads every field of every record through the one shared text buffer).
-void ansiText(QString &s, const char *p, qsizetype n)
+// The field reads handle several bytes at a time: a full scan reads every field of every
+// record, and the bytes seldom hold anything but plain text.
+constexpr quint64 kJedesByte(unsigned char b)
 {
-    s.resize(n);
-    char16_t *z = reinterpret_cast<char16_t *>(s.data());
-    const unsigned char *q = reinterpret_cast<const unsigned char *>(p);
-    // Only 0x80..0x9F differ from their code points; most fields hold none of them.
-    unsigned char sonder = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        z[i] = q[i];
-        sonder |= static_cast<unsigned char>((q[i] & 0xE0) == 0x80);
+    return 0x0101010101010101ULL * b;
+}
+
+quint64 wortBei(const char *p)
+{
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// Length of the text without its trailing blanks.
+qsizetype ohneEndBlanks(const char *p, qsizetype n)
+{
+    while (n >= 8 && wortBei(p + n - 8) == kJedesByte(' '))
+        n -= 8;
+    while (n > 0 && p[n - 1] == ' ')
+        --n;
+    return n;
+}
+
+// Number of leading blanks.
+qsizetype anfangsBlanks(const char *p, qsizetype n)
+{
+    qsizetype a = 0;
+    while (a + 8 <= n && wortBei(p + a) == kJedesByte(' '))
+        a += 8;
+    while (a < n && p[a] == ' ')
+        ++a;
+    return a;
+}
+
+// What widening met: a 0 byte (the text ends there) or a byte 0x80..0x9F (its Windows-1252
+// character is not the Latin-1 one).
+struct Befund {
+    bool null = false;
+    bool sonder = false;
+};
+
+bool istSonder(unsigned char b)
+{
+    return (b & 0xE0) == 0x80;
+}
+
+// Widens n bytes to characters as Latin-1 and reports what came by.
+Befund breiter(char16_t *z, const unsigned char *q, qsizetype n)
+{
+    Befund befund;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i nullen = _mm_setzero_si128();
+    const __m128i maske = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i sonderForm = _mm_set1_epi8(static_cast<char>(0x80));
+    __m128i null = nullen, sonder = nullen;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + i));
+        null = _mm_or_si128(null, _mm_cmpeq_epi8(v, nullen));
+        sonder = _mm_or_si128(sonder, _mm_cmpeq_epi8(_mm_and_si128(v, maske), sonderForm));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(z + i), _mm_unpacklo_epi8(v, nullen));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(z + i + 8), _mm_unpackhi_epi8(v, nullen));
     }
-    if (!sonder)
-        return;
+    if (i + 8 <= n) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(q + i));
+        null = _mm_or_si128(null, _mm_cmpeq_epi8(_mm_unpacklo_epi64(v, _mm_set1_epi8(1)), nullen));
+        sonder = _mm_or_si128(sonder, _mm_cmpeq_epi8(_mm_and_si128(v, maske), sonderForm));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(z + i), _mm_unpacklo_epi8(v, nullen));
+        i += 8;
+    }
+    befund.null = _mm_movemask_epi8(null) != 0;
+    befund.sonder = _mm_movemask_epi8(sonder) != 0;
+#endif
+    for (; i < n; ++i) {
+        befund.null |= q[i] == 0;
+        befund.sonder |= istSonder(q[i]);
+        z[i] = q[i];
+    }
+    return befund;
+}
+
+// The shared text buffer as a text of n characters to be written, reusing its memory when
+// nobody else shares it (the caller of the last field read may still hold its text).
+char16_t *pufferFuer(QString &s, qsizetype n)
+{
+    if (!s.isDetached() || s.capacity() < n) {
+        s = QString();
+        s.reserve(std::max<qsizetype>(n, kPufferGroesse));
+    }
+    // The size is set directly, as QString's own assignments do: a resize per field
+    // would cost a call for nothing.
+    QString::DataPointer &d = s.data_ptr();
+    d.size = n;
+    d.data()[n] = u'\0';
+    return d.data();
+}
+
+// The characters 0x80..0x9F of the text mended to Windows-1252.
+void sonderNachAnsi(char16_t *z, const unsigned char *q, qsizetype n)
+{
     const auto &t = ansiTabelle();
     for (qsizetype i = 0; i < n; ++i)
-        z[i] = t[q[i]];
+        if (istSonder(q[i]))
+            z[i] = t[q[i]];
+}
+
+// Decodes Windows-1252 bytes into the shared text buffer; the text ends at a 0 byte.
+// false when one ended it (the buffer then holds the text up to it).
+bool ansiText(QString &s, const char *p, qsizetype n)
+{
+    const unsigned char *q = reinterpret_cast<const unsigned char *>(p);
+    char16_t *z = pufferFuer(s, n);
+    Befund befund = breiter(z, q, n);
+    if (befund.null) {
+        n = static_cast<const char *>(std::memchr(p, '\0', size_t(n))) - p;
+        z = pufferFuer(s, n);
+    }
+    if (befund.sonder)
+        sonderNachAnsi(z, q, n);
+    return !befund.null;
 }
 
 // Stored paths may come in Windows form; the file is found whatever the case of its name.
@@ -282,7 +388,7 @@ void dbaseZuruecksetzen()
         z.sperrTexte[i] = frisch.sperrTexte[i];
 }
 
-DbaseInstanz::DbaseInstanz(int n) : nummer(n) {}
+DbaseInstanz::DbaseInstanz(int n) : nummer(n), m_bibliothek(&bibliothek()) {}
 
 DbaseInstanz::~DbaseInstanz()
 {
@@ -516,7 +622,10 @@ int DbaseInstanz::write(quint32 n)
 
     quint32 position = n;
     bool anhaengen = n >= anzahl;
-    const bool freierSatz = !anhaengen && n == freiReserviert;
+    // The number freiersatz handed out is a new record: its place is decided again under
+    // the table lock, however the count of this instance moved meanwhile.
+    const bool reserviert = n == freiReserviert;
+    const bool freierSatz = !anhaengen && reserviert;
     freiReserviert = kDbaseKeinSatz;
     bool ok;
     if (anhaengen || freierSatz) {
@@ -531,8 +640,10 @@ int DbaseInstanz::write(quint32 n)
         if (anhaengen) {
             bool gelesen;
             const quint32 c = anzahlAusKopf(&gelesen);
-            if (!gelesen)
+            if (!gelesen) {
+                freiReserviert = reserviert ? n : kDbaseKeinSatz;
                 return 0;
+            }
             position = c;
             ok = schreibenBei(qint64(kopflaenge) + qint64(position) * satzlaenge, satzTemp.constData(), satzlaenge);
             if (ok) {
@@ -547,6 +658,8 @@ int DbaseInstanz::write(quint32 n)
     } else {
         ok = schreibenBei(qint64(kopflaenge) + qint64(position) * satzlaenge, satzTemp.constData(), satzlaenge);
     }
+    if (!ok && reserviert)
+        freiReserviert = n; // not written: the number still stands for a new record
     if (nummer == 1)
         letzterGeschrieben = position;
     return ok ? 1 : 0;
@@ -581,47 +694,52 @@ quint32 DbaseInstanz::freiersatz()
     }
     anzahlholen();
     z.freiPosition = anzahl;
-    freiReserviert = kDbaseKeinSatz;
+    // The end of the table is reserved as well: another workstation may append there first.
+    freiReserviert = istOffen() ? anzahl : kDbaseKeinSatz;
     return anzahl;
 }
 
 int DbaseInstanz::feldholen(int feld)
 {
-    return feldholenIn(feld, bibliothek());
+    return feldholenIn(feld, *m_bibliothek);
 }
 
-int DbaseInstanz::feldholenIn(int feld, BibliothekZustand &b)
+inline int DbaseInstanz::feldholenIn(int feld, BibliothekZustand &b)
 {
     if (feld < 0 || feld >= anzahlFelder) {
         Prompt::zeigen(QStringLiteral("%1tr: Feldnummer>=%1anzahldatenfelder: %2").arg(vorsilbe()).arg(feld));
         return 0;
     }
     QString &puffer = b.textPuffer;
-    if (satz.at(0) == '*') {
+    const char *satzDaten = satz.constData();
+    if (satzDaten[0] == '*') {
         puffer.resize(0);
         return -1;
     }
-    const DbaseFeld &f = felder[feld];
-    const char *p = satz.constData() + f.offset;
-    qsizetype n = f.laenge;
-    if (const void *ende = std::memchr(p, '\0', size_t(n)))
-        n = static_cast<const char *>(ende) - p;
+    const DbaseFeld &f = felder.constData()[feld];
+    const char *p = satzDaten + f.offset;
+    const qsizetype laenge = f.laenge;
+    // The text ends at a 0 byte; the buffer holds at most kPufferGroesse - 1 characters.
+    // Blanks are no 0 bytes: trimming may come first, and only what is left can end early.
+    constexpr qsizetype kHoechstens = kPufferGroesse - 1;
+    auto bisNull = [&] { return std::min<qsizetype>(qstrnlen(p, size_t(laenge)), laenge); };
     switch (f.typ) {
     case 'C': {
-        while (n > 0 && p[n - 1] == ' ')
-            --n;
         if (codepageModus == 1 || codepageModus == 2) {
-            QByteArray b(p, n);
-            for (char &c : b)
+            QByteArray umgesetzt(p, std::min(ohneEndBlanks(p, bisNull()), kHoechstens));
+            for (char &c : umgesetzt)
                 c = static_cast<char>(codepageModus == 1 ? CodePage::ansiNachOem(static_cast<unsigned char>(c))
                                                          : CodePage::oemNachAnsi(static_cast<unsigned char>(c)));
-            ansiText(puffer, b.constData(), b.size());
+            ansiText(puffer, umgesetzt.constData(), umgesetzt.size());
         } else {
-            ansiText(puffer, p, n);
+            const qsizetype n = ohneEndBlanks(p, laenge);
+            if (n > kHoechstens || !ansiText(puffer, p, n))
+                ansiText(puffer, p, std::min(ohneEndBlanks(p, bisNull()), kHoechstens));
         }
         break;
     }
     case 'D': {
+        const qsizetype n = bisNull();
         char d[8];
         for (int i = 0; i < 8; ++i)
             d[i] = i < n ? p[i] : ' ';
@@ -630,7 +748,7 @@ int DbaseInstanz::feldholenIn(int feld, BibliothekZustand &b)
         break;
     }
     case 'L': {
-        const char c = n > 0 ? p[0] : ' ';
+        const char c = laenge > 0 ? p[0] : ' ';
         if (c == 'T' || c == 't' || c == 'Y' || c == 'y')
             ansiText(puffer, "ja", 2);
         else
@@ -638,29 +756,31 @@ int DbaseInstanz::feldholenIn(int feld, BibliothekZustand &b)
         break;
     }
     case 'N': {
-        qsizetype a = 0;
-        while (a < n && p[a] == ' ')
-            ++a;
-        ansiText(puffer, p + a, n - a);
+        // The leading blanks stop at the first other byte, so a 0 byte lies after them.
+        const qsizetype a = anfangsBlanks(p, laenge);
+        if (laenge - a > kHoechstens || !ansiText(puffer, p + a, laenge - a))
+            ansiText(puffer, p + a, std::min(bisNull() - a, kHoechstens));
         if (b.dezimalTrenner == QLatin1Char(',')) {
-            if (const void *punkt = std::memchr(p + a, '.', size_t(n - a)))
-                puffer.data()[static_cast<const char *>(punkt) - (p + a)] = QLatin1Char(',');
+            char16_t *z = reinterpret_cast<char16_t *>(puffer.data());
+            for (qsizetype i = 0, n = puffer.size(); i < n; ++i)
+                if (z[i] == u'.') {
+                    z[i] = u',';
+                    break;
+                }
         }
         break;
     }
     default:
-        ansiText(puffer, p, n);
+        ansiText(puffer, p, std::min(bisNull(), kHoechstens));
         break;
     }
-    if (puffer.size() > kPufferGroesse - 1)
-        puffer.truncate(kPufferGroesse - 1);
     return 1;
 }
 
 QString DbaseInstanz::feldtext(int feld)
 {
     // A field read leaves no terminator in the buffer: its text is the buffer itself.
-    BibliothekZustand &b = bibliothek();
+    BibliothekZustand &b = *m_bibliothek;
     if (feldholenIn(feld, b) != 0)
         return b.textPuffer;
     return PufferNachText();

@@ -48,6 +48,10 @@ public:
     int readOhnePruefung(quint32 n);
     int write(quint32 n);
     int loeschen(quint32 n);
+    // The number of a new record: the first deleted record, else the record count. The
+    // next write of this instance to that number decides the place again under the table
+    // lock: the deleted record while it is still free, else the end of the table as it is
+    // then; letzterGeschrieben tells where it went.
     quint32 freiersatz();
     int feldholen(int feld);
     QString feldtext(int feld);
@@ -100,6 +104,7 @@ private:
 
     int fd = -1;
     quint32 freiReserviert = kDbaseKeinSatz; // the number freiersatz handed out last
+    BibliothekZustand *m_bibliothek;         // the shared text buffer's owner, looked up once
 };
 
 // Advisory write lock on a whole table file, held for the time a record position is

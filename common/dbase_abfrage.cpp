@@ -218,7 +218,7 @@ int dbase_abfrage(StringGrid &grid)
 {
     DbaseZustand &z = dbase();
     DbaseInstanz &t = z.inst1;
-    // The run lets window messages through after every record: a second query started
+    // The run lets window messages through while it reads: a second query started
     // from one of them would work on the same state and grid.
     if (z.abfrageLaeuft)
         return -1;
@@ -262,9 +262,11 @@ int dbase_abfrage(StringGrid &grid)
 
     QVector<Zeile> treffer;
     const quint32 anzahl = t.anzahl;
+    // Window messages (the query window's progress) pass at most every 50 ms: a pass after
+    // every record would cost as much as the run itself.
+    NachrichtenPumpe pumpe;
     for (quint32 r = 0; r < anzahl; ++r) {
-        nachrichtenVerarbeiten();
-        if (!tabelleGeblieben())
+        if (pumpe.pumpen() && !tabelleGeblieben())
             return abgebrochen();
         z.fortschritt = static_cast<int>(quint64(r) * 100 / anzahl);
         if (t.readMulti(r) != 1)
@@ -298,8 +300,7 @@ int dbase_abfrage(StringGrid &grid)
                 zeile.spalte[2].chop(1);
         }
         treffer.append(zeile);
-        nachrichtenVerarbeiten();
-        if (!tabelleGeblieben())
+        if (pumpe.pumpen() && !tabelleGeblieben())
             return abgebrochen();
     }
     z.fortschritt = 100;

@@ -96,3 +96,10 @@ QLabel *BenanntesLabel(QWidget *eltern, const char *name, const char *text)
 {
     return Benannt(new QLabel(QString::fromUtf8(text), eltern), name);
 }
+
+QPushButton *BenannterKnopf(QWidget *eltern, const char *name, const char *text)
+{
+    auto *b = Benannt(new QPushButton(QString::fromUtf8(text), eltern), name);
+    b->setAutoDefault(false);
+    return b;
+}

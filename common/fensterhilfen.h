@@ -45,3 +45,5 @@ T *Benannt(T *steuerelement, const char *name)
 }
 // A label with its name and its caption (UTF-8).
 QLabel *BenanntesLabel(QWidget *eltern, const char *name, const char *text);
+// A push button with its name and its caption (UTF-8) that Enter does not press.
+QPushButton *BenannterKnopf(QWidget *eltern, const char *name, const char *text);

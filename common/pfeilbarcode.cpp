@@ -4,6 +4,7 @@
 #include "common/kurvenfit.h"
 #include "platform/codepage.h"
 #include "platform/pfade.h"
+#include "platform/tempordner.h"
 
 #include <QDir>
 #include <QPainter>
@@ -129,7 +130,7 @@ int BarcodeZeichnen(const QString &text, int codierung, QPainter *canvas, int ob
 
 QString BarcodeBitmapDatei()
 {
-    return Pfade::inOrdner(QDir::currentPath(), QStringLiteral("barcode.bmp"));
+    return PrivateTempDatei(QStringLiteral("barcode.bmp"));
 }
 
 bool BarcodeBitmapErzeugen(const QString &text, int codierung)

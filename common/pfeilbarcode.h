@@ -27,8 +27,8 @@ constexpr int kBarcodeCode93 = 13;
 // encoded (caption unchanged then).
 int BarcodeZeichnen(const QString &text, int codierung, QPainter *canvas, int oben, int links, int balkenhoehe,
                     int modulbreite, QString &beschriftung);
-// The barcode picture file "barcode.bmp" in the current folder (whatever the case of an
-// existing file's name).
+// The barcode picture file "barcode.bmp" in the user's private temporary folder
+// (platform/tempordner.h; whatever the case of an existing file's name).
 QString BarcodeBitmapDatei();
 // Writes the barcode picture of the text, 80 pixels high, turned when the barcode
 // rotation flag is 1; false when the file cannot be written.

@@ -3,6 +3,7 @@
 #include "common/zustand.h"
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -218,6 +219,25 @@ QString ZahlAllgemein(double wert)
     if (wert == 0.0)
         wert = 0.0; // no "-0"
     QString t = QString::number(wert, 'g', 15);
+    t.replace(QLatin1Char('.'), bibliothek().dezimalTrenner);
+    return t;
+}
+
+QString FestkommaText(double wert, int praezision, int stellen)
+{
+    if (!std::isfinite(wert))
+        return ZahlAllgemein(wert);
+    praezision = std::clamp(praezision, 1, 18);
+    QString t;
+    if (wert != 0.0 && std::floor(std::log10(std::fabs(wert))) + 1 > praezision) {
+        t = QString::number(wert, 'E', praezision - 1);
+    } else {
+        stellen = std::clamp(stellen, 0, 18);
+        double r = QString::number(wert, 'g', praezision).toDouble();
+        if (std::round(r * std::pow(10.0, stellen)) == 0.0)
+            r = 0.0; // no "-0,000"
+        t = QString::number(r, 'f', stellen);
+    }
     t.replace(QLatin1Char('.'), bibliothek().dezimalTrenner);
     return t;
 }

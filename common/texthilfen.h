@@ -27,6 +27,10 @@ QString DoubleNachText(double wert, int nachkommastellen);
 // A number in the general format (shortest form, up to 15 significant digits) with the
 // program's decimal separator, as log lines and labels show measured values.
 QString ZahlAllgemein(double wert);
+// Fixed-point text with the program's decimal separator: rounded to praezision significant
+// digits, shown with stellen decimals; a value with more whole digits than praezision
+// takes the scientific form.
+QString FestkommaText(double wert, int praezision, int stellen);
 
 double Runden4(double x);
 double Runden3(double x);

@@ -48,6 +48,16 @@ void WartenPraezise(double ms)
     }
 }
 
+bool NachrichtenPumpe::pumpen()
+{
+    if (m_seit.isValid() && m_seit.elapsed() < m_intervallMs)
+        return false;
+    m_seit.start();
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+    return true;
+}
+
 namespace {
 
 int aufProzessWarten(QProcess &p)

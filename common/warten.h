@@ -1,5 +1,6 @@
 #pragma once
 // Delays, processes and the wildcard comparison.
+#include <QElapsedTimer>
 #include <QString>
 
 class QPainter;
@@ -9,6 +10,21 @@ class QPainter;
 void WartenMs(int ms);
 // Waits precisely without letting anything else run (short switching pauses).
 void WartenPraezise(double ms);
+
+// Lets waiting window messages through from a long loop at most every intervallMs of real
+// time: at the first call, then whenever that much time has passed since the last pass.
+// The windows stay alive at a fraction of the cost of a pass after every step. It follows
+// real time, not the program clock: it is for the operator, not a wait of a procedure.
+class NachrichtenPumpe {
+public:
+    explicit NachrichtenPumpe(int intervallMs = 50) : m_intervallMs(intervallMs) {}
+    // true when messages were let through (only then can they have changed anything).
+    bool pumpen();
+
+private:
+    int m_intervallMs;
+    QElapsedTimer m_seit;
+};
 
 // Starts a command line (program and arguments, quoted the Windows way) without a shell
 // and waits for it while window messages keep running. Its exit code, or -1 when it

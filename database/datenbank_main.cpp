@@ -1,6 +1,10 @@
 #include "database/TfrmDBHaupt.h"
 #include "tester/database/TfrmDbaseAbfrage.h"
+#include "tester/database/TfrmDokumente.h"
 #include "tester/database/TfrmKyrillisch.h"
+#include "tester/database/TfrmTubestockHersteller.h"
+#include "tester/database/TfrmValdrixDBValdrixMaske.h"
+#include "tester/database/hersteller.h"
 #include "tester/database/roehrendbzustand.h"
 
 #include <QApplication>
@@ -15,6 +19,10 @@ int main(int argc, char *argv[])
     // tube loaded. Its query form shows the tab number.
     TfrmDbaseAbfrage abfrage;
     TfrmKyrillisch kyrillisch;
+    TfrmTubestockHersteller hersteller;
+    TfrmDokumente dokumente;
+    TfrmValdrixDBValdrixMaske roehrendaten;
+    HerstellerListeLaden(QCoreApplication::applicationDirPath());
     roehrenDb().abfrageReiterAnzeigen = true;
     haupt.show();
     return app.exec();

@@ -1,5 +1,7 @@
 #include "platform/drucker.h"
 
+#include "platform/prompt.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFont>
@@ -264,6 +266,30 @@ void Drucker::seiteEinrichten()
         m_painter->scale(m_skalierung, m_skalierung);
         m_painter->translate(m_seitenRandL, m_seitenRandO);
     }
+}
+
+bool Drucker::einrichten()
+{
+    QPrinter p(QPrinter::HighResolution);
+    if (m_ziel != Ziel::Drucker || druckerListe().isEmpty()) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(m_pdfDatei);
+    } else {
+        p.setPrinterName(druckerName());
+    }
+    p.setPageOrientation(orientation == Ausrichtung::Querformat ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!Prompt::aktuell().drucker(p))
+        return false;
+    if (p.outputFormat() == QPrinter::PdfFormat) {
+        if (m_ziel != Ziel::Aufzeichnung)
+            setzeZiel(Ziel::PdfDatei, p.outputFileName());
+    } else {
+        setzeZiel(Ziel::Drucker);
+        setzeDruckerName(p.printerName());
+    }
+    orientation = p.pageLayout().orientation() == QPageLayout::Landscape ? Ausrichtung::Querformat
+                                                                         : Ausrichtung::Hochformat;
+    return true;
 }
 
 bool Drucker::beginDoc()

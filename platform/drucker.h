@@ -138,6 +138,10 @@ public:
     // The PDF file the last document was written to (empty when it went elsewhere).
     QString letztePdfDatei() const { return m_letztePdf; }
 
+    // The printer set-up dialog through the prompt interface: printer or PDF file and
+    // orientation. false when it was cancelled; nothing changes then.
+    bool einrichten();
+
     QString title;
     Ausrichtung orientation = Ausrichtung::Hochformat;
     int marginLeft = 0;

@@ -1,5 +1,6 @@
 #include "platform/lauftext.h"
 
+#include <QEvent>
 #include <QPainter>
 
 Lauftext::Lauftext(QWidget *parent) : QWidget(parent)
@@ -16,6 +17,8 @@ Lauftext::Lauftext(QWidget *parent) : QWidget(parent)
 void Lauftext::setCaption(const QString &text)
 {
     m_caption = text;
+    m_textBreite = -1;
+    bildVerwerfen();
     update();
 }
 
@@ -30,15 +33,50 @@ void Lauftext::setActive(bool an)
 void Lauftext::setTextFarbe(const QColor &f)
 {
     m_textFarbe = f;
+    bildVerwerfen();
     update();
+}
+
+int Lauftext::textBreite() const
+{
+    if (m_textBreite < 0)
+        m_textBreite = fontMetrics().horizontalAdvance(m_caption);
+    return m_textBreite;
+}
+
+void Lauftext::bildVerwerfen()
+{
+    m_bild = QPixmap();
+}
+
+void Lauftext::changeEvent(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        m_textBreite = -1;
+        bildVerwerfen();
+        break;
+    case QEvent::PaletteChange:
+        bildVerwerfen();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(e);
+}
+
+void Lauftext::resizeEvent(QResizeEvent *e)
+{
+    bildVerwerfen();
+    QWidget::resizeEvent(e);
 }
 
 void Lauftext::schritt()
 {
-    const int textBreite = fontMetrics().horizontalAdvance(m_caption);
     m_versatz -= 2;
     // Once the text has left on the left it comes in again from the right.
-    if (m_versatz + textBreite < 0)
+    if (m_versatz + textBreite() < 0)
         m_versatz = width();
     update();
 }
@@ -48,10 +86,34 @@ QSize Lauftext::sizeHint() const
     return {200, fontMetrics().height() + 6};
 }
 
+void Lauftext::textMalen(QPainter &p, int x) const
+{
+    p.setPen(m_textFarbe);
+    p.drawText(QRect(x, 0, textBreite() + 2, height()), Qt::AlignVCenter, m_caption);
+}
+
 void Lauftext::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setPen(m_textFarbe);
-    p.drawText(QRect(m_versatz, 0, fontMetrics().horizontalAdvance(m_caption) + 2, height()), Qt::AlignVCenter,
-               m_caption);
+    // The picture holds the text over the filled background, so that moving it gives the
+    // same pixels as drawing the text there; without a plain filled background the text
+    // is drawn directly.
+    const QBrush hintergrund = palette().brush(backgroundRole());
+    if (!autoFillBackground() || hintergrund.style() != Qt::SolidPattern || !hintergrund.isOpaque()) {
+        textMalen(p, m_versatz);
+        return;
+    }
+    // Glyphs may reach a little beyond the text's rectangle on either side (the text is
+    // not clipped to it): the picture keeps a margin of a line height.
+    const int rand = fontMetrics().height();
+    if (m_bild.isNull()) {
+        const qreal dpr = devicePixelRatioF();
+        m_bild = QPixmap(QSize(textBreite() + 2 + 2 * rand, height()) * dpr);
+        m_bild.setDevicePixelRatio(dpr);
+        m_bild.fill(hintergrund.color());
+        QPainter b(&m_bild);
+        b.setFont(font());
+        textMalen(b, rand);
+    }
+    p.drawPixmap(m_versatz - rand, 0, m_bild);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A text banner that scrolls its caption from right to left while it is active (kind
 // word "TVrScrollText" for the language loader). The scrolling is only a display
-// animation; it never waits.
+// animation; it never waits. The text is laid out and drawn once into a picture that
+// each step only moves (it scrolls for the whole run of the test mode).
 #include <QColor>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,10 +31,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void changeEvent(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
+    int textBreite() const;
+    void bildVerwerfen();
+    // Draws the text as the banner shows it at the left edge x into p.
+    void textMalen(QPainter &p, int x) const;
+
     QString m_caption;
     QColor m_textFarbe = Qt::red;
     int m_versatz = 0;
     QTimer m_timer;
+    mutable int m_textBreite = -1; // of the caption in the widget's font; -1 not yet measured
+    QPixmap m_bild;                // the text on the background, with a margin on both sides
 };

@@ -77,11 +77,17 @@ QList<PortListenEintrag> eintraege(const QList<SystemPort> &system, const QStrin
 
 int SchnittstellenAuflisten(QList<PortListenEintrag> *liste, int kapazitaet, const QString &programmordner)
 {
+    return SchnittstellenAuflisten(Portliste::systemPorts(), liste, kapazitaet, programmordner);
+}
+
+int SchnittstellenAuflisten(const QList<SystemPort> &system, QList<PortListenEintrag> *liste, int kapazitaet,
+                            const QString &programmordner)
+{
     if (liste)
         liste->clear();
     if (kapazitaet < 0)
         return 0;
-    const QList<PortListenEintrag> alle = Portliste::eintraege(Portliste::systemPorts(), programmordner);
+    const QList<PortListenEintrag> alle = Portliste::eintraege(system, programmordner);
     if (kapazitaet == 0 || !liste)
         return static_cast<int>(alle.size());
     const int n = std::min(kapazitaet, static_cast<int>(alle.size()));
@@ -92,8 +98,13 @@ int SchnittstellenAuflisten(QList<PortListenEintrag> *liste, int kapazitaet, con
 
 QStringList SchnittstellenNamen(const QString &programmordner)
 {
+    return SchnittstellenNamen(Portliste::systemPorts(), programmordner);
+}
+
+QStringList SchnittstellenNamen(const QList<SystemPort> &system, const QString &programmordner)
+{
     QStringList namen;
-    for (const PortListenEintrag &e : Portliste::eintraege(Portliste::systemPorts(), programmordner))
+    for (const PortListenEintrag &e : Portliste::eintraege(system, programmordner))
         namen.append(e.portname);
     return namen;
 }

@@ -40,6 +40,11 @@ QList<PortListenEintrag> eintraege(const QList<SystemPort> &system, const QStrin
 // first) and returns their number; a negative capacity gives 0. The port names follow the
 // port table of programmordner (empty: the application's folder).
 int SchnittstellenAuflisten(QList<PortListenEintrag> *liste, int kapazitaet, const QString &programmordner = {});
+// The same over the system's devices as listed once by the caller: asking the system
+// walks its whole device tree, and a fill of the port list needs the list three times.
+int SchnittstellenAuflisten(const QList<SystemPort> &system, QList<PortListenEintrag> *liste, int kapazitaet,
+                            const QString &programmordner);
 
 // The port names alone, as the serial component lists them.
 QStringList SchnittstellenNamen(const QString &programmordner = {});
+QStringList SchnittstellenNamen(const QList<SystemPort> &system, const QString &programmordner);

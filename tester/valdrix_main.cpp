@@ -2,6 +2,7 @@
 // application title, every window in the fixed order (the main window first), then the
 // message loop until the main window has closed.
 #include "common/TfrmValdrix_Splash.h"
+#include "platform/bereitmeldung.h"
 #include "platform/prompt.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
@@ -29,8 +30,10 @@ int main(int argc, char *argv[])
         FensterAlleErzeugen(StartBild());
         // The application object shows the main window; the others are shown by their
         // callers.
-        if (TfrmHaupt *h = frmHaupt())
+        if (TfrmHaupt *h = frmHaupt()) {
+            BereitMeldung::einrichten(h, [] { return haupt().einmalFlag == 1 && !haupt().startLaeuft; });
             h->show();
+        }
         app.exec();
     } catch (const std::exception &e) {
         Prompt::zeigen(QString::fromLocal8Bit(e.what()));

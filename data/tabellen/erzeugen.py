@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Makes the sample tables of data/programm from the sources in this folder with the table
 tool (tools/dbftool): Valdrix.dbf from roehren.txt, ZelArt.dbf (+ .dbt) from roehrenarten.txt,
-ZelSockel.dbf from ZelSockel.csv and Regeneri.dbf from Regeneri.csv; the field lists are the
-*.felder.csv files.
+ZelSockel.dbf from ZelSockel.csv, Regeneri.dbf from Regeneri.csv and the data-book table
+UV_PDF.dbf from UV_PDF.csv; the field lists are the *.felder.csv files.
 
 usage: erzeugen.py <path of dbftool> [<target folder>]   (default target: ../programm)
 """
@@ -136,6 +136,7 @@ def main():
         f.write(struct.pack("<I", 1) + bytes(508))
     tabelle(werkzeug, ziel, "ZelSockel", quelle("ZelSockel.csv"))
     tabelle(werkzeug, ziel, "Regeneri", quelle("Regeneri.csv"))
+    tabelle(werkzeug, ziel, "UV_PDF", quelle("UV_PDF.csv"))
 
 
 if __name__ == "__main__":

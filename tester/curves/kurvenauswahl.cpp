@@ -4,6 +4,7 @@
 #include "common/zahleingabe.h"
 #include "platform/gridcsv.h"
 
+#include <QBuffer>
 #include <QStringList>
 
 namespace KurvenAuswahl {
@@ -138,20 +139,29 @@ void entfernen(StringGrid &t, int spalte)
 
 QByteArray rklText(const StringGrid &t)
 {
-    return GridCsv::schreiben(t, ',');
+    QByteArray text;
+    QBuffer b(&text);
+    b.open(QIODevice::WriteOnly);
+    GridCsvSchreiben(t, b);
+    return text;
 }
 
 bool rklLesen(const QByteArray &text, StringGrid &t)
 {
-    const QList<QStringList> zeilen = GridCsv::lesen(text, ',', kZeilen + 1);
-    if (zeilen.size() != kZeilen)
+    QByteArray kopie = text;
+    QBuffer b(&kopie);
+    b.open(QIODevice::ReadOnly);
+    MemoryGrid gelesen(1, 1, 0, 0);
+    GridCsvOptionen o;
+    o.zeilen = kZeilen + 1;
+    o.spalten = kSpalten + 1;
+    o.spaltenAnpassen = true;
+    GridCsvLesen(gelesen, b, o);
+    if (gelesen.rowCount() != kZeilen || gelesen.colCount() != kSpalten)
         return false;
-    for (const QStringList &z : zeilen)
-        if (z.size() != kSpalten)
-            return false;
     for (int r = 0; r < kZeilen; ++r)
         for (int c = 0; c < kSpalten; ++c)
-            t.setCell(c, r, zeilen[r][c]);
+            t.setCell(c, r, gelesen.cell(c, r));
     return true;
 }
 

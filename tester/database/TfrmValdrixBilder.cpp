@@ -41,10 +41,8 @@ TfrmValdrixBilder::TfrmValdrixBilder(QWidget *parent) : QDialog(parent, Qt::Tool
     FensterKonvention(this, QStringLiteral("ValdrixBilder"), Beschriftung::Unveraendert);
 }
 
-void TfrmValdrixBilder::bildZeigen(QLabel *ziel, const QString &pfad)
+void BildInLabelZeigen(QLabel *ziel, const QImage &bild)
 {
-    QImageReader leser(pfad);
-    const QImage bild = leser.read();
     if (bild.isNull()) {
         ziel->clear();
         return;
@@ -53,6 +51,12 @@ void TfrmValdrixBilder::bildZeigen(QLabel *ziel, const QString &pfad)
     if (p.width() > ziel->width() || p.height() > ziel->height())
         p = p.scaled(ziel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     ziel->setPixmap(p);
+}
+
+void TfrmValdrixBilder::bildZeigen(QLabel *ziel, const QString &pfad)
+{
+    QImageReader leser(pfad);
+    BildInLabelZeigen(ziel, leser.read());
 }
 
 void TfrmValdrixBilder::SockelbildLadenExecute()

@@ -6,7 +6,13 @@
 // roehrenDb().roehrenbildDatei). The names come from the program (programmanbindung.h).
 #include <QDialog>
 
+class QImage;
 class QLabel;
+
+// Shows the picture in the label, shrunk to the label's size when it is larger and never
+// enlarged; an empty picture empties the label. Every picture control of the tube windows
+// shows its pictures so.
+void BildInLabelZeigen(QLabel *ziel, const QImage &bild);
 
 class TfrmValdrixBilder : public QDialog {
     Q_OBJECT

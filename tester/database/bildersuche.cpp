@@ -16,7 +16,7 @@ void BilderOrdnerFeststellen(const QString &programmordner)
     z.fassungsbilderVorhanden = da(kFassungsbildOrdner);
 }
 
-QStringList RoehrenbildKandidaten(const QString &ordner, const QString &gesucht, const QString &name)
+QStringList RoehrenbildKandidaten(const QString &ordner, const QString &gesucht, const QString &name, bool mitUnterstrich)
 {
     QStringList kandidaten;
     for (const QString &n : {gesucht, name}) {
@@ -29,6 +29,8 @@ QStringList RoehrenbildKandidaten(const QString &ordner, const QString &gesucht,
         kandidaten << QDir(ordner).filePath(strich + QStringLiteral(".jpg"))
                    << QDir(ordner).filePath(unter + QStringLiteral(".jpg"));
         const qsizetype blank = strich.indexOf(QLatin1Char(' '));
+        if (mitUnterstrich && blank >= 0)
+            kandidaten << QDir(ordner).filePath(QString(strich).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".jpg"));
         if (blank >= 0)
             kandidaten << QDir(ordner).filePath(strich.left(blank) + QStringLiteral(".jpg"));
     }
@@ -43,9 +45,9 @@ bool BildLesbar(const QString &pfad)
     return leser.canRead() && !leser.read().isNull();
 }
 
-QString RoehrenbildFinden(const QString &ordner, const QString &gesucht, const QString &name)
+QString RoehrenbildFinden(const QString &ordner, const QString &gesucht, const QString &name, bool mitUnterstrich)
 {
-    for (const QString &k : RoehrenbildKandidaten(ordner, gesucht, name)) {
+    for (const QString &k : RoehrenbildKandidaten(ordner, gesucht, name, mitUnterstrich)) {
         const QString pfad = Pfade::finden(k);
         if (BildLesbar(pfad))
             return pfad;

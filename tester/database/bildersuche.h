@@ -14,14 +14,17 @@ inline const QString kKeinBild = QStringLiteral("nopicture.jpg");
 // program folder (start-up of the tester program).
 void BilderOrdnerFeststellen(const QString &programmordner);
 
-// The tube picture candidates in the folder, in the order they are tried: three from the
-// name asked for, then three from the name of the record loaded: the name with every "/"
-// as "-", then as "_", then (when the first form holds a blank) its part before the first
-// blank, each with ".jpg". An empty name gives none.
-QStringList RoehrenbildKandidaten(const QString &ordner, const QString &gesucht, const QString &name);
+// The tube picture candidates in the folder, in the order they are tried: those from the
+// name asked for, then those from the name of the record loaded: the name with every "/"
+// as "-", then as "_", then (with mitUnterstrich, the record editor's search) the first
+// form with every blank as "_", then (when the first form holds a blank) its part before
+// the first blank, each with ".jpg". An empty name gives none.
+QStringList RoehrenbildKandidaten(const QString &ordner, const QString &gesucht, const QString &name,
+                                  bool mitUnterstrich = false);
 
 // The first candidate that exists and holds a readable picture; empty when none does.
-QString RoehrenbildFinden(const QString &ordner, const QString &gesucht, const QString &name);
+QString RoehrenbildFinden(const QString &ordner, const QString &gesucht, const QString &name,
+                          bool mitUnterstrich = false);
 
 // A socket's picture name as its photo and drawing are stored: every "bmp" as "jpg".
 QString SockelbildJpgName(const QString &sockelbildName);

@@ -14,9 +14,13 @@ void roehrenDbZuruecksetzen()
     RoehrenDbZustand &z = roehrenDb();
     auto kyrillischFenster = std::move(z.kyrillischFenster);
     auto kyrillischEintragen = std::move(z.kyrillischEintragen);
+    auto herstellerFenster = std::move(z.herstellerFenster);
+    StringGrid *herstellerGrid = z.herstellerGrid;
     z = RoehrenDbZustand();
     z.kyrillischFenster = std::move(kyrillischFenster);
     z.kyrillischEintragen = std::move(kyrillischEintragen);
+    z.herstellerFenster = std::move(herstellerFenster);
+    z.herstellerGrid = herstellerGrid;
 }
 
 void AbfrageTexteUebernehmen()

@@ -5,9 +5,13 @@
 // without the program's window table. One instance per run; tests reset it.
 // The query definition, the hit list, the query result and the case flag belong to the
 // dBASE engine (dbase(), common/dbase.h).
+#include "common/roehrendatensatz.h"
+
 #include <QString>
 
 #include <functional>
+
+class StringGrid;
 
 struct RoehrenDbZustand {
     // Query form requests (set by a caller before DatenbankAbfrageZeigen).
@@ -37,8 +41,36 @@ struct RoehrenDbZustand {
     bool sockelfotosVorhanden = false;
     bool fassungsbilderVorhanden = false;
 
+    // Lists and record editors: the record shown and the work they hand each other.
+    qint32 aktuellerDatensatz = 0;          // AktuellerDatensatz: record number of the record shown
+    int aktuellerTreffer = 0;               // AktuellerTreffer: its row in the hit list
+    bool neuerDatensatzAngefordert = false; // NeuerDatensatzAngefordert: the editor starts a new record
+    int neuSortierenNoetig = 0;             // NeuSortierenNoetig: 1 after a new or duplicated record
+    int speichernAbgelehnt = 0;             // SpeichernAbgelehnt: the last save was refused (duplicate)
+    QString offeneListe = QStringLiteral("0"); // OffeneListe: "1" tube-data list open, "2" stock list
+    // The attachment folder of the record shown, written or added to (Dateianlagenpfad).
+    QString dateianlagenpfad;
+
+    // Tube record editor.
+    RoehrenDatensatz datensatz;             // the tube record buffer
+    bool aktuelleRoehreModus = false;       // opened for the tube loaded in the tester program
+    bool listenGeladen = false;             // its choice lists are read (the opener clears it)
+    int nameGeaendert = 0;                  // the designation was edited since the form was filled
+    bool neuerSatz = false;                 // the current record number is a new record's, not yet written
+    QString sperrPfad;                      // the table's path the record locks are named after
+    QString sperrBediener;                  // the operator of the locks (the user name)
+
+    // Answers of the small windows: the overwrite prompt (0 overwrite, 1 next free ID, 2 do
+    // not save, 3 stop the batch) and the stock ID search (-1: none given).
+    int ueberschreibenAntwort = 2;
+    int tubestockId = -1;
+
     // Windows of the subsystem, entered by each window when it is created and removed
-    // when it goes. Shows the Cyrillic table modally:
+    // when it goes. The manufacturer list: its grid (code, name, sort key) and its modal
+    // show, which answers the chosen row or 9999.
+    StringGrid *herstellerGrid = nullptr;
+    std::function<int()> herstellerFenster;
+    // Shows the Cyrillic table modally:
     std::function<void()> kyrillischFenster;
     // Puts a Latin text into the Cyrillic table's edit (which converts it):
     std::function<void(const QString &)> kyrillischEintragen;

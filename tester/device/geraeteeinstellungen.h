@@ -51,6 +51,28 @@ struct Kalibrierdaten {
 };
 static_assert(sizeof(Kalibrierdaten) == 27 * sizeof(double));
 
+// The state of the voltage sending dialog (SpannungSendenZustand).
+struct SpannungSendenZustand {
+    int daMaximum = 255;            // 255 in 8-bit sending, 4095 in 12-bit sending
+    int befehl8 = 0;                // the chosen rail's 8-bit command (11..15)
+    int befehl16 = 0;               // its 16-bit command (51..55; 0 none)
+    double daOffset = 0.0;          // D/A offset of the card in steps (0 in 8-bit sending)
+    double voltProSchritt = 0.0;    // 12-bit sending only
+    double vorzeichen = 1.0;        // -1 for G1 and G3
+    double maximum = 0.0;           // the chosen rail's maximum voltage (V)
+    bool wertGeaendert = false;     // the slider moved since its value was sent
+    int letzterWert = 0;            // the last value the tester confirmed
+    // Calibration points of the card (whole numbers taken towards zero).
+    int abHiDA = 0, abLoDA = 0, abHi = 0, abLo = 0;
+    double uebergabePosition = 0.0; // slider position for the next rail choice (0 none)
+};
+
+// An extra pin on the rails during calibration: a test resistor between pin 2 and it.
+struct ZusatzPinBelegung {
+    int pin = 0;                    // socket pin, 0 = none
+    int maske = 0;                  // its rail mask
+};
+
 struct GeraeteEinstellungen {
     // Card versions (options): from 9.0 on a card takes the 12-bit path, from 5.0 on its
     // measured voltage may snap to the set value.
@@ -101,7 +123,12 @@ struct GeraeteEinstellungen {
     // Calibration.
     Kalibrierdaten kalibrierung;
     int kalibrierSchalter = 1;            // 1 = offsets, quiescent corrections and cuts apply
-    unsigned char schnittUnterdrueckung = 0;
+    unsigned char schnittUnterdrueckung = 0; // 1 while the cut-off search runs: no cuts
+    // Voltage sending and the calibration assistant: the dialog's state, the extra pin the
+    // assistant wires, and the assistant's answer flag (2: the step is done).
+    SpannungSendenZustand spannungSenden;
+    ZusatzPinBelegung zusatzPinBelegung;
+    int abgleichAktion = 0;
 
     // Timing delays (ms), in the order of "ValdrixDelay.dat".
     int delayRelais = 300;

@@ -5,6 +5,7 @@
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
+#include "common/zustand.h"
 #include "platform/gridwidget.h"
 #include "platform/led.h"
 #include "platform/uhr.h"
@@ -31,6 +32,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -66,25 +68,62 @@ LedAnzeige *neueLed(QWidget *eltern, const char *name, const QString &caption)
 
 } // namespace
 
-// Looked up once: the tick runs every 10 ms.
-struct LiveSteuerelemente : QObject {
-    using QObject::QObject;
-    LedAnzeige *ledIn = nullptr, *ledOut = nullptr, *ledDurchgang = nullptr, *ledStromueberwachung = nullptr;
-    LedAnzeige *ledStoerung[3] = {};
-    QLabel *wert[8] = {};
-    QLabel *masseinheit = nullptr, *fehleranzahl = nullptr, *adG2 = nullptr, *adA = nullptr;
-    QWidget *temperaturAnzeige[3] = {};
-    bool temperaturSichtbar = false;
-    int durchgangRot = -1;
-};
-
 namespace {
+
 template <typename T> void setzenWennAnders(T *w, const QString &text)
 {
     if (w->text() != text)
         w->setText(text);
 }
+
+// The text of a value as its formatter gives it, formatted again only when the value or
+// the separators the formatters read have changed since the last tick.
+template <typename Wert> class Anzeigetext {
+public:
+    template <typename Formatierer> const QString &text(Wert wert, Formatierer formatieren)
+    {
+        const BibliothekZustand &b = bibliothek();
+        if (!m_gueltig || std::memcmp(&wert, &m_wert, sizeof(Wert)) != 0 || b.dezimalTrenner != m_dezimal
+            || b.tausenderTrenner != m_tausender) {
+            m_text = formatieren(wert);
+            m_wert = wert;
+            m_dezimal = b.dezimalTrenner;
+            m_tausender = b.tausenderTrenner;
+            m_gueltig = true;
+        }
+        return m_text;
+    }
+
+private:
+    bool m_gueltig = false;
+    Wert m_wert{};
+    QChar m_dezimal, m_tausender;
+    QString m_text;
+};
+
+QString alsZahl(int wert)
+{
+    return QString::number(wert);
+}
+
 } // namespace
+
+// Looked up once: the tick runs every 10 ms and the regulation every 300 ms.
+struct LiveSteuerelemente : QObject {
+    using QObject::QObject;
+    LedAnzeige *ledIn = nullptr, *ledOut = nullptr, *ledDurchgang = nullptr, *ledStromueberwachung = nullptr;
+    LedAnzeige *ledStoerung[3] = {};
+    LedAnzeige *ledNachregeln[3] = {}; // heater, anode, G2
+    QLabel *wert[8] = {};
+    QLabel *masseinheit = nullptr, *fehleranzahl = nullptr, *adG2 = nullptr, *adA = nullptr;
+    QWidget *temperaturAnzeige[3] = {};
+    bool temperaturSichtbar = false;
+    int durchgangRot = -1;
+    // The texts last shown: a value at rest is not formatted again at every tick.
+    Anzeigetext<double> wertText[8], temperaturText;
+    Anzeigetext<double> erweitertText[4], iaProzentText; // the extended display: Ik, Pa, Pg2, Ph; Ia %
+    Anzeigetext<int> adG2Text, adAText, fehleranzahlText;
+};
 
 void TfrmHaupt::liveAnzeigeAufbauen()
 {
@@ -157,6 +196,9 @@ void TfrmHaupt::liveAnzeigeAufbauen()
     m_live->ledStoerung[0] = steuerelement<LedAnzeige>("ledStrombegrenzungH");
     m_live->ledStoerung[1] = steuerelement<LedAnzeige>("ledStrombegrenzungA");
     m_live->ledStoerung[2] = steuerelement<LedAnzeige>("ledStrombegrenzungG2");
+    m_live->ledNachregeln[0] = steuerelement<LedAnzeige>("ledHeizspannungNachregeln");
+    m_live->ledNachregeln[1] = steuerelement<LedAnzeige>("ledAnodenspannungNachregeln");
+    m_live->ledNachregeln[2] = steuerelement<LedAnzeige>("ledG2SpannungNachregeln");
     for (int i = 0; i < 8; ++i)
         m_live->wert[i] = steuerelement<QLabel>(kWertLabels[i]);
     m_live->masseinheit = steuerelement<QLabel>("labHVMeterMasseinheit");
@@ -269,13 +311,13 @@ void TfrmHaupt::Timer1Takt()
                 durchgang->setStyleSheet(rot ? QStringLiteral("background-color: red") : QString());
                 l.durchgangRot = rot;
             }
-    setzenWennAnders(l.adG2, QString::number(v.rohIg2));
-    setzenWennAnders(l.adA, QString::number(v.rohIa));
+    setzenWennAnders(l.adG2, l.adG2Text.text(v.rohIg2, alsZahl));
+    setzenWennAnders(l.adA, l.adAText.text(v.rohIa, alsZahl));
 
     const double werte[8] = {v.uh, v.ih, v.ua, v.ia, v.ug2, v.ig2, -v.ug1, v.g3Positiv ? v.ug3 : -v.ug3};
     const int stellen[8] = {2, 2, 2, 3, 1, 3, 3, 1};
     for (int i = 0; i < 8; ++i)
-        setzenWennAnders(l.wert[i], ZahlGruppiert(werte[i], stellen[i]));
+        setzenWennAnders(l.wert[i], l.wertText[i].text(werte[i], [&](double w) { return ZahlGruppiert(w, stellen[i]); }));
     if (instrumente[0]->maxValue() != 120)
         instrumente[0]->setMaxValue(120);
     setzenWennAnders(l.masseinheit, QStringLiteral("V"));
@@ -283,7 +325,7 @@ void TfrmHaupt::Timer1Takt()
     for (int i = 0; i < 8; ++i)
         instrumente[i]->setPosition(abgeschnitten(zeiger[i]));
 
-    setzenWennAnders(edtTemperatur, ZahlAllgemein(v.temperatur));
+    setzenWennAnders(edtTemperatur, l.temperaturText.text(v.temperatur, ZahlAllgemein));
     if (v.temperatur != 0.0 && !l.temperaturSichtbar) {
         for (QWidget *w : l.temperaturAnzeige)
             w->setVisible(true);
@@ -300,21 +342,22 @@ void TfrmHaupt::Timer1Takt()
             const QColor farbe = w.iaProzentAktiv ? QColor(254, 252, 216) : QColor(128, 128, 128);
             if (e->vrIaProzent->farbe() != farbe)
                 e->vrIaProzent->setFarbe(farbe);
+            auto zweiStellen = [](double x) { return ZahlGruppiert(x, 2); };
             if (w.iaProzentAktiv) {
                 e->vrIaProzent->setPosition(abgeschnitten(w.iaProzent));
-                e->labIaProzent->setText(ZahlAllgemein(Runden0(w.iaProzent)));
+                setzenWennAnders(e->labIaProzent, l.iaProzentText.text(Runden0(w.iaProzent), ZahlAllgemein));
             } else {
                 e->vrIaProzent->setPosition(0);
-                e->labIaProzent->setText(QStringLiteral("0"));
+                setzenWennAnders(e->labIaProzent, QStringLiteral("0"));
             }
             e->vrmIk->setPosition(abgeschnitten(w.ik * 100.0));
-            e->labIk->setText(ZahlGruppiert(w.ik, 2));
+            setzenWennAnders(e->labIk, l.erweitertText[0].text(w.ik, zweiStellen));
             e->vrmPa->setPosition(abgeschnitten(w.pa * 100.0));
-            e->labPa->setText(ZahlGruppiert(w.pa, 2));
+            setzenWennAnders(e->labPa, l.erweitertText[1].text(w.pa, zweiStellen));
             e->vrmPg2->setPosition(abgeschnitten(w.pg2 * 100.0));
-            e->labPg2->setText(ZahlGruppiert(w.pg2, 2));
+            setzenWennAnders(e->labPg2, l.erweitertText[2].text(w.pg2, zweiStellen));
             e->vrmPh->setPosition(abgeschnitten(v.uh * v.ih * 10.0));
-            e->labPh->setText(ZahlGruppiert(w.ph, 2));
+            setzenWennAnders(e->labPh, l.erweitertText[3].text(w.ph, zweiStellen));
         }
 
     if (!v.testmodus)
@@ -324,7 +367,7 @@ void TfrmHaupt::Timer1Takt()
     l.ledStoerung[1]->setActive(u.stoerungA == 1);
     l.ledStoerung[2]->setActive(u.stoerungG2 == 1);
     l.ledStromueberwachung->setActive(u.ledStromueberwachung == 1);
-    setzenWennAnders(l.fehleranzahl, QString::number(v.wiederholungenGesamt));
+    setzenWennAnders(l.fehleranzahl, l.fehleranzahlText.text(v.wiederholungenGesamt, alsZahl));
 
     if (++u.ledTakt >= 25) {
         u.ledTakt = 0;
@@ -346,11 +389,11 @@ void TfrmHaupt::Timer2Timer()
     try {
         RegelungTakt([this](bool, const QString &zeile) { Meldung(zeile); });
         const RegelZustand &r = regelung();
-        steuerelement<LedAnzeige>("ledHeizspannungNachregeln")->setActive(r.ledHeizung);
+        m_live->ledNachregeln[0]->setActive(r.ledHeizung);
         if (geraet().karteVersionA < kKartenVersion12Bit)
-            steuerelement<LedAnzeige>("ledAnodenspannungNachregeln")->setActive(r.ledAnode);
+            m_live->ledNachregeln[1]->setActive(r.ledAnode);
         if (geraet().karteVersionG2 < kKartenVersion12Bit)
-            steuerelement<LedAnzeige>("ledG2SpannungNachregeln")->setActive(r.ledG2);
+            m_live->ledNachregeln[2]->setActive(r.ledG2);
         if (verbindung().empfangsSperreEnde)
             return;
         StatischeErgebnisseAmpel();

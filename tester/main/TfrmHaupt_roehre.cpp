@@ -10,6 +10,8 @@
 #include "platform/prompt.h"
 #include "platform/shell.h"
 #include "tester/database/TfrmValdrixBilder.h"
+#include "tester/database/dokumente.h"
+#include "tester/database/roehrendbzustand.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/anbindung.h"
@@ -38,7 +40,6 @@
 #include <QTabWidget>
 #include <QTableWidgetItem>
 #include <QTimer>
-#include <QUrl>
 #include <QMouseEvent>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -352,8 +353,7 @@ void TfrmHaupt::RoehrendatenLadenExecute()
         e->vrmPa->setCaption(doppel ? QStringLiteral("Pa1") : QStringLiteral("Pa"));
         e->vrmPg2->setCaption(doppel ? QStringLiteral("Pa2") : QStringLiteral("Pg2"));
     }
-    const QString pfad = QDir(programmOrdner()).filePath(QStringLiteral("Dokumente/") + DateinameBereinigen(roehre().nameZuLaden)
-                                                         + QStringLiteral("/remarks.pdf"));
+    const QString pfad = QDir(RoehrenDateianlagenpfad(programmOrdner(), roehre().nameZuLaden)).filePath(QStringLiteral("remarks.pdf"));
     if (QFileInfo::exists(pfad)) {
         btnRemarksToTube->setEnabled(true);
         if (roehre().remarksLetzteRoehre != roehre().nameZuLaden)
@@ -442,8 +442,15 @@ void TfrmHaupt::btnAktRoehreClick()
         Prompt::zeigen(d.nameZuLaden + Meldungstext(21));
         d.ladeStatus = 3;
     } else {
-        // The record editor comes with the tube database windows; until then the window of
-        // that name is shown as it is.
+        // The record editor shows this one record, with the record locks of the operator.
+        RoehrenDbZustand &z = roehrenDb();
+        z.aktuellerDatensatz = static_cast<qint32>(satz);
+        z.neuerDatensatzAngefordert = false;
+        z.aktuelleRoehreModus = true;
+        z.listenGeladen = false;
+        z.sperrPfad = QStringLiteral("Valdrix.dbf");
+        RechnerUndBenutzerHolen();
+        z.sperrBediener = bibliothek().benutzername;
         TfrmValdrixErweiterteAnzeige *e = geraet().erweiterteAnzeige ? frmErweiterteAnzeige() : nullptr;
         hide();
         if (e)
@@ -495,9 +502,7 @@ namespace {
 // never a program or a file.
 bool webAdresse(const QString &text)
 {
-    const QUrl u(text.trimmed(), QUrl::StrictMode);
-    const QString s = u.scheme().toLower();
-    return u.isValid() && (s == QLatin1String("http") || s == QLatin1String("https")) && !u.host().isEmpty();
+    return Shell::linkErlaubt(text, Shell::LinkArt::NurWeb);
 }
 } // namespace
 
@@ -522,8 +527,7 @@ void TfrmHaupt::btnRemarksToTubeClick()
         return;
     RoehrenDaten &d = roehre();
     d.remarksLetzteRoehre = d.nameZuLaden;
-    const QString pfad = QDir(programmOrdner()).filePath(QStringLiteral("Dokumente/") + DateinameBereinigen(d.nameZuLaden)
-                                                         + QStringLiteral("/remarks.pdf"));
+    const QString pfad = QDir(RoehrenDateianlagenpfad(programmOrdner(), d.nameZuLaden)).filePath(QStringLiteral("remarks.pdf"));
     QDir::setCurrent(programmOrdner());
     if (shellOeffnen)
         shellOeffnen(pfad);

@@ -25,6 +25,7 @@
 #include "platform/shell.h"
 #include "platform/ton.h"
 #include "tester/database/bildersuche.h"
+#include "tester/database/hersteller.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/device/schutzeinstellungen.h"
@@ -246,6 +247,9 @@ void TfrmHaupt::FormActivate()
         leserAusfuehren(l);
     // 25. The external-program buttons.
     ExeButtonTestenExecute();
+
+    // 26. The manufacturer list.
+    HerstellerListeLaden(bibliothek().programmordner);
 
     // 29. Temperature supervision on, instrument ranges.
     ueberwachung().temperaturUeberwachung = 1;

@@ -8,9 +8,12 @@
 
 #include "common/TfrmValdrix_Splash.h"
 #include "tester/device/TfrmHardwareTest.h"
+#include "tester/device/TfrmI2CSlaves.h"
 #include "tester/device/TfrmOptionen.h"
 #include "tester/device/TfrmOptionen2.h"
+#include "tester/device/TfrmPinRelais.h"
 #include "tester/device/TfrmRelaisSenden.h"
+#include "tester/device/TfrmSpannungenSenden.h"
 #include "tester/device/TfrmTemperaturOptionen.h"
 #include "tester/device/TfrmUeberspannungserkennung.h"
 #include "tester/device/TfrmValdrixBereiche.h"
@@ -35,7 +38,12 @@
 #include "tester/database/TfrmDbaseAbfrage.h"
 #include "tester/database/TfrmDbaseKurzabfrage.h"
 #include "tester/database/TfrmKyrillisch.h"
+#include "tester/database/TfrmDokumente.h"
+#include "tester/database/TfrmIDSucheInTubestock.h"
+#include "tester/database/TfrmTubestockHersteller.h"
 #include "tester/database/TfrmValdrixBilder.h"
+#include "tester/database/TfrmValdrixDBValdrixMaske.h"
+#include "tester/database/TfrmValdrix_FrageUeberschreiben.h"
 
 #include <QHash>
 #include <QPointer>
@@ -80,6 +88,11 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmDbaseKurzabfrage"), [] { return new TfrmDbaseKurzabfrage; }},
         {QStringLiteral("TfrmValdrixBilder"), [] { return new TfrmValdrixBilder; }},
         {QStringLiteral("TfrmKyrillisch"), [] { return new TfrmKyrillisch; }},
+        {QStringLiteral("TfrmTubestockHersteller"), [] { return new TfrmTubestockHersteller; }},
+        {QStringLiteral("TfrmValdrix_FrageUeberschreiben"), [] { return new TfrmValdrix_FrageUeberschreiben; }},
+        {QStringLiteral("TfrmIDSucheInTubestock"), [] { return new TfrmIDSucheInTubestock; }},
+        {QStringLiteral("TfrmDokumente"), [] { return new TfrmDokumente; }},
+        {QStringLiteral("TfrmValdrixDBValdrixMaske"), [] { return new TfrmValdrixDBValdrixMaske; }},
         {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
         {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
         {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},
@@ -96,6 +109,9 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrix_OptionenHeizung"), [] { return new TfrmValdrix_OptionenHeizung; }},
         {QStringLiteral("TfrmUeberspannungserkennung"), [] { return new TfrmUeberspannungserkennung; }},
         {QStringLiteral("TfrmTemperaturOptionen"), [] { return new TfrmTemperaturOptionen; }},
+        {QStringLiteral("TfrmSpannungenSenden"), [] { return new TfrmSpannungenSenden; }},
+        {QStringLiteral("TfrmPinRelais"), [] { return new TfrmPinRelais; }},
+        {QStringLiteral("TfrmI2CSlaves"), [] { return new TfrmI2CSlaves; }},
         {QStringLiteral("TfrmAG2Kennl"), [] { return new TfrmAG2Kennl; }},
         {QStringLiteral("TfrmKennlinienAuswerten"), [] { return new TfrmKennlinienAuswerten; }},
         {QStringLiteral("TfrmKennlinienauswahl"), [] { return new TfrmKennlinienauswahl; }},

@@ -220,10 +220,13 @@ void PortGridFuellen(StringGrid &grid, const QStringList &namen, const QList<Por
 void ComPortsSuchen(StringGrid &grid)
 {
     const QString ordner = verbindungsPort().programmordner();
+    // The system is asked once for its devices; the count, the records and the names
+    // come from that one list.
+    const QList<SystemPort> system = Portliste::systemPorts();
     QList<PortListenEintrag> eintraege;
-    const int anzahl = SchnittstellenAuflisten(nullptr, 0, ordner);
-    SchnittstellenAuflisten(&eintraege, anzahl + 1, ordner);
-    PortGridFuellen(grid, SchnittstellenNamen(ordner), eintraege);
+    const int anzahl = SchnittstellenAuflisten(system, nullptr, 0, ordner);
+    SchnittstellenAuflisten(system, &eintraege, anzahl + 1, ordner);
+    PortGridFuellen(grid, SchnittstellenNamen(system, ordner), eintraege);
 }
 
 void RichtigenComPortSuchen(const StringGrid &grid)

@@ -9,6 +9,7 @@
 #include "platform/prompt.h"
 #include "platform/stringgrid.h"
 #include "tester/database/kyrillisch.h"
+#include "tester/database/roehreneditor.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/roehrendaten.h"
@@ -79,11 +80,6 @@ int KennlinienParameterZeile(int art, int kurve)
     if (art < 0 || art > 2 || kurve < 1 || kurve > 3)
         return 0;
     return zeilen[art][kurve - 1];
-}
-
-QString RoehrenWebseiteBasis()
-{
-    return QStringLiteral("https://tubedata.valdrix.de");
 }
 
 QString RoehrenWebLink(const QString &name)
@@ -161,38 +157,11 @@ bool RoehrenLogik::testErlaubt(int spalte) const
 
 void RoehrenLogik::AuswahllistenFuellen()
 {
+    const Auswahllisten a = AuswahllistenLesen();
     StartListen &l = startListen();
-    l.systemarten.clear();
-    if (dbase2_open(QStringLiteral("ZelArt.dbf")) == 1) {
-        for (quint32 i = 0; i < dbase().inst2.anzahl; ++i) {
-            dbase2_read(i);
-            const QString n = dbase2_feldtext(0);
-            if (!n.isEmpty() && !n.startsWith(QLatin1Char('~')))
-                l.systemarten << n;
-        }
-        dbase2_close();
-    }
-    l.sockel.clear();
-    if (dbase2_open(QStringLiteral("ZelSockel.dbf")) == 1) {
-        for (quint32 i = 0; i < dbase().inst2.anzahl; ++i) {
-            dbase2_read(i);
-            const QString n = dbase2_feldtext(0);
-            if (!n.isEmpty())
-                l.sockel << n;
-        }
-        dbase2_close();
-    }
-    l.regenerierModi = QStringList{QString()};
-    if (dbase2_open(QStringLiteral("Regeneri.dbf")) == 1) {
-        for (quint32 i = 0; i < dbase().inst2.anzahl; ++i) {
-            dbase2_read(i);
-            const QString n = dbase2_feldtext(0);
-            const QString name = dbase2_feldtext(1);
-            if (!n.isEmpty())
-                l.regenerierModi << n + QStringLiteral("   ") + name;
-        }
-        dbase2_close();
-    }
+    l.systemarten = a.systemarten;
+    l.sockel = a.sockel;
+    l.regenerierModi = a.regenerierModi;
 }
 
 void RoehrenLogik::ZeilentitelSchreiben()

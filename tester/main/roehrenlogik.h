@@ -5,6 +5,7 @@
 // the tube table with its comparison-tube links, the plausibility checks, the curve
 // recording defaults, the kind-dependent titles and the per-tube parameter files.
 // The main window hands its grids and a few hooks; tests use memory grids.
+#include "tester/database/webadressen.h"
 #include "tester/main/meldungsstil.h"
 #include "common/texthilfen.h"
 
@@ -40,8 +41,8 @@ QString KennlinienSerie(int system, int art, int kurve);
 QString KennlinienSerieG2(int system, int art, int kurve);
 int KennlinienParameterZeile(int art, int kurve);
 
-// The link built for web link B when the record has none.
-QString RoehrenWebseiteBasis();
+// The link built for web link B when the record has none (the site is that of
+// tester/database/webadressen.h).
 QString RoehrenWebLink(const QString &name);
 
 // Version texts compared as numbers from the left; a missing part counts 0, an empty

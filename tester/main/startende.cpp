@@ -3,6 +3,7 @@
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
 #include "tester/device/bereichseinstellungen.h"
+#include "tester/device/kalibrierdaten.h"
 #include "tester/device/optionen.h"
 #include "tester/device/optionen2.h"
 #include "tester/tests/ergebnisraster.h"
@@ -197,7 +198,7 @@ QVector<StartLeser> &StartEinstellungsLeser()
 QVector<StartLeser> &StartGeraeteLeser()
 {
     static QVector<StartLeser> liste = {
-        {"Kalibrierdaten.dat", StartOrdner::LokaleEinstellungen, nullptr}, // KalibrierdatenLaden
+        {"Kalibrierdaten.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { KalibrierdatenLaden(p); }},
         {"Valdrix.opt", StartOrdner::LokaleEinstellungen, [](const QString &p) { OptionenLaden(p); }},
         {"Kurzschluss.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { KurzschlussLaden(p); }},
     };

@@ -9,7 +9,7 @@
 #include "tester/main/roehrendaten.h"
 #include "tester/main/verbindung.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -71,7 +71,10 @@ void ueberwachungZuruecksetzen()
 QString ZahlGruppiert(double wert, int nachkommastellen)
 {
     QString s = QString::number(std::fabs(wert), 'f', nachkommastellen);
-    const bool negativ = wert < 0.0 && s.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    // A value that rounds to zero shows no sign.
+    const bool negativ = wert < 0.0 && std::any_of(s.cbegin(), s.cend(), [](QChar c) {
+                             return c >= QLatin1Char('1') && c <= QLatin1Char('9');
+                         });
     const int punkt = s.indexOf(QLatin1Char('.'));
     QString ganz = punkt < 0 ? s : s.left(punkt);
     const QString rest = punkt < 0 ? QString() : s.mid(punkt + 1);

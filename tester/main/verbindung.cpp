@@ -142,6 +142,7 @@ bool rahmenSchreiben(const Protokoll::Rahmen &r, LaufendeSendung *sendung)
     for (std::uint8_t b : r)
         if (!z.port->schreibeZeichen(static_cast<char>(b)))
             return false;
+    z.gesendet = r;
     if (sendung)
         sendung->schreibzeiten.push_back(echtzeitMs());
     return true;

@@ -73,6 +73,7 @@ struct VerbindungsZustand {
     bool testmodus = false;            // no hardware: nothing is sent
     int abbruchcode = 0;
     Protokoll::Rahmen echo{0, 0, 0};   // last echo frame, status 0 = none
+    Protokoll::Rahmen gesendet{0, 0, 0}; // last frame written to the tester (test panels)
     bool sendeAktivitaet = false;      // lights ledMidiOut
     int wiederholungen = 0;            // resends of the current command
     int wiederholungenGesamt = 0;      // resends since program start

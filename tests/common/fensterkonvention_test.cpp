@@ -123,15 +123,12 @@ TEST_F(Fensterkonvention, GepinnterOffscreenBildschirm)
                              .arg(f.bildschirm)
                              .toLatin1());
         QProcess kind;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + konfig);
-        env.insert("VALDRIX_KIND_FENSTERTEST", ordner.pfad());
-        env.insert("VALDRIX_KIND_HOEHENDATEI", QString::fromLatin1(f.hoehendatei));
-        env.insert("VALDRIX_KIND_BILDSCHIRM", QString::number(f.bildschirm));
-        env.insert("VALDRIX_KIND_ZAEHLER", QString::number(f.zaehler));
-        kind.setProcessEnvironment(env);
-        kind.start(QCoreApplication::applicationFilePath(),
-                   {"--gtest_filter=FensterkonventionKind.*", "--gtest_also_run_disabled_tests"});
+        TestHilfen::selbstStarten(kind, "FensterkonventionKind.*",
+                                  {{"QT_QPA_PLATFORM", "offscreen:configfile=" + konfig},
+                                   {"VALDRIX_KIND_FENSTERTEST", ordner.pfad()},
+                                   {"VALDRIX_KIND_HOEHENDATEI", QString::fromLatin1(f.hoehendatei)},
+                                   {"VALDRIX_KIND_BILDSCHIRM", QString::number(f.bildschirm)},
+                                   {"VALDRIX_KIND_ZAEHLER", QString::number(f.zaehler)}});
         ASSERT_TRUE(kind.waitForFinished(60000));
         const QByteArray ausgabe = kind.readAllStandardOutput();
         EXPECT_EQ(kind.exitCode(), 0) << f.bildschirm << " " << ausgabe.toStdString();

@@ -65,6 +65,25 @@ TEST_F(TextHilfen, DoubleNachPufferFormatiert)
     }
 }
 
+TEST_F(TextHilfen, FestkommaMitGenauigkeitUndStellen)
+{
+    deutsch();
+    struct Fall {
+        double wert;
+        int praezision;
+        int stellen;
+        const char *text;
+    };
+    const Fall faelle[] = {
+        {276.04, 3, 1, "276,0"},   {45.098, 3, 1, "45,1"},   {-45.098, 3, 1, "-45,1"}, {5.098, 3, 1, "5,1"},
+        {0.4, 3, 1, "0,4"},        {0.0, 3, 1, "0,0"},       {-0.0004, 15, 3, "0,000"}, {10.0, 15, 3, "10,000"},
+        {-2.3456, 15, 3, "-2,346"}, {1234.5, 3, 1, "1,23E+03"},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(FestkommaText(f.wert, f.praezision, f.stellen), QString::fromLatin1(f.text))
+            << f.wert << " " << f.praezision << " " << f.stellen;
+}
+
 TEST_F(TextHilfen, Runden)
 {
     EXPECT_EQ(Runden2(1.005), 1.0);

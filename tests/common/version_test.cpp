@@ -2,32 +2,14 @@
 #include "common/texthilfen.h"
 #include "common/version.h"
 #include "hilfen.h"
+#include "tests/support/desktopfaenger.h"
 
 #include <QDesktopServices>
 #include <QLabel>
 #include <QTest>
 #include <QUrl>
 
-namespace {
-// Takes the URLs the desktop would open, so no browser or mail program starts.
-class UrlFaenger : public QObject {
-    Q_OBJECT
-public:
-    UrlFaenger()
-    {
-        for (const char *s : {"mailto", "http", "https"})
-            QDesktopServices::setUrlHandler(QLatin1String(s), this, "oeffnen");
-    }
-    ~UrlFaenger() override
-    {
-        for (const char *s : {"mailto", "http", "https"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(s));
-    }
-    QList<QUrl> urls;
-public slots:
-    void oeffnen(const QUrl &u) { urls.append(u); }
-};
-} // namespace
+using UrlFaenger = TestHilfen::DesktopFaenger;
 
 using Versionsinfo = ProgrammordnerTest;
 
@@ -96,4 +78,3 @@ TEST_F(Versionsinfo, LinksOeffnenMailUndWebseite)
     EXPECT_EQ(faenger.urls[1].toString(), Version::webadresse());
 }
 
-#include "version_test.moc"

@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the tagged value readers the way a settings file is read:
 // integers, doubles, texts and a grid with a bound, until the data is used up; then to the
-// readers of the range settings, the options, options 2, the thresholds, the autostart file
-// and the regulation, delay and protective-limit files, each from the start.
+// readers of the range settings, the calibration data, the options, options 2, the
+// thresholds, the autostart file and the regulation, delay and protective-limit files,
+// each from the start.
 #include "common/tagdatei.h"
 #include "common/zustand.h"
 #include "platform/stringgrid.h"
 #include "tester/device/bereichseinstellungen.h"
+#include "tester/device/kalibrierdaten.h"
 #include "tester/device/optionen.h"
 #include "tester/device/optionen2.h"
 #include "tester/special/autostartdatei.h"
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         GridLaden(grid, datei, 64);
         IntLaden(datei);
     }
-    for (void (*leser)(QIODevice &) : {BereichseinstellungenLesen, OptionenLesen, Optionen2Lesen}) {
+    for (void (*leser)(QIODevice &) : {BereichseinstellungenLesen, KalibrierdatenLesen, OptionenLesen, Optionen2Lesen}) {
         datei.seek(0);
         leser(datei);
     }

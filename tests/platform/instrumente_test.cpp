@@ -6,6 +6,8 @@
 #include "platform/pfeil.h"
 #include "platform/zeigerinstrument.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
@@ -90,6 +92,47 @@ TEST(Instrumente, LauftextLaeuftUndKommtWieder)
     EXPECT_TRUE(t.active());
     t.setActive(false);
     EXPECT_FALSE(t.active());
+}
+
+// The banner draws its text once into a picture and moves it: every step shows the same
+// pixels as drawing the text at that place, also after the caption, colour, font or size
+// changed and with the text partly outside on either side.
+TEST(Instrumente, LauftextZeigtDieselbenPixelWieGezeichneterText)
+{
+    Lauftext t;
+    t.resize(180, 22);
+    t.setCaption(QStringLiteral("Testmodus - ohne Hardware"));
+    auto gezeichnet = [&t] {
+        QImage bild(t.size(), QImage::Format_RGB32);
+        bild.fill(Qt::black);
+        QPainter p(&bild);
+        p.setFont(t.font());
+        p.setPen(t.textFarbe());
+        const int breite = t.fontMetrics().horizontalAdvance(t.caption());
+        p.drawText(QRect(t.versatz(), 0, breite + 2, t.height()), Qt::AlignVCenter, t.caption());
+        return bild;
+    };
+    auto gezeigt = [&t] { return t.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    auto vergleichen = [&](const char *fall) {
+        for (int i = 0; i < 60; ++i) {
+            SCOPED_TRACE(fall);
+            ASSERT_EQ(gezeigt(), gezeichnet()) << "versatz " << t.versatz();
+            for (int k = 0; k < 7; ++k)
+                t.schritt();
+        }
+    };
+    vergleichen("Anfang");
+    t.setCaption(QStringLiteral("Änderung: längerer Text im Lauftext"));
+    vergleichen("neuer Text");
+    t.setTextFarbe(Qt::yellow);
+    vergleichen("neue Farbe");
+    QFont f = t.font();
+    f.setPointSize(f.pointSize() + 3);
+    f.setBold(true);
+    t.setFont(f);
+    vergleichen("neue Schrift");
+    t.resize(120, 30);
+    vergleichen("neue Groesse");
 }
 
 TEST(Instrumente, NetztasteRastet)

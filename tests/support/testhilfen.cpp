@@ -5,6 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QProcess>
+#include <QWidget>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -57,6 +62,16 @@ QByteArray bytes(const QString &h)
     return QByteArray::fromHex(h.toLatin1());
 }
 
+void selbstStarten(QProcess &p, const QString &filter, const QList<QPair<QString, QString>> &umgebung)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, wert] : umgebung)
+        env.insert(name, wert);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_also_run_disabled_tests")});
+}
+
 QString quellordner() { return QStringLiteral(VALDRIX_QUELLEN_PFAD); }
 QString programmordner() { return QStringLiteral(VALDRIX_PROGRAMMORDNER_PFAD); }
 
@@ -82,3 +97,27 @@ DateigroessenGrenze::~DateigroessenGrenze()
 }
 
 } // namespace TestHilfen
+
+bool TestHilfen::ablegen(QWidget *ziel, const QList<QUrl> &urls)
+{
+    QMimeData daten;
+    daten.setUrls(urls);
+    const QPoint p = ziel->rect().center();
+    QDragEnterEvent eintritt(p, Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ziel, &eintritt);
+    QDropEvent ablage(QPointF(p), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ziel, &ablage);
+    return ablage.isAccepted();
+}
+
+QList<QByteArray> TestHilfen::korpus(const QString &name)
+{
+    const QDir ordner(QDir(quellordner()).filePath(QStringLiteral("tests/fuzz/") + name));
+    QList<QByteArray> saaten;
+    for (const QString &n : ordner.entryList(QDir::Files)) {
+        QFile f(ordner.filePath(n));
+        if (f.open(QIODevice::ReadOnly))
+            saaten << f.readAll();
+    }
+    return saaten;
+}

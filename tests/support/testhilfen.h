@@ -2,8 +2,14 @@
 // Small fixtures shared by the tests.
 #include <memory>
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
+
+class QProcess;
+class QWidget;
 
 namespace TestHilfen {
 
@@ -46,6 +52,18 @@ private:
 // "69 04 00 00" style hex of bytes, and back.
 QString hex(const QByteArray &bytes);
 QByteArray bytes(const QString &hex);
+
+// The files of a fuzz corpus below tests/fuzz (the bounded fuzz runs of the tests).
+QList<QByteArray> korpus(const QString &name);
+
+// Drops the URLs on the widget as a mouse drag does (enter, then the drop); true when the
+// drop was accepted.
+bool ablegen(QWidget *ziel, const QList<QUrl> &urls);
+
+// Starts this test program once more in p (the other workstation or the child process
+// of a test), running only the tests of `filter`, disabled ones too, with this process's
+// environment plus `umgebung`.
+void selbstStarten(QProcess &p, const QString &filter, const QList<QPair<QString, QString>> &umgebung);
 
 // The folder of the source tree and of the built program folder.
 QString quellordner();

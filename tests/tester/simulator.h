@@ -6,10 +6,14 @@
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/verbindung.h"
 #include "tests/support/testhilfen.h"
+#include "tests/tester/zustand.h"
 #include "tools/tester-sim/testersim.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
 
 inline ::testing::AssertionResult SimulatorVerbinden(TesterSimulation::Simulator &sim, const TestHilfen::TempOrdner &ordner,
                                                      int firmware = 95, int grenzeMs = 15000)
@@ -37,3 +41,34 @@ inline void ZwoelfBitKartenWieSimulator()
     g.bereichG2 = {0.1, 0, 0, 400.0};
     g.bereichG3 = {0.025, 0, 0, 100.0};
 }
+
+// A started simulator on the link with the program-wide state reset around each test.
+// vorbereiten() sets the simulator up before it starts; senden() sends commands and expects
+// each one confirmed.
+class SimulatorAmLink : public ::testing::Test {
+protected:
+    explicit SimulatorAmLink(const TesterSimulation::Optionen &optionen = {}) : sim(optionen) {}
+
+    TesterSimulation::Simulator sim;
+    TestHilfen::TempOrdner ordner;
+
+    virtual void vorbereiten() {}
+    void SetUp() override
+    {
+        TesterZustandZuruecksetzen();
+        vorbereiten();
+        ASSERT_TRUE(sim.starten());
+        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
+    }
+    void TearDown() override
+    {
+        verbindungZuruecksetzen();
+        sim.stoppen();
+        TesterZustandZuruecksetzen();
+    }
+    void senden(std::initializer_list<std::pair<int, int>> befehle)
+    {
+        for (auto [b, w] : befehle)
+            ASSERT_EQ(MidiSenden(b, w), 0) << b;
+    }
+};

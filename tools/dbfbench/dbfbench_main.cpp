@@ -1,9 +1,20 @@
-// Full scan and query over a 20,000-record table with 122 fields like the tube table,
-// and the same full scan with shapelib's DBFReadStringAttribute; the query form's OK run
-// with the query of BM_EngineAbfrage (goal: at most 1.3 times BM_EngineAbfrage) and the
-// quick search for "E*", about 10,000 hits with the grid fill and sort (goal: at most
-// BM_EngineVollerDurchlauf).
-//   dbfbench [--benchmark_filter=...]
+// dBASE benchmark (not a test) over a generated 20,000-record table with 122 fields like
+// the tube table, every field filled. Each measure runs once per round, the measures in
+// turn, so that all of them see the same load; the medians of the process CPU time give
+// the ratios against their anchors, measured in the same run:
+//   scan         the engine's full scan, every field read as text (dbase_feldtext)
+//                against shapelib's DBFReadStringAttribute loop over the same file;
+//                target at most 1.0
+//   query        2 criteria and 2 sort fields as the program runs it (QApplication, the
+//                query's own event pumping) against the engine's full scan; target at
+//                most 1.0
+//   query form   the query window's OK with the same query against the query; goal at
+//                most 1.3
+//   quick search "E*" in its window (about 10,000 hits, grid fill and sort) against the
+//                engine's full scan; goal at most 1.0
+// The fixed pauses of the query and the quick search (100, 100 and 150 ms of program time)
+// are not part of what is measured: the program clock runs fast.
+//   dbfbench [rounds]      (default 15)
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
 #include "common/zustand.h"
@@ -17,10 +28,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
 #include <shapefil.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -46,170 +64,170 @@ QVector<DbaseFeldDefinition> roehrenFelder()
     return f;
 }
 
-struct Tabelle {
-    QTemporaryDir ordner;
-    QString pfad;
-    Tabelle()
-    {
-        pfad = ordner.filePath(QStringLiteral("Valdrix.dbf"));
-        DbaseTabelleAnlegen(pfad, roehrenFelder(), 0);
-        DbaseInstanz t(1);
-        t.open(pfad);
-        const char *vorsilben[] = {"EF", "ECC", "EL", "6L", "PCL", "0A", "EZ", "UCH"};
-        for (int r = 0; r < kSaetze; ++r) {
-            t.satz.fill(' ');
-            for (int i = 0; i < t.anzahlFelder; ++i) {
-                switch (t.felder[i].typ) {
-                case 'C':
-                    t.trText(i, i == 0 ? QStringLiteral("%1%2").arg(QLatin1String(vorsilben[r % 8])).arg(r)
-                                       : QStringLiteral("Text %1 zu Feld %2").arg(r).arg(i));
-                    break;
-                case 'L':
-                    t.trText(i, r % 3 ? QStringLiteral("ja") : QStringLiteral("nein"));
-                    break;
-                case 'D':
-                    t.trText(i, QStringLiteral("15.06.1962"));
-                    break;
-                default:
-                    t.trText(i, QString::number((r * 37 + i) % 1000 / 7.0, 'f', 3));
-                }
+QString tabelleAnlegen(const QString &ordner)
+{
+    const QString pfad = QDir(ordner).filePath(QStringLiteral("Valdrix.dbf"));
+    DbaseTabelleAnlegen(pfad, roehrenFelder(), 0);
+    DbaseInstanz t(1);
+    t.open(pfad);
+    const char *vorsilben[] = {"EF", "ECC", "EL", "6L", "PCL", "0A", "EZ", "UCH"};
+    for (int r = 0; r < kSaetze; ++r) {
+        t.satz.fill(' ');
+        for (int i = 0; i < t.anzahlFelder; ++i) {
+            switch (t.felder[i].typ) {
+            case 'C':
+                t.trText(i, i == 0 ? QStringLiteral("%1%2").arg(QLatin1String(vorsilben[r % 8])).arg(r)
+                                   : QStringLiteral("Text %1 zu Feld %2").arg(r).arg(i));
+                break;
+            case 'L':
+                t.trText(i, r % 3 ? QStringLiteral("ja") : QStringLiteral("nein"));
+                break;
+            case 'D':
+                t.trText(i, QStringLiteral("15.06.1962"));
+                break;
+            default:
+                t.trText(i, QString::number((r * 37 + i) % 1000 / 7.0, 'f', 3));
             }
-            t.write(t.anzahl);
         }
+        t.write(t.anzahl);
     }
-};
-
-Tabelle &tabelle()
-{
-    static Tabelle t;
-    return t;
+    return pfad;
 }
 
-void BM_EngineVollerDurchlauf(benchmark::State &state)
+double cpuMs()
 {
-    const QString pfad = tabelle().pfad;
-    for (auto _ : state) {
-        dbase_open(pfad);
-        const DbaseInstanz &t = dbase().inst1;
-        for (quint32 r = 0; r < t.anzahl; ++r) {
-            dbase_readMulti(r);
-            for (int f = 0; f < t.anzahlFelder; ++f)
-                benchmark::DoNotOptimize(dbase_feldtext(f));
-        }
-        dbase_close();
-    }
-    state.SetItemsProcessed(state.iterations() * kSaetze);
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-void BM_ShapelibVollerDurchlauf(benchmark::State &state)
+double median(std::vector<double> v)
 {
-    const QByteArray pfad = tabelle().pfad.toLocal8Bit();
-    for (auto _ : state) {
-        DBFHandle h = DBFOpen(pfad.constData(), "rb");
-        const int saetze = DBFGetRecordCount(h);
-        const int felder = DBFGetFieldCount(h);
-        for (int r = 0; r < saetze; ++r)
-            for (int f = 0; f < felder; ++f)
-                benchmark::DoNotOptimize(DBFReadStringAttribute(h, r, f));
-        DBFClose(h);
-    }
-    state.SetItemsProcessed(state.iterations() * kSaetze);
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The query both query benchmarks run: slot and text.
+// The query of the query measures: slot and text.
 const std::pair<int, const char *> kAbfrage[] = {{1, "NAME"}, {2, "="},  {3, "E*"},     {4, "F1"},
                                                  {5, ">"},    {6, "50"}, {25, "F2"}, {26, "NAME"}};
 
-void BM_EngineAbfrage(benchmark::State &state)
-{
-    const QString pfad = tabelle().pfad;
-    DbaseZustand &z = dbase();
-    for (QString &t : z.abfrageTexte)
-        t.clear();
-    for (const auto &[slot, text] : kAbfrage)
-        z.abfrageTexte[slot] = QString::fromLatin1(text);
-    z.grossKlein = 0;
-    MemoryGrid grid(3, 1, 0, 0);
-    for (auto _ : state) {
-        dbase_open(pfad);
-        dbase_kriterienpruefen();
-        dbase_abfrage(grid);
-        benchmark::DoNotOptimize(z.trefferanzahl);
-        dbase_close();
-    }
-    state.counters["hits"] = z.trefferanzahl;
-    state.SetItemsProcessed(state.iterations() * kSaetze);
-}
-
-// The query form's OK: the form's texts into the definition, the check, the run into the
-// hidden hit grid and the saved last query, with the progress timer running.
-void BM_FormularAbfrage(benchmark::State &state)
-{
-    const QString pfad = tabelle().pfad;
-    QDir::setCurrent(tabelle().ordner.path());
-    dbase().grossKlein = 0;
-    TfrmDbaseAbfrage form;
-    for (auto _ : state) {
-        dbase_open(pfad);
-        for (int n = 1; n <= 27; ++n)
-            form.cboSetzen(n, QString());
-        for (const auto &[slot, text] : kAbfrage)
-            form.cboSetzen(slot, QString::fromLatin1(text));
-        form.btnOKClick();
-        benchmark::DoNotOptimize(dbase().trefferanzahl);
-        dbase_close();
-    }
-    state.counters["hits"] = dbase().trefferanzahl;
-    state.SetItemsProcessed(state.iterations() * kSaetze);
-}
-
-// The quick search for "E*" in its window: scan, sort and the fill of the visible hit grid.
-void BM_KurzsucheE(benchmark::State &state)
-{
-    const QString pfad = tabelle().pfad;
-    const KurzabfrageTexte t = AnbindungKurzabfrageTexte();
-    *t.suchfeld = QStringLiteral("NAME");
-    *t.zusatzfeld = QStringLiteral("F3");
-    *t.suchtext = QStringLiteral("E");
-    dbase().grossKlein = 0;
-    dbase_open(pfad);
-    TfrmDbaseKurzabfrage fenster;
-    fenster.show();
-    QCoreApplication::processEvents();
-    dbase_close();
-    for (auto _ : state) {
-        dbase_open(pfad);
-        *t.suchtext = QStringLiteral("E");
-        fenster.DBaseKurzabfrageListeLadenExecute();
-        benchmark::DoNotOptimize(fenster.grdDbaseKurzabfrage->rowCount());
-        dbase_close();
-    }
-    state.counters["hits"] = fenster.grdDbaseKurzabfrage->rowCount();
-    fenster.hide();
-    state.SetItemsProcessed(state.iterations() * kSaetze);
-}
-
-BENCHMARK(BM_EngineVollerDurchlauf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShapelibVollerDurchlauf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineAbfrage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FormularAbfrage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KurzsucheE)->Unit(benchmark::kMillisecond);
+struct Messung {
+    Messung(const char *n, std::function<void()> l) : name(n), lauf(std::move(l)) {}
+    const char *name;
+    std::function<void()> lauf;
+    std::vector<double> cpu, wand;
+    double ergebnis = 0; // characters read or hits, to show what ran
+};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Windows on the offscreen platform; messages go nowhere, and the fixed pauses of the
-    // query (100, 100 and 150 ms of program time) are not part of what is measured.
+    // Windows on the offscreen platform unless one is chosen; messages go nowhere.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int runden = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     Prompt::SkriptPrompter still;
     Prompt::setzen(&still);
     Uhr::setzeFaktor(1e6);
     formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    QTemporaryDir ordner;
+    const QString pfad = tabelleAnlegen(ordner.path());
+    const QByteArray pfadLokal = QFile::encodeName(pfad);
+    QDir::setCurrent(ordner.path());
+    DbaseZustand &z = dbase();
+    z.grossKlein = 0;
+
+    TfrmDbaseAbfrage form;
+    const KurzabfrageTexte kurz = AnbindungKurzabfrageTexte();
+    *kurz.suchfeld = QStringLiteral("NAME");
+    *kurz.zusatzfeld = QStringLiteral("F3");
+    *kurz.suchtext = QStringLiteral("E");
+    dbase_open(pfad);
+    TfrmDbaseKurzabfrage kurzsuche;
+    kurzsuche.show();
+    QCoreApplication::processEvents();
+    dbase_close();
+    MemoryGrid grid(3, 1, 0, 0);
+
+    std::vector<Messung> messungen;
+    messungen.reserve(5);
+    messungen.emplace_back("engine full scan", [&] {
+                             dbase_open(pfad);
+                             const DbaseInstanz &t = z.inst1;
+                             qsizetype zeichen = 0;
+                             for (quint32 r = 0; r < t.anzahl; ++r) {
+                                 dbase_readMulti(r);
+                                 for (int f = 0; f < t.anzahlFelder; ++f)
+                                     zeichen += dbase_feldtext(f).size();
+                             }
+                             messungen[0].ergebnis = double(zeichen);
+                             dbase_close();
+                         });
+    messungen.emplace_back("shapelib full scan", [&] {
+                             DBFHandle h = DBFOpen(pfadLokal.constData(), "rb");
+                             const int saetze = DBFGetRecordCount(h);
+                             const int felder = DBFGetFieldCount(h);
+                             size_t zeichen = 0;
+                             for (int r = 0; r < saetze; ++r)
+                                 for (int f = 0; f < felder; ++f)
+                                     zeichen += std::strlen(DBFReadStringAttribute(h, r, f));
+                             messungen[1].ergebnis = double(zeichen);
+                             DBFClose(h);
+                         });
+    messungen.emplace_back("query", [&] {
+                             for (QString &t : z.abfrageTexte)
+                                 t.clear();
+                             for (const auto &[slot, text] : kAbfrage)
+                                 z.abfrageTexte[slot] = QString::fromLatin1(text);
+                             dbase_open(pfad);
+                             dbase_kriterienpruefen();
+                             dbase_abfrage(grid);
+                             messungen[2].ergebnis = z.trefferanzahl;
+                             dbase_close();
+                         });
+    messungen.emplace_back("query form", [&] {
+                             dbase_open(pfad);
+                             for (int n = 1; n <= 27; ++n)
+                                 form.cboSetzen(n, QString());
+                             for (const auto &[slot, text] : kAbfrage)
+                                 form.cboSetzen(slot, QString::fromLatin1(text));
+                             form.btnOKClick();
+                             messungen[3].ergebnis = z.trefferanzahl;
+                             dbase_close();
+                         });
+    messungen.emplace_back("quick search", [&] {
+                             dbase_open(pfad);
+                             *kurz.suchtext = QStringLiteral("E");
+                             kurzsuche.DBaseKurzabfrageListeLadenExecute();
+                             messungen[4].ergebnis = kurzsuche.grdDbaseKurzabfrage->rowCount();
+                             dbase_close();
+                         });
+
+    std::printf("dbfbench: %d records of %d fields, every field filled; %d rounds, process CPU time\n", kSaetze,
+                int(roehrenFelder().size()), runden);
+    for (int runde = -1; runde < runden; ++runde)
+        for (Messung &m : messungen) {
+            QElapsedTimer wand;
+            wand.start();
+            const double vorher = cpuMs();
+            m.lauf();
+            if (runde < 0)
+                continue; // warm-up
+            m.cpu.push_back(cpuMs() - vorher);
+            m.wand.push_back(wand.nsecsElapsed() / 1e6);
+        }
+    for (const Messung &m : messungen)
+        std::printf("%-20s median %7.1f ms CPU, %7.1f ms wall  (%.0f)\n", m.name, median(m.cpu), median(m.wand),
+                    m.ergebnis);
+    auto verhaeltnis = [&](int a, int b, const char *was, const char *ziel) {
+        std::printf("ratio %-40s %.2f  (%s)\n", was, median(messungen[a].cpu) / median(messungen[b].cpu), ziel);
+    };
+    verhaeltnis(0, 1, "engine scan / shapelib scan:", "target <= 1.0");
+    verhaeltnis(2, 0, "query / engine scan:", "target <= 1.0");
+    verhaeltnis(3, 2, "query form / query:", "goal <= 1.3");
+    verhaeltnis(4, 0, "quick search / engine scan:", "goal <= 1.0");
     return 0;
 }

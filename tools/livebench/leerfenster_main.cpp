@@ -1,4 +1,10 @@
-// A bare window with one 10 ms timer: the reference of the live-value benchmark.
+// The bare window the benchmarks compare the tester program with: a Qt Widgets window of
+// 800 x 600 pixels and nothing else; with "--takt" it also runs one 10 ms timer (the
+// anchor of the idle benchmark). Started with VALDRIX_BEREIT it reports its first paint
+// as the programs do (platform/bereitmeldung.h); without it, it runs for the given seconds.
+//   leerfenster [--takt] [seconds]
+#include "platform/bereitmeldung.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -6,14 +12,22 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int sekunden = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 30;
+    const QStringList argumente = QCoreApplication::arguments().mid(1);
+    const bool takt = argumente.contains(QStringLiteral("--takt"));
+    int sekunden = 30;
+    for (const QString &a : argumente)
+        if (!a.startsWith(QLatin1String("--")))
+            sekunden = a.toInt();
     QWidget w;
     w.resize(800, 600);
+    BereitMeldung::einrichten(&w, [] { return true; });
     w.show();
     int ticks = 0;
     QTimer t;
     QObject::connect(&t, &QTimer::timeout, [&ticks] { ++ticks; });
-    t.start(10);
-    QTimer::singleShot(sekunden * 1000, &app, &QApplication::quit);
-    return app.exec() == 0 && ticks > 0 ? 0 : 1;
+    if (takt)
+        t.start(10);
+    if (!BereitMeldung::aktiv())
+        QTimer::singleShot(sekunden * 1000, &app, &QApplication::quit);
+    return app.exec() == 0 && (!takt || ticks > 0) ? 0 : 1;
 }

@@ -1,46 +1,48 @@
-// The main window at rest in test mode: the EF80's data of the current system, the
-// heater on and a measurement running, all three timers on, for the given seconds.
-#include "common/meldungstexte.h"
-#include "tester/main/schaltzustand.h"
-#include "platform/gridwidget.h"
-#include "tester/main/TfrmHaupt.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/regelung.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/ueberwachung.h"
-#include "tester/main/verbindung.h"
+// Idle CPU benchmark (not a test): the tester program as it runs in test mode after its
+// start-up (every window created, the test-mode banner scrolling, the live timers on) and
+// a bare window with one 10 ms timer, started side by side on the same display, so that
+// both see the same load; each measures its CPU time over the same number of seconds
+// after its ready point. Prints the medians over the runs and their ratio.
+//   livebench [seconds] [runs]      (default 30 and 3)
+#include "tools/startbench/programmlauf.h"
 
-#include <QApplication>
-#include <QTimer>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    const int sekunden = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 30;
-    StandardTexteSetzen();
-    haupt().einmalFlag = 1;
-    TfrmHaupt w;
-    w.show();
-    RoehrenDaten &r = roehre();
-    r.systemart = QStringLiteral("Pentode");
-    r.heizart = QStringLiteral("indirekt");
-    r.uh = 6.3;
-    r.ih = 0.3;
-    r.ua = 170.0;
-    r.ug1 = -2.0;
-    r.ug2 = 170.0;
-    r.ia = 10.0;
-    r.ig2 = 2.5;
-    r.hatG1 = r.hatG2 = 1;
-    w.grdRoehrenDaten->setCell(1, 23, QStringLiteral("170"));
-    w.grdRoehrenDaten->setCell(1, 24, QStringLiteral("-2"));
-    w.grdRoehrenDaten->setCell(1, 25, QStringLiteral("170"));
-    verbindung().testmodus = true;
-    verbindung().empfangsSperreStart = false;
-    ueberwachung().messungLaeuft = 1;
-    ueberwachung().temperaturUeberwachung = 1;
-    schaltung().regelungH = 1;
-    w.TimerEinschalten();
-    QTimer::singleShot(sekunden * 1000, &app, &QApplication::quit);
-    return app.exec();
+    QCoreApplication app(argc, argv);
+    const int sekunden = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    const int laeufe = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    QTemporaryDir ordner;
+    if (!ordner.isValid() || !Programmlauf::ordnerAnlegen(QStringLiteral(VX_VALDRIX), ordner.path()))
+        return 1;
+    std::printf("livebench: %d runs of %d s on %s, load %.1f\n", laeufe, sekunden, qPrintable(Programmlauf::anzeige()),
+                Programmlauf::last());
+    std::vector<double> cpuLeer, cpuValdrix;
+    for (int i = 0; i < laeufe; ++i) {
+        Programmlauf::Lauf leer(QStringLiteral(VX_LEERFENSTER), {QStringLiteral("--takt")}, ordner.path(), sekunden);
+        Programmlauf::Lauf valdrix(ordner.filePath(QStringLiteral("Valdrix")), {}, ordner.path(), sekunden);
+        for (Programmlauf::Lauf *l : {&leer, &valdrix})
+            if (!l->starten()) {
+                std::fprintf(stderr, "%s\n", qPrintable(l->fehler));
+                return 1;
+            }
+        for (Programmlauf::Lauf *l : {&leer, &valdrix})
+            if (!l->warten("bereit", 60000) || !l->warten("ende", (sekunden + 60) * 1000)) {
+                std::fprintf(stderr, "%s\n", qPrintable(l->fehler));
+                return 1;
+            }
+        cpuLeer.push_back(leer.cpuEndeMs - leer.cpuBereitMs);
+        cpuValdrix.push_back(valdrix.cpuEndeMs - valdrix.cpuBereitMs);
+        std::printf("run %d: bare window %.0f ms CPU, Valdrix %.0f ms CPU\n", i + 1, cpuLeer.back(), cpuValdrix.back());
+    }
+    const double leer = Programmlauf::median(cpuLeer);
+    const double valdrix = Programmlauf::median(cpuValdrix);
+    std::printf("CPU over %d s: bare window %.0f ms (%.2f %%), Valdrix %.0f ms (%.2f %%)\n", sekunden, leer,
+                leer / (10.0 * sekunden), valdrix, valdrix / (10.0 * sekunden));
+    std::printf("ratio Valdrix / bare window: %.2f, target <= 3; load %.1f\n", valdrix / leer, Programmlauf::last());
+    return 0;
 }

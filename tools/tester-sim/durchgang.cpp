@@ -1,5 +1,6 @@
 #include "tools/tester-sim/durchgang.h"
 
+#include <bit>
 #include <numeric>
 #include <sstream>
 
@@ -28,9 +29,12 @@ int pinLesen(const std::string &text)
     return p;
 }
 
-// Union-find over the ten pins.
+// The net's nodes: the six rails by their mask bit (0..5), then the pins 1..10 (6..15).
+constexpr int kSchienen = 6;
+
+// Union-find over the nodes of the net.
 struct Netze {
-    std::array<int, 10> eltern{};
+    std::array<int, kSchienen + 10> eltern{};
     Netze() { std::iota(eltern.begin(), eltern.end(), 0); }
     int wurzel(int i)
     {
@@ -40,6 +44,52 @@ struct Netze {
     }
     void verbinden(int a, int b) { eltern[static_cast<std::size_t>(wurzel(a))] = wurzel(b); }
 };
+
+int knotenPin(int pinIndex)
+{
+    return kSchienen + pinIndex;
+}
+int knotenSchiene(SchienenBit bit)
+{
+    return std::countr_zero(static_cast<unsigned>(bit));
+}
+
+// The tube's conducting paths between its pins.
+void roehrenPfade(Netze &n, const Durchgang &d, bool heizt)
+{
+    if (!d.bekannt()) {
+        for (int p = 1; p < 10; ++p)
+            n.verbinden(knotenPin(0), knotenPin(p));
+        return;
+    }
+    for (std::size_t s = 0; s < d.systeme.size(); ++s) {
+        const PinFunktionen &f = d.systeme[s];
+        const bool offen = s < d.heizungOffen.size() && d.heizungOffen[s];
+        int faden = -1; // a pin of this system's filament
+        for (int a = 0; a < 10; ++a) {
+            const std::string &fa = f[static_cast<std::size_t>(a)];
+            if (fa.empty() || fa == "IV")
+                continue;
+            // The same electrode on several pins is one conductor.
+            for (int b = a + 1; b < 10; ++b)
+                if (f[static_cast<std::size_t>(b)] == fa)
+                    n.verbinden(knotenPin(a), knotenPin(b));
+            if (heizpin(fa)) {
+                if (faden < 0)
+                    faden = a;
+                else if (!offen)
+                    n.verbinden(knotenPin(faden), knotenPin(a));
+            }
+        }
+        if (heizt && faden >= 0)
+            for (int p : d.heissSchluesse)
+                if (pinGueltig(p))
+                    n.verbinden(knotenPin(p - 1), knotenPin(faden));
+    }
+    for (const auto &[p, q] : d.schluesse)
+        if (pinGueltig(p) && pinGueltig(q))
+            n.verbinden(knotenPin(p - 1), knotenPin(q - 1));
+}
 
 } // namespace
 
@@ -69,48 +119,24 @@ Durchgang DurchgangNachProfil(const std::string &name)
     return d;
 }
 
-int Durchgangsbyte(const Durchgang &d, const int (&masken)[10], bool pruefer, bool heizt)
+int Durchgangsbyte(const Durchgang &d, const int (&masken)[10], const Schienenlage &lage)
 {
-    if (!pruefer || d.gezogen)
+    if (!lage.pruefer)
         return 0;
     Netze n;
-    for (std::size_t s = 0; s < d.systeme.size(); ++s) {
-        const PinFunktionen &f = d.systeme[s];
-        const bool offen = s < d.heizungOffen.size() && d.heizungOffen[s];
-        int faden = -1; // a pin of this system's filament
-        for (int a = 0; a < 10; ++a) {
-            const std::string &fa = f[static_cast<std::size_t>(a)];
-            if (fa.empty() || fa == "IV")
-                continue;
-            // The same electrode on several pins is one conductor.
-            for (int b = a + 1; b < 10; ++b)
-                if (f[static_cast<std::size_t>(b)] == fa)
-                    n.verbinden(a, b);
-            if (heizpin(fa)) {
-                if (faden < 0)
-                    faden = a;
-                else if (!offen)
-                    n.verbinden(faden, a);
-            }
-        }
-        if (heizt && faden >= 0)
-            for (int p : d.heissSchluesse)
-                if (pinGueltig(p))
-                    n.verbinden(p - 1, faden);
-    }
-    for (const auto &[p, q] : d.schluesse)
-        if (pinGueltig(p) && pinGueltig(q))
-            n.verbinden(p - 1, q - 1);
-    std::array<bool, 10> anode{}, andere{};
-    for (int i = 0; i < 10; ++i) {
-        const auto w = static_cast<std::size_t>(n.wurzel(i));
-        anode[w] = anode[w] || (masken[i] & 32) != 0;
-        andere[w] = andere[w] || (masken[i] & (16 | 2 | 8)) != 0;
-    }
-    for (std::size_t w = 0; w < 10; ++w)
-        if (anode[w] && andere[w])
-            return 1;
-    return 0;
+    for (int p = 0; p < 10; ++p)
+        for (int bit = 0; bit < kSchienen; ++bit)
+            if (masken[p] & (1 << bit))
+                n.verbinden(knotenPin(p), bit);
+    if (!d.gezogen)
+        roehrenPfade(n, d, lage.heizt);
+    const int anode = n.wurzel(knotenSchiene(kSchieneAnode));
+    const auto an = [&](SchienenBit s) { return n.wurzel(knotenSchiene(s)) == anode; };
+    // G1, ground and the switched-on G3 card hold the pair down.
+    const bool gehalten = an(kSchieneG1) || an(kSchieneMasse) || (lage.g3Ein && an(kSchieneG3));
+    if (an(kSchieneG2) && !gehalten)
+        return 1;
+    return an(kSchieneHeizung) && lage.heizspannung >= 3.0 ? 1 : 0;
 }
 
 bool DurchgangSchalten(Durchgang &d, const std::string &zeile)

@@ -1,11 +1,13 @@
 #pragma once
-// What the tester's continuity tester sees of the tube in the socket: conducting paths
-// between the socket pins. The filament of a system joins its "F1", "F2" and "FM" pins,
+// What the tester's continuity tester sees: one net of the six rails and the ten socket
+// pins. Each closed pin relay joins its pin to its rail; the tube in the socket joins pins
+// by its conducting paths. The filament of a system joins its "F1", "F2" and "FM" pins,
 // pins that carry the same electrode of one system are joined, and faults add shorts
 // between two pins, a pin that touches the filament only while the heater is hot, open
-// heaters and a pulled tube. The continuity byte (channel 11) is 1 while the tester is
-// switched on and a path joins a pin on the anode-card rail (32) with a pin on another
-// rail (16, 2 or 8).
+// heaters and a pulled tube. A tube whose pin layout is unknown joins all its pins.
+// The continuity byte (channel 11) is 1 while the tester is switched on and the anode
+// rail meets the G2 rail with neither G1, ground nor the switched-on G3 among them, or
+// meets the heater rail carrying 3 V or more.
 #include <array>
 #include <string>
 #include <utility>
@@ -32,9 +34,19 @@ PinFunktionen PinFunktionenAus(const std::string &liste);
 // The pin layout of a tube by name ("EF80", "ECC83"); unknown names give none.
 Durchgang DurchgangNachProfil(const std::string &name);
 
-// The continuity byte for the rail masks of pins 1..10, with the continuity tester on or
-// off and the heater with or without voltage.
-int Durchgangsbyte(const Durchgang &d, const int (&masken)[10], bool pruefer, bool heizt);
+// Rail bits of the pin relays' masks.
+enum SchienenBit : int { kSchieneG1 = 1, kSchieneMasse = 2, kSchieneG3 = 4, kSchieneHeizung = 8, kSchieneG2 = 16, kSchieneAnode = 32 };
+
+// How the rails stand while the continuity tester looks.
+struct Schienenlage {
+    bool pruefer = false;      // the continuity tester is on
+    bool heizt = false;        // the filament is heated (a hot short touches it)
+    double heizspannung = 0.0; // the true voltage on the heater rail
+    bool g3Ein = false;        // the G3 card's output relay is on
+};
+
+// The continuity byte for the rail masks of pins 1..10 (the relays as they really stand).
+int Durchgangsbyte(const Durchgang &d, const int (&masken)[10], const Schienenlage &lage);
 
 // One switch line of the simulator: "heater open|ok [S]", "short P Q" (pins), "short off"
 // (removes the pin shorts), "hotshort P", "hotshort off", "pull", "plug". False when the line is none of

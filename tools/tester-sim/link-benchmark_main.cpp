@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -54,6 +55,8 @@ int main(int argc, char **argv)
     if (verzoegerungen.empty())
         verzoegerungen = {10, 3, 0};
     constexpr double kLinieMs = 6 * 10 * 1000.0 / 19200.0; // frame and echo on the line
+    // The send delay runs while the frame and its echo are on the line: the floor of a
+    // command is the longer of the two.
     for (int d : verzoegerungen) {
         double ms = 0;
         int w = 0;
@@ -61,8 +64,9 @@ int main(int argc, char **argv)
             std::printf("paced, delay %d ms: failed\n", d);
             return 1;
         }
-        const double ziel = kLinieMs + d;
-        std::printf("paced 19200, delay %2d ms: %.3f ms per command (line + delay %.3f ms, ratio %.3f), resends %d\n",
+        const double ziel = std::max(kLinieMs, double(d));
+        std::printf("paced 19200, delay %2d ms: %.3f ms per command (floor max(line, delay) %.3f ms, ratio %.3f, "
+                    "target <= 1.1), resends %d\n",
                     d, ms, ziel, ms / ziel, w);
         if (!lauf(false, d, anzahl, ms, w)) {
             std::printf("unpaced, delay %d ms: failed\n", d);

@@ -16,6 +16,10 @@
 //   heater open|ok [S] | short P Q (pins) | hotshort P | hotshort off | pull | plug
 // Rail faults: load RAIL OHM (0 a short, -1 none) | limit RAIL MA (the card's current
 // limit) | excess RAIL VOLT (measured above set); RAIL one of h, a, g1, g2, g3.
+// Cards and channels: dazero RAIL STEPS (D/A zero of a 12-bit card) | cardleak a|g2 MA_PER_V
+// (no-load leakage) | channel CH OFFSET FACTOR FLOOR (errors of measuring channel CH) |
+// meter (prints the rails' true values) | stuck PIN MASK open|closed|ok (pin relays) |
+// i2c ADDR 37|38|none (the answer of a bus address).
 // Options: --firmware N, --temperature C, --pace (19200-baud byte time), --no-stream,
 // --log (print every decoded command as it arrives).
 #include "tools/tester-sim/testersim.h"
@@ -144,6 +148,34 @@ int main(int argc, char **argv)
                 else
                     sim.ueberspannung(s, x);
             }
+        } else if (w == "dazero" || w == "cardleak") {
+            Schiene s{};
+            double x = 0;
+            if (schieneLesen(in, s) && (in >> x)) {
+                if (w == "dazero")
+                    sim.daNullpunkt(s, x);
+                else
+                    sim.leckstromSetzen(s, x);
+            }
+        } else if (w == "channel") {
+            int k = 0;
+            Kanalfehler f;
+            if (in >> k >> f.offset >> f.faktor >> f.boden)
+                sim.kanalfehlerSetzen(k, f);
+        } else if (w == "meter") {
+            const Messwerte m = sim.messwerte();
+            std::cout << "Uh " << m.uh << " Ih " << m.ih << " Ua " << m.ua << " Ia " << m.ia << " Ug1 " << m.ug1
+                      << " Ug2 " << m.ug2 << " Ig2 " << m.ig2 << " Ug3 " << m.ug3 << std::endl;
+        } else if (w == "stuck") {
+            int pin = 0, maske = 0;
+            std::string art;
+            if (in >> pin >> maske >> art)
+                sim.pinRelaisKlemmt(pin, maske, art == "open" ? Klemmen::Offen : art == "closed" ? Klemmen::Geschlossen : Klemmen::Nein);
+        } else if (w == "i2c") {
+            int adresse = 0;
+            std::string antwort;
+            if (in >> adresse >> antwort)
+                sim.i2cAntwortSetzen(adresse, antwort == "none" ? 0 : std::atoi(antwort.c_str()));
         } else if (w == "temp") {
             double c = 0;
             in >> c;

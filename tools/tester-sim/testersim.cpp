@@ -142,7 +142,10 @@ Roehre RoehreNachProfil(const std::string &name)
     return r;
 }
 
-Simulator::Simulator(Optionen optionen) : m_opt(optionen) {}
+Simulator::Simulator(Optionen optionen) : m_opt(optionen)
+{
+    m_i2cAntwort.fill(37);
+}
 
 Simulator::~Simulator()
 {
@@ -412,14 +415,89 @@ Modell Simulator::modell() const
 Messwerte Simulator::messwerte() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return gemessen();
+    return wahreWerte();
 }
 
-Messwerte Simulator::gemessen() const
+Messwerte Simulator::wahreWerte() const
 {
     Messwerte w = berechnen();
+    // The cards' own leakage flows whatever hangs on the rail.
+    if (w.ua > 0.0)
+        w.ia += m_opt.leckAmAProVolt * w.ua;
+    if (w.ug2 > 0.0)
+        w.ig2 += m_opt.leckG2mAProVolt * w.ug2;
     stoerungenAnwenden(w);
     return w;
+}
+
+void Simulator::daNullpunkt(Schiene schiene, double schritte)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Karte12Bit *karten[5] = {&m_opt.h, &m_opt.a, &m_opt.g1, &m_opt.g2, &m_opt.g3};
+    karten[static_cast<int>(schiene)]->offset = schritte;
+    spannungenNeu();
+    anodeFolgen();
+}
+
+void Simulator::kanalfehlerSetzen(int kanal, const Kanalfehler &fehler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (kanal >= 1 && kanal < static_cast<int>(m_opt.kanalfehler.size()))
+        m_opt.kanalfehler[static_cast<std::size_t>(kanal)] = fehler;
+}
+
+void Simulator::leckstromSetzen(Schiene schiene, double mAProVolt)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (schiene == Schiene::Anode)
+        m_opt.leckAmAProVolt = mAProVolt;
+    else if (schiene == Schiene::G2)
+        m_opt.leckG2mAProVolt = mAProVolt;
+}
+
+void Simulator::pinRelaisKlemmt(int pin, int schienenMaske, Klemmen art)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (pin < 1 || pin > 10)
+        return;
+    int &offen = m_klemmtOffen[pin - 1];
+    int &zu = m_klemmtZu[pin - 1];
+    offen &= ~schienenMaske;
+    zu &= ~schienenMaske;
+    if (art == Klemmen::Offen)
+        offen |= schienenMaske;
+    else if (art == Klemmen::Geschlossen)
+        zu |= schienenMaske;
+    klemmendeRelaisAnwenden();
+}
+
+void Simulator::klemmendeRelaisAnwenden()
+{
+    for (int p = 0; p < 10; ++p)
+        m_modell.pins[p] = (m_modell.pins[p] & ~m_klemmtOffen[p]) | m_klemmtZu[p];
+}
+
+void Simulator::i2cAntwortSetzen(int adresse, int antwort)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (adresse >= 0 && adresse < static_cast<int>(m_i2cAntwort.size()))
+        m_i2cAntwort[static_cast<std::size_t>(adresse)] = antwort;
+}
+
+int Simulator::durchgangKanal() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return durchgangsbyte(wahreWerte());
+}
+
+int Simulator::durchgangsbyte(const Messwerte &wahr) const
+{
+    Schienenlage lage;
+    lage.pruefer = m_modell.durchgangspruefer;
+    lage.heizt = m_modell.relaisH && m_modell.uh > 0.0;
+    lage.heizspannung = wahr.uh;
+    lage.g3Ein = m_modell.relaisG3;
+    return Durchgangsbyte(m_durchgang, m_modell.pins, lage);
 }
 
 void Simulator::last(Schiene schiene, double ohm)
@@ -510,6 +588,7 @@ void Simulator::alleAus()
 {
     const int hb = -1;
     m_modell = Modell{};
+    klemmendeRelaisAnwenden();
     aufheizenFolgen();
     anodeFolgen();
     m_modell.highByte = hb;
@@ -533,6 +612,7 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
     const bool an = wert != 0;
     if (befehl >= 1 && befehl <= 10) {
         m.pins[befehl - 1] = wert;
+        klemmendeRelaisAnwenden();
         return;
     }
     switch (befehl) {
@@ -556,10 +636,13 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
     case 38: m.externeHeizung = an; break;
     case 40: m.erhoehung = an; break;
     case 45: m.luefter = an; break;
-    case 47: { // the queried bus device answers
-        std::uint8_t r[3];
-        kanal10Bit(r, 13, 37);
-        rahmenSenden(r, jetztMs());
+    case 47: { // the queried bus device answers, or stays silent
+        const int antwort = m_i2cAntwort[static_cast<std::size_t>(wert & 0xFF)];
+        if (antwort > 0) {
+            std::uint8_t r[3];
+            kanal10Bit(r, 13, antwort);
+            rahmenSenden(r, jetztMs());
+        }
         break;
     }
     case 50: m.highByte = wert; break;
@@ -570,7 +653,10 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
         m.highByte = -1;
         break;
     }
-    case 62: std::fill(std::begin(m.pins), std::end(m.pins), 0); break;
+    case 62:
+        std::fill(std::begin(m.pins), std::end(m.pins), 0);
+        klemmendeRelaisAnwenden();
+        break;
     case 63: alleAus(); break;
     default: break;
     }
@@ -809,7 +895,10 @@ std::vector<std::array<std::uint8_t, 3>> Simulator::messrahmen(const Messwerte &
 {
     const Modell &m = m_modell;
     std::vector<std::array<std::uint8_t, 3>> zyklus;
+    // The channel is chosen by the true value; what it reports carries its own errors.
     auto kanal = [&](int k, double wert, double skala) {
+        const Kanalfehler &f = m_opt.kanalfehler[static_cast<std::size_t>(k)];
+        wert = std::max(f.boden, wert * f.faktor + f.offset);
         std::array<std::uint8_t, 3> r{};
         kanal12Bit(r.data(), k, rohwert(wert, skala));
         zyklus.push_back(r);
@@ -836,20 +925,18 @@ std::vector<std::array<std::uint8_t, 3>> Simulator::messrahmen(const Messwerte &
     else
         kanal(7, w.ig2, m_opt.mIg2Hi);
     kanal(8, w.ug3, m_opt.mUg3);
+    // The continuity byte follows the pins and rails as well.
+    std::array<std::uint8_t, 3> r{};
+    kanal10Bit(r.data(), 11, durchgangsbyte(w));
+    zyklus.push_back(r);
     return zyklus;
 }
 
 void Simulator::streamSenden(double jetzt)
 {
-    const Modell &m = m_modell;
-    std::vector<std::array<std::uint8_t, 3>> zyklus = messrahmen(gemessen());
-    // The combined status: continuity, device code (the firmware), status byte.
+    std::vector<std::array<std::uint8_t, 3>> zyklus = messrahmen(wahreWerte());
+    // The combined status: device code (the firmware), status byte.
     std::array<std::uint8_t, 3> r{};
-    const int durchgang = m_durchgang.bekannt()
-                              ? Durchgangsbyte(m_durchgang, m.pins, m.durchgangspruefer, m.relaisH && m.uh > 0.0)
-                              : (m.durchgangspruefer ? 1 : 0);
-    kanal10Bit(r.data(), 11, durchgang);
-    zyklus.push_back(r);
     kanal10Bit(r.data(), 13, m_opt.firmware);
     zyklus.push_back(r);
     kanal10Bit(r.data(), 14, 0);
@@ -911,7 +998,7 @@ void Simulator::byteVerarbeiten(std::uint8_t b, double jetzt)
     // A fresh measuring cycle right behind the echo of a command that switched something.
     vorher.highByte = m_modell.highByte;
     if (echoGesendet && m_opt.strom && !(vorher == m_modell))
-        for (const auto &f : messrahmen(gemessen()))
+        for (const auto &f : messrahmen(wahreWerte()))
             rahmenSenden(f.data(), jetzt + m_echoVerzoegerung);
 }
 

@@ -101,6 +101,17 @@ struct Roehrenfehler {
     bool kurzschlussAG2 = false;       // anode and G2 shorted: Ug2 follows Ua while relay 19 is in
 };
 
+// The errors of one measuring channel: it reports max(boden, wahr * faktor + offset) in its
+// own unit (V or mA), where wahr is the rail's true value (what a multimeter shows).
+struct Kanalfehler {
+    double offset = 0.0;
+    double faktor = 1.0;
+    double boden = 0.0;   // the smallest reading: the converter's noise with nothing applied
+};
+
+// A pin relay that does not follow its command.
+enum class Klemmen { Nein, Offen, Geschlossen };
+
 struct Optionen {
     int firmware = 95;
     double temperatur = 35.5;
@@ -120,12 +131,19 @@ struct Optionen {
     // two commands does not take the voltage away.
     double anodeZeitkonstanteMs = 10.0;
     Roehre roehre;
+    // Errors of the measuring channels, by channel number (1..15; 11, 13 and 14 unused).
+    std::array<Kanalfehler, 16> kanalfehler{};
+    // No-load leakage of the anode and G2 cards: current (mA) per volt on the rail, drawn
+    // whenever the rail has a voltage, tube or no tube.
+    double leckAmAProVolt = 0.0;
+    double leckG2mAProVolt = 0.0;
 };
 
 // The tester's switching state. Every command that changes it (a pin, relay, range or
 // supply; not the latched high byte alone) is followed, right behind its echo, by a
-// fresh cycle of the eight measured channels, so values read after the echo belong to
-// the voltages just set. Without the stream (stromSetzen(false)) nothing is sent.
+// fresh cycle of the eight measured channels and the continuity byte, so values read
+// after the echo belong to the voltages and pins just set. Without the stream
+// (stromSetzen(false)) nothing is sent.
 struct Modell {
     int pins[10] = {};          // rail mask of each socket pin
     bool relaisH = false, relaisA = false, relaisG1 = false, relaisG2 = false, relaisG3 = false;
@@ -174,6 +192,23 @@ public:
     void last(Schiene schiene, double ohm);
     void strombegrenzung(Schiene schiene, double milliampere);
     void ueberspannung(Schiene schiene, double volt);
+    // The D/A zero of a 12-bit card (steps): its output rises only above it.
+    void daNullpunkt(Schiene schiene, double schritte);
+
+    // Measuring channels and cards.
+    void kanalfehlerSetzen(int kanal, const Kanalfehler &fehler);
+    void leckstromSetzen(Schiene schiene, double mAProVolt); // anode and G2 only
+
+    // Pin relays: the relay of pin (1..10) to the rails of schienenMaske sticks open or
+    // closed (Nein: follows its command again).
+    void pinRelaisKlemmt(int pin, int schienenMaske, Klemmen art);
+    // What channel 11 (the continuity tester) reports now: the net of rails, pin relays
+    // and the tube's paths (durchgangSetzen) by the rule of Durchgangsbyte (durchgang.h).
+    int durchgangKanal() const;
+
+    // The I2C query (command 47): the device at an address answers with status 37
+    // (present), 38 (refused) or not at all (0). Every address answers 37 at first.
+    void i2cAntwortSetzen(int adresse, int antwort);
 
     // Fault switches.
     void echoVerwerfen(int jedesNte);      // drop every n-th echo; 0 = off, 1 = all
@@ -206,7 +241,7 @@ public:
     void fehlerSetzen(const Roehrenfehler &fehler);
     Roehrenfehler fehler() const;
     // The pin paths the continuity tester sees (set with the profile) and their faults.
-    // Without a pin layout channel 11 reports 1 whenever the continuity tester is on.
+    // A tube without a pin layout joins all its pins; "pull" empties the socket.
     void durchgangSetzen(const Durchgang &durchgang);
     Durchgang durchgang() const;
 
@@ -216,6 +251,9 @@ public:
     // Waits (real time, up to timeoutMs) until at least n commands are logged.
     bool warteAufBefehle(std::size_t n, int timeoutMs) const;
     Modell modell() const;
+    // The true output voltage and current of each rail (what a multimeter on the rails
+    // shows): the tube, the cards' leakage and the rail faults, before the errors of the
+    // measuring channels.
     Messwerte messwerte() const;
     int echosGesendet() const;
     int echosVerworfen() const;
@@ -239,13 +277,18 @@ private:
     void streamSenden(double jetzt);
     Messwerte berechnen() const;
     Messwerte berechnenMitProfil() const;
-    // What the tester measures: the tube's values with the rail faults applied.
-    Messwerte gemessen() const;
+    // The tube's currents, the cards' leakage and the rail faults: the rails' true values.
+    Messwerte wahreWerte() const;
+    int durchgangsbyte(const Messwerte &wahr) const;
+    // The pin masks as the relays really stand after a command.
+    void klemmendeRelaisAnwenden();
     // Currents (mA) out of the anode rail and the G2 rail at the given supply voltages.
     struct Schienenstroeme {
         double anode = 0.0, g2 = 0.0;
     };
     Schienenstroeme roehrenStroeme(const Messwerte &versorgung, double emission) const;
+    // The frames of the eight measured channels (with the channels' errors) and the
+    // continuity byte.
     std::vector<std::array<std::uint8_t, 3>> messrahmen(const Messwerte &w) const;
     double emissionsfaktor() const;
     bool heizfadenGanz() const;
@@ -280,6 +323,9 @@ private:
         double ueberspannung = 0.0;
     };
     std::array<SchienenStoerung, 5> m_schienen{};
+    int m_klemmtOffen[10] = {};     // rail bits per pin that never close
+    int m_klemmtZu[10] = {};        // rail bits per pin that never open
+    std::array<int, 256> m_i2cAntwort;
     double m_rampeStart = 0, m_rampeRate = 0, m_rampeAb = -1;
     double m_naechsterStream = 0;
     unsigned m_streamIndex = 0;

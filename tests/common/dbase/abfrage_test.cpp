@@ -4,6 +4,7 @@
 #include "common/tagdatei.h"
 #include "platform/stringgrid.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -157,6 +158,36 @@ TEST_F(AbfrageTest, AbfrageWaehrendDerNachrichtenVerarbeitung)
         EXPECT_EQ(dbase_abfrage(grid), 0);
         EXPECT_EQ(dbase().trefferanzahl, 4);
     }
+}
+
+// On a longer table the run lets messages through at its start and then at most every
+// 50 ms of real time, not after every record: a timer that fires at every pass of the
+// event loop runs no more often during the scan than 50 ms fit into the run. The hits are
+// those of every record.
+TEST_F(AbfrageTest, NachrichtenHoechstensAlle50ms)
+{
+    for (int i = 0; i < 3000; ++i)
+        anhaengen({QStringLiteral("EX%1").arg(i), QString::number(i % 50)});
+    kriterium(1, QStringLiteral("NAME"), QStringLiteral("="), QStringLiteral("EX*"));
+    kriterium(2, QStringLiteral("WERT"), QStringLiteral("<"), QStringLiteral("10"));
+    ASSERT_EQ(dbase_kriterienpruefen(), 1);
+    int durchlaeufe = 0;
+    QTimer jederDurchlauf;
+    jederDurchlauf.setInterval(0);
+    QObject::connect(&jederDurchlauf, &QTimer::timeout, [&] {
+        if (dbase().fortschritt < 100) // the scan, not the pause after it
+            ++durchlaeufe;
+    });
+    jederDurchlauf.start();
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_EQ(dbase_abfrage(grid), 0);
+    const qint64 dauer = uhr.elapsed();
+    jederDurchlauf.stop();
+    EXPECT_GE(durchlaeufe, 1);
+    EXPECT_LE(durchlaeufe, dauer / 50 + 1) << dauer << " ms";
+    EXPECT_EQ(dbase().trefferanzahl, 600);
+    EXPECT_EQ(dbase_trefferdatensatz(0), 5); // the first appended record
 }
 
 TEST_F(AbfrageTest, PruefungMeldetFehlerhaftesKriterium)

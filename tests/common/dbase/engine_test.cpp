@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <random>
+
 namespace {
 
 QByteArray lesen(const QString &pfad)
@@ -182,6 +184,44 @@ TEST_F(DbaseTest, FreierSatzVonZweiArbeitsplaetzenNurEinmal)
     EXPECT_EQ(dbase_feldtext(0), QStringLiteral("A"));
     EXPECT_EQ(dbase_read(9), 1);
     EXPECT_EQ(dbase_feldtext(0), QStringLiteral("B"));
+}
+
+TEST_F(DbaseTest, NeuerSatzAmEndeWirdBeimSchreibenNeuPlatziert)
+{
+    const QString pfad = kleineTabelle();
+    ASSERT_EQ(dbase_open(pfad), 1);
+    for (int i = 0; i < 3; ++i)
+        anhaengen({QStringLiteral("R%1").arg(i)});
+    // Two workstations start a new record at the same time: both get the end of the table.
+    DbaseInstanz a(1), b(1);
+    ASSERT_EQ(a.open(pfad), 1);
+    ASSERT_EQ(b.open(pfad), 1);
+    EXPECT_EQ(a.freiersatz(), 3u);
+    EXPECT_EQ(b.freiersatz(), 3u);
+    a.satz.fill(' ');
+    a.trText(0, QStringLiteral("A"));
+    ASSERT_EQ(a.write(3), 1);
+    EXPECT_EQ(a.letzterGeschrieben, 3u);
+    // The other one reads the count again (as a duplicate check does) before it writes its
+    // new record: it still goes to the end, behind the first one's record.
+    b.anzahlholen();
+    EXPECT_EQ(b.anzahl, 4u);
+    b.satz.fill(' ');
+    b.trText(0, QStringLiteral("B"));
+    ASSERT_EQ(b.write(3), 1);
+    EXPECT_EQ(b.letzterGeschrieben, 4u);
+    // Only the write that follows freiersatz is a new record: the next one changes the
+    // record in place.
+    b.trText(0, QStringLiteral("B2"));
+    ASSERT_EQ(b.write(4), 1);
+    EXPECT_EQ(b.letzterGeschrieben, 4u);
+    dbase_anzahlholen();
+    EXPECT_EQ(dbase().inst1.anzahl, 5u);
+    const char *erwartet[] = {"R0", "R1", "R2", "A", "B2"};
+    for (quint32 r = 0; r < 5; ++r) {
+        ASSERT_EQ(dbase_read(r), 1);
+        EXPECT_EQ(dbase_feldtext(0), QLatin1String(erwartet[r])) << r;
+    }
 }
 
 TEST_F(DbaseTest, ZuBreiteZahlLaesstFeldUnveraendert)
@@ -423,4 +463,127 @@ TEST_F(DbaseTest, ZweiteInstanzHaengtAnUndZaehltMit)
     EXPECT_EQ(dbase().inst1.anzahl, 2u);
     dbase_read(1);
     EXPECT_EQ(dbase_feldtext(0), QStringLiteral("S1"));
+}
+
+namespace {
+
+// A field's text the plain way, byte by byte as the engine defines it: the text ends at a
+// 0 byte; C without trailing blanks and through the code-page mode, D as dd.mm.yyyy, L as
+// "ja"/"nein", N without leading blanks and with the locale's decimal comma; every byte
+// through the Windows-1252 table; at most 254 characters.
+QString feldtextEinfach(QByteArray b, char typ, int modus, QChar dezimal)
+{
+    const qsizetype null = b.indexOf('\0');
+    if (null >= 0)
+        b.truncate(null);
+    QString text;
+    switch (typ) {
+    case 'C':
+        while (b.endsWith(' '))
+            b.chop(1);
+        for (char &c : b)
+            if (modus == 1)
+                c = static_cast<char>(CodePage::ansiNachOem(static_cast<unsigned char>(c)));
+            else if (modus == 2)
+                c = static_cast<char>(CodePage::oemNachAnsi(static_cast<unsigned char>(c)));
+        text = CodePage::vonAnsi(b);
+        break;
+    case 'D': {
+        auto at = [&](int i) { return i < b.size() ? b.at(i) : ' '; };
+        const char datum[10] = {at(6), at(7), '.', at(4), at(5), '.', at(0), at(1), at(2), at(3)};
+        text = CodePage::vonAnsi(QByteArray(datum, 10));
+        break;
+    }
+    case 'L':
+        text = !b.isEmpty() && QByteArray("TtYy").contains(b.at(0)) ? QStringLiteral("ja") : QStringLiteral("nein");
+        break;
+    case 'N': {
+        qsizetype a = 0;
+        while (a < b.size() && b.at(a) == ' ')
+            ++a;
+        text = CodePage::vonAnsi(b.mid(a));
+        const qsizetype punkt = text.indexOf(QLatin1Char('.'));
+        if (dezimal == QLatin1Char(',') && punkt >= 0)
+            text[punkt] = QLatin1Char(',');
+        break;
+    }
+    default:
+        text = CodePage::vonAnsi(b);
+    }
+    return text.left(kPufferGroesse - 1);
+}
+
+// Field bytes that put the field reads to the test: text with blanks inside and around,
+// every byte value, 0 bytes anywhere, runs of blanks across eight- and sixteen-byte steps.
+QByteArray feldBytes(std::mt19937 &zufall, int laenge)
+{
+    QByteArray b(laenge, ' ');
+    const int art = int(zufall() % 6);
+    const int inhalt = art == 0 ? 0 : int(zufall() % (laenge + 1));
+    const int anfang = art == 1 ? int(zufall() % (laenge - inhalt + 1)) : 0;
+    for (int i = anfang; i < anfang + inhalt; ++i) {
+        switch (zufall() % 8) {
+        case 0: b[i] = ' '; break;
+        case 1: b[i] = '.'; break;
+        case 2: b[i] = static_cast<char>(0x80 + zufall() % 0x20); break;
+        case 3: b[i] = static_cast<char>(zufall() % 256); break;
+        default: b[i] = static_cast<char>("0123456789ECFLabcT-"[zufall() % 19]);
+        }
+    }
+    if (art == 5)
+        b[int(zufall() % laenge)] = '\0';
+    return b;
+}
+
+} // namespace
+
+// The field reads handle several bytes at a time and reuse the buffer's memory; the
+// texts they give are those of the plain byte-by-byte reading, for every field type and
+// length, both decimal separators and all three code-page modes. A text the caller still
+// holds is not changed by the next read.
+TEST_F(DbaseTest, FeldtexteWieByteFuerByte)
+{
+    const QString pfad = ordner.datei("felder.dbf");
+    const QVector<DbaseFeldDefinition> definition = {
+        {QStringLiteral("LANG"), 'C', 255, 0}, {QStringLiteral("NAME"), 'C', 30, 0}, {QStringLiteral("KURZ"), 'C', 7, 0},
+        {QStringLiteral("ZAHL"), 'N', 10, 3},  {QStringLiteral("ZAHLL"), 'N', 255, 0}, {QStringLiteral("DATUM"), 'D', 8, 0},
+        {QStringLiteral("OK"), 'L', 1, 0},     {QStringLiteral("MEMO"), 'M', 10, 0},  {QStringLiteral("EIN"), 'C', 1, 0},
+        {QStringLiteral("SECHZEHN"), 'C', 16, 0}, {QStringLiteral("ACHT"), 'N', 8, 0}};
+    ASSERT_TRUE(DbaseTabelleAnlegen(pfad, definition, 0));
+    ASSERT_EQ(dbase_open(pfad), 1);
+    DbaseInstanz &t = dbase().inst1;
+    std::mt19937 zufall(1817);
+    constexpr int kSaetze = 400;
+    for (int r = 0; r < kSaetze; ++r) {
+        t.satz.fill(' ');
+        for (int f = 0; f < t.anzahlFelder; ++f)
+            t.satz.replace(t.felder[f].offset, t.felder[f].laenge, feldBytes(zufall, t.felder[f].laenge));
+        ASSERT_EQ(dbase_write(t.anzahl), 1);
+    }
+    for (const QChar dezimal : {QLatin1Char(','), QLatin1Char('.')})
+        for (int modus = 0; modus <= 2; ++modus) {
+            formatEinstellungenSetzen(dezimal, dezimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(','));
+            t.codepageModus = modus;
+            for (quint32 r = 0; r < t.anzahl; ++r) {
+                ASSERT_EQ(dbase_readMulti(r), 1);
+                QStringList gehalten;
+                for (int f = 0; f < t.anzahlFelder; ++f) {
+                    const DbaseFeld &feld = t.felder[f];
+                    const QString erwartet = feldtextEinfach(t.satz.mid(feld.offset, feld.laenge), feld.typ, modus, dezimal);
+                    const QString gelesen = dbase_feldtext(f);
+                    ASSERT_EQ(gelesen, erwartet) << "record " << r << " field " << f << " mode " << modus;
+                    ASSERT_EQ(PufferNachText(), erwartet);
+                    gehalten << gelesen;
+                }
+                for (int f = 0; f < t.anzahlFelder; ++f) {
+                    const DbaseFeld &feld = t.felder[f];
+                    ASSERT_EQ(gehalten[f], feldtextEinfach(t.satz.mid(feld.offset, feld.laenge), feld.typ, modus, dezimal));
+                }
+            }
+        }
+    // A deleted record gives -1 and an empty buffer.
+    ASSERT_EQ(dbase_delete(3), 1);
+    EXPECT_EQ(dbase_readMulti(3), -3);
+    EXPECT_EQ(dbase_feldholen(1), -1);
+    EXPECT_TRUE(PufferNachText().isEmpty());
 }

@@ -37,13 +37,11 @@ QStringList sperreLesen(const QString &pfad)
 int anderePlatz(const QString &aktion, const QString &tabelle, const QString &bediener, int anzahl = 0)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VALDRIX_HELFER"), aktion);
-    env.insert(QStringLiteral("VALDRIX_HELFER_TABELLE"), tabelle);
-    env.insert(QStringLiteral("VALDRIX_HELFER_BEDIENER"), bediener);
-    env.insert(QStringLiteral("VALDRIX_HELFER_ANZAHL"), QString::number(anzahl));
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Helfer.Platz")});
+    TestHilfen::selbstStarten(p, QStringLiteral("Helfer.Platz"),
+                              {{QStringLiteral("VALDRIX_HELFER"), aktion},
+                               {QStringLiteral("VALDRIX_HELFER_TABELLE"), tabelle},
+                               {QStringLiteral("VALDRIX_HELFER_BEDIENER"), bediener},
+                               {QStringLiteral("VALDRIX_HELFER_ANZAHL"), QString::number(anzahl)}});
     p.waitForFinished(60000);
     return p.exitCode() - 10;
 }
@@ -201,14 +199,13 @@ TEST_F(DbaseTest, NurEinArbeitsplatzBekommtDieSperre)
         std::vector<std::unique_ptr<QProcess>> plaetze;
         for (int i = 0; i < kPlaetze; ++i) {
             auto p = std::make_unique<QProcess>();
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("VALDRIX_HELFER"), QStringLiteral("sperren_im_gleichschritt"));
-            env.insert(QStringLiteral("VALDRIX_HELFER_TABELLE"), tab);
-            env.insert(QStringLiteral("VALDRIX_HELFER_BEDIENER"), QStringLiteral("Platz%1").arg(i));
+            QList<QPair<QString, QString>> umgebung{
+                {QStringLiteral("VALDRIX_HELFER"), QStringLiteral("sperren_im_gleichschritt")},
+                {QStringLiteral("VALDRIX_HELFER_TABELLE"), tab},
+                {QStringLiteral("VALDRIX_HELFER_BEDIENER"), QStringLiteral("Platz%1").arg(i)}};
             if (r.ohneLink)
-                env.insert(QStringLiteral("VALDRIX_HELFER_OHNE_LINK"), QStringLiteral("1"));
-            p->setProcessEnvironment(env);
-            p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Helfer.Platz")});
+                umgebung.append({QStringLiteral("VALDRIX_HELFER_OHNE_LINK"), QStringLiteral("1")});
+            TestHilfen::selbstStarten(*p, QStringLiteral("Helfer.Platz"), umgebung);
             plaetze.push_back(std::move(p));
         }
         // Every workstation has looked before any goes on.
@@ -243,13 +240,11 @@ TEST_F(DbaseTest, ZweiProzesseHaengenJe1000SaetzeAn)
     QList<QProcess *> prozesse;
     for (const QString &name : {QStringLiteral("A"), QStringLiteral("B")}) {
         auto *p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VALDRIX_HELFER"), QStringLiteral("anhaengen"));
-        env.insert(QStringLiteral("VALDRIX_HELFER_TABELLE"), tab);
-        env.insert(QStringLiteral("VALDRIX_HELFER_BEDIENER"), name);
-        env.insert(QStringLiteral("VALDRIX_HELFER_ANZAHL"), QStringLiteral("1000"));
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Helfer.Platz")});
+        TestHilfen::selbstStarten(*p, QStringLiteral("Helfer.Platz"),
+                                  {{QStringLiteral("VALDRIX_HELFER"), QStringLiteral("anhaengen")},
+                                   {QStringLiteral("VALDRIX_HELFER_TABELLE"), tab},
+                                   {QStringLiteral("VALDRIX_HELFER_BEDIENER"), name},
+                                   {QStringLiteral("VALDRIX_HELFER_ANZAHL"), QStringLiteral("1000")}});
         prozesse << p;
     }
     for (QProcess *p : prozesse) {

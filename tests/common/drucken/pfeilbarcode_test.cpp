@@ -1,5 +1,6 @@
 #include "common/drucklayout.h"
 #include "common/pfeilbarcode.h"
+#include "platform/tempordner.h"
 #include "tests/support/testhilfen.h"
 
 #include <QDir>
@@ -67,9 +68,11 @@ protected:
         druckZustandZuruecksetzen();
         vorher = QDir::currentPath();
         QDir::setCurrent(ordner.pfad());
+        PrivaterTempOrdnerSetzen(ordner.pfad());
     }
     void TearDown() override
     {
+        PrivaterTempOrdnerSetzen({});
         QDir::setCurrent(vorher);
         druckZustandZuruecksetzen();
     }

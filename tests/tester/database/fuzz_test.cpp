@@ -9,13 +9,7 @@
 TEST_F(Datenbank7Test, BegrenzterFuzzlaufDerAbfrageUndListendateien)
 {
     ASSERT_EQ(dbase_open(QStringLiteral("Valdrix.dbf")), 1);
-    const QDir korpus(quelle(QStringLiteral("tests/fuzz/korpus_abfrage")));
-    QList<QByteArray> saaten;
-    for (const QString &n : korpus.entryList(QDir::Files)) {
-        QFile f(korpus.filePath(n));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        saaten << f.readAll();
-    }
+    const QList<QByteArray> saaten = TestHilfen::korpus(QStringLiteral("korpus_abfrage"));
     ASSERT_EQ(saaten.size(), 2);
     TestHilfen::TempOrdner lauf;
     QRandomGenerator zufall(4712);

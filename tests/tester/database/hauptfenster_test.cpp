@@ -26,17 +26,12 @@ protected:
     void SetUp() override
     {
         Datenbank7Test::SetUp();
-        haupt().programmordner = ordner.pfad();
-        haupt().einmalFlag = 1;
-        FensterAlleErzeugen(nullptr);
-        h = frmHaupt();
+        h = hauptfensterErzeugen();
         ASSERT_TRUE(h);
-        h->StarttabellenFuellen();
         suche = qobject_cast<TfrmDbaseKurzabfrage *>(FensterVon(QStringLiteral("TfrmDbaseKurzabfrage")));
         ASSERT_TRUE(suche);
         laden = h->findChild<QPushButton *>(QStringLiteral("btnLaden"));
         ASSERT_TRUE(laden);
-        QCoreApplication::processEvents(); // the main window joins its buttons
         ASSERT_TRUE(laden->isEnabled());
     }
     void TearDown() override

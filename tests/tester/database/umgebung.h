@@ -7,6 +7,9 @@
 #include "platform/prompt.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/zustand.h"
+#include "tester/main/TfrmHaupt.h"
+#include "tester/main/fenstererzeugung.h"
+#include "tester/main/hauptzustand.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +47,21 @@ protected:
         texteZuruecksetzen();
     }
     static QString quelle(const QString &rel) { return QDir(TestHilfen::quellordner()).filePath(rel); }
+
+    // Every window of the tester program made on the test folder as the program makes
+    // them; its main window, with the start tables filled and its buttons joined.
+    TfrmHaupt *hauptfensterErzeugen()
+    {
+        haupt().programmordner = ordner.pfad();
+        haupt().einmalFlag = 1;
+        FensterAlleErzeugen(nullptr);
+        TfrmHaupt *h = frmHaupt();
+        if (!h)
+            return nullptr;
+        h->StarttabellenFuellen();
+        QCoreApplication::processEvents(); // the main window joins its buttons
+        return h;
+    }
 
     // Runs a small python script with the given arguments; its standard output.
     static QString python(const QString &skript, const QStringList &argumente = {})

@@ -122,8 +122,14 @@ TEST_F(Hub, JederKnopfZeigtSeinFensterModal)
 TEST_F(Hub, BeimSpannungenSendenBleibtDerHubOffen)
 {
     bool sichtbarDanach = false;
+    bool hubVerborgen = false;
     ModalSkript skript({
         {QStringLiteral("TfrmHardwareTest"), [](QWidget *w) { spaeterKlicken(w, "btnSpannungenSenden"); }},
+        {QStringLiteral("TfrmSpannungenSenden"),
+         [&](QWidget *w) {
+             hubVerborgen = !hub->isVisible();
+             spaeterKlicken(w, "btnOK");
+         }},
         {QStringLiteral("TfrmHardwareTest"),
          [&](QWidget *w) {
              sichtbarDanach = w->isVisible();
@@ -132,8 +138,8 @@ TEST_F(Hub, BeimSpannungenSendenBleibtDerHubOffen)
     });
     QTest::mouseClick(h->findChild<QPushButton *>(QStringLiteral("btnHardwareTest")), Qt::LeftButton);
     EXPECT_TRUE(skript.fertig());
+    EXPECT_TRUE(hubVerborgen);
     EXPECT_TRUE(sichtbarDanach);
-    EXPECT_TRUE(log().contains(QStringLiteral("'TfrmSpannungenSenden' ist in dieser Version noch nicht verfügbar")));
     EXPECT_FALSE(hub->isVisible());
     EXPECT_EQ(haupt().tastenGesperrt, 0);
 }

@@ -179,12 +179,9 @@ TEST_F(Optionen2, FensterhoeheUeberDemBildschirmWirdAbgelehnt)
     ordner.schreiben(QStringLiteral("bildschirm.json"),
                      R"({"screens":[{"name":"S","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96}]})");
     QProcess kind;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + konfig);
-    env.insert(QStringLiteral("VALDRIX_KIND_OPTIONEN2"), QStringLiteral("1"));
-    kind.setProcessEnvironment(env);
-    kind.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=Optionen2Kind.*"), QStringLiteral("--gtest_also_run_disabled_tests")});
+    TestHilfen::selbstStarten(kind, QStringLiteral("Optionen2Kind.*"),
+                              {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + konfig},
+                               {QStringLiteral("VALDRIX_KIND_OPTIONEN2"), QStringLiteral("1")}});
     ASSERT_TRUE(kind.waitForFinished(60000));
     const QByteArray ausgabe = kind.readAllStandardOutput();
     EXPECT_EQ(kind.exitCode(), 0) << ausgabe.toStdString();

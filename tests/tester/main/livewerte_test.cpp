@@ -100,6 +100,48 @@ TEST_F(Livewerte, TestmodusMitMessungFolgtDenAngelegtenSpannungen)
     EXPECT_EQ(label("labAnodenstrom"), QStringLiteral("0,000"));
 }
 
+// The tick formats a value only when it or the separators changed; what the labels show
+// is at every tick what formatting the current values gives, also after a label was
+// written from elsewhere.
+TEST_F(Livewerte, AnzeigeFolgtDenWertenUndTrennzeichen)
+{
+    verbindung().testmodus = false;
+    VerbindungsZustand &v = verbindung();
+    auto erwartet = [&] {
+        return QStringList{ZahlGruppiert(v.uh, 2),  ZahlGruppiert(v.ih, 2),  ZahlGruppiert(v.ua, 2),
+                           ZahlGruppiert(v.ia, 3),  ZahlGruppiert(v.ug2, 1), ZahlGruppiert(v.ig2, 3),
+                           ZahlGruppiert(-v.ug1, 3), ZahlGruppiert(v.g3Positiv ? v.ug3 : -v.ug3, 1)};
+    };
+    const char *namen[] = {"labHeizspannung",         "labHeizstrom",         "labAnodenspannung", "labAnodenstrom",
+                           "labSchirmgitterspannung", "labSchirmgitterstrom", "labGitterspannung", "labGitterspannungG3"};
+    auto gezeigt = [&] {
+        QStringList l;
+        for (const char *n : namen)
+            l << label(n);
+        return l;
+    };
+    const double folge[][2] = {{6.3, 1234.5678}, {6.3, 1234.5678}, {-0.0004, 0.0}, {12.5, -2.25}, {12.5, -2.25}};
+    for (const auto &f : folge) {
+        v.uh = v.ua = v.ug2 = f[0];
+        v.ih = v.ia = v.ig2 = f[1];
+        v.ug1 = v.ug3 = -f[0];
+        v.rohIa = static_cast<int>(f[1]);
+        fenster->Timer1Timer();
+        EXPECT_EQ(gezeigt(), erwartet()) << f[0] << " " << f[1];
+        EXPECT_EQ(label("labADWandlerWertA"), QString::number(v.rohIa));
+    }
+    // Other separators: the values at rest are shown anew.
+    formatEinstellungenSetzen(QLatin1Char('.'), QLatin1Char(','));
+    v.ua = 1250.0;
+    fenster->Timer1Timer();
+    EXPECT_EQ(label("labAnodenspannung"), QStringLiteral("1,250.00"));
+    EXPECT_EQ(gezeigt(), erwartet());
+    // A label written from elsewhere shows the value again at the next tick.
+    fenster->findChild<QLabel *>(QStringLiteral("labAnodenspannung"))->setText(QStringLiteral("x"));
+    fenster->Timer1Timer();
+    EXPECT_EQ(label("labAnodenspannung"), QStringLiteral("1,250.00"));
+}
+
 TEST_F(Livewerte, GeraetetextOhneZeilenumbruch)
 {
     fenster->Meldung(QStringLiteral("Start"));

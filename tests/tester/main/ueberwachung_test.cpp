@@ -503,6 +503,32 @@ TEST_F(Ueberwachung, WechselheizungExternOhneRegelung)
 
 // ---- Traffic lights ----
 
+// The live labels' number form: digit groups, the locale's separators, no sign on a value
+// that rounds to zero. The table holds the texts as the form has always given them.
+TEST_F(Ueberwachung, ZahlGruppiertFormen)
+{
+    struct Fall {
+        double wert;
+        int stellen;
+        const char *punkt; // with '.' as decimal separator and ',' for thousands
+        const char *komma; // German
+    } faelle[] = {
+        {0.0, 2, "0.00", "0,00"},           {-0.0, 3, "0.000", "0,000"},
+        {-0.0004, 3, "0.000", "0,000"},     {-0.0005, 3, "-0.001", "-0,001"},
+        {-0.04, 1, "0.0", "0,0"},           {-0.06, 1, "-0.1", "-0,1"},
+        {6.3, 2, "6.30", "6,30"},           {-2.0, 3, "-2.000", "-2,000"},
+        {999.996, 2, "1,000.00", "1.000,00"}, {1234.5678, 2, "1,234.57", "1.234,57"},
+        {-1234567.891, 1, "-1,234,567.9", "-1.234.567,9"}, {170.0, 0, "170", "170"},
+        {100000.0, 3, "100,000.000", "100.000,000"},       {-10.0, 0, "-10", "-10"},
+    };
+    for (const Fall &f : faelle) {
+        formatEinstellungenSetzen(QLatin1Char('.'), QLatin1Char(','));
+        EXPECT_EQ(ZahlGruppiert(f.wert, f.stellen), QLatin1String(f.punkt)) << f.wert;
+        formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
+        EXPECT_EQ(ZahlGruppiert(f.wert, f.stellen), QLatin1String(f.komma)) << f.wert;
+    }
+}
+
 TEST_F(Ueberwachung, AmpelFarben)
 {
     EXPECT_EQ(AmpelAnodenstrom(QStringLiteral("39.9")), Ampel::Rot);

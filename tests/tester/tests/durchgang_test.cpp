@@ -1,6 +1,6 @@
-// The simulated tester's continuity by pin paths: the paths of a pin layout (filament,
-// electrodes on several pins, shorts, a pin touching the hot filament, open heaters, no
-// tube) and its switch lines.
+// The simulated tester's continuity by one net of rails and pin paths: the paths of a pin
+// layout (filament, electrodes on several pins, shorts, a pin touching the hot filament,
+// open heaters, no tube), the rails the pin relays join, and the switch lines.
 #include "tools/tester-sim/durchgang.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +26,14 @@ struct Masken {
     }
 };
 
+// The continuity tester on; a heated filament has 6.3 V on the heater rail.
 int byteVon(const Durchgang &d, const Masken &m, bool heizt = false)
 {
-    return Durchgangsbyte(d, m.m, true, heizt);
+    TesterSimulation::Schienenlage lage;
+    lage.pruefer = true;
+    lage.heizt = heizt;
+    lage.heizspannung = heizt ? 6.3 : 0.0;
+    return Durchgangsbyte(d, m.m, lage);
 }
 
 Durchgang mit(const std::string &profil, std::initializer_list<const char *> schalter)
@@ -77,13 +82,60 @@ TEST(Durchgangsmodell, PfadeEinerBelegung)
         EXPECT_EQ(byteVon(f.d, f.masken, f.heizt), f.erwartet) << f.was;
     // With the continuity tester off there is nothing to see.
     const Masken m{{4, 16}, {5, 32}};
-    EXPECT_EQ(Durchgangsbyte(ef80, m.m, false, false), 0);
+    EXPECT_EQ(Durchgangsbyte(ef80, m.m, TesterSimulation::Schienenlage{}), 0);
 
     // A centre tap joins the filament; pins marked "IV" are not joined to each other.
     Durchgang d;
     d.systeme = {PinFunktionenAus("F1|FM|F2|IV|IV")};
-    EXPECT_EQ(byteVon(d, {{2, 32}, {3, 8}}), 1);
+    EXPECT_EQ(byteVon(d, {{2, 32}, {3, 16}}), 1);
     EXPECT_EQ(byteVon(d, {{4, 32}, {5, 16}}), 0);
+}
+
+TEST(Durchgangsmodell, SchienenUndPfadeInEinemNetz)
+{
+    using TesterSimulation::Schienenlage;
+    const auto byteMit = [](const Durchgang &d, const Masken &m, double heizspannung, bool g3Ein = false) {
+        Schienenlage lage;
+        lage.pruefer = true;
+        lage.heizt = heizspannung > 0.0;
+        lage.heizspannung = heizspannung;
+        lage.g3Ein = g3Ein;
+        return Durchgangsbyte(d, m.m, lage);
+    };
+    const Durchgang leer = mit("EF80", {"pull"});
+    const Durchgang ef80 = DurchgangNachProfil("EF80");
+    const Durchgang unbekannt;
+    struct Fall {
+        const char *was;
+        const Durchgang &d;
+        Masken masken;
+        double heizspannung;
+        bool g3Ein;
+        int erwartet;
+    } faelle[] = {
+        // The rails alone (empty socket).
+        {"A and G2 on one pin", leer, {{1, 48}}, 0.0, false, 1},
+        {"A and G2 on two pins", leer, {{1, 32}, {2, 16}}, 0.0, false, 0},
+        {"G1 with them", leer, {{1, 49}}, 0.0, false, 0},
+        {"ground with them", leer, {{1, 50}}, 0.0, false, 0},
+        {"G3 card off", leer, {{1, 52}}, 0.0, false, 1},
+        {"G3 card on", leer, {{1, 52}}, 0.0, true, 0},
+        {"A alone", leer, {{1, 32}}, 0.0, false, 0},
+        {"A and ground", leer, {{1, 34}}, 0.0, false, 0},
+        {"A and heater at 5 V", leer, {{1, 40}}, 5.0, false, 1},
+        {"A and heater at 2.5 V", leer, {{1, 40}}, 2.5, false, 0},
+        {"A, heater and ground at 5 V", leer, {{1, 42}}, 5.0, false, 1},
+        // Rails and the tube's paths in one net.
+        {"filament joins A and G2", ef80, {{4, 32}, {5, 16}}, 0.0, false, 1},
+        {"ground on the filament", ef80, {{4, 34}, {5, 16}}, 0.0, false, 0},
+        {"ground on a pin apart", ef80, {{4, 32}, {5, 16}, {1, 2}}, 0.0, false, 1},
+        {"hot short at 2.5 V", mit("EF80", {"hotshort 2"}), {{4, 2}, {5, 8}, {2, 32}}, 2.5, false, 0},
+        {"unknown pins: all joined", unbekannt, {{1, 32}, {2, 16}}, 0.0, false, 1},
+        {"unknown pins: G1 holds them", unbekannt, {{1, 32}, {2, 16}, {3, 1}}, 0.0, false, 0},
+        {"unknown pins, nothing switched", unbekannt, {}, 0.0, false, 0},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(byteMit(f.d, f.masken, f.heizspannung, f.g3Ein), f.erwartet) << f.was;
 }
 
 TEST(Durchgangsmodell, Schalterzeilen)

@@ -25,35 +25,9 @@ namespace {
 
 constexpr int kGrenzeMs = 15000;
 
-// A simulator with the link connected; senden() sends and expects each echo.
-class SimulatorBasis : public ::testing::Test {
+class SimulatorRoehre : public SimulatorAmLink {
 protected:
-    explicit SimulatorBasis(const TesterSimulation::Optionen &optionen = {}) : sim(optionen) {}
-    Simulator sim;
-    TestHilfen::TempOrdner ordner;
-
-    void TearDown() override
-    {
-        verbindungZuruecksetzen();
-        sim.stoppen();
-        TesterZustandZuruecksetzen();
-    }
-    void senden(std::initializer_list<std::pair<int, int>> befehle)
-    {
-        for (auto [b, w] : befehle)
-            ASSERT_EQ(MidiSenden(b, w), 0) << b;
-    }
-};
-
-class SimulatorRoehre : public SimulatorBasis {
-protected:
-    void SetUp() override
-    {
-        TesterZustandZuruecksetzen();
-        sim.profilSetzen("EF80");
-        ASSERT_TRUE(sim.starten());
-        ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-    }
+    void vorbereiten() override { sim.profilSetzen("EF80"); }
     // EF80 pins on their rails, heater 6.3 V, G1 -2 V, anode and G2 170.4 V (8-bit values).
     void arbeitspunkt()
     {
@@ -150,7 +124,7 @@ TEST_F(SimulatorRoehre, AufheizenSchnellerBeiErhoehterHeizspannungUndOffenerHeiz
     EXPECT_EQ(sim.messwerte().ia, 0.0);
 }
 
-TEST_F(SimulatorRoehre, DurchgangNachPfadenOhneBelegungImmerEins)
+TEST_F(SimulatorRoehre, DurchgangNachPfadenOhneBelegungAlleVerbunden)
 {
     // Channel 11 as the program's link sees it.
     const auto byteWird = [](int wert) {
@@ -162,7 +136,7 @@ TEST_F(SimulatorRoehre, DurchgangNachPfadenOhneBelegungImmerEins)
     ASSERT_TRUE(TesterSimulation::DurchgangSchalten(d, "heater open"));
     sim.durchgangSetzen(d);
     EXPECT_TRUE(byteWird(0));
-    // Without a pin layout: 1 whenever the continuity tester is on.
+    // Without a pin layout the tube joins all its pins: the heater pins on G2 and A meet.
     sim.profilSetzen("");
     EXPECT_TRUE(byteWird(1));
     senden({{63, 0}});
@@ -256,9 +230,9 @@ TesterSimulation::Optionen ohneLaufendenStrom()
     return o;
 }
 
-class SimulatorGesetze : public SimulatorBasis {
+class SimulatorGesetze : public SimulatorAmLink {
 protected:
-    SimulatorGesetze() : SimulatorBasis(ohneLaufendenStrom()) {}
+    SimulatorGesetze() : SimulatorAmLink(ohneLaufendenStrom()) {}
 
     void SetUp() override
     {
