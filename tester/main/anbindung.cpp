@@ -4,7 +4,6 @@ namespace Anbindung {
 
 bool naechsteID() { return false; }
 bool zeitverlaufUebernehmen(const QList<QPointF> &, double, double) { return false; }
-bool kurvenWertetabelleNullen() { return false; }
 bool stabiFensterFuellen() { return false; }
 bool kennlinienNeuZeichnen() { return false; }
 bool auswertefensterFokussieren() { return false; }

@@ -18,10 +18,8 @@ bool tracerKurveUebergeben(const QString &art, int system, const QString &strom,
 // The warm-up curve (seconds, mA) and the chart's axis maxima into TfrmZeitverlauf.
 bool zeitverlaufUebernehmen(const QList<QPointF> &punkte, double xMax, double yMax);
 
-// Steps of the measured-data loader not joined yet: the curve picker's value table set to
-// "0", the stabiliser window refilled from the loaded curves, and the stored curves drawn
-// into the main-window charts system by system.
-bool kurvenWertetabelleNullen();
+// Steps of the measured-data loader not joined yet: the stabiliser window refilled from the
+// loaded curves, and the stored curves drawn into the main-window charts system by system.
 bool stabiFensterFuellen();
 bool kennlinienNeuZeichnen();
 

@@ -11,6 +11,7 @@
 #include "platform/pfade.h"
 #include "platform/prompt.h"
 #include "platform/uhr.h"
+#include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
@@ -143,7 +144,12 @@ void TfrmHaupt::messdatenAnwenden(const Messdaten &m)
     std::copy(m.ia.begin(), m.ia.end(), std::begin(k.ia));
     std::copy(m.ig2.begin(), m.ig2.end(), std::begin(k.ig2));
     std::copy(m.u.begin(), m.u.end(), std::begin(k.u));
-    Anbindung::kurvenWertetabelleNullen();
+    // The picker's value table shows no curve of the old measurement any more.
+    if (auto *auswahl = qobject_cast<TfrmKennlinienauswahl *>(FensterVon(QStringLiteral("TfrmKennlinienauswahl"))))
+        for (int c = 1; c <= Kurven::kPunkte; ++c) {
+            auswahl->grdWertetabelle->setCell(c, 1, QStringLiteral("0"));
+            auswahl->grdWertetabelle->setCell(c, 2, QStringLiteral("0"));
+        }
     Anbindung::stabiFensterFuellen();
     k.acSimulation = m.wechselspannungsSimulation;
 

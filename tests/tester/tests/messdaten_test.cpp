@@ -5,6 +5,7 @@
 
 #include "common/tagdatei.h"
 #include "common/version.h"
+#include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/main/startende.h"
 #include "tester/tests/messdatendatei.h"
@@ -101,6 +102,22 @@ TEST_F(MessdatenTestmodus, SpeichernLeerenLadenStelltAllesWiederHer)
     prompter.protokoll.clear();
     klicken("btnMessdatenSpeichern");
     EXPECT_EQ(prompter.meldungen(), QStringList{Meldungstext(706)});
+}
+
+TEST_F(MessdatenTestmodus, LadenLeertDieWertetabelleDerKurvenauswahl)
+{
+    messenUndSpeichern();
+    auto *auswahl = qobject_cast<TfrmKennlinienauswahl *>(FensterVon(QStringLiteral("TfrmKennlinienauswahl")));
+    ASSERT_TRUE(auswahl);
+    for (int c = 1; c <= 41; ++c) {
+        auswahl->grdWertetabelle->setCell(c, 1, QStringLiteral("12,5"));
+        auswahl->grdWertetabelle->setCell(c, 2, QStringLiteral("-99"));
+    }
+    ladenVon(messdatenDatei());
+    for (int c = 1; c <= 41; ++c) {
+        ASSERT_EQ(auswahl->grdWertetabelle->cell(c, 1), QStringLiteral("0")) << c;
+        ASSERT_EQ(auswahl->grdWertetabelle->cell(c, 2), QStringLiteral("0")) << c;
+    }
 }
 
 TEST_F(MessdatenTestmodus, DeutschGespeichertEnglischGeladen)
