@@ -28,6 +28,7 @@
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fensterliste.h"
 #include "tester/curves/TfrmAG2Kennl.h"
+#include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
@@ -113,6 +114,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmGemesseneRoehren"), [] { return new TfrmGemesseneRoehren; }},
         {QStringLiteral("TfrmSoundtestBemerkungen"), [] { return new TfrmSoundtestBemerkungen; }},
         {QStringLiteral("TfrmAG2Kennl"), [] { return new TfrmAG2Kennl; }},
+        {QStringLiteral("TfrmValdrix_Zudadidavoriz"), [] { return new TfrmValdrix_Zudadidavoriz; }},
     };
     return tabelle;
 }

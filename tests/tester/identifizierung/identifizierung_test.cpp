@@ -1,0 +1,326 @@
+// The identification wizard: pre-selection on the sample table, the run file, and the
+// continuity and heater-pin searches against the simulated tester's pin model.
+#include "common/dbase.h"
+#include "common/tagdatei.h"
+#include "platform/stringgrid.h"
+#include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
+#include "tester/identifizierung/identifizierung.h"
+#include "tests/tester/tests/programm.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QLabel>
+#include "common/texthilfen.h"
+#include <QLineEdit>
+
+using namespace Identifizierung;
+using TesterSimulation::Befehl;
+
+namespace {
+
+QStringList namen(const StringGrid &g)
+{
+    QStringList n;
+    for (int r = 0; r < g.rowCount(); ++r)
+        if (!g.cell(kName, r).isEmpty())
+            n.append(g.cell(kName, r));
+    return n;
+}
+
+// Changes one field of the first record named name in the program folder's tube table.
+void feldAendern(const QString &name, int feld, const QString &wert)
+{
+    ASSERT_EQ(dbase_open(QStringLiteral("Valdrix.dbf")), 1);
+    for (quint32 n = 0; n < dbase().inst1.anzahl; ++n)
+        if (dbase_read(n) == 1 && dbase_feldtext(0).trimmed() == name) {
+            dbase_trText(feld, wert);
+            dbase_write(n);
+            break;
+        }
+    dbase_close();
+}
+
+TesterSimulation::Durchgang ef80Modell()
+{
+    return TesterSimulation::DurchgangAusDatensatz("K|G1|S|F1|F2|S|A|G2|G3", "", "", 6.3, 0.3, "indirekt", 0);
+}
+
+} // namespace
+
+using Vorselektion_Test = ProgrammMitRoehre;
+
+TEST_F(Vorselektion_Test, Fallliste)
+{
+    struct Fall {
+        const char *text, *sockel, *topcap;
+        int stifte;
+        QStringList erwartet;
+    } faelle[] = {
+        {"EF8", "Noval B9A", "", 9, {"EF80", "EF86"}},
+        {"ef8", "Noval B9A", "", 9, {"EF80", "EF86"}},
+        {"E?C8", "Noval B9A", "", 9, {"ECC81", "ECC82", "ECC83", "ECC88"}},
+        {"", "Noval B9A", "", 9,
+         {"ECC81", "ECC82", "ECC83", "ECC88", "ECH81", "EF80", "EF86", "EL84", "EM84", "EZ80", "unknown tube"}},
+        {"", "Noval B9A", "ja/yes", 9, {}},
+        {"", "Octal", "nein/no", 8, {"6L6GC", "6V6GT", "EL34"}},
+        {"300", "UX4", "", 4, {"300B"}},
+    };
+    for (const Fall &f : faelle) {
+        MemoryGrid g(kAuswahlSpalten, kAuswahlStartZeilen, 0, 0);
+        const VorselektionErgebnis e = Vorselektion(g, {QString::fromUtf8(f.text), QString::fromUtf8(f.sockel),
+                                                        QString::fromUtf8(f.topcap), f.stifte});
+        EXPECT_EQ(namen(g), f.erwartet) << f.text << " " << f.sockel;
+        EXPECT_EQ(e.anzahl, f.erwartet.size()) << f.text;
+        EXPECT_EQ(g.rowCount(), std::max<qsizetype>(1, f.erwartet.size())) << f.text;
+    }
+}
+
+TEST_F(Vorselektion_Test, VergleichsroehreUndFehlendeVergleichsroehre)
+{
+    MemoryGrid g(kAuswahlSpalten, kAuswahlStartZeilen, 0, 0);
+    Vorselektion(g, {QStringLiteral("12AX"), QStringLiteral("Noval B9A"), QString(), 9});
+    ASSERT_EQ(namen(g), QStringList{QStringLiteral("ECC83")});
+    EXPECT_EQ(g.cell(kVerweis, 0), QStringLiteral("12AX7"));
+    // The comparison tube is gone: the chain stops at 12AX7 itself, which names itself as
+    // the referring designation, instead of going on with the last record read.
+    feldAendern(QStringLiteral("ECC83"), 0, QStringLiteral("ECC83X"));
+    const VorselektionErgebnis e = Vorselektion(g, {QStringLiteral("12AX"), QString(), QString(), 9});
+    EXPECT_EQ(e.fehlendeVergleiche, QStringList{QStringLiteral("12AX7")});
+    ASSERT_EQ(namen(g), QStringList{QStringLiteral("12AX7")}); // the record found last, no other one
+    EXPECT_EQ(g.cell(kVerweis, 0), QStringLiteral("12AX7"));
+    EXPECT_EQ(g.cell(kSatz, 0).isEmpty(), false);
+}
+
+TEST(Identifizierung, ObenanschlussRegel)
+{
+    EXPECT_FALSE(ObenanschlussPasst(QStringLiteral("ja/yes"), 9, {}, {}, {}));
+    EXPECT_TRUE(ObenanschlussPasst(QStringLiteral("ja/yes"), 9, {}, QStringLiteral("A"), {}));
+    EXPECT_FALSE(ObenanschlussPasst(QStringLiteral("nein/no"), 9, QStringLiteral("G1"), {}, {}));
+    // Ten pins: pin 10 is a socket pin, not a top cap.
+    EXPECT_TRUE(ObenanschlussPasst(QStringLiteral("nein/no"), 10, QStringLiteral("G1"), {}, {}));
+    EXPECT_TRUE(ObenanschlussPasst(QString(), 9, QStringLiteral("G1"), {}, {}));
+}
+
+TEST(Identifizierung, HeizpinsBenennenMitMittelanzapfung)
+{
+    MemoryGrid h(13, 11, 1, 1);
+    // Filament 4-5 of 10 Ohm with its centre tap on pin 9 (5 Ohm to each end).
+    const auto paar = [&](int a, int b, const char *w) {
+        h.setCell(a, b, QString::fromLatin1(w));
+        h.setCell(b, a, QString::fromLatin1(w));
+    };
+    paar(4, 5, "10");
+    paar(4, 9, "5");
+    paar(5, 9, "5");
+    EXPECT_EQ(HeizpinsBenennen(h, true), 3);
+    EXPECT_EQ(h.cell(11, 4), QStringLiteral("F1"));
+    EXPECT_EQ(h.cell(11, 5), QStringLiteral("F2"));
+    EXPECT_EQ(h.cell(11, 9), QStringLiteral("FM"));
+    EXPECT_DOUBLE_EQ(Kaltwiderstand(h), 10.0);
+}
+
+TEST(Identifizierung, RunFileByteExakt)
+{
+    MemoryGrid d(13, 11, 1, 1), hz(13, 11, 1, 1), p1(8, 11, 1, 1), p2(9, 11, 1, 1), pv(2, 11, 1, 1);
+    MemoryGrid a(kAuswahlSpalten, 1, 0, 0), u(kAuswahlSpalten, 1, 0, 0);
+    d.setCell(5, 4, QStringLiteral("X"));
+    a.setCell(0, 0, QStringLiteral("EF80"));
+    Lauf l;
+    l.beschriftung = QStringLiteral("EF8");
+    l.sockel = QStringLiteral("Noval B9A");
+    l.durchgang = &d;
+    l.heizfaden = &hz;
+    l.pins1 = &p1;
+    l.pins2 = &p2;
+    l.pinVerdichtet = &pv;
+    l.auswahl = &a;
+    l.undo = &u;
+    l.heizart = QStringLiteral("indirekt");
+    l.anzahl = QStringLiteral("1");
+    QBuffer puffer;
+    puffer.open(QIODevice::WriteOnly);
+    LaufSchreiben(puffer, l);
+    const QByteArray b = puffer.data();
+    // 'S', length 3, "EF8"; 'S', length 9, "Noval B9A"; 'S' "grdDurchgang"; the grid from (0, 0).
+    EXPECT_EQ(b.left(8).toHex(), QByteArray("5303000000454638"));
+    EXPECT_EQ(b.mid(8, 14), QByteArray("S\x09\0\0\0Noval B9A", 14));
+    EXPECT_EQ(b.mid(22, 17), QByteArray("S\x0c\0\0\0grdDurchgang", 17));
+    EXPECT_EQ(b.mid(39, 18).toHex(), QByteArray("690400000000000000" "69040000000d000000"));
+    // The selection is stored without fixed cells: first column 0, 9 columns, first row 0, 1 row.
+    const QByteArray auswahlKopf = QByteArray("S\x10\0\0\0grdZudadidavoriz", 21)
+                                   + QByteArray::fromHex("6904000000000000006904000000090000006904000000000000006904000000"
+                                                         "01000000");
+    EXPECT_TRUE(b.contains(auswahlKopf));
+    // Then the empty system count and the count "1".
+    EXPECT_TRUE(b.endsWith(QByteArray("S\0\0\0\0" "S\x01\0\0\0" "1", 11)));
+
+    MemoryGrid d2(13, 11, 1, 1), hz2(13, 11, 1, 1), p12(8, 11, 1, 1), p22(9, 11, 1, 1), pv2(2, 11, 1, 1);
+    MemoryGrid a2(kAuswahlSpalten, 5, 0, 0), u2(kAuswahlSpalten, 5, 0, 0);
+    Lauf m;
+    m.durchgang = &d2;
+    m.heizfaden = &hz2;
+    m.pins1 = &p12;
+    m.pins2 = &p22;
+    m.pinVerdichtet = &pv2;
+    m.auswahl = &a2;
+    m.undo = &u2;
+    QStringList abschnitte;
+    puffer.close();
+    puffer.open(QIODevice::ReadOnly);
+    LaufLesen(puffer, m, [&](const QString &s) { abschnitte.append(s); });
+    EXPECT_EQ(m.beschriftung, QStringLiteral("EF8"));
+    EXPECT_EQ(m.heizart, QStringLiteral("indirekt"));
+    EXPECT_EQ(d2.cell(5, 4), QStringLiteral("X"));
+    EXPECT_EQ(a2.cell(0, 0), QStringLiteral("EF80"));
+    EXPECT_EQ(a2.rowCount(), 5); // never shrinks
+    EXPECT_EQ(abschnitte.size(), 7);
+    EXPECT_EQ(m.anzahl, QStringLiteral("1"));
+}
+
+TEST_F(Vorselektion_Test, GeladenerLaufFolgtDenNamen)
+{
+    MemoryGrid g(kAuswahlSpalten, kAuswahlStartZeilen, 0, 0);
+    Vorselektion(g, {QStringLiteral("EF8"), QStringLiteral("Noval B9A"), QString(), 9});
+    ASSERT_EQ(namen(g), (QStringList{QStringLiteral("EF80"), QStringLiteral("EF86")}));
+    // The table changed: EF80's number points at another record, EF86 is gone.
+    g.setCell(kSatz, 0, QStringLiteral("3"));
+    feldAendern(QStringLiteral("EF86"), 0, QStringLiteral("EF86alt"));
+    const QStringList fehlend = AuswahlSaetzePruefen(g);
+    EXPECT_EQ(fehlend, QStringList{QStringLiteral("EF86")});
+    EXPECT_EQ(g.cell(kSatz, 0), QStringLiteral("0"));
+    EXPECT_EQ(RoehrenauswahlAufraeumen(g), 1);
+}
+
+class Wizard_Simulator : public ProgrammAmSimulator {
+protected:
+    TfrmValdrix_Zudadidavoriz *w = nullptr;
+    void SetUp() override
+    {
+        ProgrammAmSimulator::SetUp();
+        w = qobject_cast<TfrmValdrix_Zudadidavoriz *>(FensterVon(QStringLiteral("TfrmValdrix_Zudadidavoriz")));
+        ASSERT_NE(w, nullptr);
+        GeraeteEinstellungen &g = geraet();
+        g.karteVersionH = 4.0;
+        g.heizkarteAbVersion4 = 1;
+        sim.durchgangSetzen(ef80Modell());
+    }
+    std::vector<Befehl> ohneLeerlauf() const
+    {
+        std::vector<Befehl> b;
+        for (const Befehl &x : sim.protokoll())
+            b.push_back(x);
+        return b;
+    }
+};
+
+TEST_F(Wizard_Simulator, DurchgangstestBefehleUndGruppen)
+{
+    sim.protokollLeeren();
+    w->btnDurchgangstest->click();
+    std::vector<Befehl> soll{{63, 0}, {63, 0}, {21, 1}};
+    for (int j = 1; j <= 9; ++j)
+        for (int k = j + 1; k <= 10; ++k)
+            soll.insert(soll.end(), {{j, 16}, {k, 32}, {j, 0}, {k, 0}});
+    soll.push_back({63, 0});
+    EXPECT_EQ(sim.protokoll(), soll);
+    EXPECT_EQ(w->grdDurchgang->cell(6, 3), QStringLiteral("X"));
+    EXPECT_EQ(w->grdDurchgang->cell(3, 6), QStringLiteral("X"));
+    EXPECT_EQ(w->grdDurchgang->cell(5, 4), QStringLiteral("X"));
+    EXPECT_EQ(w->grdDurchgang->cell(7, 1), QStringLiteral("-"));
+    EXPECT_EQ(w->grdDurchgang->cell(12, 3), QStringLiteral("1"));
+    EXPECT_EQ(w->grdDurchgang->cell(12, 6), QStringLiteral("1"));
+    EXPECT_EQ(w->grdDurchgang->cell(12, 4), QStringLiteral("2"));
+    EXPECT_EQ(w->grdDurchgang->cell(12, 5), QStringLiteral("2"));
+    EXPECT_EQ(w->grdDurchgang->cell(12, 1), QString());
+    EXPECT_EQ(w->grdDurchgang->cell(11, 1), QStringLiteral("?"));
+}
+
+TEST_F(Wizard_Simulator, HeizpinsWiderstandUndAusschliessen)
+{
+    w->btnDurchgangstest->click();
+    sim.protokollLeeren();
+    w->btnHeizfadenanschluessePruefen->click();
+    const auto log = sim.protokoll();
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[0], (Befehl{63, 0}));
+    EXPECT_EQ(log[1], (Befehl{1, 10}));
+    EXPECT_EQ(log[2], (Befehl{22, 0}));
+    EXPECT_EQ(log[3], (Befehl{11, 14}));
+    EXPECT_EQ(log.back(), (Befehl{11, 0}));
+    EXPECT_EQ(w->grdHeizfadenPruefen->cell(11, 4), QStringLiteral("F1"));
+    EXPECT_EQ(w->grdHeizfadenPruefen->cell(11, 5), QStringLiteral("F2"));
+    EXPECT_EQ(w->grdHeizfadenPruefen->cell(11, 3), QStringLiteral("?"));
+    // The model's 3 Ohm within one converter step of the current and voltage channels.
+    EXPECT_NEAR(TextNachDouble(w->edtKaltwiderstand3->text()), 3.0, 0.1);
+    EXPECT_NEAR(TextNachDouble(w->grdHeizfadenPruefen->cell(4, 5)), 3.0, 0.1);
+    EXPECT_EQ(w->grdHeizfadenPruefen->cell(6, 3), QStringLiteral("0"));
+
+    w->edtValdrix_Sockel->setCurrentText(QStringLiteral("Noval B9A"));
+    w->btnAuswahl1->click();
+    EXPECT_EQ(w->labAnzahl->text(), QStringLiteral("11"));
+    w->btnAuswahl2->click();
+    EXPECT_EQ(namen(*w->grdZudadidavoriz),
+              (QStringList{QStringLiteral("EF80"), QStringLiteral("EL84"), QStringLiteral("EM84"), QStringLiteral("EZ80")}));
+}
+
+TEST_F(Wizard_Simulator, Heizkarte9SendetZwoelfBit)
+{
+    geraet().karteVersionH = 9.0;
+    geraet().bereichH.aufl = 0.02;
+    geraet().bereichH.offsetDA = 0.0;
+    w->btnDurchgangstest->click();
+    sim.protokollLeeren();
+    w->btnHeizfadenanschluessePruefen->click();
+    const auto log = sim.protokoll();
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[3], (Befehl{50, 0}));
+    EXPECT_EQ(log[4], (Befehl{55, 35})); // trunc(0.7 / 0.02 + 0)
+}
+
+TEST_F(Wizard_Simulator, KeinStromImPruefkreisNenntNichts)
+{
+    w->btnDurchgangstest->click();
+    // The heater card delivers nothing: every channel of the heater current reads 0.
+    sim.kanalfehlerSetzen(9, {0.0, 0.0, 0.0});
+    sim.kanalfehlerSetzen(2, {0.0, 0.0, 0.0});
+    prompter.protokoll.clear();
+    sim.protokollLeeren();
+    w->btnHeizfadenanschluessePruefen->click();
+    EXPECT_EQ(prompter.meldungen().size(), 1);
+    EXPECT_TRUE(prompter.meldungen().value(0).contains(QStringLiteral("Kein Strom")));
+    for (int r = 1; r <= 10; ++r) {
+        EXPECT_FALSE(w->grdHeizfadenPruefen->cell(11, r).startsWith(QLatin1Char('F'))) << r;
+        EXPECT_EQ(w->grdHeizfadenPruefen->cell(5, 4), QString());
+    }
+    const auto log = sim.protokoll();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), (Befehl{11, 0}));
+    EXPECT_NE(std::find(log.begin(), log.end(), Befehl{63, 0}), log.end());
+    EXPECT_EQ(std::count(log.begin(), log.end(), Befehl{2, 8}), 0); // no pair measured
+}
+
+TEST_F(Wizard_Simulator, ParameterOhneZahlMisstNicht)
+{
+    w->btnDurchgangstest->click();
+    w->edtToleranzwiderstand->setText(QStringLiteral("abc"));
+    sim.protokollLeeren();
+    prompter.protokoll.clear();
+    w->btnHeizfadenanschluessePruefen->click();
+    EXPECT_TRUE(sim.protokoll().empty());
+    EXPECT_EQ(prompter.meldungen().size(), 1);
+}
+
+TEST_F(Wizard_Simulator, SchliessenBeendetDieSucheMitAllesAus)
+{
+    w->show();
+    QTimer::singleShot(0, w, [this] {
+        // Closed while the continuity test runs.
+        QTimer::singleShot(50, w, [this] { w->close(); });
+    });
+    sim.protokollLeeren();
+    w->btnDurchgangstest->click();
+    const auto log = sim.protokoll();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), (Befehl{63, 0}));
+    EXPECT_LT(log.size(), 3u + 45u * 4u + 1u);
+}
