@@ -700,15 +700,19 @@ HeizpinErgebnis HeizpinsSuchen(const StringGrid &d, StringGrid &heiz, const Heiz
                 neu = -1;
             if (neu == 0)
                 break;
-            if (richtung != 0 && neu != richtung) {
-                rufen(u.meldung, QStringLiteral("Kurzschlußstrom springt über 30-100 mA - Kalibrierung beendet bei ")
-                                     + DoubleNachText(ut, 2) + QStringLiteral(" V"));
-                break;
-            }
-            if (e.kalibrierSchritte >= kKalibrierSchritteMax) {
-                rufen(u.meldung, QStringLiteral("Kurzschlußstrom nach %1 Schritten nicht zwischen 30 und 100 mA - Kalibrierung beendet")
-                                     .arg(kKalibrierSchritteMax));
-                break;
+            // A current that jumps across the band, or one that never settles in it,
+            // leaves no test voltage to measure with: the search ends here.
+            QString grund;
+            if (richtung != 0 && neu != richtung)
+                grund = QStringLiteral("Kurzschlußstrom springt über 30-100 mA bei ") + DoubleNachText(ut, 2)
+                        + QStringLiteral(" V - Suche abgebrochen");
+            else if (e.kalibrierSchritte >= kKalibrierSchritteMax)
+                grund = QStringLiteral("Kurzschlußstrom nach %1 Messungen nicht zwischen 30 und 100 mA - Suche abgebrochen")
+                            .arg(kKalibrierSchritteMax);
+            if (!grund.isEmpty()) {
+                ende();
+                abbrechen(grund);
+                return e;
             }
             richtung = neu;
             rufen(u.meldung, Meldungstext(neu > 0 ? 415 : 416));

@@ -194,10 +194,20 @@ double HeizstromStiftmodell(const Durchgang &d, const int (&masken)[10], double 
             else if (fa == "FM" && f[2] < 0)
                 f[2] = a;
         }
-        if (f[0] < 0 || f[1] < 0 || std::find(faeden.begin(), faeden.end(), f) != faeden.end())
+        if (f[0] < 0 || f[1] < 0)
             continue;
-        faeden.push_back(f);
-        const double r = d.kaltwiderstandOhm;
+        // Systems that name the same filament pins share one filament (with the centre
+        // tap any of them names).
+        auto gleich = std::find_if(faeden.begin(), faeden.end(), [&](const std::array<int, 3> &g) {
+            return (g[0] == f[0] && g[1] == f[1]) || (g[0] == f[1] && g[1] == f[0]);
+        });
+        if (gleich == faeden.end())
+            faeden.push_back(f);
+        else if ((*gleich)[2] < 0)
+            (*gleich)[2] = f[2];
+    }
+    const double r = d.kaltwiderstandOhm;
+    for (const std::array<int, 3> &f : faeden) {
         if (f[2] >= 0) {
             kanten.push_back({f[0], f[2], r / 2.0});
             kanten.push_back({f[2], f[1], r / 2.0});

@@ -222,7 +222,13 @@ TEST_F(Wizard_Simulator, DurchgangstestBefehleUndGruppen)
         for (int k = j + 1; k <= 10; ++k)
             soll.insert(soll.end(), {{j, 16}, {k, 32}, {j, 0}, {k, 0}});
     soll.push_back({63, 0});
-    EXPECT_EQ(sim.protokoll(), soll);
+    // A frame the tester may see twice when an echo came late is resent as it was: the
+    // order is compared with repeats folded.
+    const auto gefaltet = [](std::vector<Befehl> b) {
+        b.erase(std::unique(b.begin(), b.end()), b.end());
+        return b;
+    };
+    EXPECT_EQ(gefaltet(sim.protokoll()), gefaltet(soll));
     EXPECT_EQ(w->grdDurchgang->cell(6, 3), QStringLiteral("X"));
     EXPECT_EQ(w->grdDurchgang->cell(3, 6), QStringLiteral("X"));
     EXPECT_EQ(w->grdDurchgang->cell(5, 4), QStringLiteral("X"));
@@ -323,4 +329,96 @@ TEST_F(Wizard_Simulator, SchliessenBeendetDieSucheMitAllesAus)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), (Befehl{63, 0}));
     EXPECT_LT(log.size(), 3u + 45u * 4u + 1u);
+}
+
+TEST_F(Wizard_Simulator, Ecc83MittelanzapfungUndVierHeizpins)
+{
+    sim.durchgangSetzen(TesterSimulation::DurchgangAusDatensatz("|||F1|F2|A|G1|K|FM", "A|G1|K|F1|F2||||", "", 12.6, 0.15,
+                                                                "indirekt", 0));
+    w->btnDurchgangstest->click();
+    w->btnHeizfadenanschluessePruefenClick();
+    EXPECT_EQ(w->grdHeizfadenPruefen->cell(11, 4), QStringLiteral("F1"));
+    EXPECT_EQ(w->grdHeizfadenPruefen->cell(11, 5), QStringLiteral("F2"));
+    EXPECT_EQ(w->grdHeizfadenPruefen->cell(11, 9), QStringLiteral("FM"));
+    EXPECT_NEAR(TextNachDouble(w->edtKaltwiderstand3->text()), 12.0, 0.2) << w->edtKaltwiderstand3->text().toStdString()
+        << " " << w->grdHeizfadenPruefen->cell(4, 5).toStdString() << " " << w->grdHeizfadenPruefen->cell(9, 4).toStdString();
+
+    // Two filaments on four pins: no automatic naming.
+    sim.durchgangSetzen(TesterSimulation::DurchgangAusDatensatz("F1|F2||||||", "||F1|F2||||||", "", 6.3, 0.3, "indirekt", 0));
+    w->btnDurchgangstest->click();
+    prompter.protokoll.clear();
+    w->btnHeizfadenanschluessePruefenClick();
+    ASSERT_EQ(prompter.meldungen().size(), 1);
+    EXPECT_EQ(prompter.meldungen().value(0), Meldungstext(409) + QStringLiteral("4") + Meldungstext(790));
+    EXPECT_TRUE(log().contains(QStringLiteral("Rmin[Ohm]: ")));
+    EXPECT_TRUE(log().contains(QStringLiteral("Rmax[Ohm]: ")));
+    EXPECT_EQ(w->grdHeizfadenPruefen->cell(11, 1), QStringLiteral("F"));
+}
+
+class Wizard_AlteHeizkarte : public Wizard_Simulator {
+protected:
+    void SetUp() override
+    {
+        Wizard_Simulator::SetUp();
+        laden(QStringLiteral("EF80"));
+        geraet().karteVersionH = 3.0;
+        geraet().heizkarteAbVersion4 = 0;
+        w->labHeizspannung->setText(QStringLiteral("0,80"));
+        w->edtFaktorKurzschlussstrom->setText(QStringLiteral("0,95"));
+        w->btnDurchgangstest->click();
+    }
+};
+
+TEST_F(Wizard_AlteHeizkarte, KleinerKurzschlussstromHebtDiePruefspannung)
+{
+    // 0.8 V through 6.8 + 31.2 Ohm: 21 mA, times 0.95 = 20 mA, below 30 mA.
+    TesterSimulation::Durchgang d = ef80Modell();
+    d.kreiswiderstandOhm = 31.2;
+    sim.durchgangSetzen(d);
+    w->btnHeizfadenanschluessePruefenClick();
+    const QString l = log();
+    EXPECT_TRUE(l.contains(Meldungstext(414) + QStringLiteral("0,80 V")));
+    EXPECT_TRUE(l.contains(Meldungstext(415)));
+    EXPECT_TRUE(l.contains(Meldungstext(414) + QStringLiteral("0,90 V")));
+    EXPECT_EQ(schaltung().softstartUnterdrueckt, 0);
+    EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
+}
+
+TEST_F(Wizard_AlteHeizkarte, SpringenderStromEndetMitAllesAus)
+{
+    // The current jumps across 30-100 mA between the steps: 20 mA at 0.8 V, 125 mA at 0.9 V.
+    auto *t = new QTimer(w);
+    t->setInterval(0);
+    QObject::connect(t, &QTimer::timeout, w, [this] {
+        TesterSimulation::Durchgang d = sim.durchgang();
+        const double soll = sim.modell().dac8[0] >= 18 ? 0.0 : 31.2;
+        if (d.kreiswiderstandOhm != soll) {
+            d.kreiswiderstandOhm = soll;
+            sim.durchgangSetzen(d);
+        }
+    });
+    t->start();
+    sim.protokollLeeren();
+    w->btnHeizfadenanschluessePruefenClick();
+    t->stop();
+    const QString l = log();
+    EXPECT_TRUE(l.contains(QStringLiteral("springt")));
+    EXPECT_EQ(l.count(Meldungstext(414)), 2);
+    const auto log = sim.protokoll();
+    EXPECT_EQ(log.back(), (Befehl{63, 0}));
+    EXPECT_EQ(std::count(log.begin(), log.end(), Befehl{4, 2}), 0); // no pair measured
+    EXPECT_EQ(schaltung().softstartUnterdrueckt, 0);
+}
+
+TEST_F(Wizard_AlteHeizkarte, AbbruchcodeBeendetDieKalibrierung)
+{
+    TesterSimulation::Durchgang d = ef80Modell();
+    d.kreiswiderstandOhm = 31.2;
+    sim.durchgangSetzen(d);
+    // STOP during the first measurement of the short current.
+    QTimer::singleShot(1, w, [] { frmHaupt()->btnStopClick(); });
+    sim.protokollLeeren();
+    w->btnHeizfadenanschluessePruefenClick();
+    EXPECT_EQ(log().count(Meldungstext(414)), 1);
+    EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
 }
