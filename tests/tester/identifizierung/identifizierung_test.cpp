@@ -5,6 +5,7 @@
 #include "platform/stringgrid.h"
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
 #include "tester/identifizierung/identifizierung.h"
+#include "tests/fuzz/laufdatei_fuzz_koerper.h"
 #include "tests/tester/tests/programm.h"
 
 #include <QBuffer>
@@ -421,4 +422,31 @@ TEST_F(Wizard_AlteHeizkarte, AbbruchcodeBeendetDieKalibrierung)
     w->btnHeizfadenanschluessePruefenClick();
     EXPECT_EQ(log().count(Meldungstext(414)), 1);
     EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
+}
+
+TEST(Identifizierung, LaufdateiKorpusUndBeschaedigteDateien)
+{
+    // The committed corpus reads into the designed shapes; damaged copies end bounded.
+    QFile f(TestHilfen::quellordner() + QStringLiteral("/tests/fuzz/korpus_laufdatei/ef80.idt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    MemoryGrid d(13, 11, 1, 1), hz(13, 11, 1, 1), a(kAuswahlSpalten, 5, 0, 0);
+    Lauf l;
+    l.durchgang = &d;
+    l.heizfaden = &hz;
+    l.auswahl = &a;
+    QBuffer puffer;
+    puffer.setData(b);
+    puffer.open(QIODevice::ReadOnly);
+    LaufLesen(puffer, l);
+    EXPECT_EQ(hz.cell(11, 4), QStringLiteral("F1"));
+    EXPECT_EQ(a.cell(0, 1), QStringLiteral("EL84"));
+    EXPECT_EQ(l.anzahl, QStringLiteral("2"));
+    for (int n = 0; n < b.size(); n += 7) {
+        QByteArray kaputt = b.left(n);
+        LaufdateiFuzzEingabe(kaputt.constData(), size_t(kaputt.size()));
+        kaputt = b;
+        kaputt[n] = char(0xFF);
+        LaufdateiFuzzEingabe(kaputt.constData(), size_t(kaputt.size()));
+    }
 }
