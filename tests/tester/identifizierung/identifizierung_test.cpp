@@ -450,3 +450,88 @@ TEST(Identifizierung, LaufdateiKorpusUndBeschaedigteDateien)
         LaufdateiFuzzEingabe(kaputt.constData(), size_t(kaputt.size()));
     }
 }
+
+TEST_F(Wizard_Simulator, VomHauptfensterBisZumAusschliessen)
+{
+    ASSERT_TRUE(VerzeichnisseAnlegen()); // as the start-up does
+    w->PageControl1->setCurrentIndex(4);
+    QString titel;
+    int seite = -1;
+    auto *t = new QTimer(h);
+    t->setInterval(1);
+    QObject::connect(t, &QTimer::timeout, h, [&, t] {
+        if (QApplication::activeModalWidget() != w)
+            return;
+        t->stop();
+        t->deleteLater();
+        QTimer::singleShot(0, w, [&] {
+            seite = w->PageControl1->currentIndex();
+            titel = w->windowTitle();
+            w->edtValdrix_Sockel->setCurrentText(QStringLiteral("Noval B9A"));
+            w->btnAuswahl1->click();
+            w->PageControl1->setCurrentIndex(1);
+            w->btnDurchgangstest->click();
+            w->PageControl1->setCurrentIndex(2);
+            w->btnHeizfadenanschluessePruefen->click();
+            w->btnAuswahl2->click();
+            w->close();
+        });
+    });
+    t->start();
+    h->findChild<QPushButton *>(QStringLiteral("btnIdentifizieren"))->click();
+    EXPECT_EQ(seite, 0);
+    EXPECT_EQ(w->property("tag").toInt(), 0);
+    EXPECT_TRUE(titel.endsWith(QString::fromUtf8(" - Röhrenidentifizierung")));
+    EXPECT_EQ(namen(*w->grdZudadidavoriz),
+              (QStringList{QStringLiteral("EF80"), QStringLiteral("EL84"), QStringLiteral("EM84"), QStringLiteral("EZ80")}));
+    EXPECT_EQ(w->labAnzahl->text(), QStringLiteral("4"));
+    // Closing wrote the three test parameters.
+    QString u, f, r;
+    ASSERT_TRUE(OptionenLaden(u, f, r));
+    EXPECT_EQ(u, QStringLiteral("0,80"));
+    EXPECT_EQ(r, QStringLiteral("0,050"));
+    EXPECT_EQ(sim.protokoll().back(), (Befehl{11, 0}));
+}
+
+TEST_F(Wizard_Simulator, UndoSpeichernUndLaden)
+{
+    roehre().nameZuLaden = QStringLiteral("EF80");
+    w->edtValdrix_Sockel->setCurrentText(QStringLiteral("Noval B9A"));
+    w->edtBeschriftung->setText(QStringLiteral("E"));
+    w->btnAuswahl1->click();
+    const int vorher = w->grdZudadidavoriz->rowCount();
+    ASSERT_EQ(w->labAnzahl->text(), QStringLiteral("10"));
+    w->PageControl1->setCurrentIndex(1); // snapshot on entering tab 2
+    w->btnDurchgangstest->click();
+    w->PageControl1->setCurrentIndex(2);
+    w->PageControl1->setCurrentIndex(2);
+    w->btnHeizfadenanschluessePruefen->click();
+    w->btnAuswahl2->click();
+    ASSERT_EQ(w->labAnzahl->text(), QStringLiteral("4"));
+    w->btnUndoClick();
+    EXPECT_EQ(w->grdZudadidavoriz->rowCount(), vorher);
+    EXPECT_EQ(w->labAnzahl->text(), QStringLiteral("10"));
+    // Hidden columns come back too: the heater data of ECC81.
+    EXPECT_EQ(w->grdZudadidavoriz->cell(kName, 0), QStringLiteral("ECC81"));
+    EXPECT_EQ(w->grdZudadidavoriz->cell(kHeizspannung, 0), QStringLiteral("12,6"));
+    w->btnAuswahl2->click();
+
+    const QString datei = ordner.datei(QStringLiteral("lauf.idt"));
+    prompter.texte = {datei};
+    w->btnSpeichernAuswahl->click();
+    ASSERT_TRUE(QFile::exists(datei));
+    const QString heizpins = w->grdHeizfadenPruefen->cell(11, 4);
+    w->btnResetClick();
+    EXPECT_EQ(w->grdHeizfadenPruefen->cell(11, 4), QString());
+    EXPECT_EQ(w->edtToleranzwiderstand->text(), QStringLiteral("0,2"));
+    prompter.texte = {datei};
+    w->btnLadenAuswahl->click();
+    EXPECT_EQ(w->edtBeschriftung->text(), QStringLiteral("E"));
+    EXPECT_EQ(w->grdHeizfadenPruefen->cell(11, 4), heizpins);
+    EXPECT_EQ(w->grdDurchgang->cell(6, 3), QStringLiteral("X"));
+    EXPECT_EQ(w->edtToleranzwiderstand->text(), QStringLiteral("0,50"));
+    EXPECT_EQ(namen(*w->grdZudadidavoriz),
+              (QStringList{QStringLiteral("EF80"), QStringLiteral("EL84"), QStringLiteral("EM84"), QStringLiteral("EZ80")}));
+    EXPECT_EQ(w->labAnzahl->text(), QStringLiteral("4"));
+    EXPECT_EQ(namen(*w->grdUndo).size(), 10);
+}
