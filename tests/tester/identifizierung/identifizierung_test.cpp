@@ -8,6 +8,9 @@
 #include "tests/fuzz/laufdatei_fuzz_koerper.h"
 #include "tests/tester/tests/programm.h"
 
+#include "platform/uhr.h"
+#include "common/warten.h"
+
 #include <QBuffer>
 #include <QComboBox>
 #include <QLabel>
@@ -534,4 +537,20 @@ TEST_F(Wizard_Simulator, UndoSpeichernUndLaden)
               (QStringList{QStringLiteral("EF80"), QStringLiteral("EL84"), QStringLiteral("EM84"), QStringLiteral("EZ80")}));
     EXPECT_EQ(w->labAnzahl->text(), QStringLiteral("4"));
     EXPECT_EQ(namen(*w->grdUndo).size(), 10);
+}
+
+TEST_F(Wizard_Simulator, Firmware70WartetJePaar400ms)
+{
+    const auto dauer = [&](int firmware) {
+        sim.firmwareSetzen(firmware);
+        WartenMs(100);
+        const double ab = Uhr::jetztMs();
+        w->btnDurchgangstest->click();
+        return Uhr::jetztMs() - ab;
+    };
+    const double normal = dauer(95);
+    const double alt = dauer(70);
+    EXPECT_EQ(verbindung().firmwareByte, 70);
+    EXPECT_GT(alt - normal, 45 * 400 * 0.8);
+    EXPECT_LT(alt - normal, 45 * 400 * 1.5);
 }
