@@ -125,20 +125,12 @@ TEST(Identifizierung, HeizpinsBenennenMitMittelanzapfung)
 
 TEST(Identifizierung, RunFileByteExakt)
 {
-    MemoryGrid d(13, 11, 1, 1), hz(13, 11, 1, 1), p1(8, 11, 1, 1), p2(9, 11, 1, 1), pv(2, 11, 1, 1);
-    MemoryGrid a(kAuswahlSpalten, 1, 0, 0), u(kAuswahlSpalten, 1, 0, 0);
-    d.setCell(5, 4, QStringLiteral("X"));
-    a.setCell(0, 0, QStringLiteral("EF80"));
-    Lauf l;
+    LaufRaster r(1);
+    r.d.setCell(5, 4, QStringLiteral("X"));
+    r.a.setCell(0, 0, QStringLiteral("EF80"));
+    Lauf &l = r.lauf;
     l.beschriftung = QStringLiteral("EF8");
     l.sockel = QStringLiteral("Noval B9A");
-    l.durchgang = &d;
-    l.heizfaden = &hz;
-    l.pins1 = &p1;
-    l.pins2 = &p2;
-    l.pinVerdichtet = &pv;
-    l.auswahl = &a;
-    l.undo = &u;
     l.heizart = QStringLiteral("indirekt");
     l.anzahl = QStringLiteral("1");
     QBuffer puffer;
@@ -158,16 +150,9 @@ TEST(Identifizierung, RunFileByteExakt)
     // Then the empty system count and the count "1".
     EXPECT_TRUE(b.endsWith(QByteArray("S\0\0\0\0" "S\x01\0\0\0" "1", 11)));
 
-    MemoryGrid d2(13, 11, 1, 1), hz2(13, 11, 1, 1), p12(8, 11, 1, 1), p22(9, 11, 1, 1), pv2(2, 11, 1, 1);
-    MemoryGrid a2(kAuswahlSpalten, 5, 0, 0), u2(kAuswahlSpalten, 5, 0, 0);
-    Lauf m;
-    m.durchgang = &d2;
-    m.heizfaden = &hz2;
-    m.pins1 = &p12;
-    m.pins2 = &p22;
-    m.pinVerdichtet = &pv2;
-    m.auswahl = &a2;
-    m.undo = &u2;
+    LaufRaster r2;
+    Lauf &m = r2.lauf;
+    MemoryGrid &d2 = r2.d, &a2 = r2.a;
     QStringList abschnitte;
     puffer.close();
     puffer.open(QIODevice::ReadOnly);
@@ -433,11 +418,9 @@ TEST(Identifizierung, LaufdateiKorpusUndBeschaedigteDateien)
     QFile f(TestHilfen::quellordner() + QStringLiteral("/tests/fuzz/korpus_laufdatei/ef80.idt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray b = f.readAll();
-    MemoryGrid d(13, 11, 1, 1), hz(13, 11, 1, 1), a(kAuswahlSpalten, 5, 0, 0);
-    Lauf l;
-    l.durchgang = &d;
-    l.heizfaden = &hz;
-    l.auswahl = &a;
+    LaufRaster r;
+    Lauf &l = r.lauf;
+    MemoryGrid &hz = r.h, &a = r.a;
     QBuffer puffer;
     puffer.setData(b);
     puffer.open(QIODevice::ReadOnly);
