@@ -732,9 +732,6 @@ void TfrmValdrix_Zudadidavoriz::btnLadenAuswahlClick()
         return;
     const QString start = QFileInfo(vorschlag()).path();
     const QString pfad = Prompt::aktuell().dateiOeffnen(QString(), start, kFilter);
-    if (!QDir(haupt().programmordner).exists() || haupt().programmordner.isEmpty()) {
-        // Nothing to return to: the current folder stays.
-    }
     if (!pfad.isEmpty()) {
         Lauf l;
         l.durchgang = grdDurchgang;
