@@ -21,6 +21,7 @@
 #include "tester/main/roehrendaten.h"
 #include "tester/main/roehrenlogik.h"
 #include "tester/main/verbindung.h"
+#include "tester/tests/abbruch.h"
 #include "tester/tests/pruefzustand.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "platform/zeigerinstrument.h"
@@ -492,9 +493,14 @@ void TfrmHaupt::btnNeuClick()
 
 void TfrmHaupt::btnIdentifizierenClick()
 {
+    if (SpannungVorEinschaltenPruefen(pruefUmgebung()))
+        return;
     roehre().einmalRoehre = QStringLiteral("unknown tube");
     btnLadenClick();
     TastenSperrenExecute();
+    // Opened from here, the wizard starts on its first tab.
+    if (QWidget *w = FensterVon(QStringLiteral("TfrmValdrix_Zudadidavoriz")))
+        w->setProperty("tag", 1);
     modalZeigen(QStringLiteral("TfrmValdrix_Zudadidavoriz"));
     TastenFreigebenExecute();
 }

@@ -32,6 +32,7 @@
 #include "tester/curves/TfrmKennlinienCsvZurueckladen.h"
 #include "tester/curves/TfrmKennlinienKopieAuswahl.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
+#include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
@@ -121,6 +122,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmKennlinienauswahl"), [] { return new TfrmKennlinienauswahl; }},
         {QStringLiteral("TfrmKennlinienKopieAuswahl"), [] { return new TfrmKennlinienKopieAuswahl; }},
         {QStringLiteral("TfrmKennlinienCsvZurueckladen"), [] { return new TfrmKennlinienCsvZurueckladen; }},
+        {QStringLiteral("TfrmValdrix_Zudadidavoriz"), [] { return new TfrmValdrix_Zudadidavoriz; }},
     };
     return tabelle;
 }

@@ -1,5 +1,6 @@
 #include "tools/tester-sim/durchgang.h"
 
+#include <algorithm>
 #include <bit>
 #include <numeric>
 #include <sstream>
@@ -89,6 +90,29 @@ void roehrenPfade(Netze &n, const Durchgang &d, bool heizt)
     for (const auto &[p, q] : d.schluesse)
         if (pinGueltig(p) && pinGueltig(q))
             n.verbinden(knotenPin(p - 1), knotenPin(q - 1));
+    for (const auto &[p, q] : d.verbindungen)
+        if (pinGueltig(p) && pinGueltig(q))
+            n.verbinden(knotenPin(p - 1), knotenPin(q - 1));
+}
+
+// Pins joined without resistance: one electrode on several pins, explicit joins, shorts.
+Netze leiter(const Durchgang &d)
+{
+    Netze n;
+    for (const PinFunktionen &f : d.systeme)
+        for (int a = 0; a < 10; ++a) {
+            const std::string &fa = f[static_cast<std::size_t>(a)];
+            if (fa.empty() || fa == "IV" || heizpin(fa))
+                continue;
+            for (int b = a + 1; b < 10; ++b)
+                if (f[static_cast<std::size_t>(b)] == fa)
+                    n.verbinden(knotenPin(a), knotenPin(b));
+        }
+    for (const auto *liste : {&d.schluesse, &d.verbindungen})
+        for (const auto &[p, q] : *liste)
+            if (pinGueltig(p) && pinGueltig(q))
+                n.verbinden(knotenPin(p - 1), knotenPin(q - 1));
+    return n;
 }
 
 } // namespace
@@ -119,6 +143,131 @@ Durchgang DurchgangNachProfil(const std::string &name)
     return d;
 }
 
+Durchgang DurchgangAusDatensatz(const std::string &sa, const std::string &sb, const std::string &sc, double uh,
+                                double ih, const std::string &heizart, double kaltOhm)
+{
+    Durchgang d;
+    for (const std::string *s : {&sa, &sb, &sc})
+        if (!s->empty() && *s != "-")
+            d.systeme.push_back(PinFunktionenAus(*s));
+    d.stiftmodell = true;
+    const bool direkt = heizart == "direkt" || heizart == "~direkt";
+    if (kaltOhm > 0.0)
+        d.kaltwiderstandOhm = kaltOhm;
+    else if (uh > 0.0 && ih > 0.0)
+        d.kaltwiderstandOhm = uh / ih / (direkt ? 3.5 : 7.0);
+    return d;
+}
+
+double HeizstromStiftmodell(const Durchgang &d, const int (&masken)[10], double u)
+{
+    if (u <= 0.0)
+        return 0.0;
+    const double vor = kHeizVorwiderstandOhm + d.kreiswiderstandOhm;
+    bool heiz = false, masse = false;
+    for (int p = 0; p < 10; ++p) {
+        if ((masken[p] & kSchieneHeizung) && (masken[p] & kSchieneMasse))
+            return u / vor * 1000.0; // the card's output shorted inside the tester
+        heiz |= (masken[p] & kSchieneHeizung) != 0;
+        masse |= (masken[p] & kSchieneMasse) != 0;
+    }
+    if (!heiz || !masse || d.gezogen)
+        return 0.0;
+    // Nodes: groups of pins joined without resistance; edges: the filament's parts.
+    Netze n = leiter(d);
+    struct Kante {
+        int a, b;
+        double ohm;
+    };
+    std::vector<Kante> kanten;
+    std::vector<std::array<int, 3>> faeden;
+    for (std::size_t s = 0; s < d.systeme.size(); ++s) {
+        if (s < d.heizungOffen.size() && d.heizungOffen[s])
+            continue;
+        std::array<int, 3> f{-1, -1, -1}; // F1, F2, FM
+        for (int a = 0; a < 10; ++a) {
+            const std::string &fa = d.systeme[s][static_cast<std::size_t>(a)];
+            if (fa == "F1" && f[0] < 0)
+                f[0] = a;
+            else if (fa == "F2" && f[1] < 0)
+                f[1] = a;
+            else if (fa == "FM" && f[2] < 0)
+                f[2] = a;
+        }
+        if (f[0] < 0 || f[1] < 0)
+            continue;
+        // Systems that name the same filament pins share one filament (with the centre
+        // tap any of them names).
+        auto gleich = std::find_if(faeden.begin(), faeden.end(), [&](const std::array<int, 3> &g) {
+            return (g[0] == f[0] && g[1] == f[1]) || (g[0] == f[1] && g[1] == f[0]);
+        });
+        if (gleich == faeden.end())
+            faeden.push_back(f);
+        else if ((*gleich)[2] < 0)
+            (*gleich)[2] = f[2];
+    }
+    const double r = d.kaltwiderstandOhm;
+    for (const std::array<int, 3> &f : faeden) {
+        if (f[2] >= 0) {
+            kanten.push_back({f[0], f[2], r / 2.0});
+            kanten.push_back({f[2], f[1], r / 2.0});
+        } else {
+            kanten.push_back({f[0], f[1], r});
+        }
+    }
+    // Node voltages by relaxation with the heater pins at 1 and the ground pins at 0; the
+    // current out of the heater pins gives the path's resistance (10 nodes at most).
+    std::array<int, 10> knoten{};
+    for (int p = 0; p < 10; ++p)
+        knoten[static_cast<std::size_t>(p)] = n.wurzel(knotenPin(p));
+    std::array<int, kSchienen + 10> fest{}; // 1 heater, 2 ground
+    for (int p = 0; p < 10; ++p) {
+        const int k = knoten[static_cast<std::size_t>(p)];
+        if (masken[p] & kSchieneHeizung)
+            fest[static_cast<std::size_t>(k)] |= 1;
+        if (masken[p] & kSchieneMasse)
+            fest[static_cast<std::size_t>(k)] |= 2;
+    }
+    for (int k : fest)
+        if (k == 3)
+            return u / vor * 1000.0; // heater and ground pins joined without resistance
+    std::array<double, kSchienen + 10> v{};
+    for (std::size_t k = 0; k < v.size(); ++k)
+        v[k] = fest[k] == 1 ? 1.0 : 0.0;
+    for (Kante &k : kanten) {
+        k.a = knoten[static_cast<std::size_t>(k.a)];
+        k.b = knoten[static_cast<std::size_t>(k.b)];
+    }
+    for (int runde = 0; runde < 2000; ++runde)
+        for (std::size_t x = 0; x < v.size(); ++x) {
+            if (fest[x])
+                continue;
+            double leitwert = 0.0, summe = 0.0;
+            for (const Kante &k : kanten) {
+                const double g = k.ohm > 0.0 ? 1.0 / k.ohm : 1e9;
+                if (k.a == int(x)) {
+                    leitwert += g;
+                    summe += g * v[static_cast<std::size_t>(k.b)];
+                } else if (k.b == int(x)) {
+                    leitwert += g;
+                    summe += g * v[static_cast<std::size_t>(k.a)];
+                }
+            }
+            v[x] = leitwert > 0.0 ? summe / leitwert : 0.0;
+        }
+    double strom = 0.0;
+    for (const Kante &k : kanten) {
+        const double g = k.ohm > 0.0 ? 1.0 / k.ohm : 1e9;
+        const bool aHeiz = fest[static_cast<std::size_t>(k.a)] == 1, bHeiz = fest[static_cast<std::size_t>(k.b)] == 1;
+        if (aHeiz != bHeiz)
+            strom += g * (aHeiz ? 1.0 - v[static_cast<std::size_t>(k.b)] : 1.0 - v[static_cast<std::size_t>(k.a)]);
+    }
+    if (strom <= 1e-12)
+        return 0.0;
+    const double pfad = 1.0 / strom;
+    return u / (vor + pfad) * 1000.0;
+}
+
 int Durchgangsbyte(const Durchgang &d, const int (&masken)[10], const Schienenlage &lage)
 {
     if (!lage.pruefer)
@@ -136,6 +285,8 @@ int Durchgangsbyte(const Durchgang &d, const int (&masken)[10], const Schienenla
     const bool gehalten = an(kSchieneG1) || an(kSchieneMasse) || (lage.g3Ein && an(kSchieneG3));
     if (an(kSchieneG2) && !gehalten)
         return 1;
+    if (d.stiftmodell)
+        return 0;
     return an(kSchieneHeizung) && lage.heizspannung >= 3.0 ? 1 : 0;
 }
 
@@ -180,6 +331,22 @@ bool DurchgangSchalten(Durchgang &d, const std::string &zeile)
             d.heissSchluesse.push_back(p);
         else
             d.schluesse.emplace_back(p, q);
+        return true;
+    }
+    if (wort == "join") {
+        std::string a, b;
+        in >> a >> b;
+        const int p = pinLesen(a), q = pinLesen(b);
+        if (p == 0 || q == 0)
+            return false;
+        d.verbindungen.emplace_back(p, q);
+        return true;
+    }
+    if (wort == "circuit" || wort == "cold") {
+        double ohm = -1.0;
+        if (!(in >> ohm) || ohm < 0.0)
+            return false;
+        (wort == "circuit" ? d.kreiswiderstandOhm : d.kaltwiderstandOhm) = ohm;
         return true;
     }
     if (wort == "pull" || wort == "plug") {

@@ -24,6 +24,14 @@ struct Durchgang {
     std::vector<std::pair<int, int>> schluesse; // shorts between two pins (1..10)
     std::vector<int> heissSchluesse;          // pins touching the filament while it has voltage
     bool gezogen = false;                     // no tube in the socket
+    // The pin-connection model of a record (DurchgangAusDatensatz): the filament's cold
+    // resistance F1-F2 (FM at half), explicit joins of pins, and the heater card's
+    // circuit resistance. With it the heater current follows the pin relays and channel
+    // 11 sees only the G2 and anode rails.
+    bool stiftmodell = false;
+    double kaltwiderstandOhm = 0.0;
+    double kreiswiderstandOhm = 0.0;          // the test circuit's own resistance (option)
+    std::vector<std::pair<int, int>> verbindungen; // explicit joins between two pins
 
     bool bekannt() const { return !systeme.empty(); }
 };
@@ -33,6 +41,21 @@ PinFunktionen PinFunktionenAus(const std::string &liste);
 
 // The pin layout of a tube by name ("EF80", "ECC83"); unknown names give none.
 Durchgang DurchgangNachProfil(const std::string &name);
+
+// The pin-connection model of a record: the pin texts of its systems (SA, SB, SC as in
+// data/tabellen/roehren.txt, "-" or empty for none), heater voltage (V) and current (A),
+// heating kind and cold resistance (field 113; 0 = not recorded, then V / A / 7, or / 3.5
+// when directly heated).
+Durchgang DurchgangAusDatensatz(const std::string &sa, const std::string &sb, const std::string &sc, double uh,
+                                double ih, const std::string &heizart, double kaltOhm);
+
+// The heater card's series resistance (Ohm).
+constexpr double kHeizVorwiderstandOhm = 6.8;
+
+// The heater current (mA) of the pin model at the card voltage u: u / (6.8 + circuit +
+// path) between the pins on the heater rail (8) and those on ground (2); a pin on both
+// (mask 10) shorts the card; no path, no current.
+double HeizstromStiftmodell(const Durchgang &d, const int (&masken)[10], double u);
 
 // Rail bits of the pin relays' masks.
 enum SchienenBit : int { kSchieneG1 = 1, kSchieneMasse = 2, kSchieneG3 = 4, kSchieneHeizung = 8, kSchieneG2 = 16, kSchieneAnode = 32 };
@@ -49,7 +72,8 @@ struct Schienenlage {
 int Durchgangsbyte(const Durchgang &d, const int (&masken)[10], const Schienenlage &lage);
 
 // One switch line of the simulator: "heater open|ok [S]", "short P Q" (pins), "short off"
-// (removes the pin shorts), "hotshort P", "hotshort off", "pull", "plug". False when the line is none of
+// (removes the pin shorts), "hotshort P", "hotshort off", "pull", "plug", and for the pin
+// model "join P Q", "circuit OHM", "cold OHM". False when the line is none of
 // these or its values are out of range (nothing changes then).
 bool DurchgangSchalten(Durchgang &d, const std::string &zeile);
 

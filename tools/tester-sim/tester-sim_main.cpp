@@ -14,6 +14,8 @@
 //                                           Ia = Ik (1 - exp(-Ua/UK)), Ig2 = Ik - Ia
 //     tube double K MU  K A G1 K2 A2 G1B F1 F2   two triodes (the second anode e.g. on the G2 rail)
 //   heater open|ok [S] | short P Q (pins) | hotshort P | hotshort off | pull | plug
+//   pinmodel SA SB SC UH IH HEIZART KALT (the pin-connection model of a record; "-" for an
+//     empty system, KALT 0 = not recorded) | join P Q | circuit OHM | cold OHM
 // Rail faults: load RAIL OHM (0 a short, -1 none) | limit RAIL MA (the card's current
 // limit) | excess RAIL VOLT (measured above set); RAIL one of h, a, g1, g2, g3.
 // Cards and channels: dazero RAIL STEPS (D/A zero of a 12-bit card) | cardleak a|g2 MA_PER_V
@@ -217,6 +219,13 @@ int main(int argc, char **argv)
             } else {
                 std::cerr << "tester-sim: tube triode|diode|pentode|double PARAMS PINS\n";
             }
+        } else if (w == "pinmodel") {
+            std::string sa, sb, sc, heizart;
+            double uh = 0, ih = 0, kalt = 0;
+            if (in >> sa >> sb >> sc >> uh >> ih >> heizart >> kalt)
+                sim.durchgangSetzen(DurchgangAusDatensatz(sa, sb, sc, uh, ih, heizart, kalt));
+            else
+                std::cerr << "tester-sim: pinmodel SA SB SC UH IH HEIZART KALT\n";
         } else if (w == "rk") {
             double ohm = 0;
             in >> ohm;

@@ -725,6 +725,15 @@ bool Simulator::heizfadenGanz() const
     return !m_durchgang.gezogen && !(m_durchgang.bekannt() && m_durchgang.heizungOffen[0]);
 }
 
+void Simulator::stiftmodellHeizen(Messwerte &w) const
+{
+    // With a pin model the card drives the heater rail once its voltage is set.
+    if (!m_durchgang.stiftmodell || m_modell.externeHeizung)
+        return;
+    w.uh = m_modell.uh;
+    w.ih = HeizstromStiftmodell(m_durchgang, m_modell.pins, w.uh);
+}
+
 Messwerte Simulator::berechnen() const
 {
     if (!m_opt.roehre.profil.empty()) {
@@ -755,6 +764,7 @@ Messwerte Simulator::berechnen() const
     pinH = pinH && heizfadenGanz();
     if (pinH && w.uh > 0.0 && r.heizwiderstandOhm > 0.0)
         w.ih = w.uh / r.heizwiderstandOhm * 1000.0;
+    stiftmodellHeizen(w);
     const double emission = pinH && r.heizspannungNenn > 0.0
                                 ? std::clamp(w.uh / r.heizspannungNenn, 0.0, 1.0) * emissionsfaktor()
                                 : 0.0;
@@ -869,6 +879,7 @@ Messwerte Simulator::berechnenMitProfil() const
     const bool heizkreis = (((f1 & 8) && (f2 & 2)) || ((f2 & 8) && (f1 & 2))) && heizfadenGanz();
     if (heizkreis && w.uh > 0.0 && r.heizwiderstandOhm > 0.0)
         w.ih = w.uh / r.heizwiderstandOhm * 1000.0;
+    stiftmodellHeizen(w);
     const double emission = heizkreis && r.heizspannungNenn > 0.0
                                 ? std::clamp(w.uh / r.heizspannungNenn, 0.0, 1.0) * emissionsfaktor()
                                 : 0.0;

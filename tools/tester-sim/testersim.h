@@ -278,6 +278,8 @@ private:
     void streamSenden(double jetzt);
     Messwerte berechnen() const;
     Messwerte berechnenMitProfil() const;
+    // The heater voltage and current of the pin model (durchgang.h), when one is set.
+    void stiftmodellHeizen(Messwerte &w) const;
     // The tube's currents, the cards' leakage and the rail faults: the rails' true values.
     Messwerte wahreWerte() const;
     int durchgangsbyte(const Messwerte &wahr) const;

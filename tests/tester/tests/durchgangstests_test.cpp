@@ -167,8 +167,8 @@ TEST_F(DurchgangAmSimulator, KurzschlusstestKaltZwischenSystemen)
     EXPECT_EQ(zeilen[0], QStringLiteral("Kurzschlusstest System 1: o.k."));
     EXPECT_EQ(zeilen[1], QStringLiteral("Kurzschlusstest System 2: o.k.Fehler: Schluss Sytem 1 zu System 2"));
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kSchlussSystem12);
-    // The pair test: system 1's pins on the G2 rail, the rest (pins 9 and 10, free in both
-    // systems, too) on the anode rail.
+    // The pair test: system 1's pins (its heater's centre tap on pin 9 too) on the G2 rail,
+    // the rest (pin 10, free in both systems, too) on the anode rail.
     const std::vector<Befehl> p = sim.protokoll();
     std::size_t paar = p.size();
     for (std::size_t i = 0; i < p.size(); ++i)
@@ -176,7 +176,7 @@ TEST_F(DurchgangAmSimulator, KurzschlusstestKaltZwischenSystemen)
             paar = i;
     ASSERT_LT(paar, p.size());
     const std::vector<Befehl> erwartet = {{1, 32}, {2, 32}, {3, 32}, {4, 16}, {5, 16}, {6, 16},
-                                          {7, 16}, {8, 16}, {9, 32}, {10, 32}, {21, 1}, {63, 0}};
+                                          {7, 16}, {8, 16}, {9, 16}, {10, 32}, {21, 1}, {63, 0}};
     EXPECT_EQ(std::vector<Befehl>(p.begin() + static_cast<long>(paar), p.end()), erwartet);
 }
 

@@ -1,0 +1,844 @@
+#include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
+
+#include "common/dbase.h"
+#include "common/fensterhilfen.h"
+#include "common/fensterkonvention.h"
+#include "common/meldungstexte.h"
+#include "common/texthilfen.h"
+#include "common/verzeichnisse.h"
+#include "common/zustand.h"
+#include "platform/gridwidget.h"
+#include "platform/prompt.h"
+#include "platform/shell.h"
+#include "tester/database/TfrmValdrixBilder.h"
+#include "tester/database/bildersuche.h"
+#include "tester/database/roehrendbzustand.h"
+#include "tester/database/roehreneditor.h"
+#include "tester/database/webadressen.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/identifizierung/identifizierung.h"
+#include "tester/main/TfrmHaupt.h"
+#include "tester/main/hauptzustand.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/main/verbindung.h"
+#include "tester/tests/abbruch.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Identifizierung;
+
+namespace {
+
+QLineEdit *edit(QWidget *eltern, const char *name, const char *text)
+{
+    auto *e = Benannt(new QLineEdit(QString::fromUtf8(text), eltern), name);
+    return e;
+}
+
+GridWidget *raster(QWidget *eltern, const char *name, int spalten, int zeilen, int fixSpalten, int fixZeilen)
+{
+    return Benannt(new GridWidget(eltern, spalten, zeilen, fixSpalten, fixZeilen), name);
+}
+
+void kopfZeile(GridWidget *g, const QStringList &koepfe)
+{
+    for (int c = 0; c < koepfe.size(); ++c)
+        g->setCell(c, 0, koepfe[c]);
+    for (int r = 1; r < g->rowCount(); ++r)
+        g->setCell(0, r, QString::number(r));
+}
+
+void zellenLeeren(GridWidget *g)
+{
+    for (int c = g->fixedCols(); c < g->colCount(); ++c)
+        for (int r = g->fixedRows(); r < g->rowCount(); ++r)
+            g->setCell(c, r, QString());
+}
+
+QStringList pinKoepfe(const QString &letzte)
+{
+    QStringList k{QStringLiteral("pins")};
+    for (int i = 1; i <= 10; ++i)
+        k.append(QString::number(i));
+    k << QStringLiteral("F") << letzte;
+    return k;
+}
+
+} // namespace
+
+// While a measurement runs, the other buttons wait.
+struct TfrmValdrix_Zudadidavoriz::LaufSperre {
+    TfrmValdrix_Zudadidavoriz *f;
+    explicit LaufSperre(TfrmValdrix_Zudadidavoriz *fenster) : f(fenster)
+    {
+        f->m_laeuft = true;
+        f->m_geschlossen = false;
+    }
+    ~LaufSperre() { f->m_laeuft = false; }
+};
+
+TfrmValdrix_Zudadidavoriz::TfrmValdrix_Zudadidavoriz(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfrmValdrix_Zudadidavoriz"));
+    setWindowTitle(QString::fromUtf8(" - Röhrenidentifizierung"));
+    setProperty("tag", 0);
+    aufbauen();
+    FensterKonvention(this, QStringLiteral("Zudadidavoriz"), Beschriftung::Direkt);
+    BeiAktivierung(this, [this] { FormActivate(); });
+}
+
+void TfrmValdrix_Zudadidavoriz::aufbauen()
+{
+    auto *haupt = new QHBoxLayout(this);
+    PageControl1 = Benannt(new QTabWidget(this), "PageControl1");
+    const QList<QPair<QWidget *, const char *>> seiten = {
+        {tab1(), "1. Vorselektion"},       {tab2(), "2. int.Verbindungen"}, {tab3(), "3. Heizfadenanschlüsse"},
+        {tab4(), "4. Heizung"},            {tab5(), "5. Kathoden"},         {tab6(), "6. weitere Elektroden"},
+        {tab7(), "7. optischer Vergleich"}, {tab8(), "8. messen"},
+    };
+    int n = 1;
+    for (const auto &[seite, titel] : seiten) {
+        seite->setObjectName(QStringLiteral("TabSheet%1").arg(n++));
+        PageControl1->addTab(seite, QString::fromUtf8(titel));
+    }
+    PageControl1->setCurrentIndex(2);
+    haupt->addWidget(PageControl1, 3);
+
+    auto *rechts = new QVBoxLayout;
+    rechts->addWidget(BenanntesLabel(this, "labRoehrenauswahl", "Röhrenauswahl:"));
+    grdZudadidavoriz = raster(this, "grdZudadidavoriz", kAuswahlSpalten, kAuswahlStartZeilen, 0, 0);
+    grdZudadidavoriz->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdZudadidavoriz->setColumnWidth(kName, 110);
+    grdZudadidavoriz->setColumnWidth(kVerweis, 110);
+    for (int c : {kSatz, kSchnelltest, kHoehe, kDurchmesser, kGewicht, kHeizspannung, kHeizstrom})
+        grdZudadidavoriz->setColumnHidden(c, true);
+    rechts->addWidget(grdZudadidavoriz, 1);
+    grdUndo = raster(this, "grdUndo", kAuswahlSpalten, kAuswahlStartZeilen, 0, 0);
+    grdUndo->hide();
+    auto *anzahl = new QHBoxLayout;
+    anzahl->addWidget(BenanntesLabel(this, "labAnzahlText", "Anzahl:"));
+    labAnzahl = BenanntesLabel(this, "labAnzahl", "0");
+    anzahl->addWidget(labAnzahl);
+    rechts->addLayout(anzahl);
+    btnUndo = BenannterKnopf(this, "btnUndo", "undo");
+    btnUndo->setToolTip(QStringLiteral("undo nur innerhalb eines Reiters"));
+    btnSpeichernAuswahl = BenannterKnopf(this, "btnSpeichernAuswahl", "speichern");
+    btnLadenAuswahl = BenannterKnopf(this, "btnLadenAuswahl", "laden");
+    for (QPushButton *b : {btnUndo, btnSpeichernAuswahl, btnLadenAuswahl})
+        rechts->addWidget(b);
+    auto *panel = Benannt(new QFrame(this), "panStatus");
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto *pl = new QHBoxLayout(panel);
+    labStatusBar = BenanntesLabel(panel, "labStatusBar", "");
+    labWarten = BenanntesLabel(panel, "labWarten", " . . .  bitte warten   . . . ");
+    labWarten->hide();
+    pl->addWidget(labStatusBar, 1);
+    pl->addWidget(labWarten);
+    rechts->addWidget(panel);
+    haupt->addLayout(rechts, 1);
+    resize(1000, 640);
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    connect(grdZudadidavoriz, &QTableWidget::currentCellChanged, this,
+            [this](int zeile, int spalte) { grdZudadidavorizClickCell(spalte, zeile); });
+    connect(grdZudadidavoriz, &QTableWidget::cellClicked, this,
+            [this](int zeile, int spalte) { grdZudadidavorizClickCell(spalte, zeile); });
+    connect(btnUndo, &QPushButton::clicked, this, [this] { btnUndoClick(); });
+    connect(btnSpeichernAuswahl, &QPushButton::clicked, this, [this] { btnSpeichernAuswahlClick(); });
+    connect(btnLadenAuswahl, &QPushButton::clicked, this, [this] { btnLadenAuswahlClick(); });
+    connect(btnAuswahl1, &QPushButton::clicked, this, [this] { btnAuswahl1Click(); });
+    connect(btnReset, &QPushButton::clicked, this, [this] { btnResetClick(); });
+    connect(edtValdrix_Sockel, &QComboBox::currentTextChanged, this, [this] { edtValdrix_SockelChange(); });
+    connect(btnDurchgangstest, &QPushButton::clicked, this, [this] { btnDurchgangstestClick(); });
+    connect(btnHeizfadenanschluessePruefen, &QPushButton::clicked, this, [this] { btnHeizfadenanschluessePruefenClick(); });
+    connect(btnAuswahl2, &QPushButton::clicked, this, [this] { btnAuswahl2Click(); });
+    connect(btnRoehrenseite, &QPushButton::clicked, this, [this] { btnRoehrenseiteClick(); });
+    connect(btnAuswahlLoeschen, &QPushButton::clicked, this, [this] { btnAuswahlLoeschClick(); });
+    connect(btnAusschliessen2, &QPushButton::clicked, this, [this] { btnAuswahlLoeschClick(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+}
+
+QWidget *TfrmValdrix_Zudadidavoriz::tab1()
+{
+    auto *s = new QWidget;
+    auto *l = new QGridLayout(s);
+    auto *frage = BenanntesLabel(s, "labBeschriftung", "Sind Teile der Beschriftung lesbar (Röhrenname)?");
+    frage->setToolTip(QString::fromUtf8("(einzelne fehlende Buchstaben mit ?, mehrere oder unbekannte Anzahl mit * ergänzen)"));
+    l->addWidget(frage, 0, 0, 1, 2);
+    edtBeschriftung = edit(s, "edtBeschriftung", "");
+    edtBeschriftung->setToolTip(frage->toolTip());
+    l->addWidget(edtBeschriftung, 1, 0, 1, 2);
+    l->addWidget(BenanntesLabel(s, "labSockel", "Sockel:"), 2, 0);
+    edtValdrix_Sockel = Benannt(new QComboBox(s), "edtValdrix_Sockel");
+    edtValdrix_Sockel->addItem(QStringLiteral("Noval B9A"));
+    edtValdrix_Sockel->installEventFilter(this);
+    l->addWidget(edtValdrix_Sockel, 2, 1);
+    l->addWidget(BenanntesLabel(s, "labTopCap", "Obenanschluss vorhanden?"), 3, 0);
+    cboTopCap = Benannt(new QComboBox(s), "cboTopCap");
+    cboTopCap->addItems({QString(), QStringLiteral("ja/yes"), QStringLiteral("nein/no")});
+    l->addWidget(cboTopCap, 3, 1);
+    l->addWidget(BenanntesLabel(s, "labAnzPinsText", "Anzahl Stifte:"), 4, 0);
+    labAnzPins = BenanntesLabel(s, "labAnzPins", "9");
+    l->addWidget(labAnzPins, 4, 1);
+    labZaehler = BenanntesLabel(s, "labZaehler", "0");
+    l->addWidget(labZaehler, 5, 1);
+    btnAuswahl1 = BenannterKnopf(s, "btnAuswahl1", "auswählen");
+    btnReset = BenannterKnopf(s, "btnReset", "neu (alle Felder zurücksetzen)");
+    l->addWidget(btnAuswahl1, 6, 0);
+    l->addWidget(btnReset, 6, 1);
+    l->setRowStretch(7, 1);
+    return s;
+}
+
+QWidget *TfrmValdrix_Zudadidavoriz::tab2()
+{
+    auto *s = new QWidget;
+    auto *l = new QVBoxLayout(s);
+    l->addWidget(BenanntesLabel(s, "labKalt", "Röhre muss kalt sein !"));
+    grdDurchgang = raster(s, "grdDurchgang", 13, 11, 1, 1);
+    kopfZeile(grdDurchgang, pinKoepfe(QStringLiteral("Verbindung")));
+    l->addWidget(grdDurchgang, 1);
+    l->addWidget(BenanntesLabel(s, "labErgebnisse2", "Ergebnisse: - = keine Verbindung, X=Verbindung"));
+    btnDurchgangstest = BenannterKnopf(s, "btnDurchgangstest", "prüfen");
+    l->addWidget(btnDurchgangstest);
+    return s;
+}
+
+QWidget *TfrmValdrix_Zudadidavoriz::tab3()
+{
+    auto *s = new QWidget;
+    auto *l = new QVBoxLayout(s);
+    grdHeizfadenPruefen = raster(s, "grdHeizfadenPruefen", 13, 11, 1, 1);
+    kopfZeile(grdHeizfadenPruefen, pinKoepfe(QStringLiteral("Verb.")));
+    l->addWidget(grdHeizfadenPruefen, 1);
+    l->addWidget(BenanntesLabel(s, "labKorrigieren",
+                                "Heizspannungsanschlüsse ggf. manuell korrigieren (F1, F2,  FM) - Automatik ist nur bei "
+                                "einem Heizfaden möglich!"));
+    l->addWidget(BenanntesLabel(s, "labSauber", "Stifte müssen sauber sein und guten Kontakt haben!"));
+
+    panHeizkarteBisValdrix3 = Benannt(new QFrame(s), "panHeizkarteBisValdrix3");
+    auto *alt = new QGridLayout(panHeizkarteBisValdrix3);
+    alt->addWidget(BenanntesLabel(panHeizkarteBisValdrix3, "labTestparameter",
+                                  "Testparameter: Kurzschlußstrom bei bestimmter Heizspannung:"), 0, 0, 1, 2);
+    alt->addWidget(BenanntesLabel(panHeizkarteBisValdrix3, "labHeizspannungText", "Heizspannung (V):"), 1, 0);
+    labHeizspannung = edit(panHeizkarteBisValdrix3, "labHeizspannung", "0,80");
+    alt->addWidget(labHeizspannung, 1, 1);
+    alt->addWidget(BenanntesLabel(panHeizkarteBisValdrix3, "labFaktorText", "Faktor Kurzschlußstrom:"), 2, 0);
+    edtFaktorKurzschlussstrom = edit(panHeizkarteBisValdrix3, "edtFaktorKurzschlussstrom", "0,95");
+    alt->addWidget(edtFaktorKurzschlussstrom, 2, 1);
+    alt->addWidget(BenanntesLabel(panHeizkarteBisValdrix3, "labMessungText", "Kurzschlußstrom (mA):"), 3, 0);
+    labMessungKurzschlusssstrom = BenanntesLabel(panHeizkarteBisValdrix3, "labMessungKurzschlusssstrom", "");
+    alt->addWidget(labMessungKurzschlusssstrom, 3, 1);
+    alt->addWidget(BenanntesLabel(panHeizkarteBisValdrix3, "labKurzschlussText", "Kurzschluß > (mA):"), 4, 0);
+    labKurzschlussstrom = BenanntesLabel(panHeizkarteBisValdrix3, "labKurzschlussstrom", "");
+    alt->addWidget(labKurzschlussstrom, 4, 1);
+    alt->addWidget(BenanntesLabel(panHeizkarteBisValdrix3, "labSchluss", "99999 = Schluss"), 5, 0);
+    alt->addWidget(BenanntesLabel(panHeizkarteBisValdrix3, "labErgebnisStrom", "Ergebnisse: Gemessener Strom in mA"), 5, 1);
+    l->addWidget(panHeizkarteBisValdrix3);
+
+    panHeizkarteAbValdrix4 = Benannt(new QFrame(s), "panHeizkarteAbValdrix4");
+    auto *neu = new QGridLayout(panHeizkarteAbValdrix4);
+    neu->addWidget(BenanntesLabel(panHeizkarteAbValdrix4, "labWiderstandsmessung",
+                                  "Widerstandsmessung mit 1 V und Vorwiderstand 6,8 Ohm"), 0, 0, 1, 2);
+    neu->addWidget(BenanntesLabel(panHeizkarteAbValdrix4, "labSchlusswiderstandText", "Schlusswiderstand:"), 1, 0);
+    labSchlusswiderstand = BenanntesLabel(panHeizkarteAbValdrix4, "labSchlusswiderstand", "---");
+    neu->addWidget(labSchlusswiderstand, 1, 1);
+    neu->addWidget(BenanntesLabel(panHeizkarteAbValdrix4, "labToleranzText", "Toleranz (Ohm):"), 2, 0);
+    edtToleranzwiderstand = edit(panHeizkarteAbValdrix4, "edtToleranzwiderstand", "0,50");
+    neu->addWidget(edtToleranzwiderstand, 2, 1);
+    neu->addWidget(BenanntesLabel(panHeizkarteAbValdrix4, "labKaltwiderstand3Text", "Kaltwiderstand (Ohm):"), 3, 0);
+    edtKaltwiderstand3 = edit(panHeizkarteAbValdrix4, "edtKaltwiderstand3", "0,00");
+    neu->addWidget(edtKaltwiderstand3, 3, 1);
+    l->addWidget(panHeizkarteAbValdrix4);
+
+    auto *knoepfe = new QHBoxLayout;
+    btnHeizfadenanschluessePruefen = BenannterKnopf(s, "btnHeizfadenanschluessePruefen", "prüfen");
+    btnAuswahl2 = BenannterKnopf(s, "btnAuswahl2", "unpassende ausschließen");
+    knoepfe->addWidget(btnHeizfadenanschluessePruefen);
+    knoepfe->addWidget(btnAuswahl2);
+    l->addLayout(knoepfe);
+    return s;
+}
+
+QWidget *TfrmValdrix_Zudadidavoriz::tab4()
+{
+    auto *s = new QWidget;
+    auto *l = new QGridLayout(s);
+    l->addWidget(BenanntesLabel(s, "labKaltwiderstand4Text", "Kaltwiderstand (Ohm):"), 0, 0);
+    edtKaltwiderstand4 = edit(s, "edtKaltwiderstand4", "0,0");
+    l->addWidget(edtKaltwiderstand4, 0, 1);
+    l->addWidget(BenanntesLabel(s, "labToleranzKaltText", "Toleranz (%):"), 0, 2);
+    edtToleranzKaltwiderstand = edit(s, "edtToleranzKaltwiderstand", "20");
+    l->addWidget(edtToleranzKaltwiderstand, 0, 3);
+    l->addWidget(BenannterKnopf(s, "btnKaltwiderstand", "Unpassende nach Kaltwiderstand ausschließen"), 1, 0, 1, 4);
+    cboFaktorWarmwiderstand = Benannt(new QComboBox(s), "cboFaktorWarmwiderstand");
+    cboFaktorWarmwiderstand->addItems({QStringLiteral("7 - fach (indirekt beheizte 6-8 fach)"),
+                                       QStringLiteral("3,5 fach (direkt beheizte 3-4 fach)")});
+    l->addWidget(cboFaktorWarmwiderstand, 2, 0, 1, 2);
+    l->addWidget(BenanntesLabel(s, "labToleranzWarmText", "Toleranz (%):"), 2, 2);
+    edtToleranzWarmwiderstand = edit(s, "edtToleranzWarmwiderstand", "30");
+    l->addWidget(edtToleranzWarmwiderstand, 2, 3);
+    l->addWidget(BenanntesLabel(s, "labWarmwiderstandText", "= Warmwiderstand:"), 3, 0);
+    labWarmwiderstand = BenanntesLabel(s, "labWarmwiderstand", "0");
+    l->addWidget(labWarmwiderstand, 3, 1);
+    l->addWidget(BenannterKnopf(s, "btnWarmwiderstand", "Unpassende nach Warmwiderstand ausschließen"), 4, 0, 1, 4);
+    l->addWidget(BenanntesLabel(s, "labHeizVText", "Heizspannung (V):"), 5, 0);
+    edtValdrix_Heizung_vo = edit(s, "edtValdrix_Heizung_vo", "0,00");
+    l->addWidget(edtValdrix_Heizung_vo, 5, 1);
+    edtValdrix_Heizung_VT = edit(s, "edtValdrix_Heizung_VT", "0");
+    l->addWidget(edtValdrix_Heizung_VT, 5, 3);
+    l->addWidget(BenanntesLabel(s, "labHeizAText", "Heizstrom (A):"), 6, 0);
+    edtValdrix_Heizung_a = edit(s, "edtValdrix_Heizung_a", "0,000");
+    l->addWidget(edtValdrix_Heizung_a, 6, 1);
+    edtValdrix_Heizung_AT = edit(s, "edtValdrix_Heizung_AT", "20");
+    l->addWidget(edtValdrix_Heizung_AT, 6, 3);
+    l->addWidget(BenannterKnopf(s, "Button1", "Heizspannung im manuellen Modus ermitteln"), 7, 0, 1, 4);
+    l->addWidget(BenannterKnopf(s, "Button2", "Röhren mit unpassenden Heizdaten ausschließen"), 8, 0, 1, 4);
+    l->setRowStretch(9, 1);
+    return s;
+}
+
+QWidget *TfrmValdrix_Zudadidavoriz::tab5()
+{
+    auto *s = new QWidget;
+    auto *l = new QGridLayout(s);
+    grdPins1 = raster(s, "grdPins1", 8, 11, 1, 1);
+    kopfZeile(grdPins1, {QStringLiteral("Stift"), QStringLiteral("System 1"), QStringLiteral("System 2"),
+                         QStringLiteral("System 3"), QStringLiteral("Verbindungen"), QStringLiteral("KathodeNr"),
+                         QStringLiteral("Zuord.Kath."), QStringLiteral("Strom mA")});
+    l->addWidget(grdPins1, 0, 0, 1, 4);
+    l->addWidget(BenanntesLabel(s, "labHeizartText", "ermittelte Heizart:"), 1, 0);
+    edtValdrix_Heizart = Benannt(new QComboBox(s), "edtValdrix_Heizart");
+    edtValdrix_Heizart->setEditable(true);
+    edtValdrix_Heizart->addItems({QString(), QStringLiteral("indirekt"), QStringLiteral("direkt"),
+                                  QStringLiteral("~direkt"), QStringLiteral("keine")});
+    l->addWidget(edtValdrix_Heizart, 1, 1);
+    l->addWidget(BenanntesLabel(s, "labAnzahlKathodenText", "Anzahl Kathoden:"), 2, 0);
+    edtAnzahlKathoden = edit(s, "edtAnzahlKathoden", "0");
+    l->addWidget(edtAnzahlKathoden, 2, 1);
+    l->addWidget(BenanntesLabel(s, "labVoreinstellungen", "Voreinstellungen:"), 3, 0);
+    l->addWidget(BenanntesLabel(s, "labStromKleiner", "Strom <"), 3, 1);
+    edtRuhestrom = edit(s, "edtRuhestrom", "0,050");
+    l->addWidget(edtRuhestrom, 3, 2);
+    l->addWidget(BenanntesLabel(s, "labmA", "mA"), 3, 3);
+    l->addWidget(BenannterKnopf(s, "btnPruefen5", "prüfen"), 4, 0);
+    l->addWidget(BenannterKnopf(s, "btnAuswaehlen5", "unpassende ausschließen"), 4, 1);
+    return s;
+}
+
+QWidget *TfrmValdrix_Zudadidavoriz::tab6()
+{
+    auto *s = new QWidget;
+    auto *l = new QGridLayout(s);
+    grdPins2 = raster(s, "grdPins2", 9, 11, 1, 1);
+    kopfZeile(grdPins2, {QStringLiteral("Stift"), QStringLiteral("System 1"), QStringLiteral("System 2"),
+                         QStringLiteral("System 3"), QStringLiteral("Verbindungen"), QStringLiteral("KathodeNr"),
+                         QStringLiteral("Zuord.Kath."), QStringLiteral("Strom mA"), QStringLiteral("Zuord.Syst.")});
+    l->addWidget(grdPins2, 0, 0, 1, 4);
+    grdPinVerdichtet = raster(s, "grdPinVerdichtet", 2, 11, 1, 1);
+    kopfZeile(grdPinVerdichtet, {QStringLiteral("Stift"), QStringLiteral("Verdichtet")});
+    grdPinVerdichtet->hide();
+    grdPinsRoehre = raster(s, "grdPinsRoehre", 2, 11, 1, 1);
+    grdPinsRoehre->hide();
+    l->addWidget(BenanntesLabel(s, "labAnzahlSystemeText", "Anzahl gefundene Systeme:"), 1, 0);
+    edtAnzahlSysteme = edit(s, "edtAnzahlSysteme", "0");
+    l->addWidget(edtAnzahlSysteme, 1, 1);
+    l->addWidget(BenanntesLabel(s, "labKathodeText", "Kathode:"), 2, 0);
+    labKathode = BenanntesLabel(s, "labKathode", "");
+    l->addWidget(labKathode, 2, 1);
+    l->addWidget(BenanntesLabel(s, "labSystemText", "System:"), 3, 0);
+    labSystem = BenanntesLabel(s, "labSystem", "");
+    l->addWidget(labSystem, 3, 1);
+    l->addWidget(BenanntesLabel(s, "labStiftText", "Stift:"), 4, 0);
+    labStift = BenanntesLabel(s, "labStift", "");
+    l->addWidget(labStift, 4, 1);
+    l->addWidget(BenannterKnopf(s, "btnPruefen6", "prüfen"), 5, 0);
+    l->addWidget(BenanntesLabel(s, "labAuswaehlenNach", "auswählen nach (von links nach rechts!):"), 6, 0, 1, 4);
+    l->addWidget(BenannterKnopf(s, "btnAuswaehlenAnzahlSysteme", "Anzahl Systeme"), 7, 0);
+    l->addWidget(BenannterKnopf(s, "btnAuswaehlenG1", "G1"), 7, 1);
+    l->addWidget(BenannterKnopf(s, "btnAuswaehlenG2", "G2"), 7, 2);
+    l->addWidget(BenannterKnopf(s, "btnAuswaehlenA", "A"), 7, 3);
+    return s;
+}
+
+QWidget *TfrmValdrix_Zudadidavoriz::tab7()
+{
+    auto *s = new QWidget;
+    auto *l = new QGridLayout(s);
+    imgRoehrenbild = Benannt(new QLabel(s), "imgRoehrenbild");
+    imgRoehrenbild->setFixedSize(260, 260);
+    imgRoehrenbild->setAlignment(Qt::AlignCenter);
+    l->addWidget(imgRoehrenbild, 0, 0, 1, 2);
+    l->addWidget(BenanntesLabel(s, "labKolbenhoeheText", "Kolbenhöhe [mm]:"), 1, 0);
+    labKolbenhoehe = BenanntesLabel(s, "labKolbenhoehe", "---");
+    l->addWidget(labKolbenhoehe, 1, 1);
+    l->addWidget(BenanntesLabel(s, "labKolbendurchmesserText", "Kolbendurchmesser [mm]:"), 2, 0);
+    labKolbendurchmesser = BenanntesLabel(s, "labKolbendurchmesser", "---");
+    l->addWidget(labKolbendurchmesser, 2, 1);
+    l->addWidget(BenanntesLabel(s, "labGewichtText", "Gewicht [g]"), 3, 0);
+    labGewicht = BenanntesLabel(s, "labGewicht", "---");
+    l->addWidget(labGewicht, 3, 1);
+    btnRoehrenseite = Benannt(new QPushButton(RoehrenWebseiteBasis(), s), "btnRoehrenseite");
+    btnRoehrenseite->setAutoDefault(false);
+    l->addWidget(btnRoehrenseite, 4, 0, 1, 2);
+    btnAuswahlLoeschen = BenannterKnopf(s, "btnAuswahlLoeschen", "aus Röhrenauswahl  auschließen");
+    l->addWidget(btnAuswahlLoeschen, 5, 0, 1, 2);
+    return s;
+}
+
+QWidget *TfrmValdrix_Zudadidavoriz::tab8()
+{
+    auto *s = new QWidget;
+    auto *l = new QVBoxLayout(s);
+    Button3 = BenannterKnopf(s, "Button3", "Daten laden und Schnelltest");
+    btnAusschliessen2 = BenannterKnopf(s, "btnAusschliessen2", "aus Röhrenauswahl  auschließen");
+    memErklaerung = Benannt(new QPlainTextEdit(s), "memErklaerung");
+    memErklaerung->setReadOnly(true);
+    memErklaerung->setPlainText(QString::fromUtf8(
+        "Der Schnelltest zeigt die mittlere Übereinstimmung mit dem Nenn-Anodenstrom in Prozent, gemittelt über die "
+        "Systeme. Der Zustand der zu identifizierenden Röhre ist dabei offen."));
+    l->addWidget(Button3);
+    l->addWidget(btnAusschliessen2);
+    l->addWidget(memErklaerung, 1);
+    return s;
+}
+
+// ---- Activation and closing ----
+
+void TfrmValdrix_Zudadidavoriz::FormActivate()
+{
+    // The socket list of the record editor (the reference table), keeping the choice.
+    const QString sockel = edtValdrix_Sockel->currentText();
+    const QStringList liste = AuswahllistenLesen().sockel;
+    if (!liste.isEmpty()) {
+        const QSignalBlocker sperre(edtValdrix_Sockel);
+        edtValdrix_Sockel->clear();
+        edtValdrix_Sockel->addItems(liste);
+        const int i = edtValdrix_Sockel->findText(sockel);
+        if (i >= 0)
+            edtValdrix_Sockel->setCurrentIndex(i);
+        else
+            edtValdrix_Sockel->setCurrentText(sockel);
+    }
+    if (property("tag").toInt() == 1) {
+        PageControl1->setCurrentIndex(0);
+        setProperty("tag", 0);
+    }
+    QString heiz = labHeizspannung->text(), faktor = edtFaktorKurzschlussstrom->text(), ruhe = edtRuhestrom->text();
+    if (OptionenLaden(heiz, faktor, ruhe)) {
+        labHeizspannung->setText(heiz);
+        edtFaktorKurzschlussstrom->setText(faktor);
+        edtRuhestrom->setText(ruhe);
+    }
+    const bool neu = geraet().heizkarteAbVersion4 != 0;
+    panHeizkarteAbValdrix4->setVisible(neu);
+    panHeizkarteBisValdrix3->setVisible(!neu);
+}
+
+void TfrmValdrix_Zudadidavoriz::FormClose()
+{
+    OptionenSpeichern(labHeizspannung->text(), edtFaktorKurzschlussstrom->text(), edtRuhestrom->text());
+}
+
+void TfrmValdrix_Zudadidavoriz::done(int r)
+{
+    m_geschlossen = true;
+    FormClose();
+    QDialog::done(r);
+}
+
+bool TfrmValdrix_Zudadidavoriz::eventFilter(QObject *o, QEvent *e)
+{
+    // The socket is chosen from its list, never typed.
+    if (o == edtValdrix_Sockel && e->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (!k->text().isEmpty() && k->text().at(0).isPrint())
+            return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+// ---- Selection ----
+
+void TfrmValdrix_Zudadidavoriz::status(const QString &text)
+{
+    labStatusBar->setText(text);
+}
+
+void TfrmValdrix_Zudadidavoriz::wartenZeigen(bool an)
+{
+    labWarten->setVisible(an);
+}
+
+void TfrmValdrix_Zudadidavoriz::anzahlZeigen(int n)
+{
+    labAnzahl->setText(QString::number(n));
+}
+
+void TfrmValdrix_Zudadidavoriz::RoehrenauswahlAufraeumen()
+{
+    anzahlZeigen(Identifizierung::RoehrenauswahlAufraeumen(*grdZudadidavoriz));
+}
+
+void TfrmValdrix_Zudadidavoriz::btnAuswahl1Click()
+{
+    edtKaltwiderstand3->setText(QStringLiteral("0,0"));
+    edtKaltwiderstand4->setText(QStringLiteral("0,0"));
+    Vorgaben v;
+    v.beschriftung = edtBeschriftung->text();
+    v.sockel = edtValdrix_Sockel->currentText();
+    v.obenanschluss = cboTopCap->currentText();
+    v.stifte = labAnzPins->text().toInt();
+    const VorselektionErgebnis e = Vorselektion(
+        *grdZudadidavoriz, v, [this](int n) { labZaehler->setText(QString::number(n)); },
+        [this](const QString &t) { status(t); }, [this](bool an) { wartenZeigen(an); });
+    anzahlZeigen(e.anzahl);
+    wartenZeigen(false);
+    if (e.zuVerschachtelt)
+        Prompt::zeigen(Meldungstext(407) + QStringLiteral(" ") + QString::number(kVergleichsTiefe + 1));
+    else if (!e.fehlendeVergleiche.isEmpty())
+        status(labStatusBar->text() + QStringLiteral(" - Vergleichsröhre fehlt in der Tabelle für: ")
+               + e.fehlendeVergleiche.join(QStringLiteral(", ")));
+}
+
+void TfrmValdrix_Zudadidavoriz::edtValdrix_SockelChange()
+{
+    const QString sockel = edtValdrix_Sockel->currentText();
+    if (dbase2_open(QStringLiteral("ZelSockel.dbf")) != 1)
+        return;
+    const quint32 anzahl = dbase().inst2.anzahl;
+    for (quint32 n = 0; n < anzahl; ++n) {
+        if (dbase2_read(n) != 1)
+            continue;
+        if (dbase2_feldtext(0).trimmed() == sockel) {
+            labAnzPins->setText(dbase2_feldtext(8).trimmed());
+            break;
+        }
+    }
+    dbase2_close();
+}
+
+void TfrmValdrix_Zudadidavoriz::PageControl1Change()
+{
+    grdZudadidavorizClickCell(grdZudadidavoriz->currentColumn(), grdZudadidavoriz->currentRow());
+    const bool messen = PageControl1->currentIndex() == 7;
+    grdZudadidavoriz->setColumnHidden(kVerweis, messen);
+    grdZudadidavoriz->setColumnHidden(kSchnelltest, !messen);
+    grdZudadidavoriz->setColumnWidth(messen ? kSchnelltest : kVerweis, 110);
+    AuswahlKopieren(*grdZudadidavoriz, *grdUndo);
+}
+
+void TfrmValdrix_Zudadidavoriz::btnUndoClick()
+{
+    AuswahlKopieren(*grdUndo, *grdZudadidavoriz);
+    int n = 0;
+    for (int r = 0; r < grdZudadidavoriz->rowCount(); ++r)
+        if (!grdZudadidavoriz->cell(kName, r).isEmpty())
+            ++n;
+    anzahlZeigen(n);
+}
+
+void TfrmValdrix_Zudadidavoriz::btnAuswahlLoeschClick()
+{
+    const int zeile = grdZudadidavoriz->currentRow();
+    if (zeile < 0)
+        return;
+    grdZudadidavoriz->setCell(kName, zeile, QString());
+    grdZudadidavoriz->setCell(kSatz, zeile, QString());
+    RoehrenauswahlAufraeumen();
+    grdZudadidavorizClickCell(grdZudadidavoriz->currentColumn(), grdZudadidavoriz->currentRow());
+}
+
+void TfrmValdrix_Zudadidavoriz::bildLeeren()
+{
+    imgRoehrenbild->clear();
+}
+
+void TfrmValdrix_Zudadidavoriz::grdZudadidavorizClickCell(int spalte, int zeile)
+{
+    if (PageControl1->currentIndex() != 6)
+        return;
+    const QString text = grdZudadidavoriz->cell(spalte < 0 ? 0 : spalte, zeile);
+    if (text.isEmpty()) {
+        bildLeeren();
+        return;
+    }
+    labKolbenhoehe->setText(grdZudadidavoriz->cell(kHoehe, zeile));
+    labKolbendurchmesser->setText(grdZudadidavoriz->cell(kDurchmesser, zeile));
+    labGewicht->setText(grdZudadidavoriz->cell(kGewicht, zeile));
+    bildLeeren();
+    if (!roehrenDb().roehrenbilderVorhanden)
+        return;
+    const QDir ordner(QDir::current().filePath(kRoehrenbildOrdner));
+    QStringList kandidaten{ordner.filePath(QString(text).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".jpg"))};
+    const int blank = text.indexOf(QLatin1Char(' '));
+    if (blank >= 0)
+        kandidaten.append(ordner.filePath(text.left(blank).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".jpg")));
+    for (const QString &pfad : kandidaten)
+        if (QFile::exists(pfad)) {
+            BildInLabelZeigen(imgRoehrenbild, QImageReader(pfad).read());
+            return;
+        }
+}
+
+void TfrmValdrix_Zudadidavoriz::btnRoehrenseiteClick()
+{
+    const int r = grdZudadidavoriz->currentRow(), c = grdZudadidavoriz->currentColumn();
+    QString text = grdZudadidavoriz->cell(c < 0 ? 0 : c, r).toLower();
+    if (text.isEmpty())
+        return;
+    const int blank = text.indexOf(QLatin1Char(' '));
+    if (blank >= 0)
+        text = text.left(blank);
+    Shell::linkOeffnen(RoehrenWebseiteBasis() + QStringLiteral("/tubes/tube_") + text + QStringLiteral(".html"),
+                       Shell::LinkArt::NurWeb);
+}
+
+void TfrmValdrix_Zudadidavoriz::Button3Click()
+{
+    const int zeile = grdZudadidavoriz->currentRow();
+    const QString name = grdZudadidavoriz->cell(kName, zeile);
+    TfrmHaupt *h = frmHaupt();
+    if (name.isEmpty() || !h)
+        return;
+    roehre().nameZuLaden = name;
+    if (h->edtRNameGesucht)
+        h->edtRNameGesucht->setText(name);
+    h->RoehrendatenLadenExecute();
+    h->btnSchnelltestClick();
+    double summe = 0.0;
+    int anzahl = 0;
+    for (int s = 1; s <= 3; ++s) {
+        summe += TextNachDouble(h->grdEmission->cell(s, 4));
+        if (h->grdRoehrenDaten->cell(s, 1) != QStringLiteral("-"))
+            ++anzahl;
+    }
+    const double mittel = summe / std::max(1, anzahl);
+    grdZudadidavoriz->setCell(kSchnelltest, zeile, ZahlAllgemein(mittel) + QStringLiteral(" %"));
+}
+
+void TfrmValdrix_Zudadidavoriz::btnResetClick()
+{
+    if (TfrmHaupt *h = frmHaupt())
+        h->PageControl1->setCurrentWidget(h->PageControl1->findChild<QWidget *>(QStringLiteral("tabMeldungen")));
+    labZaehler->setText(QStringLiteral("0"));
+    edtBeschriftung->clear();
+    edtValdrix_Sockel->setCurrentText(QStringLiteral("Noval B9A"));
+    labAnzPins->setText(QStringLiteral("9"));
+    cboTopCap->setCurrentIndex(0);
+    zellenLeeren(grdDurchgang);
+    zellenLeeren(grdHeizfadenPruefen);
+    edtToleranzwiderstand->setText(QStringLiteral("0,2"));
+    edtKaltwiderstand3->setText(QStringLiteral("0,0"));
+    edtKaltwiderstand4->setText(QStringLiteral("0,0"));
+    edtToleranzKaltwiderstand->setText(QStringLiteral("20"));
+    cboFaktorWarmwiderstand->setCurrentIndex(0);
+    edtToleranzWarmwiderstand->setText(QStringLiteral("30"));
+    edtValdrix_Heizung_vo->setText(QStringLiteral("0,00"));
+    edtValdrix_Heizung_VT->setText(QStringLiteral("0"));
+    edtValdrix_Heizung_a->setText(QStringLiteral("0,000"));
+    edtValdrix_Heizung_AT->setText(QStringLiteral("20"));
+    zellenLeeren(grdPins1);
+    edtValdrix_Heizart->setCurrentText(QString());
+    edtAnzahlKathoden->setText(QStringLiteral("0"));
+    edtRuhestrom->setText(QStringLiteral("0,050"));
+    zellenLeeren(grdPins2);
+    zellenLeeren(grdPinVerdichtet);
+    edtAnzahlSysteme->setText(QStringLiteral("0"));
+    bildLeeren();
+    AuswahlLeeren(*grdZudadidavoriz, kAuswahlStartZeilen);
+    AuswahlLeeren(*grdUndo, kAuswahlStartZeilen);
+    labAnzahl->setText(QStringLiteral("0"));
+}
+
+// ---- Run files ----
+
+namespace {
+
+QString vorschlag()
+{
+    const QString messdaten = Verzeichnisse().value(0);
+    if (messdaten.size() >= 2)
+        return QDir(messdaten).filePath(QStringLiteral("*.idt"));
+    return QStringLiteral("*.idt");
+}
+
+const QString kFilter = QStringLiteral("Indentifizierung (*.idt)");
+
+QString mitEndung(QString pfad)
+{
+    if (!pfad.isEmpty() && QFileInfo(pfad).suffix().isEmpty())
+        pfad += QStringLiteral(".idt");
+    return pfad;
+}
+
+} // namespace
+
+void TfrmValdrix_Zudadidavoriz::btnSpeichernAuswahlClick()
+{
+    if (roehre().nameZuLaden.isEmpty())
+        return;
+    const QString pfad = mitEndung(Prompt::aktuell().dateiSpeichern(QString(), vorschlag(), kFilter));
+    if (!pfad.isEmpty()) {
+        Lauf l;
+        l.beschriftung = edtBeschriftung->text();
+        l.sockel = edtValdrix_Sockel->currentText();
+        l.durchgang = grdDurchgang;
+        l.heizfaden = grdHeizfadenPruefen;
+        l.toleranzwiderstand = edtToleranzwiderstand->text();
+        l.kaltwiderstand3 = edtKaltwiderstand3->text();
+        l.kaltwiderstand4 = edtKaltwiderstand4->text();
+        l.toleranzKaltwiderstand = edtToleranzKaltwiderstand->text();
+        l.faktorWarmwiderstand = cboFaktorWarmwiderstand->currentText();
+        l.toleranzWarmwiderstand = edtToleranzWarmwiderstand->text();
+        l.heizungVo = edtValdrix_Heizung_vo->text();
+        l.heizungVT = edtValdrix_Heizung_VT->text();
+        l.heizungA = edtValdrix_Heizung_a->text();
+        l.heizungAT = edtValdrix_Heizung_AT->text();
+        l.pins1 = grdPins1;
+        l.heizart = edtValdrix_Heizart->currentText();
+        l.anzahlKathoden = edtAnzahlKathoden->text();
+        l.ruhestrom = edtRuhestrom->text();
+        l.pins2 = grdPins2;
+        l.pinVerdichtet = grdPinVerdichtet;
+        l.auswahl = grdZudadidavoriz;
+        l.undo = grdUndo;
+        l.anzahlSysteme = edtAnzahlSysteme->text();
+        l.anzahl = labAnzahl->text();
+        if (!LaufSpeichern(pfad, l))
+            Prompt::zeigen(QStringLiteral("error: cannot save file '") + pfad + QStringLiteral("', write protected?"));
+    }
+    QDir::setCurrent(haupt().programmordner.isEmpty() ? QDir::currentPath() : haupt().programmordner);
+}
+
+void TfrmValdrix_Zudadidavoriz::btnLadenAuswahlClick()
+{
+    AuswahlLeeren(*grdZudadidavoriz, kAuswahlStartZeilen);
+    AuswahlLeeren(*grdUndo, kAuswahlStartZeilen);
+    if (roehre().nameZuLaden.isEmpty())
+        return;
+    const QString start = QFileInfo(vorschlag()).path();
+    const QString pfad = Prompt::aktuell().dateiOeffnen(QString(), start, kFilter);
+    if (!pfad.isEmpty()) {
+        Lauf l;
+        l.durchgang = grdDurchgang;
+        l.heizfaden = grdHeizfadenPruefen;
+        l.pins1 = grdPins1;
+        l.pins2 = grdPins2;
+        l.pinVerdichtet = grdPinVerdichtet;
+        l.auswahl = grdZudadidavoriz;
+        l.undo = grdUndo;
+        if (LaufLaden(pfad, l, [this](const QString &a) { status(a); })) {
+            edtBeschriftung->setText(l.beschriftung);
+            edtValdrix_Sockel->setCurrentText(l.sockel);
+            edtToleranzwiderstand->setText(l.toleranzwiderstand);
+            edtKaltwiderstand3->setText(l.kaltwiderstand3);
+            edtKaltwiderstand4->setText(l.kaltwiderstand4);
+            edtToleranzKaltwiderstand->setText(l.toleranzKaltwiderstand);
+            cboFaktorWarmwiderstand->setCurrentText(l.faktorWarmwiderstand);
+            edtToleranzWarmwiderstand->setText(l.toleranzWarmwiderstand);
+            edtValdrix_Heizung_vo->setText(l.heizungVo);
+            edtValdrix_Heizung_VT->setText(l.heizungVT);
+            edtValdrix_Heizung_a->setText(l.heizungA);
+            edtValdrix_Heizung_AT->setText(l.heizungAT);
+            edtValdrix_Heizart->setCurrentText(l.heizart);
+            edtAnzahlKathoden->setText(l.anzahlKathoden);
+            edtRuhestrom->setText(l.ruhestrom);
+            edtAnzahlSysteme->setText(l.anzahlSysteme);
+            labAnzahl->setText(l.anzahl);
+            // The table may have changed since the run was saved: rows follow their names.
+            QStringList fehlend = AuswahlSaetzePruefen(*grdZudadidavoriz);
+            for (const QString &n : AuswahlSaetzePruefen(*grdUndo))
+                if (!fehlend.contains(n))
+                    fehlend.append(n);
+            if (!fehlend.isEmpty()) {
+                RoehrenauswahlAufraeumen();
+                Identifizierung::RoehrenauswahlAufraeumen(*grdUndo);
+                status(QString::fromUtf8("Nicht mehr in der Röhrentabelle, aus der Auswahl entfernt: ")
+                       + fehlend.join(QStringLiteral(", ")));
+            }
+        }
+    }
+    QDir::setCurrent(haupt().programmordner.isEmpty() ? QDir::currentPath() : haupt().programmordner);
+}
+
+// ---- Tabs 2 and 3 ----
+
+namespace {
+
+Umgebung umgebungFuer(TfrmValdrix_Zudadidavoriz *f)
+{
+    Umgebung u;
+    u.status = [f](const QString &t) { f->labStatusBar->setText(t); };
+    u.meldung = [](const QString &t) {
+        if (TfrmHaupt *h = frmHaupt()) {
+            h->MeldungStilNormal();
+            h->Meldung(t);
+        }
+    };
+    u.zeigen = [f](const QString &name, const QString &text) {
+        if (auto *l = f->findChild<QLabel *>(name))
+            l->setText(text);
+        else if (auto *e = f->findChild<QLineEdit *>(name))
+            e->setText(text);
+    };
+    u.heizungEinschalten = [] {
+        if (TfrmHaupt *h = frmHaupt())
+            h->HeizungEinschaltenExecute();
+    };
+    u.abbrechen = [f] {
+        if (f->geschlossen())
+            return true;
+        if (TfrmHaupt *h = frmHaupt(); h && AbbruchStatusPruefen(h->pruefUmgebung()) != 0)
+            return true;
+        return verbindung().abbruchcode < 0;
+    };
+    u.fehler = [](const QString &t) { Prompt::zeigen(t); };
+    return u;
+}
+
+} // namespace
+
+void TfrmValdrix_Zudadidavoriz::btnDurchgangstestClick()
+{
+    if (m_laeuft)
+        return;
+    LaufSperre sperre(this);
+    Umgebung u = umgebungFuer(this);
+    Durchgangstest(*grdDurchgang, u);
+}
+
+void TfrmValdrix_Zudadidavoriz::btnHeizfadenanschluessePruefenClick()
+{
+    if (m_laeuft)
+        return;
+    LaufSperre sperre(this);
+    Umgebung u = umgebungFuer(this);
+    HeizpinParameter p;
+    p.toleranz = edtToleranzwiderstand->text();
+    p.heizspannung = labHeizspannung->text();
+    p.faktor = edtFaktorKurzschlussstrom->text();
+    const HeizpinErgebnis e = HeizpinsSuchen(*grdDurchgang, *grdHeizfadenPruefen, p, u);
+    if (e.ende == Ende::Fertig && geraet().karteVersionH >= 4.0)
+        edtKaltwiderstand3->setText(DoubleNachText(e.kaltwiderstand, 2));
+}
+
+void TfrmValdrix_Zudadidavoriz::btnAuswahl2Click()
+{
+    wartenZeigen(true);
+    anzahlZeigen(UnpassendeNachHeizpinsAusschliessen(*grdZudadidavoriz, *grdHeizfadenPruefen));
+    wartenZeigen(false);
+}

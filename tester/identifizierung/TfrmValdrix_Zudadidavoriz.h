@@ -1,0 +1,103 @@
+#pragma once
+// The tube identification wizard: a list of candidate types (the tube selection) that the
+// operator narrows tab by tab, from what can be read on the tube and from measurements in
+// the tester. The logic lives in identifizierung.h; this window holds the controls and
+// forwards. Tabs 4 to 6 carry their controls (the run file stores them); their steps act
+// elsewhere.
+#include <QDialog>
+
+class GridWidget;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class QFrame;
+
+class TfrmValdrix_Zudadidavoriz : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmValdrix_Zudadidavoriz(QWidget *parent = nullptr);
+
+    void FormActivate();
+    void FormClose();
+    void btnAuswahl1Click();
+    void edtValdrix_SockelChange();
+    void PageControl1Change();
+    void btnUndoClick();
+    void btnAuswahlLoeschClick();
+    void grdZudadidavorizClickCell(int spalte, int zeile);
+    void btnRoehrenseiteClick();
+    void Button3Click();
+    void btnResetClick();
+    void btnSpeichernAuswahlClick();
+    void btnLadenAuswahlClick();
+    void btnDurchgangstestClick();
+    void btnHeizfadenanschluessePruefenClick();
+    void btnAuswahl2Click();
+    void RoehrenauswahlAufraeumen();
+
+    // A run stops at its next wait once the window was closed.
+    bool geschlossen() const { return m_geschlossen; }
+
+    QTabWidget *PageControl1;
+    GridWidget *grdZudadidavoriz, *grdUndo;
+    QLabel *labAnzahl, *labStatusBar, *labWarten;
+    QPushButton *btnUndo, *btnSpeichernAuswahl, *btnLadenAuswahl;
+    // Tab 1.
+    QLineEdit *edtBeschriftung;
+    QComboBox *edtValdrix_Sockel, *cboTopCap;
+    QLabel *labAnzPins, *labZaehler;
+    QPushButton *btnAuswahl1, *btnReset;
+    // Tabs 2 and 3.
+    GridWidget *grdDurchgang, *grdHeizfadenPruefen;
+    QPushButton *btnDurchgangstest, *btnHeizfadenanschluessePruefen, *btnAuswahl2;
+    QFrame *panHeizkarteBisValdrix3, *panHeizkarteAbValdrix4;
+    QLineEdit *labHeizspannung, *edtFaktorKurzschlussstrom, *edtToleranzwiderstand, *edtKaltwiderstand3;
+    QLabel *labMessungKurzschlusssstrom, *labKurzschlussstrom, *labSchlusswiderstand;
+    // Tab 4.
+    QLineEdit *edtKaltwiderstand4, *edtToleranzKaltwiderstand, *edtToleranzWarmwiderstand, *edtValdrix_Heizung_vo,
+        *edtValdrix_Heizung_VT, *edtValdrix_Heizung_a, *edtValdrix_Heizung_AT;
+    QComboBox *cboFaktorWarmwiderstand;
+    QLabel *labWarmwiderstand;
+    // Tab 5.
+    GridWidget *grdPins1;
+    QComboBox *edtValdrix_Heizart;
+    QLineEdit *edtAnzahlKathoden, *edtRuhestrom;
+    // Tab 6.
+    GridWidget *grdPins2, *grdPinVerdichtet, *grdPinsRoehre;
+    QLineEdit *edtAnzahlSysteme;
+    QLabel *labKathode, *labSystem, *labStift;
+    // Tab 7.
+    QLabel *imgRoehrenbild, *labKolbenhoehe, *labKolbendurchmesser, *labGewicht;
+    QPushButton *btnRoehrenseite, *btnAuswahlLoeschen;
+    // Tab 8.
+    QPushButton *Button3, *btnAusschliessen2;
+    QPlainTextEdit *memErklaerung;
+
+protected:
+    void done(int r) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void aufbauen();
+    QWidget *tab1();
+    QWidget *tab2();
+    QWidget *tab3();
+    QWidget *tab4();
+    QWidget *tab5();
+    QWidget *tab6();
+    QWidget *tab7();
+    QWidget *tab8();
+    void status(const QString &text);
+    void wartenZeigen(bool an);
+    void anzahlZeigen(int n);
+    void bildLeeren();
+    bool messungLaeuft() const { return m_laeuft; }
+    struct LaufSperre;
+
+    bool m_geschlossen = false;
+    bool m_laeuft = false;
+};
