@@ -14,6 +14,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 inline ::testing::AssertionResult SimulatorVerbinden(TesterSimulation::Simulator &sim, const TestHilfen::TempOrdner &ordner,
                                                      int firmware = 95, int grenzeMs = 15000)
@@ -28,6 +29,24 @@ inline ::testing::AssertionResult SimulatorVerbinden(TesterSimulation::Simulator
     if (!QTest::qWaitFor([firmware] { return verbindung().firmwareByte == firmware; }, grenzeMs))
         return ::testing::AssertionFailure() << "no firmware code from the simulator";
     return ::testing::AssertionSuccess();
+}
+
+// The commands as the tester took them. On a loaded machine the simulator's thread can miss
+// the echo wait (tens of milliseconds), and the link writes the frame again: a resend shows
+// as the same command twice in a row. Only as many repeats are folded as the link counted
+// resends since the log's start (resends: verbindung().wiederholungenGesamt then and now), so
+// a command the program itself sends twice still shows twice.
+inline std::vector<std::pair<int, int>> OhneWiederholungen(const std::vector<std::pair<int, int>> &log, int resends)
+{
+    std::vector<std::pair<int, int>> f;
+    for (const auto &b : log) {
+        if (resends > 0 && !f.empty() && f.back() == b) {
+            --resends;
+            continue;
+        }
+        f.push_back(b);
+    }
+    return f;
 }
 
 // The program's 12-bit cards with the simulator's scales.

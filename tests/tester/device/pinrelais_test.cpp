@@ -112,8 +112,9 @@ TEST_F(PinRelais, SelbsttestAllesInOrdnung)
 {
     const double uhVorher = roehre().uh;
     const std::size_t n = sim.protokoll().size();
+    const int resends = verbindung().wiederholungenGesamt;
     selbsttest();
-    const Folge p = ab(n);
+    const Folge p = OhneWiederholungen(ab(n), verbindung().wiederholungenGesamt - resends);
     // Opening: all off; then the continuity tester checks itself on pin 1.
     ASSERT_GE(p.size(), 5u);
     EXPECT_EQ(Folge(p.begin(), p.begin() + 5), (Folge{{63, 0}, {21, 1}, {1, 48}, {21, 0}, {21, 1}}));

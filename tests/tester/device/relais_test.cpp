@@ -63,6 +63,11 @@ protected:
             f.emplace_back(log[i].befehl, log[i].wert);
         return f;
     }
+    // The same as the tester took it: the link's resends since resendsVorher counted once.
+    std::vector<std::pair<int, int>> genommenAb(std::size_t n, int resendsVorher)
+    {
+        return OhneWiederholungen(ab(n), verbindung().wiederholungenGesamt - resendsVorher);
+    }
     QString panel() const
     {
         return dlg->labMidi[0]->text() + QLatin1Char(' ') + dlg->labMidi[1]->text() + QLatin1Char(' ') + dlg->labMidi[2]->text();
@@ -88,6 +93,7 @@ TEST_F(Relais, JedeTasteSendetIhrenBefehlUndDasSchliessfeldSchaltetAlles)
 
     // Built-in versions (all 0): everything but "Rg1 200 KOhm" and "Soundtest" is shown.
     std::size_t n = sim.protokoll().size();
+    int resends = verbindung().wiederholungenGesamt;
     for (const TfrmRelaisSenden::Taste &t : TfrmRelaisSenden::Tasten()) {
         Netztaste *k = taste(t.name);
         ASSERT_NE(k, nullptr) << t.name;
@@ -102,8 +108,9 @@ TEST_F(Relais, JedeTasteSendetIhrenBefehlUndDasSchliessfeldSchaltetAlles)
             EXPECT_TRUE(sim.modell().g2Widerstaende);
         QTest::mouseClick(k, Qt::LeftButton);
         EXPECT_FALSE(k->isChecked()) << t.name;
-        EXPECT_EQ(ab(n), (Folge{{t.befehl, 1}, {t.befehl, 0}})) << t.name;
+        EXPECT_EQ(genommenAb(n, resends), (Folge{{t.befehl, 1}, {t.befehl, 0}})) << t.name;
         n = sim.protokoll().size();
+        resends = verbindung().wiederholungenGesamt;
     }
     EXPECT_FALSE(sim.modell().vakuumRelais);
     EXPECT_FALSE(sim.modell().g2Widerstaende);
@@ -112,9 +119,10 @@ TEST_F(Relais, JedeTasteSendetIhrenBefehlUndDasSchliessfeldSchaltetAlles)
     QTest::mouseClick(taste("btnLuefter"), Qt::LeftButton);
     EXPECT_TRUE(sim.modell().luefter);
     n = sim.protokoll().size();
+    resends = verbindung().wiederholungenGesamt;
     dlg->close();
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(ab(n), (Folge{{63, 0}}));
+    EXPECT_EQ(genommenAb(n, resends), (Folge{{63, 0}}));
     EXPECT_EQ(ueberwachung().temperaturUeberwachung, 1);
     EXPECT_FALSE(sim.modell().luefter);
 }
@@ -130,9 +138,10 @@ TEST_F(Relais, OkSetztDieTastenZurueckOhneZuSenden)
     // "Rg1 200 KOhm" shares command 23 with the G1 range and leaves the panel alone.
     EXPECT_EQ(panel(), QStringLiteral("144 17 1"));
     const std::size_t n = sim.protokoll().size();
+    const int resends = verbindung().wiederholungenGesamt;
     QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(ab(n), (Folge{{63, 0}, {63, 0}}));
+    EXPECT_EQ(genommenAb(n, resends), (Folge{{63, 0}, {63, 0}}));
     EXPECT_FALSE(taste("btnA")->isChecked());
     EXPECT_TRUE(taste("btnRg1_200K")->isChecked());
     EXPECT_EQ(ueberwachung().temperaturUeberwachung, 1);
@@ -174,10 +183,11 @@ TEST_F(Relais, SoundtestUndAnodenbereichTeilenBefehl24)
     dlg->show();
     QCoreApplication::processEvents();
     const std::size_t n = sim.protokoll().size();
+    const int resends = verbindung().wiederholungenGesamt;
     QTest::mouseClick(taste("btnRelSoundtest"), Qt::LeftButton);
     QTest::mouseClick(taste("btnAHiLo"), Qt::LeftButton);
     QTest::mouseClick(taste("btnG1HiLo"), Qt::LeftButton);
-    EXPECT_EQ(ab(n), (Folge{{24, 1}, {24, 1}, {23, 1}}));
+    EXPECT_EQ(genommenAb(n, resends), (Folge{{24, 1}, {24, 1}, {23, 1}}));
     EXPECT_TRUE(sim.modell().bereichAHi);
     dlg->close();
 }

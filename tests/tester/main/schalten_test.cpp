@@ -560,7 +560,8 @@ TEST_F(Schalten, StopWaehrendStabiRampe)
             EXPECT_DOUBLE_EQ(geraet().kurzschlussAA, faktor * 10);
             schritteBeiStopp = static_cast<int>(r.ua);
             fenster->btnStop->click();
-            befehleBeiStopp = sim.protokoll().size();
+            // Counted as the tester took them, as the log below is.
+            befehleBeiStopp = geloggt().size();
         }
     });
     t.start();

@@ -34,9 +34,22 @@ protected:
     void starten(const char *taste)
     {
         sim.protokollLeeren();
+        resendsBeimStart = verbindung().wiederholungenGesamt;
         h->memMeldungen->clear();
         klicken(h, taste);
     }
+    // The command log since the start as the tester took it (the link's resends once).
+    std::vector<Befehl> genommen() const
+    {
+        std::vector<std::pair<int, int>> f;
+        for (const Befehl &b : sim.protokoll())
+            f.emplace_back(b.befehl, b.wert);
+        std::vector<Befehl> ergebnis;
+        for (const auto &[b, w] : OhneWiederholungen(f, verbindung().wiederholungenGesamt - resendsBeimStart))
+            ergebnis.push_back({b, w});
+        return ergebnis;
+    }
+    int resendsBeimStart = 0;
     void schalten(const char *zeile)
     {
         Durchgang d = sim.durchgang();
@@ -63,7 +76,7 @@ TEST_F(DurchgangAmSimulator, FadentestEF80)
     verbindung().abbruchcode = -1; // left by an earlier test
     starten("btnFadentest");
     const std::vector<Befehl> erwartet = {{63, 0}, {4, 16}, {5, 32}, {21, 1}, {63, 0}};
-    EXPECT_EQ(sim.protokoll(), erwartet);
+    EXPECT_EQ(genommen(), erwartet);
     EXPECT_EQ(memoVon(h, "memFadentest"), QStringLiteral("Heizfadentest System 1\nHeizfaden i.O. - Durchgang"));
     EXPECT_EQ(verbindung().abbruchcode, 0);
     EXPECT_TRUE(log().contains(QStringLiteral("Fadentest")));
@@ -83,7 +96,7 @@ TEST_F(DurchgangAmSimulator, FadentestGemeinsamerUndGetrennterHeizfaden)
     einsetzen(QStringLiteral("ECC83"));
     starten("btnFadentest");
     const std::vector<Befehl> erwartet = {{63, 0}, {4, 16}, {5, 32}, {21, 1}, {63, 0}, {4, 16}, {5, 32}, {63, 0}};
-    EXPECT_EQ(sim.protokoll(), erwartet);
+    EXPECT_EQ(genommen(), erwartet);
     EXPECT_EQ(memoVon(h, "memFadentest"), QStringLiteral("Heizfadentest System 1\nHeizfaden i.O. - Durchgang"));
     EXPECT_EQ(verbindung().abbruchcode, 0);
 
@@ -117,7 +130,7 @@ TEST_F(DurchgangAmSimulator, FadentestOhneF1SchaltetDiePinsFrei)
     starten("btnFadentest");
     EXPECT_EQ(prompter.meldungen(), QStringList({QStringLiteral("Pin F1 nicht gefunden")}));
     const std::vector<Befehl> erwartet = {{63, 0}, {5, 32}, {63, 0}};
-    EXPECT_EQ(sim.protokoll(), erwartet);
+    EXPECT_EQ(genommen(), erwartet);
     EXPECT_TRUE(memoVon(h, "memFadentest").isEmpty());
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kBediener); // nothing measured: unchanged
     EXPECT_TRUE(entsperrt());
@@ -169,7 +182,7 @@ TEST_F(DurchgangAmSimulator, KurzschlusstestKaltZwischenSystemen)
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kSchlussSystem12);
     // The pair test: system 1's pins (its heater's centre tap on pin 9 too) on the G2 rail,
     // the rest (pin 10, free in both systems, too) on the anode rail.
-    const std::vector<Befehl> p = sim.protokoll();
+    const std::vector<Befehl> p = genommen();
     std::size_t paar = p.size();
     for (std::size_t i = 0; i < p.size(); ++i)
         if (p[i] == Befehl{1, 32})
@@ -240,7 +253,7 @@ TEST_F(DurchgangAmSimulator, KurzschlusstestWarmZweiDurchgaenge)
     EXPECT_TRUE(log().contains(QStringLiteral("Heizfadenanschlüsse tauschen und nochmals testen!"))) << qPrintable(log());
     EXPECT_EQ(memoVon(h, "memKurzschlusstest"), QStringLiteral("Kurzschlußtest im beheizten Zustand = o.k."));
     EXPECT_EQ(seite(), QStringLiteral("tabKurzschlusstest"));
-    const std::vector<Befehl> p = sim.protokoll();
+    const std::vector<Befehl> p = genommen();
     // First F1 to ground and F2 to the heater rail, then the other way round; every
     // electrode pin is tried in both passes.
     const std::size_t tausch = befehlFinden(p, 4, 8);

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QSignalSpy>
 #include <QTest>
 #include <QValueAxis>
 
@@ -71,9 +72,14 @@ public:
         beginn = Uhr::jetztMs();
         d.exec();
         ende = Uhr::jetztMs();
+        if (takte)
+            takteBeimSchliessen = takte->count();
         return {};
     }
     double beginn = 0.0, ende = 0.0;
+    // The ticks of the window's close timer, and how many had come when the dialog closed.
+    QSignalSpy *takte = nullptr;
+    qsizetype takteBeimSchliessen = -1;
 };
 
 } // namespace
@@ -346,9 +352,14 @@ TEST_F(Warten, PresetsUndVergessenerDialog)
     w->chkKeinAutostart->setChecked(true);
     w->show();
     WartenMs(3000);
+    QSignalSpy takte(w->tmrCloseDialoge, &ProgrammTakt::timeout);
+    vergessen.takte = &takte;
     w->btnLoadAutostartProfileClick();
     EXPECT_GE(vergessen.ende - vergessen.beginn, 29000.0);
-    EXPECT_LT(vergessen.ende - vergessen.beginn, 32000.0);
+    // It closes on the 30th tick of the 1-s timer (program clock), not later: the time
+    // the posted Esc takes to arrive is real time, stretched by the fast clock on a loaded
+    // machine, so the tick count is the bound, not the clock.
+    EXPECT_EQ(vergessen.takteBeimSchliessen, 30);
     EXPECT_EQ(w->labWarteS->text(), QStringLiteral("0"));
     EXPECT_TRUE(w->labTmrCloseDialoge->text().isEmpty());
     EXPECT_TRUE(w->WarteTimer1->isActive());
