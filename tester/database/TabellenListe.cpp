@@ -250,7 +250,11 @@ int TabellenListe::ausgewaehlteZeile() const
 
 void TabellenListe::seiteFuellen()
 {
+    // One repaint for the whole page, not one per cell.
+    const bool sichtbar = grdAusgabe->updatesEnabled();
+    grdAusgabe->setUpdatesEnabled(false);
     dbase_gridseitefuellen(*grdAusgabe);
+    grdAusgabe->setUpdatesEnabled(sichtbar);
 }
 
 void TabellenListe::scrollbarSetzen()

@@ -174,7 +174,18 @@ int main(int argc, char **argv)
     form.cboSetzen(25, QStringLiteral("NAME"));
     form.btnOKClick();
     dbase_close();
+    // The query form's later runs refill its hit grid: the list measures keep this one.
     const int alleTreffer = z.trefferanzahl;
+    MemoryGrid alle(1, alleTreffer, 0, 0);
+    for (int r = 0; r < alleTreffer; ++r)
+        alle.setCell(0, r, form.grdIndex->cell(0, r));
+    auto mitAllenTreffern = [&](const std::function<void()> &f) {
+        StringGrid *vorher = z.ergebnisGrid;
+        z.ergebnisGrid = &alle;
+        z.trefferanzahl = alleTreffer;
+        f();
+        z.ergebnisGrid = vorher;
+    };
     int seiten = 0;
 
     std::vector<Messung> messungen;
@@ -231,8 +242,7 @@ int main(int argc, char **argv)
                              dbase_close();
                          });
 
-    messungen.emplace_back("list page down", [&] {
-                             z.trefferanzahl = alleTreffer;
+    messungen.emplace_back("list page down", [&] { mitAllenTreffern([&] {
                              dbase_open(pfad);
                              z.ersterTreffer = 0;
                              liste.AusgebenExecute();
@@ -244,8 +254,8 @@ int main(int argc, char **argv)
                              }
                              messungen[5].ergebnis = seiten;
                              dbase_close();
-                         });
-    messungen.emplace_back("engine page reads", [&] {
+                         }); });
+    messungen.emplace_back("engine page reads", [&] { mitAllenTreffern([&] {
                              dbase_open(pfad);
                              qsizetype zeichen = 0;
                              for (int s = 0; s < seiten; ++s) {
@@ -258,7 +268,7 @@ int main(int argc, char **argv)
                              }
                              messungen[6].ergebnis = double(zeichen);
                              dbase_close();
-                         });
+                         }); });
 
     std::printf("dbfbench: %d records of %d fields, every field filled; %d rounds, process CPU time\n", kSaetze,
                 int(roehrenFelder().size()), runden);

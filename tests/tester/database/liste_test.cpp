@@ -227,6 +227,32 @@ TEST_F(ListeTest, BlaetternMitTasten)
     EXPECT_EQ(liste->scrAusgabe->value(), 29);
     EXPECT_EQ(zelle(0, 1), QStringLiteral("29"));
     EXPECT_EQ(zelle(0, 2), QStringLiteral("-1"));
+    // The idle display shows the selected row's hit number.
+    waehlen(1);
+    liste->tmrIdleTimer();
+    EXPECT_EQ(liste->labDsNr->text(), QStringLiteral("29"));
+    EXPECT_FALSE(liste->tmrIdle->isActive());
+}
+
+TEST_F(ListeTest, ReiterDerAbfrageNurWennDasProgrammEsWill)
+{
+    // A saved query carrying tab number 3: the database program shows "Systeme".
+    ASSERT_EQ(dbase_open(QStringLiteral("Valdrix.dbf")), 1);
+    ASSERT_EQ(dbase_abfrageladen(ordner.datei("Valdrix alle.dba")), 0);
+    dbase().tabNummer = 3;
+    ASSERT_EQ(dbase_abfragespeichern(ordner.datei("Systeme.dba")), 0);
+    dbase_close();
+    for (bool anzeigen : {false, true}) {
+        roehrenDb().abfrageReiterAnzeigen = anzeigen;
+        aktivieren();
+        const int i = liste->cboAusgabe->findText(QStringLiteral("Systeme.dba"));
+        ASSERT_GE(i, 0);
+        liste->cboAusgabe->setCurrentIndex(i);
+        liste->cboAusgabeChange();
+        EXPECT_EQ(liste->PageControl1->currentIndex(), anzeigen ? 2 : 0);
+        EXPECT_EQ(liste->grdAusgabe->cell(3, 0), anzeigen ? QStringLiteral("System 1") : QStringLiteral("Vergleich"));
+        liste->FormClose();
+    }
 }
 
 TEST_F(ListeTest, MausradMitUndOhneRechteTaste)
