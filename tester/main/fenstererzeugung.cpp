@@ -28,6 +28,10 @@
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fensterliste.h"
 #include "tester/curves/TfrmAG2Kennl.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/curves/TfrmKennlinienCsvZurueckladen.h"
+#include "tester/curves/TfrmKennlinienKopieAuswahl.h"
+#include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
@@ -119,6 +123,10 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmGemesseneRoehren"), [] { return new TfrmGemesseneRoehren; }},
         {QStringLiteral("TfrmSoundtestBemerkungen"), [] { return new TfrmSoundtestBemerkungen; }},
         {QStringLiteral("TfrmAG2Kennl"), [] { return new TfrmAG2Kennl; }},
+        {QStringLiteral("TfrmKennlinienAuswerten"), [] { return new TfrmKennlinienAuswerten; }},
+        {QStringLiteral("TfrmKennlinienauswahl"), [] { return new TfrmKennlinienauswahl; }},
+        {QStringLiteral("TfrmKennlinienKopieAuswahl"), [] { return new TfrmKennlinienKopieAuswahl; }},
+        {QStringLiteral("TfrmKennlinienCsvZurueckladen"), [] { return new TfrmKennlinienCsvZurueckladen; }},
     };
     return tabelle;
 }
