@@ -10,6 +10,7 @@
 #include "common/systemhilfen.h"
 #include "common/texthilfen.h"
 #include "platform/drucker.h"
+#include "platform/programmtakt.h"
 #include "platform/uhr.h"
 #include "tester/database/TfrmDbaseAbfrage.h"
 #include "tester/database/TfrmDbaseIndexPrint.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWheelEvent>
 #include <memory>
 
@@ -407,6 +409,28 @@ TEST_F(ListeTest, BearbeitenUndNeuRufenDenEditor)
     EXPECT_EQ(dbase().trefferanzahl, vorher + 1);
     EXPECT_EQ(zelle(1, 1), QStringLiteral("0000"));
     EXPECT_EQ(roehrenDb().neuSortierenNoetig, 0);
+}
+
+TEST_F(ListeTest, ModalGezeigtVersteckenUndWiederzeigenUmDenEditor)
+{
+    // As the database program shows it: modal; the editor hides the list and the list's
+    // own loop goes on after it.
+    bool versteckt = false;
+    roehrenDb().roehrenEditorFenster = [&] { versteckt = !liste->isVisible(); };
+    int aktivierungen = 0;
+    QObject::connect(liste.get(), &TabellenListe::aktiviert, liste.get(), [&] { ++aktivierungen; });
+    beiAktivierung(liste.get(), [&] {
+        waehlen(zeileVon(QStringLiteral("EF80")));
+        liste->btnBearbeiten->click();
+        EXPECT_TRUE(versteckt);
+        EXPECT_TRUE(liste->isVisible());
+        EXPECT_EQ(roehrenDb().offeneListe, QStringLiteral("1"));
+        QTimer::singleShot(0, liste->btnOK, &QPushButton::click);
+    });
+    EXPECT_EQ(liste->exec(), QDialog::Accepted);
+    EXPECT_EQ(aktivierungen, 1); // coming back from the editor is no new opening
+    EXPECT_EQ(roehrenDb().offeneListe, QStringLiteral("0"));
+    EXPECT_FALSE(dbase().inst1.istOffen());
 }
 
 class ListeLoeschenTest : public ListeTest {
