@@ -228,7 +228,7 @@ QSize Drucker::seitenGroesse() const
     if (m_printer)
         mm = m_printer->pageLayout().fullRect(QPageLayout::Millimeter).size();
     else {
-        mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+        mm = (papier.isValid() ? papier : QPageSize(QPageSize::A4)).size(QPageSize::Millimeter);
         if (orientation == Ausrichtung::Querformat)
             mm.transpose();
     }
@@ -278,8 +278,13 @@ bool Drucker::einrichten()
         p.setPrinterName(druckerName());
     }
     p.setPageOrientation(orientation == Ausrichtung::Querformat ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (papier.isValid())
+        p.setPageSize(papier);
+    else if (p.outputFormat() == QPrinter::PdfFormat)
+        p.setPageSize(QPageSize(QPageSize::A4));
     if (!Prompt::aktuell().drucker(p))
         return false;
+    papier = p.pageLayout().pageSize();
     if (p.outputFormat() == QPrinter::PdfFormat) {
         if (m_ziel != Ziel::Aufzeichnung)
             setzeZiel(Ziel::PdfDatei, p.outputFileName());
@@ -316,10 +321,12 @@ bool Drucker::beginDoc()
             }
             m_printer->setOutputFormat(QPrinter::PdfFormat);
             m_printer->setOutputFileName(datei);
-            m_printer->setPageSize(QPageSize(QPageSize::A4));
+            m_printer->setPageSize(papier.isValid() ? papier : QPageSize(QPageSize::A4));
             m_letztePdf = datei;
         } else {
             m_printer->setPrinterName(druckerName());
+            if (papier.isValid())
+                m_printer->setPageSize(papier);
         }
         m_printer->setDocName(title);
         m_printer->setFullPage(true);

@@ -6,6 +6,7 @@
 // into a recording of the canvas commands that tests read back.
 #include <QColor>
 #include <QImage>
+#include <QPageSize>
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
@@ -144,6 +145,8 @@ public:
 
     QString title;
     Ausrichtung orientation = Ausrichtung::Hochformat;
+    // The paper the set-up dialog chose; invalid: the printer's own (A4 for a PDF file).
+    QPageSize papier;
     int marginLeft = 0;
     int marginTop = 0;
     int marginRight = 0;

@@ -2,7 +2,9 @@
 """Makes the sample tables of data/programm from the sources in this folder with the table
 tool (tools/dbftool): Valdrix.dbf from roehren.txt, ZelArt.dbf (+ .dbt) from roehrenarten.txt,
 ZelSockel.dbf from ZelSockel.csv, Regeneri.dbf from Regeneri.csv and the data-book table
-UV_PDF.dbf from UV_PDF.csv; the field lists are the *.felder.csv files.
+UV_PDF.dbf from UV_PDF.csv; the field lists are the *.felder.csv files. It also writes the
+tube-data list's column layouts "Valdrix0.grd" .. "Valdrix9.grd" and its default saved query
+"Valdrix alle.dba" (tagged value files and the query file form).
 
 usage: erzeugen.py <path of dbftool> [<target folder>]   (default target: ../programm)
 """
@@ -119,6 +121,70 @@ def tabelle(werkzeug, ziel, name, zeilen):
         os.unlink(t.name)
 
 
+# The tube-data list's tabs: per tab the fields of columns 1.. with header and width.
+# Column 1 is NAME in every layout, column 3 SIEHEVERGL in "Vergleichsliste".
+LAYOUTS = [
+    [("NAME", "Röhre", 110), ("SAART", "System", 90), ("SIEHEVERGL", "Vergleich", 110),
+     ("SOCKEL", "Sockel", 80), ("HEIZUNG_VO", "Uf [V]", 50), ("HEIZUNG_A", "If [A]", 50),
+     ("BEMERKUNGE", "Bemerkung", 300)],
+    [("NAME", "Röhre", 110), ("HEIZUNG_VO", "Uf [V]", 60), ("HEIZUNG_A", "If [A]", 60),
+     ("HEIZART", "Heizart", 70), ("HEIZSPANNU", "Uf-Art", 50), ("HEIZSTROMA", "If Anlauf", 70),
+     ("KALTWIDERS", "R kalt", 70)],
+    [("NAME", "Röhre", 110), ("SOCKEL", "Sockel", 90), ("SAART", "System 1", 110),
+     ("SBART", "System 2", 110), ("SCART", "System 3", 110)],
+] + [
+    [("NAME", "Röhre", 110), (s + "AMESS", "Ua [V]", 60), (s + "ASOLL", "Ia [mA]", 60),
+     (s + "G2MESS", "Ug2 [V]", 60), (s + "G2SOLL", "Ig2 [mA]", 60), (s + "G1MESS", "Ug1 [V]", 60),
+     (s + "STEILHEIT", "S [mA/V]", 60), (s + "RI", "Ri [kOhm]", 60), (s + "V", "µ", 50),
+     (s + "DURCHGRIF", "D [%]", 50)]
+    for s in "ABC"
+] + [
+    [("NAME", "Röhre", 110), (s + "ANODEMAXV", "Ua max [V]", 70), (s + "KATODEMAX", "Ik max [mA]", 70),
+     (s + "G2MAXV", "Ug2 max [V]", 70), (s + "MAXVERL", "Na max [W]", 70),
+     (s + "MAXVERLG2", "Ng2 max [W]", 70)]
+    for s in "ABC"
+] + [
+    [("NAME", "Röhre", 110), ("DATENERFAS", "Erfasser", 110), ("GETESTET", "getestet", 60),
+     ("DATENGEAEN", "geändert", 60), ("DATENGDURC", "geändert durch", 110),
+     ("DATENQUELL", "Datenquelle", 110), ("BEMAENDERU", "Bemerkung Änderung", 200)],
+]
+# Colour of the coloured columns (Windows value 0x00BBGGRR, a light yellow) and the first
+# coloured column.
+LAYOUT_FARBE = 0x00E0FFFF
+LAYOUT_ERSTE_FARBIGE = 2
+
+
+def tag_int(w):
+    return b"i" + struct.pack("<i", 4) + struct.pack("<i", w)
+
+
+def tag_text(t):
+    b = t.encode("cp1252")
+    return b"S" + struct.pack("<i", len(b)) + b
+
+
+def layouts(ziel):
+    namen = felder("Valdrix")
+    for i, spalten in enumerate(LAYOUTS):
+        daten = tag_int(len(spalten) + 1)
+        for feld, kopf, breite in spalten:
+            daten += tag_text(str(namen.index(feld))) + tag_text(kopf) + tag_int(breite)
+        daten += tag_int(LAYOUT_FARBE) + tag_int(LAYOUT_ERSTE_FARBIGE)
+        with open(os.path.join(ziel, f"Valdrix{i}.grd"), "wb") as f:
+            f.write(daten)
+
+
+def abfrage_alle(ziel):
+    """ "Valdrix alle.dba": no criterion, sort field 1 NAME, for the table "Valdrix.dbf"."""
+    texte = [""] * 28
+    texte[25] = "NAME"
+    daten = b"".join(t.encode("cp1252").ljust(20, b"\0") for t in texte)
+    daten += "alle Röhren".encode("cp1252").ljust(160, b"\0") + b"\0" * 160
+    daten += b"Valdrix.dbf\r\n" + tag_int(0)
+    with open(os.path.join(ziel, "Valdrix alle.dba"), "wb") as f:
+        f.write(daten)
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -137,6 +203,8 @@ def main():
     tabelle(werkzeug, ziel, "ZelSockel", quelle("ZelSockel.csv"))
     tabelle(werkzeug, ziel, "Regeneri", quelle("Regeneri.csv"))
     tabelle(werkzeug, ziel, "UV_PDF", quelle("UV_PDF.csv"))
+    layouts(ziel)
+    abfrage_alle(ziel)
 
 
 if __name__ == "__main__":

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -147,6 +148,13 @@ TfrmValdrixDBValdrixMaske::TfrmValdrixDBValdrixMaske(QWidget *parent) : QDialog(
     }
     PageControl1->setCurrentWidget(tabSockel);
     setAcceptDrops(true);
+
+    // The tube-data list shows the editor through the subsystem's state.
+    QPointer<TfrmValdrixDBValdrixMaske> ich(this);
+    roehrenDb().roehrenEditorFenster = [ich] {
+        if (ich)
+            ich->exec();
+    };
 }
 
 TfrmValdrixDBValdrixMaske::~TfrmValdrixDBValdrixMaske() = default;

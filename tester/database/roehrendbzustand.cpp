@@ -15,8 +15,12 @@ void roehrenDbZuruecksetzen()
     auto kyrillischFenster = std::move(z.kyrillischFenster);
     auto kyrillischEintragen = std::move(z.kyrillischEintragen);
     auto herstellerFenster = std::move(z.herstellerFenster);
+    auto roehrenEditorFenster = std::move(z.roehrenEditorFenster);
     StringGrid *herstellerGrid = z.herstellerGrid;
+    IndexDruckGrid *indexDruckGrid = z.indexDruckGrid;
     z = RoehrenDbZustand();
+    z.roehrenEditorFenster = std::move(roehrenEditorFenster);
+    z.indexDruckGrid = indexDruckGrid;
     z.kyrillischFenster = std::move(kyrillischFenster);
     z.kyrillischEintragen = std::move(kyrillischEintragen);
     z.herstellerFenster = std::move(herstellerFenster);

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class IndexDruckGrid;
 class StringGrid;
 
 struct RoehrenDbZustand {
@@ -40,6 +41,12 @@ struct RoehrenDbZustand {
     bool roehrenbilderVorhanden = false;
     bool sockelfotosVorhanden = false;
     bool fassungsbilderVorhanden = false;
+
+    // The database program's table settings; the tester program keeps these values: the
+    // program folder (empty), no table name of its own, record locks off.
+    QString tabellenordner;                 // Tabellenordner: folder of the tables and saved queries
+    QString tabellenname;                   // Tabellenname: the list's table file
+    bool multiUserAktiv = false;            // MultiUserAktiv: the lists and editors take record locks
 
     // Lists and record editors: the record shown and the work they hand each other.
     qint32 aktuellerDatensatz = 0;          // AktuellerDatensatz: record number of the record shown
@@ -74,6 +81,10 @@ struct RoehrenDbZustand {
     std::function<void()> kyrillischFenster;
     // Puts a Latin text into the Cyrillic table's edit (which converts it):
     std::function<void(const QString &)> kyrillischEintragen;
+    // Shows the tube record editor modally:
+    std::function<void()> roehrenEditorFenster;
+    // The print grid of the invisible list print window:
+    IndexDruckGrid *indexDruckGrid = nullptr;
 };
 
 RoehrenDbZustand &roehrenDb();

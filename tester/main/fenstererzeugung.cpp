@@ -46,6 +46,9 @@
 #include "tester/database/TfrmTubestockHersteller.h"
 #include "tester/database/TfrmValdrixBilder.h"
 #include "tester/database/TfrmValdrixDBValdrixMaske.h"
+#include "tester/database/TfrmValdrixDBValdrixListe.h"
+#include "tester/database/TfrmDbaseIndexPrint.h"
+#include "tester/database/TfrmTubestockZusammenstellung.h"
 #include "tester/database/TfrmValdrix_FrageUeberschreiben.h"
 
 #include <QHash>
@@ -96,6 +99,9 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmIDSucheInTubestock"), [] { return new TfrmIDSucheInTubestock; }},
         {QStringLiteral("TfrmDokumente"), [] { return new TfrmDokumente; }},
         {QStringLiteral("TfrmValdrixDBValdrixMaske"), [] { return new TfrmValdrixDBValdrixMaske; }},
+        {QStringLiteral("TfrmValdrixDBValdrixListe"), [] { return new TfrmValdrixDBValdrixListe; }},
+        {QStringLiteral("TfrmDbaseIndexPrint"), [] { return new TfrmDbaseIndexPrint; }},
+        {QStringLiteral("TfrmTubestockZusammenstellung"), [] { return new TfrmTubestockZusammenstellung; }},
         {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
         {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
         {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},

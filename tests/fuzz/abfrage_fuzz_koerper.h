@@ -1,12 +1,14 @@
 #pragma once
-// One fuzz input: the bytes as a query definition file (".dba") and as a favourites or
-// last-tubes list file, read the way the query form and the quick search read them.
+// One fuzz input: the bytes as a query definition file (".dba"), as a favourites or
+// last-tubes list file and as a list's column layout file (".grd"), read the way the query
+// form, the quick search and the table lists read them.
 // Shared by the libFuzzer target and the bounded run of the tests.
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
 #include "platform/stringgrid.h"
 #include "tester/database/abfrage.h"
 #include "tester/database/kurzsuche.h"
+#include "tester/database/tabellenliste.h"
 
 #include <QFile>
 #include <QString>
@@ -24,4 +26,5 @@ inline void AbfrageFuzzEingabe(const QString &ordner, const char *daten, size_t 
     AbfrageDateiLaden(pfad);
     MemoryGrid liste(kKurzabfrageSpalten, kKurzabfrageListenZeilen, 0, 0);
     KurzabfrageListeLaden(liste, pfad);
+    SpaltenlayoutLaden(pfad);
 }

@@ -12,6 +12,10 @@
 //                most 1.3
 //   quick search "E*" in its window (about 10,000 hits, grid fill and sort) against the
 //                engine's full scan; goal at most 1.0
+//   list paging  Page Down through the whole hit list of a query over all records in the
+//                tube-data list's window, per page against the engine reading the same 23
+//                records (dbase_readMulti) and their shown fields (dbase_feldtext); goal at
+//                most 3
 // The fixed pauses of the query and the quick search (100, 100 and 150 ms of program time)
 // are not part of what is measured: the program clock runs fast.
 //   dbfbench [rounds]      (default 15)
@@ -24,11 +28,14 @@
 #include "platform/gridwidget.h"
 #include "tester/database/TfrmDbaseAbfrage.h"
 #include "tester/database/TfrmDbaseKurzabfrage.h"
+#include "tester/database/TfrmValdrixDBValdrixListe.h"
+#include "tester/database/tabellenliste.h"
 #include "tester/database/programmanbindung.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <shapefil.h>
@@ -152,8 +159,37 @@ int main(int argc, char **argv)
     dbase_close();
     MemoryGrid grid(3, 1, 0, 0);
 
+    // The list: a hit list of every record sorted by NAME, a layout of eight columns.
+    TfrmValdrixDBValdrixListe liste;
+    Spaltenlayout layout;
+    layout.anzahl = 9;
+    layout.codes = {0, 0, 3, 1, 2, 5, 40, 104, 9};
+    layout.breiten = QVector<int>(9, 60);
+    for (int i = 0; i < 9; ++i)
+        layout.kopf << QStringLiteral("K%1").arg(i);
+    liste.layoutAnwenden(layout);
+    dbase_open(pfad);
+    for (int n = 1; n <= 27; ++n)
+        form.cboSetzen(n, QString());
+    form.cboSetzen(25, QStringLiteral("NAME"));
+    form.btnOKClick();
+    dbase_close();
+    // The query form's later runs refill its hit grid: the list measures keep this one.
+    const int alleTreffer = z.trefferanzahl;
+    MemoryGrid alle(1, alleTreffer, 0, 0);
+    for (int r = 0; r < alleTreffer; ++r)
+        alle.setCell(0, r, form.grdIndex->cell(0, r));
+    auto mitAllenTreffern = [&](const std::function<void()> &f) {
+        StringGrid *vorher = z.ergebnisGrid;
+        z.ergebnisGrid = &alle;
+        z.trefferanzahl = alleTreffer;
+        f();
+        z.ergebnisGrid = vorher;
+    };
+    int seiten = 0;
+
     std::vector<Messung> messungen;
-    messungen.reserve(5);
+    messungen.reserve(7);
     messungen.emplace_back("engine full scan", [&] {
                              dbase_open(pfad);
                              const DbaseInstanz &t = z.inst1;
@@ -206,6 +242,34 @@ int main(int argc, char **argv)
                              dbase_close();
                          });
 
+    messungen.emplace_back("list page down", [&] { mitAllenTreffern([&] {
+                             dbase_open(pfad);
+                             z.ersterTreffer = 0;
+                             liste.AusgebenExecute();
+                             liste.grdAusgabe->setCurrentCell(kListenZeilen - 1, 1);
+                             seiten = 1;
+                             while (liste.scrAusgabe->value() < liste.scrAusgabe->maximum()) {
+                                 liste.grdAusgabeKeyDown(Qt::Key_PageDown);
+                                 ++seiten;
+                             }
+                             messungen[5].ergebnis = seiten;
+                             dbase_close();
+                         }); });
+    messungen.emplace_back("engine page reads", [&] { mitAllenTreffern([&] {
+                             dbase_open(pfad);
+                             qsizetype zeichen = 0;
+                             for (int s = 0; s < seiten; ++s) {
+                                 const int erster = std::min(s * (kListenZeilen - 2), alleTreffer - 1);
+                                 for (int r = 0; r < kListenZeilen - 1 && erster + r < alleTreffer; ++r) {
+                                     dbase_readMulti(quint32(dbase_trefferdatensatz(erster + r)));
+                                     for (int c = 1; c < layout.anzahl; ++c)
+                                         zeichen += dbase_feldtext(layout.codes[c]).size();
+                                 }
+                             }
+                             messungen[6].ergebnis = double(zeichen);
+                             dbase_close();
+                         }); });
+
     std::printf("dbfbench: %d records of %d fields, every field filled; %d rounds, process CPU time\n", kSaetze,
                 int(roehrenFelder().size()), runden);
     for (int runde = -1; runde < runden; ++runde)
@@ -229,5 +293,6 @@ int main(int argc, char **argv)
     verhaeltnis(2, 0, "query / engine scan:", "target <= 1.0");
     verhaeltnis(3, 2, "query form / query:", "goal <= 1.3");
     verhaeltnis(4, 0, "quick search / engine scan:", "goal <= 1.0");
+    verhaeltnis(5, 6, "list page down / engine page reads:", "goal <= 3");
     return 0;
 }

@@ -1,4 +1,4 @@
-// A bounded fuzz run in every test run: mutated saved queries and list files and random
+// A bounded fuzz run in every test run: mutated saved queries, list files, column layouts and random
 // bytes through the same input routine as the libFuzzer target (tests/fuzz/abfrage_fuzz.cxx).
 #include "umgebung.h"
 
@@ -10,11 +10,11 @@ TEST_F(Datenbank7Test, BegrenzterFuzzlaufDerAbfrageUndListendateien)
 {
     ASSERT_EQ(dbase_open(QStringLiteral("Valdrix.dbf")), 1);
     const QList<QByteArray> saaten = TestHilfen::korpus(QStringLiteral("korpus_abfrage"));
-    ASSERT_EQ(saaten.size(), 2);
+    ASSERT_EQ(saaten.size(), 3);
     TestHilfen::TempOrdner lauf;
     QRandomGenerator zufall(4712);
     for (int n = 0; n < 1000; ++n) {
-        QByteArray b = saaten[n % 2];
+        QByteArray b = saaten[n % 3];
         if (n % 10 == 9) {
             b.resize(zufall.bounded(1200));
             for (char &c : b)
