@@ -10,6 +10,9 @@ bool kennlinienNeuZeichnen() { return false; }
 bool kennlinienUebergeben(const QString &, int) { return false; }
 bool auswertefensterFokussieren() { return false; }
 bool tracerKurveUebergeben(const QString &, int, const QString &, int, const QString &) { return false; }
+bool easyMatchG1Kurven() { return true; }
+bool easyMatchTabelleLoeschen(bool) { return false; }
+bool druckjobAnzeigen(const QString &) { return false; }
 
 
 } // namespace Anbindung
