@@ -164,3 +164,16 @@ QList<VerzeichnisDatei> VerzeichnisDateiliste(Ordnerklasse klasse)
     }
     return {};
 }
+
+QString MessnummerOrdnerName(const QString &nummer)
+{
+    const QString t = nummer.trimmed();
+    if (t.isEmpty() || t.size() > 10)
+        return QString();
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return QString();
+    bool ok = false;
+    const qint64 wert = t.toLongLong(&ok);
+    return ok && wert <= 2147483647 ? QString::number(wert) : QString();
+}

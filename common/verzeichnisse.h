@@ -47,3 +47,8 @@ struct VerzeichnisDatei {
 };
 enum class Ordnerklasse { LokaleEinstellungen, GemeinsameEinstellungen, LokaleDaten, GemeinsameDaten };
 QList<VerzeichnisDatei> VerzeichnisDateiliste(Ordnerklasse klasse);
+
+// A measurement number as the name of its folder (the stock record's attachment folder):
+// the whole number >= 0 the text holds (blanks around it allowed), in plain decimal
+// digits; an empty text when the text is anything else, and then there is no folder.
+QString MessnummerOrdnerName(const QString &nummer);

@@ -74,10 +74,16 @@ unsigned char zeichenNachAnsi(QChar zeichen)
     return '?';
 }
 
-QString vonAnsi(const QByteArray &bytes)
+QString vonAnsi(QByteArrayView bytes)
 {
+    // Only 0x80..0x9F differ from Latin-1; texts without them take Qt's Latin-1 path.
+    bool abweichend = false;
+    for (const char b : bytes)
+        abweichend |= static_cast<unsigned char>(b - 0x80) < 0x20;
+    if (!abweichend && !bytes.isEmpty())
+        return QString::fromLatin1(bytes);
     QString text;
-    text.resize(bytes.size());
+    text.resize(bytes.size()); // an empty text is empty, not null
     QChar *ziel = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i)
         ziel[i] = ansiNachZeichen(static_cast<unsigned char>(bytes[i]));

@@ -2,6 +2,7 @@
 // Texts in files are Windows-1252 bytes; in memory they are QString.
 // Qt 6.4 has no Windows-1252 codec, so the table for 0x80..0x9F lives here.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 
@@ -15,7 +16,7 @@ QChar ansiNachZeichen(unsigned char byte);
 // One character to its Windows-1252 byte; '?' for characters the code page lacks.
 unsigned char zeichenNachAnsi(QChar zeichen);
 
-QString vonAnsi(const QByteArray &bytes);
+QString vonAnsi(QByteArrayView bytes);
 QByteArray nachAnsi(const QString &text);
 
 // The DOS (OEM) code page of German tables, as far as the programs convert it: the

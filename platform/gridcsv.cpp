@@ -10,75 +10,137 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <vector>
 
 namespace {
 
-// Splits the device's bytes into rows of cells, one row at a time.
+// The rows read so far: the bytes of every cell one after the other (quotes resolved, still
+// Windows-1252) and where each cell ends. Nothing becomes a QString before the grid has its
+// final size, and then each cell once.
+struct Zellen {
+    QByteArray bytes;    // [0, laenge) in use, the rest reserved
+    qsizetype laenge = 0;
+    std::vector<qsizetype> ende; // cell i is bytes [ende[i-1], ende[i])
+
+    void anhaengen(const char *p, qsizetype n)
+    {
+        if (laenge + n > bytes.size())
+            bytes.resize(std::max(laenge + n, 2 * bytes.size() + 4096));
+        std::memcpy(bytes.data() + laenge, p, size_t(n));
+        laenge += n;
+    }
+    void zelleAbschliessen() { ende.push_back(laenge); }
+    // Keeps the first n cells.
+    void kuerzen(qsizetype n)
+    {
+        ende.resize(size_t(n));
+        laenge = ende.empty() ? 0 : ende.back();
+    }
+    QByteArrayView zelle(qsizetype i) const
+    {
+        const qsizetype von = i == 0 ? 0 : ende[size_t(i - 1)];
+        return QByteArrayView(bytes.constData() + von, ende[size_t(i)] - von);
+    }
+};
+
+// Splits the bytes of a device (or of a buffer in memory) into rows of cells, one row at
+// a time. Runs of plain bytes are scanned and copied as a whole.
 class CsvLeser {
 public:
-    CsvLeser(QIODevice &datei, const GridCsvOptionen &o) : m_datei(datei), m_o(o)
+    CsvLeser(QIODevice &datei, const GridCsvOptionen &o, Zellen &z) : m_datei(&datei), m_o(o), m_z(z)
     {
         m_trenner = static_cast<char>(CodePage::zeichenNachAnsi(o.trenner));
+        if (!datei.isSequential()) {
+            const qint64 rest = datei.size() - datei.pos();
+            if (rest > 0 && rest <= 64LL * 1024 * 1024)
+                m_z.bytes.resize(rest);
+        }
+    }
+    CsvLeser(const QByteArray &daten, const GridCsvOptionen &o, Zellen &z) : m_o(o), m_z(z)
+    {
+        m_trenner = static_cast<char>(CodePage::zeichenNachAnsi(o.trenner));
+        m_puffer = daten;
+        m_p = m_puffer.constData();
+        m_e = m_p + m_puffer.size();
+        m_z.bytes.resize(daten.size());
+        // Every cell but a row's last ends in a delimiter.
+        m_z.ende.reserve(size_t(std::count(m_p, m_e, m_trenner) + std::count(m_p, m_e, '\n') + 1));
     }
 
     enum class Art { Zeile, ZuLang, OffenesAnfuehrungszeichen, Ende };
     struct Satz {
         Art art = Art::Ende;
-        QList<QByteArray> zellen;
+        qsizetype ersteZelle = 0; // index of the row's first cell in Zellen
+        qsizetype zellen = 0;
         qint64 zeile = 0; // the line the row begins on (1 = first)
     };
+
+    // Drops the cells of the row past the first anzahl.
+    void kuerzen(Satz &s, qsizetype anzahl)
+    {
+        s.zellen = anzahl;
+        m_z.kuerzen(s.ersteZelle + anzahl);
+    }
 
     Satz naechster()
     {
         Satz s;
         s.zeile = m_zeile + 1;
-        QByteArray zelle;
+        s.ersteZelle = qsizetype(m_z.ende.size());
         bool inAnfuehrung = false;
         bool zelleBegonnen = false; // something of the cell was seen (a quote counts)
-        qint64 laenge = 0;
+        bool zuLang = false;
         bool etwas = false;
-        auto zelleAbschliessen = [&] {
-            if (s.art != Art::ZuLang)
-                s.zellen.append(zelle);
-            zelle.clear();
-            zelleBegonnen = false;
-        };
-        char c;
-        while (holen(c)) {
-            etwas = true;
-            if (++laenge > m_o.zeilenlaenge && s.art != Art::ZuLang) {
-                s.art = Art::ZuLang;
-                s.zellen.clear();
-                zelle.clear();
+        qint64 laenge = 0;
+        // Every byte of the line counts, the LF of a CR LF excepted. A line too long keeps
+        // no cells.
+        auto zaehlen = [&](qint64 n) {
+            laenge += n;
+            if (laenge > m_o.zeilenlaenge && !zuLang) {
+                zuLang = true;
+                m_z.kuerzen(s.ersteZelle);
             }
+        };
+        while (m_p < m_e || mehr()) {
+            etwas = true;
             if (inAnfuehrung) {
-                if (c == '"') {
-                    char n;
-                    if (schauen(n) && n == '"') {
-                        holen(n);
-                        ++laenge;
-                        anhaengen(s, zelle, '"');
-                    } else {
-                        inAnfuehrung = false;
-                    }
+                const char *q = static_cast<const char *>(std::memchr(m_p, '"', size_t(m_e - m_p)));
+                if (!q)
+                    q = m_e;
+                m_zeile += std::count(m_p, q, '\n');
+                zaehlen(q - m_p);
+                if (!zuLang)
+                    m_z.anhaengen(m_p, q - m_p);
+                m_p = q;
+                if (m_p == m_e)
+                    continue;
+                ++m_p;
+                zaehlen(1);
+                if ((m_p < m_e || mehr()) && *m_p == '"') {
+                    ++m_p;
+                    zaehlen(1);
+                    if (!zuLang)
+                        m_z.anhaengen("\"", 1);
                 } else {
-                    if (c == '\n')
-                        ++m_zeile;
-                    anhaengen(s, zelle, c);
+                    inAnfuehrung = false;
                 }
                 continue;
             }
-            if (c == '\n' || (c == '\r' && naechstesIst('\n'))) {
+            const char c = *m_p++;
+            zaehlen(1);
+            if (c == '\n' || (c == '\r' && (m_p < m_e || mehr()) && *m_p == '\n')) {
                 if (c == '\r')
-                    holen(c);
+                    ++m_p;
                 ++m_zeile;
-                zelleAbschliessen();
-                if (s.art != Art::ZuLang)
-                    s.art = Art::Zeile;
-                return s;
+                if (!zuLang)
+                    m_z.zelleAbschliessen();
+                return fertig(s, zuLang ? Art::ZuLang : Art::Zeile);
             }
             if (c == m_trenner) {
-                zelleAbschliessen();
+                if (!zuLang)
+                    m_z.zelleAbschliessen();
+                zelleBegonnen = false;
                 continue;
             }
             if (c == '"' && !zelleBegonnen) {
@@ -87,61 +149,57 @@ public:
                 continue;
             }
             zelleBegonnen = true;
-            anhaengen(s, zelle, c);
+            if (c == '\r') { // a CR alone is text; looking past it may have refilled the buffer
+                if (!zuLang)
+                    m_z.anhaengen(&c, 1);
+                continue;
+            }
+            // The plain bytes after it up to the next delimiter or line end.
+            const char *q = m_p;
+            while (q < m_e && *q != m_trenner && *q != '\n' && *q != '\r')
+                ++q;
+            zaehlen(q - m_p);
+            if (!zuLang)
+                m_z.anhaengen(m_p - 1, q - m_p + 1);
+            m_p = q;
         }
         if (!etwas)
             return s; // Art::Ende
         ++m_zeile;
         if (inAnfuehrung) {
+            kuerzen(s, 0);
             s.art = Art::OffenesAnfuehrungszeichen;
-            s.zellen.clear();
             return s;
         }
-        zelleAbschliessen();
-        if (s.art != Art::ZuLang)
-            s.art = Art::Zeile;
-        return s;
+        if (!zuLang)
+            m_z.zelleAbschliessen();
+        return fertig(s, zuLang ? Art::ZuLang : Art::Zeile);
     }
 
 private:
-    void anhaengen(const Satz &s, QByteArray &zelle, char c)
+    Satz &fertig(Satz &s, Art art)
     {
-        if (s.art != Art::ZuLang)
-            zelle.append(c);
+        s.art = art;
+        s.zellen = qsizetype(m_z.ende.size()) - s.ersteZelle;
+        return s;
     }
-    bool fuellen()
+    bool mehr()
     {
-        if (m_pos < m_puffer.size())
-            return true;
-        m_puffer = m_datei.read(64 * 1024);
-        m_pos = 0;
-        return !m_puffer.isEmpty();
-    }
-    bool holen(char &c)
-    {
-        if (!fuellen())
+        if (!m_datei)
             return false;
-        c = m_puffer.at(m_pos++);
-        return true;
-    }
-    bool schauen(char &c)
-    {
-        if (!fuellen())
-            return false;
-        c = m_puffer.at(m_pos);
-        return true;
-    }
-    bool naechstesIst(char erwartet)
-    {
-        char n;
-        return schauen(n) && n == erwartet;
+        m_puffer = m_datei->read(256 * 1024);
+        m_p = m_puffer.constData();
+        m_e = m_p + m_puffer.size();
+        return m_p < m_e;
     }
 
-    QIODevice &m_datei;
+    QIODevice *m_datei = nullptr;
     const GridCsvOptionen &m_o;
+    Zellen &m_z;
     char m_trenner = ',';
     QByteArray m_puffer;
-    qsizetype m_pos = 0;
+    const char *m_p = nullptr;
+    const char *m_e = nullptr;
     qint64 m_zeile = 0;
 };
 
@@ -153,68 +211,100 @@ bool mussInAnfuehrung(const QByteArray &zelle, char trenner)
     return false;
 }
 
-} // namespace
+bool gleich(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+}
 
-GridCsvErgebnis GridCsvLesen(StringGrid &grid, QIODevice &datei, const GridCsvOptionen &o)
+GridCsvErgebnis lesen(StringGrid &grid, CsvLeser &leser, Zellen &gelesen, const GridCsvOptionen &o)
 {
     GridCsvErgebnis e;
-    CsvLeser leser(datei, o);
-    QList<QStringList> zeilen;
-    QList<qint64> zeilennummern;
-    int breiteste = 0;
+    struct Zeile {
+        qsizetype ersteZelle;
+        qsizetype zellen;
+        qint64 nummer;
+    };
+    std::vector<Zeile> zeilen;
+    qsizetype breiteste = 0;
     bool zuVieleZellen = false;
     for (;;) {
         CsvLeser::Satz s = leser.naechster();
         if (s.art == CsvLeser::Art::Ende)
             break;
-        const QString wo = QStringLiteral("Zeile %1: ").arg(s.zeile);
+        auto wo = [&] { return QStringLiteral("Zeile %1: ").arg(s.zeile); };
         if (s.art == CsvLeser::Art::ZuLang) {
-            e.meldungen << wo + QStringLiteral("länger als %1 Bytes, übergangen").arg(o.zeilenlaenge);
+            e.meldungen << wo() + QStringLiteral("länger als %1 Bytes, übergangen").arg(o.zeilenlaenge);
             continue;
         }
         if (s.art == CsvLeser::Art::OffenesAnfuehrungszeichen) {
-            e.meldungen << wo + QStringLiteral("Anführungszeichen nicht geschlossen, übergangen");
+            e.meldungen << wo() + QStringLiteral("Anführungszeichen nicht geschlossen, übergangen");
             break;
         }
-        if (zeilen.size() >= o.zeilen) {
-            e.meldungen << wo + QStringLiteral("mehr als %1 Zeilen, der Rest wird übergangen").arg(o.zeilen);
+        if (qsizetype(zeilen.size()) >= o.zeilen) {
+            e.meldungen << wo() + QStringLiteral("mehr als %1 Zeilen, der Rest wird übergangen").arg(o.zeilen);
             break;
         }
-        if (s.zellen.size() > o.spalten) {
+        if (s.zellen > o.spalten) {
             if (!zuVieleZellen)
-                e.meldungen << wo + QStringLiteral("mehr als %1 Zellen, weitere übergangen").arg(o.spalten);
+                e.meldungen << wo() + QStringLiteral("mehr als %1 Zellen, weitere übergangen").arg(o.spalten);
             zuVieleZellen = true;
-            s.zellen = s.zellen.mid(0, o.spalten);
+            if (o.spalten >= 0)
+                leser.kuerzen(s, o.spalten);
         }
-        QStringList texte;
-        texte.reserve(s.zellen.size());
-        for (const QByteArray &z : std::as_const(s.zellen))
-            texte << CodePage::vonAnsi(z);
-        breiteste = std::max(breiteste, static_cast<int>(texte.size()));
-        zeilen << texte;
-        zeilennummern << s.zeile;
+        breiteste = std::max(breiteste, s.zellen);
+        zeilen.push_back({s.ersteZelle, s.zellen, s.zeile});
     }
     if (o.zeilenAnpassen)
         grid.setRowCount(o.ersteZeile + static_cast<int>(zeilen.size()));
     if (o.spaltenAnpassen && grid.colCount() < o.ersteSpalte + breiteste)
-        grid.setColCount(o.ersteSpalte + breiteste);
+        grid.setColCount(o.ersteSpalte + static_cast<int>(breiteste));
+    // The texts of one row, handed to the grid at once. A cell with the bytes of the cell
+    // above keeps that cell's text (shared, not converted again): lists repeat names,
+    // dates and empty columns row after row. Cells past a short row are emptied.
+    const int spalten = std::max(grid.colCount() - o.ersteSpalte, 0);
+    std::vector<QString> reihe(static_cast<size_t>(spalten));
+    std::vector<QByteArrayView> reiheBytes(static_cast<size_t>(spalten));
+    std::vector<char> gelesenOben(static_cast<size_t>(spalten), 0); // reihe[i] is a read cell
     bool abgeschnitten = false;
-    for (int r = 0; r < zeilen.size(); ++r) {
-        const int zeile = o.ersteZeile + r;
+    for (size_t r = 0; r < zeilen.size(); ++r) {
+        const int zeile = o.ersteZeile + static_cast<int>(r);
         if (zeile >= grid.rowCount())
             break;
-        const QStringList &texte = zeilen.at(r);
-        if (o.ersteSpalte + texte.size() > grid.colCount() && !abgeschnitten) {
+        const Zeile &z = zeilen[r];
+        if (o.ersteSpalte + z.zellen > grid.colCount() && !abgeschnitten) {
             abgeschnitten = true;
             e.meldungen << QStringLiteral("Zeile %1: mehr als %2 Zellen, weitere übergangen")
-                               .arg(zeilennummern.at(r))
+                               .arg(z.nummer)
                                .arg(grid.colCount() - o.ersteSpalte);
         }
-        for (int c = o.ersteSpalte; c < grid.colCount(); ++c)
-            grid.setCell(c, zeile, texte.value(c - o.ersteSpalte));
+        const int n = static_cast<int>(std::min<qsizetype>(z.zellen, spalten));
+        for (int i = 0; i < n; ++i) {
+            const QByteArrayView bytes = gelesen.zelle(z.ersteZelle + i);
+            if (!gelesenOben[size_t(i)] || !gleich(bytes, reiheBytes[size_t(i)])) {
+                reihe[size_t(i)] = CodePage::vonAnsi(bytes);
+                reiheBytes[size_t(i)] = bytes;
+                gelesenOben[size_t(i)] = 1;
+            }
+        }
+        for (int i = n; i < spalten; ++i) {
+            if (gelesenOben[size_t(i)]) {
+                reihe[size_t(i)] = QString();
+                gelesenOben[size_t(i)] = 0;
+            }
+        }
+        grid.setRowCells(zeile, o.ersteSpalte, reihe.data(), spalten);
         ++e.zeilen;
     }
     return e;
+}
+
+} // namespace
+
+GridCsvErgebnis GridCsvLesen(StringGrid &grid, QIODevice &datei, const GridCsvOptionen &o)
+{
+    Zellen gelesen;
+    CsvLeser leser(datei, o, gelesen);
+    return lesen(grid, leser, gelesen, o);
 }
 
 QByteArray GridCsvZeile(const QStringList &zellen, QChar trennerZeichen)
@@ -296,10 +386,10 @@ QChar trennerErkennen(const QByteArray &daten)
 
 void fuellen(const QByteArray &daten, StringGrid &grid)
 {
-    QByteArray kopie = daten;
-    QBuffer puffer(&kopie);
-    puffer.open(QIODevice::ReadOnly);
-    GridCsvLesen(grid, puffer, ganzeTabelle(trennerErkennen(daten)));
+    const GridCsvOptionen o = ganzeTabelle(trennerErkennen(daten));
+    Zellen gelesen;
+    CsvLeser leser(daten, o, gelesen);
+    lesen(grid, leser, gelesen, o);
     grid.setColCount(std::max(grid.colCount(), 1));
     if (grid.rowCount() < grid.fixedRows() + 1)
         grid.setRowCount(grid.fixedRows() + 1);

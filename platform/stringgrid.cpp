@@ -11,31 +11,47 @@ MemoryGrid::MemoryGrid(int cols, int rows, int fixedCols, int fixedRows)
 
 void MemoryGrid::setColCount(int n)
 {
-    m_cols = std::max(0, n);
-    m_cells.resize(m_cols);
-    for (auto &spalte : m_cells)
-        spalte.resize(m_rows);
+    n = std::max(0, n);
+    if (n == m_cols)
+        return;
+    QVector<QString> neu(qsizetype(n) * m_rows);
+    const int bleiben = std::min(n, m_cols);
+    for (qsizetype r = 0; r < m_rows; ++r)
+        for (int c = 0; c < bleiben; ++c)
+            neu[r * n + c] = std::move(m_cells[r * m_cols + c]);
+    m_cells = std::move(neu);
+    m_cols = n;
 }
 
 void MemoryGrid::setRowCount(int n)
 {
     m_rows = std::max(0, n);
-    for (auto &spalte : m_cells)
-        spalte.resize(m_rows);
+    m_cells.resize(qsizetype(m_cols) * m_rows);
 }
 
 QString MemoryGrid::cell(int col, int row) const
 {
     if (col < 0 || row < 0 || col >= m_cols || row >= m_rows)
         return {};
-    return m_cells[col][row];
+    return m_cells[qsizetype(row) * m_cols + col];
 }
 
 void MemoryGrid::setCell(int col, int row, const QString &text)
 {
     if (col < 0 || row < 0 || col >= m_cols || row >= m_rows)
         return;
-    m_cells[col][row] = text;
+    m_cells[qsizetype(row) * m_cols + col] = text;
+}
+
+void MemoryGrid::setRowCells(int row, int col, const QString *texte, int n)
+{
+    if (row < 0 || row >= m_rows)
+        return;
+    const qint64 von = std::max<qint64>(col, 0);
+    const qint64 bis = std::min<qint64>(qint64(col) + n, m_cols);
+    QString *zeile = m_cells.data() + qsizetype(row) * m_cols;
+    for (qint64 c = von; c < bis; ++c)
+        zeile[c] = texte[c - col];
 }
 
 #include <QRegularExpression>

@@ -23,6 +23,13 @@ public:
     // Cells outside the grid read as empty and ignore writes.
     virtual QString cell(int col, int row) const = 0;
     virtual void setCell(int col, int row, const QString &text) = 0;
+    // Cells col .. col + n - 1 of the row from texte, as setCell for each (loaders fill
+    // whole rows through it).
+    virtual void setRowCells(int row, int col, const QString *texte, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            setCell(col + i, row, texte[i]);
+    }
 
     // What the grid print reads of the grid's look, in screen pixels; the defaults are
     // those of a fresh grid widget. An invalid cell colour means the cell has no colour
@@ -48,13 +55,14 @@ public:
     void setFixedRows(int n) override { m_fixedRows = n; }
     QString cell(int col, int row) const override;
     void setCell(int col, int row, const QString &text) override;
+    void setRowCells(int row, int col, const QString *texte, int n) override;
 
 private:
     int m_cols;
     int m_rows;
     int m_fixedCols;
     int m_fixedRows;
-    QVector<QVector<QString>> m_cells; // [col][row]
+    QVector<QString> m_cells; // row by row: [row * m_cols + col]
 };
 
 #include <functional>

@@ -12,7 +12,7 @@
 #include "tester/curves/kennlinienumgebung.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/anbindung.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/roehrendaten.h"
 #include "tester/main/roehrenlogik.h"
@@ -558,10 +558,11 @@ void TfrmHaupt::kennlinienDoppelklick(bool eingang, int system)
         art = modus == QLatin1String("UA/IA") || modus == QLatin1String("UA+UG2/IA") ? QStringLiteral("A-Kennlinie")
                                                                                      : QStringLiteral("G2-Kennlinie");
     }
-    if (!Anbindung::kennlinienUebergeben(art, system)) {
-        MeldungStilNormal();
-        Meldung(QStringLiteral("'TfrmKennlinienAuswerten' ist in dieser Version noch nicht verfügbar"));
-    }
+    if (KennlinienlaufSperrt(QStringLiteral("Kennlinien auswerten")))
+        return;
+    kurvensatz().uebergabeArt = art;
+    kurvensatz().uebergabeSystem = system;
+    KennlinienInsAuswerteFensterExecute();
 }
 
 void TfrmHaupt::crtEingangskennlinieADblClick() { kennlinienDoppelklick(true, 1); }

@@ -103,6 +103,11 @@ struct Kurvensatz {
 
     KurvenTracer tracer;
 
+    // Hand-over request into the evaluation window: "G1-Kennlinie", "A-Kennlinie" or
+    // "G2-Kennlinie" of system 1..3.
+    QString uebergabeArt = QStringLiteral("G1-Kennlinie");
+    int uebergabeSystem = 1;
+
     double &iaWert(int art, int system, int kurve, int punkt) { return ia[Kurven::index(art, system, kurve, punkt)]; }
     double &ig2Wert(int art, int system, int kurve, int punkt) { return ig2[Kurven::index(art, system, kurve, punkt)]; }
     double &uWert(int art, int system, int kurve, int punkt) { return u[Kurven::index(art, system, kurve, punkt)]; }

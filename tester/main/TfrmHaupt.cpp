@@ -413,6 +413,8 @@ void TfrmHaupt::aufbauen()
     verbinden("btnEditAutostartoptionen", &TfrmHaupt::btnEditAutostartoptionenClick);
     pruefenAufbauen();
     verbinden("btnKennlinien", &TfrmHaupt::btnKennlinienClick);
+    verbinden("btnKennlinienAuswerten", &TfrmHaupt::btnKennlinienAuswertenClick);
+    verbinden("btnKennlinienParameterSpeichern", &TfrmHaupt::btnKennlinienParameterSpeichernClick);
     verbinden("btnUaUg2Kennlinien", &TfrmHaupt::btnUaUg2KennlinienClick);
     connect(btnEnde, &QPushButton::clicked, this, &TfrmHaupt::btnEndeClick);
     connect(memMeldungen, &QTextEdit::textChanged, this, &TfrmHaupt::memMeldungenChange);

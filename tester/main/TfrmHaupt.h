@@ -214,6 +214,17 @@ public:
     // "&Kennlinien": records the curves of the loaded tube; one curve (or its redraw).
     void btnKennlinienClick();
     void KennlinieAufnehmenExecute();
+    // The evaluation window: shown ("Kennlinien auswerten"); the hand-over of the curves
+    // of kurvensatz().uebergabeArt / uebergabeSystem through the copy selection and the
+    // picker; the curve parameter file ".KPA" of the tube ("Kennl.Par.speichern").
+    void btnKennlinienAuswertenClick();
+    void KennlinienInsAuswerteFensterExecute();
+    void btnKennlinienParameterSpeichernClick();
+    // The path of the ".KPA" file of the requested tube.
+    static QString KennlinienParameterDatei();
+    // The curve window re-imports the curve CSV file of the start argument (start-up and
+    // F3 hand-over).
+    void kurvenCsvUebernehmen();
     // Clearing the curve set and the charts: input curves, output curves, both.
     void KennliniendatenEingangLoeschenExecute();
     void KennliniendatenAusgangLoeschenExecute();

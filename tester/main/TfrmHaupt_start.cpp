@@ -1,6 +1,8 @@
 // Start-up, shut-down, keys and the tester hand-over of the main window.
 #include "tester/main/TfrmHaupt.h"
 
+#include "tester/curves/TfrmKennlinienAuswerten.h"
+
 #include "common/TfrmUebersetzung.h"
 #include "common/TfrmUpdate.h"
 #include "common/TfrmValdrix_EinstellungenSichern.h"
@@ -15,6 +17,7 @@
 #include "common/warten.h"
 #include "common/zustand.h"
 #include "platform/lauftext.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "platform/led.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
@@ -395,8 +398,7 @@ void TfrmHaupt::startDateiOeffnen()
         break;
     case StartDatei::Kurven:
         Meldung(argument);
-        // The curve window re-imports the file here.
-        haupt().ladeModus = 0;
+        kurvenCsvUebernehmen();
         break;
     case StartDatei::Keine:
         break;
@@ -511,7 +513,10 @@ bool TfrmHaupt::FormKeyDown(int taste)
         // Loading the stored measurement of the current ID comes with the stock database.
         return true;
     case Qt::Key_F3:
-        UebergabeUebernehmen();
+        // A hand-over drives the curve window; it waits while curves are recorded (the
+        // file stays for a later F3).
+        if (!KennlinienlaufSperrt(QStringLiteral("F3")))
+            UebergabeUebernehmen();
         return true;
     default:
         return false;
@@ -565,7 +570,7 @@ void TfrmHaupt::UebergabeUebernehmen()
             // measurement and opens the special windows the tube asks for.
             btnLadenClick();
             Meldung(u.pfad);
-            // The curve window re-imports the file here.
+            kurvenCsvUebernehmen();
             roehre().einmalRoehre.clear();
             haupt().ladeModus = 0;
         }

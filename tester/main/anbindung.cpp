@@ -7,7 +7,6 @@ bool zeitverlaufUebernehmen(const QList<QPointF> &, double, double) { return fal
 bool kurvenWertetabelleNullen() { return false; }
 bool stabiFensterFuellen() { return false; }
 bool kennlinienNeuZeichnen() { return false; }
-bool kennlinienUebergeben(const QString &, int) { return false; }
 bool auswertefensterFokussieren() { return false; }
 bool tracerKurveUebergeben(const QString &, int, const QString &, int, const QString &) { return false; }
 bool easyMatchG1Kurven() { return true; }

@@ -10,11 +10,8 @@ namespace Anbindung {
 // Main-window actions; false while not built yet.
 bool naechsteID();               // btnNaechsteIDClick
 
-// The evaluation window: the hand-over of a main-window chart's curves (curve kind
-// "G1-Kennlinie", "A-Kennlinie" or "G2-Kennlinie" of a system), its focus, and a curve
-// tracer step handed through the curve picker (kind, system, current "Anodenstrom" or
-// "G2-Strom", target series, curve name).
-bool kennlinienUebergeben(const QString &art, int system);
+// The evaluation window's focus, and a curve tracer step handed through the curve picker
+// (kind, system, current "Anodenstrom" or "G2-Strom", target series, curve name).
 bool auswertefensterFokussieren();
 bool tracerKurveUebergeben(const QString &art, int system, const QString &strom, int ziel, const QString &name);
 

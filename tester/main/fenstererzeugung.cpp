@@ -29,6 +29,10 @@
 #include "tester/main/fensterliste.h"
 #include "tester/curves/TfrmAG2Kennl.h"
 #include "tester/special/TfrmStapelEndlosschleife.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/curves/TfrmKennlinienCsvZurueckladen.h"
+#include "tester/curves/TfrmKennlinienKopieAuswahl.h"
+#include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
@@ -117,6 +121,10 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmAG2Kennl"), [] { return new TfrmAG2Kennl; }},
         {QStringLiteral("TfrmValdrix_AlleTest"), [] { return new TfrmValdrix_AlleTest; }},
         {QStringLiteral("TfrmStapelEndlosschleife"), [] { return new TfrmStapelEndlosschleife; }},
+        {QStringLiteral("TfrmKennlinienAuswerten"), [] { return new TfrmKennlinienAuswerten; }},
+        {QStringLiteral("TfrmKennlinienauswahl"), [] { return new TfrmKennlinienauswahl; }},
+        {QStringLiteral("TfrmKennlinienKopieAuswahl"), [] { return new TfrmKennlinienKopieAuswahl; }},
+        {QStringLiteral("TfrmKennlinienCsvZurueckladen"), [] { return new TfrmKennlinienCsvZurueckladen; }},
     };
     return tabelle;
 }

@@ -74,6 +74,8 @@ int main(int argc, char **argv)
     const int listenRunden = std::max(1, runden / 20);
     const double zeilen = millisekunden(listenRunden, [&] {
         QTextStream s(csv);
+        // The list is Windows-1252; Latin-1 is the nearest decoding QTextStream offers.
+        s.setEncoding(QStringConverter::Latin1);
         while (!s.atEnd())
             summe += s.readLine().size();
     });

@@ -5,11 +5,13 @@
 #include "tests/tester/tests/programm.h"
 
 #include "tester/curves/TfrmAG2Kennl.h"
+#include "tester/curves/TfrmKennlinienKopieAuswahl.h"
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tests/tester/curves/kurvenhilfen.h"
 
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QRadioButton>
@@ -35,16 +37,7 @@ protected:
     // Runs aktion on the kind dialog once it is shown modally.
     void imDialog(const std::function<void(TfrmAG2Kennl *)> &aktion)
     {
-        auto *t = new QTimer(h);
-        t->setInterval(1);
-        QObject::connect(t, &QTimer::timeout, h, [t, aktion] {
-            if (auto *d = qobject_cast<TfrmAG2Kennl *>(QApplication::activeModalWidget())) {
-                t->stop();
-                t->deleteLater();
-                aktion(d);
-            }
-        });
-        t->start();
+        imModalenDialog<TfrmAG2Kennl>(aktion);
     }
 };
 
@@ -219,11 +212,15 @@ TEST_F(KennlinienFenster, LegendeUeberDerZeichenflaecheUndDoppelklick)
     ASSERT_TRUE(QTest::qWaitFor([&] { return v->chart()->plotArea().width() > 10; }, 5000));
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(v->chart()->legend()->geometry().left(), v->chart()->plotArea().left() + 41);
-    // A double-click hands the chart's curves over, which the evaluation window takes.
-    h->memMeldungen->clear();
+    // A double-click hands the chart's curves over: the copy selection opens for the
+    // output curves of system 1.
+    bool gezeigt = false;
+    imModalenDialog<TfrmKennlinienKopieAuswahl>([&gezeigt](TfrmKennlinienKopieAuswahl *d) {
+        gezeigt = d->labSystem->text() == QLatin1String("1");
+        d->btnAbbrechenClick();
+    });
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->viewport()->rect().center());
-    EXPECT_TRUE(log().contains(QStringLiteral("'TfrmKennlinienAuswerten' ist in dieser Version noch nicht verfügbar")))
-        << qPrintable(log());
+    EXPECT_TRUE(gezeigt);
     h->hide();
 }
 

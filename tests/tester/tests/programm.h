@@ -109,13 +109,19 @@ protected:
     // Runs aktion once the warm-up window is open (it is modal: the click returns after the run).
     void imAufwaermFenster(const std::function<void(TfrmWarten *)> &aktion)
     {
+        imModalenDialog<TfrmWarten>(aktion);
+    }
+    // Runs aktion on a modal dialog of class T once it is shown.
+    template <typename T>
+    void imModalenDialog(const std::function<void(T *)> &aktion)
+    {
         auto *t = new QTimer(h);
         t->setInterval(1);
         QObject::connect(t, &QTimer::timeout, h, [t, aktion] {
-            if (auto *w = qobject_cast<TfrmWarten *>(QApplication::activeModalWidget())) {
+            if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
                 t->stop();
                 t->deleteLater();
-                aktion(w);
+                aktion(d);
             }
         });
         t->start();
