@@ -13,6 +13,7 @@
 #include "tester/main/roehrendaten.h"
 #include "tester/main/schaltzustand.h"
 #include "tester/main/verbindung.h"
+#include "tester/tests/pruefzustand.h"
 #include "tester/tests/abbruch.h"
 
 #include <QCheckBox>
@@ -328,13 +329,14 @@ void TfrmPinRelais::btnSelbsttestRelaisClick()
     // 5.-7. The heater relays need the heater at 5 V; not after a stop.
     if (!SelbsttestAbbruch && !m_gestoppt) {
         const unsigned char stapel = r.stapelLauf;
-        const QString stapelRoehre = r.stapelRoehre;
+        QString &stapelRoehre = pruefung().stapel.edtStapel_NextTubeData;
+        const QString gemerkt = stapelRoehre;
         r.stapelLauf = 1;
-        r.stapelRoehre = QStringLiteral("EF80");
+        stapelRoehre = QStringLiteral("EF80");
         if (TfrmHaupt *h = frmHaupt())
             h->btnLadenClick();
         r.stapelLauf = stapel;
-        r.stapelRoehre = stapelRoehre;
+        stapelRoehre = gemerkt;
         PageControl1->setCurrentWidget(tabAutomatisch);
         heizungEin();
         if (!m_gestoppt) {

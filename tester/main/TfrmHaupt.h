@@ -186,6 +186,19 @@ public:
     void PruefenObKurzschlussA_G2Execute();
     // The main window as the test procedures use it.
     PruefUmgebung &pruefUmgebung();
+    // Launchers of the special-test windows (tester/tests/TfrmHaupt_spezial.cpp) and the
+    // batch settings window behind the menu button beside "Sta&pelverarbeitung".
+    void btnRegenerierenClick();
+    void btnManuellClick();
+    void btnLeistungsstestClick();
+    void btnLeistungsstest2Click();
+    void btnNixieClick();
+    void btnStabiClick();
+    void btnZenerdiodeClick();
+    void btnManVorwiderstandClick();
+    void btnTestZeitverlaufClick();
+    void btnZaehlroehreClick();
+    void btnAllMenueClick();
     // Measured-data file, list of measured tubes (tester/tests/TfrmHaupt_messdaten.cpp).
     void btnMessdatenSpeichernClick();
     void btnMessdatenLadenClick();
@@ -315,6 +328,14 @@ private:
     void programmStartenUndWarten(const QString &befehl);
     void schaltenAufbauen(); // supply switching: its controls
     void pruefenAufbauen();  // test procedures: their buttons, timer and the short-test note
+    // The launchers' shared steps: the voltage check (false: stop), and, with the buttons
+    // locked and system 1 checked, whether the test grid lets the tube through (else the
+    // refusal line, built from the checked type, is logged).
+    bool spannungFrei();
+    bool spezialErlaubt(int spalte, const std::function<QString()> &ablehnung);
+    void spezialKopf(const char *knopf, bool normal = false);
+    // Shows a special window: modal, or left open (the stabiliser window of a batch run).
+    void spezialZeigen(const QString &klasse, bool modal = true);
     // Live values: builds their labels, LEDs and timers (TfrmHaupt_live.cpp).
     void liveAnzeigeAufbauen();
     void luefterSenden(int wert);

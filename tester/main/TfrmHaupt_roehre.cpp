@@ -368,9 +368,10 @@ void TfrmHaupt::RoehrendatenLadenExecute()
 void TfrmHaupt::btnLadenClick()
 {
     RoehrenDaten &d = roehre();
+    const StapelEinstellungen &stapel = pruefung().stapel;
     QDir::setCurrent(programmOrdner());
-    if (d.stapelLauf && !d.stapelRoehre.isEmpty()) {
-        d.nameZuLaden = d.stapelRoehre;
+    if (d.stapelLauf && !stapel.edtStapel_NextTubeData.isEmpty()) {
+        d.nameZuLaden = stapel.edtStapel_NextTubeData;
     } else if (!d.einmalRoehre.isEmpty()) {
         d.nameZuLaden = d.einmalRoehre;
         d.einmalRoehre.clear();
@@ -398,9 +399,9 @@ void TfrmHaupt::btnLadenClick()
         return;
     }
     RoehrendatenLadenExecute();
-    if (!(d.stapelLauf && !d.stapelRoehre.isEmpty()))
+    if (!(d.stapelLauf && !stapel.edtStapel_NextTubeData.isEmpty()))
         Anbindung::naechsteID();
-    if (!d.stapelLauf || !d.stapelSoftstartBeibehalten)
+    if (!d.stapelLauf || !stapel.chkStapelSoftstartstatusBeibehalten)
         chkSoftstart->setChecked(true);
     const QString art = grdRoehrenDaten->cell(1, 1);
     const GeraeteEinstellungen &g = geraet();

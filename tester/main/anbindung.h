@@ -23,5 +23,12 @@ bool zeitverlaufUebernehmen(const QList<QPointF> &punkte, double xMax, double yM
 bool stabiFensterFuellen();
 bool kennlinienNeuZeichnen();
 
+// The evaluation window's easy-match kind (its rbnMatchKennlinien: G1 curves; checked as
+// designed while the window is not built), the clearing of its easy-match table with the
+// kind taken over, and the print dialog's group grpPrintjob showing a print job's name.
+bool easyMatchG1Kurven();
+bool easyMatchTabelleLoeschen(bool g1Kurven);
+bool druckjobAnzeigen(const QString &name);
+
 
 } // namespace Anbindung

@@ -28,6 +28,7 @@
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fensterliste.h"
 #include "tester/curves/TfrmAG2Kennl.h"
+#include "tester/special/TfrmStapelEndlosschleife.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/TfrmKennlinienCsvZurueckladen.h"
 #include "tester/curves/TfrmKennlinienKopieAuswahl.h"
@@ -37,6 +38,7 @@
 #include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
 #include "tester/tests/TfrmSoundtestBemerkungen.h"
+#include "tester/tests/TfrmValdrix_AlleTest.h"
 // Subsystem 7.
 #include "tester/database/TfrmDbaseAbfrage.h"
 #include "tester/database/TfrmDbaseKurzabfrage.h"
@@ -124,6 +126,8 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmGemesseneRoehren"), [] { return new TfrmGemesseneRoehren; }},
         {QStringLiteral("TfrmSoundtestBemerkungen"), [] { return new TfrmSoundtestBemerkungen; }},
         {QStringLiteral("TfrmAG2Kennl"), [] { return new TfrmAG2Kennl; }},
+        {QStringLiteral("TfrmValdrix_AlleTest"), [] { return new TfrmValdrix_AlleTest; }},
+        {QStringLiteral("TfrmStapelEndlosschleife"), [] { return new TfrmStapelEndlosschleife; }},
         {QStringLiteral("TfrmKennlinienAuswerten"), [] { return new TfrmKennlinienAuswerten; }},
         {QStringLiteral("TfrmKennlinienauswahl"), [] { return new TfrmKennlinienauswahl; }},
         {QStringLiteral("TfrmKennlinienKopieAuswahl"), [] { return new TfrmKennlinienKopieAuswahl; }},

@@ -54,13 +54,13 @@ struct RoehrenDaten {
 
     // Tube actions of the main window.
     unsigned char stapelLauf = 0;       // batch run, relay self test or calibration drive the window
-    QString stapelRoehre;               // the tube the batch job names
+    // The tube the batch job names and its soft-start option are batch job values
+    // (pruefung().stapel.edtStapel_NextTubeData, chkStapelSoftstartstatusBeibehalten).
     QString einmalRoehre;               // one-shot tube name for the load button
     QString letzteSuche;                // text of the last quick search
     QString remarksLetzteRoehre;
     QString kurzsucheParameter[3];      // search field, search text, second field
     QString kurzsucheErgebnis;          // the chosen name; empty when cancelled
-    unsigned char stapelSoftstartBeibehalten = 0;
 };
 
 RoehrenDaten &roehre();

@@ -7,6 +7,7 @@
 #include "tester/device/optionen.h"
 #include "tester/device/optionen2.h"
 #include "tester/tests/ergebnisraster.h"
+#include "tester/tests/stapeljob.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "common/verzeichnisse.h"
 #include "common/zustand.h"
@@ -187,7 +188,7 @@ QVector<StartLeser> &StartEinstellungsLeser()
         {"ValdrixRegelung.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { RegelungLaden(p); }},
         {"ValdrixDelay.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { DelayLaden(p); }},
         {"ValdrixHSoftstartOptionen.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { HSoftstartLaden(p); }},
-        {"ValdrixAlleTest.dat", StartOrdner::LokaleEinstellungen, nullptr},              // StapelJobLaden
+        {"ValdrixAlleTest.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { StapelJobLaden(p); }},
         {"Ueberspannung.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { UeberspannungLaden(p); }},
         {"TemperaturOptionen.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { TemperaturOptionenLaden(p); }},
         {"Optionen2.dat", StartOrdner::LokaleEinstellungen, [](const QString &p) { Optionen2Laden(p); }},

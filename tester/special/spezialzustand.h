@@ -9,6 +9,10 @@ struct SpezialZustand {
     int autostartFesteZeit = 0;        // s, at least 5 once in force
     int autostartKonstantZeit = 0;     // s, at least 3 once in force
     unsigned char zeitverlaufFensterOffen = 0; // the time-course window switches off itself
+    unsigned char regenerierenErstaufruf = 0;  // the regeneration window was just opened by its launcher
+    // The endless-batch prompt: automatic detection in force, and its ticks (0..16).
+    unsigned char stapelAutoErkennung = 0;
+    int erkennungsZaehler = 0;
 };
 
 SpezialZustand &spezialZustand();

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -216,10 +217,37 @@ void TfrmHaupt::pruefenAufbauen()
         {"btnMessdatenLaden", &TfrmHaupt::btnMessdatenLadenClick},
         {"btnExportieren", &TfrmHaupt::btnExportierenClick},
         {"btnListeAnzeigen", &TfrmHaupt::btnListeAnzeigenClick},
+        {"btnRegenerieren", &TfrmHaupt::btnRegenerierenClick},
+        {"btnManuell", &TfrmHaupt::btnManuellClick},
+        {"btnLeistungsstest", &TfrmHaupt::btnLeistungsstestClick},
+        {"btnLeistungsstest2", &TfrmHaupt::btnLeistungsstest2Click},
+        {"btnNixie", &TfrmHaupt::btnNixieClick},
+        {"btnStabi", &TfrmHaupt::btnStabiClick},
+        {"btnZenerdiode", &TfrmHaupt::btnZenerdiodeClick},
+        {"btnManVorwiderstand", &TfrmHaupt::btnManVorwiderstandClick},
+        {"btnTestZeitverlauf", &TfrmHaupt::btnTestZeitverlaufClick},
+        {"btnZaehlroehre", &TfrmHaupt::btnZaehlroehreClick},
     };
     for (const auto &[name, handler] : tasten)
         if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name)))
             connect(b, &QPushButton::clicked, this, handler);
+
+    // The menu button beside "Sta&pelverarbeitung" opens the batch settings.
+    if (auto *alle = findChild<QPushButton *>(QStringLiteral("btnAll")))
+        if (auto *g = qobject_cast<QGridLayout *>(alle->parentWidget()->layout())) {
+            int zeile = 0, spalte = 0, zeilen = 0, spalten = 0;
+            g->getItemPosition(g->indexOf(alle), &zeile, &spalte, &zeilen, &spalten);
+            auto *menue = new QPushButton(QStringLiteral("..."), alle->parentWidget());
+            menue->setObjectName(QStringLiteral("btnAllMenue"));
+            menue->setMaximumWidth(24);
+            auto *paar = new QHBoxLayout;
+            paar->setSpacing(0);
+            g->removeWidget(alle);
+            paar->addWidget(alle, 1);
+            paar->addWidget(menue);
+            g->addLayout(paar, zeile, spalte);
+            connect(menue, &QPushButton::clicked, this, &TfrmHaupt::btnAllMenueClick);
+        }
 }
 
 void TfrmHaupt::btnStatischeMessungClick()

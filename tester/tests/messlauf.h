@@ -16,10 +16,17 @@ constexpr int kDurchgriffA = 4;
 constexpr int kRInnen = 5;
 constexpr int kVakuum = 6;
 constexpr int kDurchgriffG2 = 10;
+constexpr int kNixie = 11;
+constexpr int kStabi = 12;
+constexpr int kZDiode = 13;
+constexpr int kManuell = 14;
+constexpr int kManuellR = 15;
 constexpr int kKathIso = 16;
 constexpr int kSperrDiode = 17;
+constexpr int kDekatron = 18;
 constexpr int kSposG1 = 20;
 constexpr int kKurzschluss = 21;
+constexpr int kZeitverlauf = 22;
 } // namespace Testspalte
 
 // Rows of the tube-data grid (grdRoehrenDaten) the runs read.

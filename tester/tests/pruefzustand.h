@@ -192,6 +192,8 @@ struct PruefZustand {
     // Batch state the tests read.
     unsigned char stapelHeizungBehalten = 0; // the heater stayed on after the previous batch step
     unsigned char stapelFolgemessung = 0;    // a static or quick test step has warmed the tube
+    unsigned char stapelStabi = 0;           // the batch opens the stabiliser window (not modal)
+    unsigned char stabiErlaubt = 0;          // the stabiliser launcher let the tube through
     StapelEinstellungen stapel;
 };
 

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the tagged value readers the way a settings file is read:
 // integers, doubles, texts and a grid with a bound, until the data is used up; then to the
 // readers of the range settings, the calibration data, the options, options 2, the
-// thresholds, the autostart file and the regulation, delay and protective-limit files,
-// each from the start.
+// thresholds, the autostart file, the batch job and the regulation, delay and
+// protective-limit files, each from the start.
 #include "common/tagdatei.h"
 #include "common/zustand.h"
 #include "platform/stringgrid.h"
@@ -12,6 +12,7 @@
 #include "tester/device/optionen2.h"
 #include "tester/special/autostartdatei.h"
 #include "tester/tests/ergebnisraster.h"
+#include "tester/tests/stapeljob.h"
 #include "tester/device/schutzeinstellungen.h"
 
 #include <QBuffer>
@@ -29,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     datei.seek(0);
     AutostartWerte autostart;
     AutostartLesen(datei, autostart);
+    datei.seek(0);
+    StapelEinstellungen stapel;
+    StapelJobLesen(datei, stapel, 10.0, 11.0);
     datei.seek(0);
     MemoryGrid grid(3, 3, 1, 1);
     for (int runde = 0; runde < 64 && !datei.atEnd(); ++runde) {
