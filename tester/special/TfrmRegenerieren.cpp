@@ -57,7 +57,7 @@ using namespace Regenerierung;
 namespace {
 
 // The wait of one pass of the run loop (program ms): windows, timers and keys run in it.
-constexpr int kDurchlaufMs = 10;
+constexpr int kDurchlaufMs = 50;
 
 QString T(int n)
 {
@@ -899,7 +899,6 @@ void TfrmRegenerieren::btnStartClick()
                     grdRegenerieren->selectRow(s);
                     labMeldung->setText(T(372) + QString::number(s));
                     hauptMeldung(T(381) + QString::number(s));
-                    emit stufeBegonnen(s);
                     QCoreApplication::processEvents();
                     z.stufendauer = ganzeZahl(grdRegenerieren->cell(kZeit, s));
                     const QString dann = grdRegenerieren->cell(kDann, s);
@@ -946,6 +945,7 @@ void TfrmRegenerieren::btnStartClick()
                     PotisAnSpannungenAnpassenExecute();
                     tmrStrombegrenzung->start();
                     tmrSenden->start();
+                    emit stufeBegonnen(s);
                 }
             }
             if (z.anzeigetakt > 9) {

@@ -3,6 +3,7 @@
 // real program clock: CPU seconds per program minute of each, and their ratio.
 //   regenerierbench [seconds]      (default 60)
 #include "common/meldungstexte.h"
+#include "platform/bereitmeldung.h"
 #include "common/warten.h"
 #include "common/zustand.h"
 #include "platform/gridwidget.h"
@@ -20,15 +21,12 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 double cpuSekunden()
 {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
+    return BereitMeldung::cpuNs() * 1e-9;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "common/dbase.h"
 #include "common/regeneriertabelle.h"
+#include "common/warten.h"
 #include "platform/codepage.h"
 #include "platform/netztaste.h"
 #include "platform/pfeil.h"
@@ -374,8 +375,8 @@ protected:
         ProgrammAmSimulator::SetUp();
         QList<QStringList> stopStufen = kLaufStufen;
         stopStufen[1][8] = QStringLiteral("stop");
-        // Stage 1 lowers the anode while Ia is above 2 mA.
-        const QList<QStringList> begrenzt = {{"Begrenzen", "5", "100", "", "200", "0", "0", "2", "Ua-", "", "0"}};
+        // Stage 1 lowers the anode while Ia is above 5 mA.
+        const QList<QStringList> begrenzt = {{"Begrenzen", "600", "100", "", "200", "0", "0", "5", "Ua-", "", "0"}};
         tabelleSchreiben(ordner.pfad(), {{"4", "Prüfmodus", "", stufen(kLaufStufen)},
                                          {"6", "Stopmodus", "", stufen(stopStufen)},
                                          {"7", "Begrenzung", "", stufen(begrenzt)}});
@@ -514,20 +515,30 @@ TEST_F(RegenerierenAmSimulator, UaMinusSenktDieAnodeHoechstensDreiSchritteJeTakt
     GewaehlterRegeneriermodus() = QStringLiteral("7");
     protokollNeu();
     h->memMeldungen->clear();
-    lauf([](TfrmRegenerieren *, int) {});
-    // The anode values sent after the first: falling, never by more than 3 steps at once.
-    std::vector<int> anode;
-    for (const auto &[befehl, wert] : befehle())
-        if (befehl == 12 && wert > 0)
-            anode.push_back(wert);
+    lauf([](TfrmRegenerieren *f, int s) {
+        if (s != 1)
+            return;
+        // Four seconds of the stage, then Stop.
+        WartenMs(4000);
+        f->btnStop->click();
+    });
+    // The anode values as the tester took them, with their (real) arrival: from the highest
+    // on they fall, by at most 3 steps per 120-ms tick of the program clock (20 times fast);
+    // a value is taken from the slider a few commands (the range and relay before it) ahead
+    // of its arrival, so two ticks more are allowed. The rule per tick is tested above.
+    std::vector<TesterSimulation::Befehl> anode;
+    for (const TesterSimulation::Befehl &x : sim.protokoll())
+        if (x.befehl == 12 && x.wert > 0)
+            anode.push_back(x);
     ASSERT_GE(anode.size(), 3u) << "the limiting never acted";
-    const auto hoechster = std::max_element(anode.begin(), anode.end());
+    const auto hoechster = std::max_element(anode.begin(), anode.end(), [](const auto &x, const auto &y) { return x.wert < y.wert; });
     int gefallen = 0;
     for (auto it = hoechster; it + 1 != anode.end(); ++it) {
-        EXPECT_LE(it[1], it[0]);
-        EXPECT_LE(it[0] - it[1], 3 * 3); // at most 3 steps per tick; a send may span ticks
-        gefallen += it[0] > it[1];
+        EXPECT_LE(it[1].wert, it[0].wert);
+        const double ticks = std::floor((it[1].zeitMs - it[0].zeitMs) * 20.0 / 120.0) + 1.0;
+        EXPECT_LE(it[0].wert - it[1].wert, 3.0 * (ticks + 2.0));
+        gefallen += it[0].wert > it[1].wert;
     }
     EXPECT_GT(gefallen, 2);
-    EXPECT_LT(anode.back(), *hoechster);
+    EXPECT_LT(anode.back().wert, hoechster->wert);
 }
