@@ -869,12 +869,11 @@ void TfrmRegenerieren::btnStartClick()
     tmrStrombegrenzung->start();
     tmrSenden->start();
     PotisAnSpannungenAnpassenExecute();
-    // The all-off above left the tester at 0: every slider goes out again, also one that
-    // stands where the previous run left it.
-    z.heizungSendePosition = potH->value();
-    z.anodeSendePosition = potA->value();
-    z.g1SendePosition = potG2->value();
-    z.heizungSenden = z.anodeSenden = z.g1Senden = 1;
+    // The all-off above left the tester at 0 and the tube data's voltages were cleared:
+    // every slider goes out again, also one that stands where the previous run left it.
+    potG2Change();
+    potAChange();
+    potHChange();
     if (r.hatG1 == 1 && m_g1Pin != 0 && z.regenerierstufe == 0)
         g1Beschalten(m_g1Pin, grdRegenerieren->cell(kGitter, 1), 378, 379, 380, true);
     if (z.regenerierstufe < 0) {

@@ -377,9 +377,13 @@ protected:
         stopStufen[1][8] = QStringLiteral("stop");
         // Stage 1 lowers the anode while Ia is above 5 mA.
         const QList<QStringList> begrenzt = {{"Begrenzen", "600", "100", "", "200", "0", "0", "5", "Ua-", "", "0"}};
+        // The grid voltage of stage 1 carried through every later stage.
+        const QList<QStringList> getragen = {{"Gitter", "2", "100", "", "0", "5", "G", "0", "-", "", "0"},
+                                             {"weiter", "2", "100", "", "", "", "G", "0", "-", "", "0"}};
         tabelleSchreiben(ordner.pfad(), {{"4", "Prüfmodus", "", stufen(kLaufStufen)},
                                          {"6", "Stopmodus", "", stufen(stopStufen)},
-                                         {"7", "Begrenzung", "", stufen(begrenzt)}});
+                                         {"7", "Begrenzung", "", stufen(begrenzt)},
+                                         {"8", "Getragen", "", stufen(getragen)}});
         h->roehrenLogik().AuswahllistenFuellen();
         einsetzen(QStringLiteral("EF80"));
         GewaehlterRegeneriermodus() = QStringLiteral("4");
@@ -541,4 +545,34 @@ TEST_F(RegenerierenAmSimulator, UaMinusSenktDieAnodeHoechstensDreiSchritteJeTakt
     }
     EXPECT_GT(gefallen, 2);
     EXPECT_LT(anode.back().wert, hoechster->wert);
+}
+
+// A second run in the same window whose stage 1 asks for the grid voltage the first run
+// ended with: its slider stands there already (it has no range choice that zeroes it), but
+// the start's all-off left the tester at 0, so the value goes out again.
+TEST_F(RegenerierenAmSimulator, ZweiterLaufSendetAuchUnveraenderteSchieber)
+{
+    GewaehlterRegeneriermodus() = QStringLiteral("8");
+    QList<int> gitterInStufe1;
+    TfrmRegenerieren *f = fenster();
+    auto v = std::make_shared<QMetaObject::Connection>();
+    *v = QObject::connect(f, &TfrmRegenerieren::aktiviert, f, [&, f, v] {
+        QObject::disconnect(*v);
+        QObject::connect(f, &TfrmRegenerieren::stufeBegonnen, f, [&](int s) {
+            if (s != 1)
+                return;
+            // The sending timer has put the stage's values on the tester by then.
+            for (int i = 0; i < 40 && sim.modell().dac8[3] == 0; ++i)
+                WartenMs(100);
+            gitterInStufe1 << static_cast<int>(sim.modell().dac8[3]);
+        });
+        f->btnStart->click();
+        f->btnStart->click();
+        QObject::disconnect(f, &TfrmRegenerieren::stufeBegonnen, nullptr, nullptr);
+        f->btnOK->click();
+    });
+    h->findChild<QPushButton *>(QStringLiteral("btnRegenerieren"))->click();
+    ASSERT_EQ(gitterInStufe1.size(), 2);
+    for (int g : gitterInStufe1)
+        EXPECT_NEAR(g, 5.0 * 255.0 / 306.0, 1.5);
 }
