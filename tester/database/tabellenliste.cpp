@@ -136,11 +136,11 @@ QString AnlagenordnerName(const QString &bezeichnung)
     return name;
 }
 
-bool AnlagenordnerLeeren(const QString &programmordner, const QString &name)
+bool AnlagenordnerLeeren(const QString &programmordner, const QString &name, const QString &basis)
 {
     if (AnlagenordnerName(name) != name || name.contains(QLatin1Char('/')))
         return false;
-    const QFileInfo dokumente(QDir(programmordner).filePath(kDokumenteOrdner));
+    const QFileInfo dokumente(QDir(programmordner).filePath(basis));
     const QFileInfo ordner(QDir(dokumente.absoluteFilePath()).filePath(name));
     // The folder itself, no link, and resolved it lies directly below "Dokumente".
     if (!ordner.isDir() || ordner.isSymLink() || !dokumente.isDir())

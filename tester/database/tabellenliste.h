@@ -74,9 +74,10 @@ enum class ListenLoeschung {
 // to the same folder or the folder does not resolve to a folder directly below it.
 ListenLoeschung TabellenSatzLoeschen(int treffer, const QString &zeilenBezeichnung, const QString &programmordner);
 
-// Empties the attachment folder "name" below "<programmordner>/Dokumente" of its files (its
-// sub-folders stay) and removes it when it is empty then; false when it was left alone.
-bool AnlagenordnerLeeren(const QString &programmordner, const QString &name);
+// Empties the attachment folder "name" below "<programmordner>/<basis>" (the tubes'
+// "Dokumente", the stock's "tubestock_docs") of its files (its sub-folders stay) and
+// removes it when it is empty then; false when it was left alone.
+bool AnlagenordnerLeeren(const QString &programmordner, const QString &name, const QString &basis = QStringLiteral("Dokumente"));
 
 // The stock summary: one row per run of consecutive hits with the same designation.
 struct Zusammenstellung {

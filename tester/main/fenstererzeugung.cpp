@@ -51,6 +51,8 @@
 #include "tester/database/TfrmValdrixDBValdrixListe.h"
 #include "tester/database/TfrmDbaseIndexPrint.h"
 #include "tester/database/TfrmTubestockZusammenstellung.h"
+#include "tester/database/TfrmTubestock_Liste.h"
+#include "tester/database/Tfrmtubestock_Maske.h"
 #include "tester/database/TfrmValdrix_FrageUeberschreiben.h"
 
 #include <QHash>
@@ -104,6 +106,8 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrixDBValdrixListe"), [] { return new TfrmValdrixDBValdrixListe; }},
         {QStringLiteral("TfrmDbaseIndexPrint"), [] { return new TfrmDbaseIndexPrint; }},
         {QStringLiteral("TfrmTubestockZusammenstellung"), [] { return new TfrmTubestockZusammenstellung; }},
+        {QStringLiteral("Tfrmtubestock_Maske"), [] { return new Tfrmtubestock_Maske; }},
+        {QStringLiteral("TfrmTubestock_Liste"), [] { return new TfrmTubestock_Liste; }},
         {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
         {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
         {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},
