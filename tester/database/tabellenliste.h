@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 // Most columns a column layout may give (column 0 included), as the stock list's 21.
@@ -66,6 +67,12 @@ enum class ListenLoeschung {
     Veraltet,      // the record no longer holds the row's designation
     KeinTreffer,   // no such hit
 };
+
+// Deletes the record of hit h of the table open in engine instance 1: with the record
+// locks on, its lock is taken first (refused: Gesperrt) and released after; nochDerSatz
+// looks at the record read (a live one) and tells whether it is still the row's (else
+// Veraltet). satz receives the record number.
+ListenLoeschung TrefferGesperrtLoeschen(int treffer, const std::function<bool()> &nochDerSatz, int *satz = nullptr);
 
 // Deletes the record of hit h of the table open in engine instance 1 when it still holds
 // the designation the row shows: with the record locks on, its lock is taken first and

@@ -266,25 +266,11 @@ int TubestockAlleMarkieren(bool markieren)
 
 ListenLoeschung TubestockSatzLoeschen(int treffer)
 {
-    DbaseZustand &db = dbase();
-    RoehrenDbZustand &z = roehrenDb();
-    if (treffer < 0 || treffer >= db.trefferanzahl)
-        return ListenLoeschung::KeinTreffer;
-    const int satz = dbase_trefferdatensatz(treffer);
-    const int sperre = MultiUserDatensatzSperren(z.sperrPfad, satz, z.sperrBediener);
-    if (sperre != 0 && sperre != 1)
-        return ListenLoeschung::Gesperrt;
-    auto freigeben = [&] { MultiUserDatensatzFreigeben(z.sperrPfad, satz, z.sperrBediener); };
-    if (dbase_read(static_cast<quint32>(satz)) != 1) {
-        freigeben();
-        return ListenLoeschung::Veraltet;
-    }
-    z.aktuellerDatensatz = satz;
-    z.aktuellerTreffer = 0;
-    dbase_delete(static_cast<quint32>(satz));
-    freigeben();
-    AnlagenordnerLeeren(AnbindungProgrammordner(), QString::number(satz), kTubestockOrdner);
-    return ListenLoeschung::Geloescht;
+    int satz = -1;
+    const ListenLoeschung l = TrefferGesperrtLoeschen(treffer, [] { return true; }, &satz);
+    if (l == ListenLoeschung::Geloescht)
+        AnlagenordnerLeeren(AnbindungProgrammordner(), QString::number(satz), kTubestockOrdner);
+    return l;
 }
 
 QColor TubestockProzentFarbe(double v)

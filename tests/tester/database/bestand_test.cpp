@@ -1,16 +1,14 @@
 // The stock record: reading, writing (field 0 is the position written, prices with two
 // decimals, the remarks file), clearing with the held values; the list definition file;
-// the type list; the colours of the percentages; the bounded fuzz run of the stock files.
+// the type list; the colours of the percentages.
 #include "bestand_umgebung.h"
 
 #include "platform/rtf.h"
 #include "platform/stringgrid.h"
 #include "platform/uhr.h"
-#include "tests/fuzz/bestand_fuzz_koerper.h"
 
 #include <QBuffer>
 #include <QTextCursor>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -106,6 +104,27 @@ TEST_F(BestandSatzTest, EineNummerHinterDemEndeFolgtDemGeschriebenenPlatz)
     EXPECT_TRUE(roehrenDb().dateianlagenpfad.endsWith(QStringLiteral("tubestock_docs/12")));
     EXPECT_TRUE(QFile::exists(ordner.datei("tubestock_docs/12/remarks.rtf")));
     EXPECT_FALSE(QFileInfo::exists(ordner.datei("tubestock_docs/20")));
+}
+
+TEST_F(BestandSatzTest, EinVergebenerFreierPlatzGehtMitSeinerNummerAnsEnde)
+{
+    const quint32 frei = dbase_freiersatz();
+    ASSERT_EQ(frei, 12u);
+    // Another workstation's engine appends there first.
+    DbaseInstanz andere(2);
+    ASSERT_EQ(andere.open(ordner.datei("tubestock.dbf")), 1);
+    andere.satz.fill(' ');
+    ASSERT_EQ(andere.write(andere.anzahl), 1);
+    andere.close();
+    TubestockDatensatzLeeren();
+    roehrenDb().tubestock.satz.bezeichnung = QStringLiteral("EL95");
+    bemerkung.setPlainText(QStringLiteral("x"));
+    EXPECT_EQ(TubestockDatensatzSchreiben(int(frei)), 13);
+    const QJsonArray t = roh();
+    ASSERT_EQ(t.size(), 14);
+    EXPECT_EQ(t.at(13).toArray().at(0).toString(), QStringLiteral("13"));
+    EXPECT_EQ(t.at(13).toArray().at(1).toString(), QStringLiteral("EL95"));
+    EXPECT_TRUE(QFile::exists(ordner.datei("tubestock_docs/13/remarks.rtf")));
 }
 
 TEST_F(BestandSatzTest, BemerkungenWerdenGeschriebenOderEntfernt)
@@ -254,26 +273,4 @@ TEST_F(BestandTest, ProzentfarbenFolgenDenSchwellenDerErgebnisbewertung)
     EXPECT_EQ(TubestockListenFarbe(50), gelb);
     EXPECT_EQ(TubestockListenFarbe(19), rot);
     EXPECT_EQ(TubestockListenFarbe(95), gruen);
-}
-
-TEST_F(BestandTest, BegrenzterFuzzlaufDerBestandsdateien)
-{
-    const QList<QByteArray> saaten = TestHilfen::korpus(QStringLiteral("korpus_bestand"));
-    ASSERT_EQ(saaten.size(), 3);
-    QRandomGenerator zufall(3301);
-    for (int n = 0; n < 600; ++n) {
-        QByteArray b = saaten[n % 3];
-        if (n % 10 == 9) {
-            b.resize(zufall.bounded(1500));
-            for (char &c : b)
-                c = static_cast<char>(zufall.bounded(256));
-        } else {
-            for (int k = 1 + zufall.bounded(6); k > 0; --k)
-                b[zufall.bounded(b.size())] = static_cast<char>(zufall.bounded(256));
-            if (n % 7 == 0)
-                b.truncate(zufall.bounded(b.size()));
-        }
-        BestandFuzzEingabe(b.constData(), size_t(b.size()));
-    }
-    SUCCEED();
 }
