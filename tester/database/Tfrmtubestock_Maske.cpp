@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -511,7 +512,10 @@ void Tfrmtubestock_Maske::FormNachGlobal()
     TubestockSatz &s = b.satz;
     s.id = ganzZahl(edttubestock_Id->text());
     s.bezeichnung = edttubestock_Designatio->text();
+    // An empty mask shows only its separators: no date.
     s.datum = edttubestock_Datum->text();
+    if (!s.datum.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+        s.datum.clear();
     s.hersteller = edttubestock_Manufactur->text();
     s.zustand = edttubestock_Condition->text();
     for (int i = 0; i < 4; ++i) {

@@ -85,6 +85,8 @@ TEST_F(BestandEditorTest, NeuerSatzWirdUnterSeinerNummerGespeichert)
         tippen(maske->edttubestock_Designatio, QStringLiteral("EL95"));
         tippen(maske->edttubestock_Mycosts, QStringLiteral("3,25"));
         maske->rtfBemerkung->setPlainText(QStringLiteral("neu im Bestand"));
+        // An emptied date mask saves no date.
+        maske->edttubestock_Datum->clear();
         QTest::mouseClick(maske->btnOK, Qt::LeftButton);
         EXPECT_FALSE(maske->isVisible());
     });
@@ -94,6 +96,7 @@ TEST_F(BestandEditorTest, NeuerSatzWirdUnterSeinerNummerGespeichert)
     EXPECT_EQ(t.at(12).toArray().at(0).toString(), QStringLiteral("12"));
     EXPECT_EQ(t.at(12).toArray().at(1).toString(), QStringLiteral("EL95"));
     EXPECT_EQ(t.at(12).toArray().at(9).toString(), QStringLiteral("3.25"));
+    EXPECT_TRUE(t.at(12).toArray().at(2).toString().isEmpty());
     EXPECT_TRUE(QFile::exists(ordner.datei("tubestock_docs/12/remarks.rtf")));
     EXPECT_EQ(roehrenDb().aktuellerDatensatz, 12);
     EXPECT_EQ(roehrenDb().neuSortierenNoetig, 1);
