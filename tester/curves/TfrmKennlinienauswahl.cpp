@@ -96,6 +96,8 @@ TfrmKennlinienauswahl::TfrmKennlinienauswahl(QWidget *parent) : QDialog(parent)
     grdWertetabelle->horizontalHeader()->setDefaultSectionSize(35);
     grdWertetabelle->verticalHeader()->setDefaultSectionSize(21);
     KurvenAuswahl::tabelleLeeren(*grdWertetabelle);
+    // The window sees the keys before its grid (Insert and Delete act on the table).
+    grdWertetabelle->installEventFilter(this);
     l->addWidget(grdWertetabelle);
     auto *knoepfe = new QGridLayout;
     auto knopf = [this](const char *name, const QString &text) {
@@ -342,6 +344,13 @@ void TfrmKennlinienauswahl::keyPressEvent(QKeyEvent *e)
     if (FormKeyDown(e->key()))
         return;
     QDialog::keyPressEvent(e);
+}
+
+bool TfrmKennlinienauswahl::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == grdWertetabelle && e->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent *>(e)->key()))
+        return true;
+    return QDialog::eventFilter(o, e);
 }
 
 void TfrmKennlinienauswahl::UpDownLinienbreiteClick()
