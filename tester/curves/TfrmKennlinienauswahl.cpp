@@ -96,8 +96,6 @@ TfrmKennlinienauswahl::TfrmKennlinienauswahl(QWidget *parent) : QDialog(parent)
     grdWertetabelle->horizontalHeader()->setDefaultSectionSize(35);
     grdWertetabelle->verticalHeader()->setDefaultSectionSize(21);
     KurvenAuswahl::tabelleLeeren(*grdWertetabelle);
-    // The window sees the keys before its grid (Insert and Delete act on the table).
-    grdWertetabelle->installEventFilter(this);
     l->addWidget(grdWertetabelle);
     auto *knoepfe = new QGridLayout;
     auto knopf = [this](const char *name, const QString &text) {
@@ -156,6 +154,7 @@ TfrmKennlinienAuswerten *TfrmKennlinienauswahl::auswertung() const
 void TfrmKennlinienauswahl::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
+    QCoreApplication::instance()->installEventFilter(this);
     FormActivate();
 }
 
@@ -348,8 +347,18 @@ void TfrmKennlinienauswahl::keyPressEvent(QKeyEvent *e)
 
 bool TfrmKennlinienauswahl::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == grdWertetabelle && e->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent *>(e)->key()))
-        return true;
+    // Key preview: Insert and Delete act on the table whichever control of the window has
+    // the focus, also a cell being edited (its edit is taken over first).
+    if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(o);
+        const int taste = static_cast<QKeyEvent *>(e)->key();
+        if ((w == this || isAncestorOf(w)) && (taste == Qt::Key_Insert || taste == Qt::Key_Delete)) {
+            if (w != grdWertetabelle && grdWertetabelle->isAncestorOf(w))
+                grdWertetabelle->setFocus();
+            if (FormKeyDown(taste))
+                return true;
+        }
+    }
     return QDialog::eventFilter(o, e);
 }
 
@@ -365,6 +374,7 @@ void TfrmKennlinienauswahl::btnOKClick()
 
 void TfrmKennlinienauswahl::done(int r)
 {
+    QCoreApplication::instance()->removeEventFilter(this);
     m_ersteAktivierung = 0;
     QDialog::done(r);
 }

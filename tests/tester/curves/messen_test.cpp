@@ -547,13 +547,36 @@ TEST_F(Messen, EinfuegenUndEntfernenErreichenDenPickerAuchAusDemGrid)
         p->grdWertetabelle->setCell(c, 1, QString::number(c));
     p->grdWertetabelle->setCurrentCell(1, 3);
     p->grdWertetabelle->setFocus();
-    QTest::keyClick(p->grdWertetabelle, Qt::Key_Insert);
+    // The keys as a keyboard gives them (Delete carries the text DEL, which a grid takes as
+    // the start of an edit), to the widget that has the focus.
+    auto taste = [](int key, const QString &text) {
+        QWidget *fokus = QApplication::focusWidget();
+        ASSERT_TRUE(fokus);
+        QKeyEvent druck(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(fokus, &druck);
+        QKeyEvent los(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(fokus, &los);
+    };
+    p->activateWindow();
+    QApplication::setActiveWindow(p);
+    p->grdWertetabelle->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), p->grdWertetabelle);
+    taste(Qt::Key_Insert, QString());
     EXPECT_EQ(p->grdWertetabelle->cell(3, 1), QStringLiteral("0"));
     EXPECT_EQ(p->grdWertetabelle->cell(4, 1), QStringLiteral("3"));
-    QTest::keyClick(p->grdWertetabelle, Qt::Key_Delete);
-    QTest::keyClick(p->grdWertetabelle, Qt::Key_Delete);
+    taste(Qt::Key_Delete, QString(QChar(0x7f)));
+    EXPECT_EQ(p->grdWertetabelle->cell(3, 1), QStringLiteral("3"));
+    // With a cell open for editing the keys act on the table too.
+    p->grdWertetabelle->editItem(p->grdWertetabelle->item(1, 3));
+    QCoreApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), p->grdWertetabelle);
+    ASSERT_TRUE(p->grdWertetabelle->isAncestorOf(QApplication::focusWidget()));
+    taste(Qt::Key_Delete, QString(QChar(0x7f)));
     EXPECT_EQ(p->grdWertetabelle->cell(3, 1), QStringLiteral("4"));
-    p->hide();
+    EXPECT_EQ(p->grdWertetabelle->cell(41, 1), QStringLiteral("0"));
+    p->reject();
+    // Closed, the window previews no key any more.
+    EXPECT_FALSE(p->isVisible());
 }
 
 TEST_F(Messen, ReimportZeigtPVmaxUndRaNebenIhrenZeilen)
