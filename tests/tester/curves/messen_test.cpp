@@ -16,13 +16,15 @@
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/TfrmValdrix_KennlinienFormatierung.h"
 #include "tester/curves/auswertechartview.h"
+#include "tester/curves/kennlinienaufnahme.h"
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvencsv.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/main/ueberwachung.h"
 #include "tests/tester/curves/kurvenhilfen.h"
 
-#include <QBuffer>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -600,4 +602,235 @@ TEST_F(Messen, ReimportZeigtPVmaxUndRaNebenIhrenZeilen)
     EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("labPVmax"))->text(), QStringLiteral("PVmax"));
     EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("labRA"))->text(), QStringLiteral("RA"));
     d->hide();
+}
+
+namespace {
+
+// The EF80's G1 curves recorded against the simulated tester, then measured in the window.
+class MessenAmSimulator : public ProgrammAmSimulator {
+protected:
+    void SetUp() override
+    {
+        ProgrammAmSimulator::SetUp();
+        sim.anodeZeitkonstanteSetzen(0.0);
+        geraet().delayKennlinie = 20;
+        einsetzen(QStringLiteral("EF80"));
+        h->chkG1->setChecked(true);
+        h->chkAG2->setChecked(false);
+        KennlinienAufnahme(h->pruefUmgebung(), h->kennlinienUmgebung()).ausfuehren();
+        ASSERT_GT(kurvensatz().iaWert(0, 1, 1, 30), 0.0) << qPrintable(log());
+        a = Auswertefenster();
+        ASSERT_TRUE(a);
+        a->show();
+        QCoreApplication::processEvents();
+    }
+    QList<double> tabelle() const
+    {
+        QList<double> z;
+        for (const Auswerterechnung::Wertepunkt &w : a->wertetabelle())
+            z << w.u << w.i;
+        return z;
+    }
+    QStringList labels() const
+    {
+        QStringList t;
+        for (QLabel *l : ergebnisLabels())
+            t << l->text();
+        return t;
+    }
+    QList<QLabel *> ergebnisLabels() const
+    {
+        return {a->labG1Gleichspannung, a->labG1Wechselspannung, a->labKathodenwiderstand, a->labIaRuhe,
+                a->labIg2Ruhe, a->labIkRuhe, a->labUbetrieb, a->labUa, a->labVerstaerkung, a->labDynamischeSteilheit,
+                a->labWechselstromleistung, a->labAnodenverlustleistung, a->labGesamtklirrfaktor};
+    }
+    void band(int von, int bis)
+    {
+        const QRectF p = a->plotFlaeche();
+        const QPointF start(p.left() + von, p.center().y());
+        QMouseEvent d(QEvent::MouseButtonPress, start, a->crtKennlinie->viewport()->mapToGlobal(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(a->crtKennlinie->viewport(), &d);
+        const QPointF ende(p.left() + bis, p.center().y() + 5);
+        QMouseEvent m(QEvent::MouseMove, ende, a->crtKennlinie->viewport()->mapToGlobal(ende), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(a->crtKennlinie->viewport(), &m);
+    }
+    TfrmKennlinienAuswerten *a = nullptr;
+};
+
+} // namespace
+
+TEST_F(MessenAmSimulator, SteilheitskurveWieNumpy)
+{
+    a->Button1Click();
+    AuswerteSerie &ia = a->modell.serien[0];
+    ASSERT_GT(ia.punkte.size(), 20);
+    ia.titel = QStringLiteral("Ia:170V");
+    auto *popup = qobject_cast<TfrmKennlinienAuswertenPopUp *>(FensterVon(QStringLiteral("TfrmKennlinienAuswertenPopUp")));
+    const QPoint stelle = a->pixelVonWert(ia.punkte[ia.punkte.size() / 2]).toPoint();
+    for (int nr : {1, 2}) {
+        imModalenDialog<TfrmKennlinienAuswertenPopUp>([nr](TfrmKennlinienAuswertenPopUp *p) {
+            p->lstPopUpClick(6);
+            EXPECT_TRUE(p->grpSteilheit->isVisible());
+            EXPECT_FALSE(p->lstPopUp->isVisible());
+            p->UpDSteilheitskennlinie->setValue(nr);
+            (nr == 2 ? p->rbnX10 : p->rbnX1)->setChecked(true);
+            p->btnKennlinieSteilheit->click();
+        });
+        a->crtKennlinieClickSeries(1, ia.punkte.size() / 2, stelle.x(), stelle.y());
+        // The list is back for the next opening.
+        EXPECT_FALSE(popup->lstPopUp->isHidden());
+        EXPECT_TRUE(popup->grpSteilheit->isHidden());
+        const AuswerteSerie &s = a->modell.serien[21 + nr];
+        EXPECT_EQ(s.titel, nr == 1 ? QStringLiteral("S:170V(1)") : QStringLiteral("S:170V(2) x 10"));
+        EXPECT_TRUE(s.inLegende);
+        const auto np = python(QStringLiteral("steilheit"), QList<double>{nr == 2 ? 10.0 : 1.0} + tabelle());
+        if (np.empty())
+            GTEST_SKIP() << "python3-numpy is needed (scripts/setup.sh installs it)";
+        EXPECT_EQ(a->polynomfit.grad, static_cast<int>(np[0][0]));
+        ASSERT_EQ(s.punkte.size() + 1, static_cast<qsizetype>(np.size()));
+        double groesste = 0.0;
+        for (std::size_t i = 1; i < np.size(); ++i)
+            groesste = std::max(groesste, std::fabs(np[i][1]));
+        for (int i = 0; i < s.punkte.size(); ++i) {
+            EXPECT_DOUBLE_EQ(s.punkte[i].x(), np[i + 1][0]);
+            EXPECT_NEAR(s.punkte[i].y(), np[i + 1][1], 1e-4 * groesste) << i;
+        }
+    }
+    EXPECT_TRUE(prompter.meldungen().isEmpty());
+
+    // Five candidates fit degree 3 and report degree 4; four report it and draw nothing.
+    for (int kandidaten : {5, 4}) {
+        QList<QPointF> wenige;
+        for (int i = 0; i < kandidaten + 2; ++i)
+            wenige.append(QPointF(-5.0 + i, 1.0 + i + 0.3 * i * i));
+        a->modell.serien[5].punkte = wenige;
+        a->modell.serien[5].titel = QStringLiteral("Ia:wenig");
+        a->chartAktualisieren(6);
+        a->modell.serien[22].punkte.clear();
+        prompter.protokoll.clear();
+        imModalenDialog<TfrmKennlinienAuswertenPopUp>([](TfrmKennlinienAuswertenPopUp *p) {
+            p->lstPopUpClick(6);
+            p->UpDSteilheitskennlinie->setValue(1);
+            p->reject(); // any way of closing runs the slope curve
+        });
+        a->crtKennlinieClickSeries(6, 2, 0, 0);
+        EXPECT_EQ(prompter.meldungen(),
+                  QStringList{QStringLiteral("ERROR -- Specified polyfit_order > (polyfit_AnzahlWertepaare - 1).")})
+            << kandidaten;
+        EXPECT_EQ(a->modell.serien[22].punkte.size(), kandidaten == 5 ? kandidaten + 2 : 0) << kandidaten;
+    }
+}
+
+TEST_F(MessenAmSimulator, KlirrfaktorUndSchaltungWieNumpy)
+{
+    auto *klirr = a->findChild<QWidget *>(QStringLiteral("tabKlirrfaktor"));
+    a->PageControl1->setCurrentWidget(klirr);
+    a->btnInKennlinieKlirr->click();
+    EXPECT_EQ(a->modell.serien[0].titel, QStringLiteral("Ia"));
+    EXPECT_EQ(a->modell.serien[1].titel, QStringLiteral("Ig2"));
+    EXPECT_EQ(a->memBemerkungAuswertung->toPlainText(), QStringLiteral("Arbeitskennlinien"));
+    ASSERT_EQ(a->modell.kurvenAchsenArt, -1);
+    ASSERT_GT(a->modell.serien[1].punkte.size(), 10);
+
+    // Refusals: no Ra, no band.
+    a->edtRA2->setText(QStringLiteral("0"));
+    a->btnKlirrfaktorRechnen->click();
+    a->edtRA2->setText(QStringLiteral("10000"));
+    a->modell.bandStart = a->modell.bandEnde = 0;
+    a->btnKlirrfaktorRechnen->click();
+    EXPECT_EQ(prompter.meldungen(),
+              (QStringList{QStringLiteral("Ra[Ohm] fehlt - mit welchem Arbeitswiderstand wurde die Kennlinie aufgenommen?"),
+                           QStringLiteral("bitte erst Bereich mit Maus auswählen")}));
+    for (const QString &t : labels())
+        EXPECT_EQ(t, QStringLiteral("0"));
+
+    const QRectF plot = a->plotFlaeche();
+    const int von = static_cast<int>(plot.width() * 0.45), bis = static_cast<int>(plot.width() * 0.8) + 2;
+    band(von, bis);
+    ASSERT_EQ(a->modell.bandStart, von);
+    ASSERT_EQ(a->modell.bandEnde, bis);
+    prompter.protokoll.clear();
+    a->btnKlirrfaktorRechnen->click();
+    EXPECT_TRUE(prompter.meldungen().isEmpty()) << qPrintable(prompter.meldungen().join(QLatin1Char('\n')));
+    const QStringList ergebnis = labels();
+    const Auswerterechnung::KlirrBereich b = Auswerterechnung::klirrBereich(von, bis);
+    const double us = a->wertBeiPixel(plot.left() + b.start, plot.top()).x();
+    const double ue = a->wertBeiPixel(plot.left() + b.ende, plot.top()).x();
+    QList<double> zahlen = {us, ue, 10000.0, TextNachDouble(h->grdRoehrenDaten->cell(1, 38)), 1.0, 1.0,
+                            static_cast<double>(a->modell.serien[1].punkte.size())};
+    zahlen += tabelle();
+    for (const QPointF &p : a->modell.serien[1].punkte)
+        zahlen << p.x() << p.y();
+    const auto np = python(QStringLiteral("klirr"), zahlen);
+    if (np.empty())
+        GTEST_SKIP() << "python3-numpy is needed (scripts/setup.sh installs it)";
+    ASSERT_EQ(np[0].size(), 16u);
+    // Each label within its last rounding step: 0.1 V, 1 ohm, 0.01 elsewhere.
+    const double schritte[13] = {0.05, 0.1, 1, 0.01, 0.01, 0.01, 0.1, 0.1, 0.01, 0.01, 0.01, 0.01, 0.01};
+    for (int i = 0; i < 13; ++i)
+        EXPECT_NEAR(TextNachDouble(ergebnis[i]), np[0][i], schritte[i] + 1e-9) << i << " " << qPrintable(ergebnis[i]);
+    EXPECT_GT(TextNachDouble(a->labIg2Ruhe->text()), 0.0);
+    EXPECT_EQ(a->labUbetrieb->text(), a->labUa->text());
+    const QList<QBarSet *> balken = a->SeriesKlirrfaktor->barSets();
+    ASSERT_EQ(balken.size(), 1);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(balken[0]->at(k), np[0][13 + k], 0.01 + 1e-9) << k;
+
+    // Right to left: the same; with "Widerstand" the supply is the recording voltage.
+    a->modell.bandStart = bis;
+    a->modell.bandEnde = von;
+    a->chkWiderstand->setChecked(true);
+    a->btnKlirrfaktorRechnen->click();
+    QStringList rueckwaerts = labels();
+    EXPECT_EQ(a->labUbetrieb->text(), ZahlAllgemein(TextNachDouble(h->grdRoehrenDaten->cell(1, 38))));
+    rueckwaerts[6] = ergebnis[6];
+    EXPECT_EQ(rueckwaerts, ergebnis);
+
+    // A band of 1 to 3 pixels cannot be computed: every label stays.
+    a->modell.bandStart = von;
+    a->modell.bandEnde = von + 3;
+    const QStringList vorher = labels();
+    prompter.protokoll.clear();
+    a->btnKlirrfaktorRechnen->click();
+    EXPECT_EQ(prompter.meldungen(),
+              QStringList{QStringLiteral("Berechnung nicht möglich: Nur eine Kennlinie laden und Arbeitsbereich festlegen")});
+    EXPECT_EQ(labels(), vorher);
+
+    // An output-curve chart is refused.
+    a->btnLoeschenClick();
+    a->modell.serien[0].punkte = {{0, 0.5}, {100, 8}, {200, 9}};
+    a->chartAktualisieren(1);
+    prompter.protokoll.clear();
+    a->btnKlirrfaktorRechnen->click();
+    EXPECT_EQ(prompter.meldungen(), QStringList{QStringLiteral("Klirrfaktorberechnung ist nur aus G1-Kennlinie möglich")});
+}
+
+TEST_F(MessenAmSimulator, MarkierungenAufDerAufgenommenenKurve)
+{
+    a->Button1Click();
+    const QList<QPointF> g1 = a->modell.serien[0].punkte;
+    ASSERT_GT(g1.size(), 20);
+    a->modell.kurvenAchsenArt = -1;
+    int mitS = 0;
+    for (int c = 3; c < g1.size(); c += 5) {
+        const QPoint p = a->pixelVonWert(g1[c]).toPoint();
+        imModalenDialog<TfrmKennlinienAuswertenPopUp>([](TfrmKennlinienAuswertenPopUp *pop) { pop->lstPopUpClick(0); });
+        a->crtKennlinieClickSeries(1, c, p.x(), p.y());
+        const Markierung &m = a->modell.markierungen[a->modell.aktuelleMarkierung];
+        const QPointF wert = a->wertBeiPixel(p.x(), p.y());
+        EXPECT_EQ(m.u, Runden2(wert.x()));
+        EXPECT_EQ(m.i, Runden2(wert.y()));
+        if (c + 1 >= g1.size() || g1[c + 1].x() == g1[c].x()) {
+            EXPECT_FALSE(m.hatS()) << c;
+            continue;
+        }
+        const auto np = python(QStringLiteral("markierung"), {-1.0, g1[c].x(), g1[c].y(), g1[c + 1].x(), g1[c + 1].y()});
+        if (np.empty())
+            GTEST_SKIP() << "python3-numpy is needed (scripts/setup.sh installs it)";
+        EXPECT_DOUBLE_EQ(m.s, np[0][0]) << c;
+        ++mitS;
+    }
+    EXPECT_GE(mitS, 2);
 }
