@@ -93,16 +93,6 @@ QCheckBox *kasten(QWidget *eltern, const char *name, const QString &text, bool a
     return c;
 }
 
-QGroupBox *radioGruppe(QWidget *eltern, const char *name, const QString &titel, int anzahl)
-{
-    auto *g = benannt(new QGroupBox(titel, eltern), name);
-    g->setProperty("vclKlasse", QStringLiteral("TRadioGroup"));
-    auto *l = new QVBoxLayout(g);
-    for (int i = 0; i < anzahl; ++i)
-        l->addWidget(new QRadioButton(QString(), g));
-    return g;
-}
-
 Qt::PenStyle stiftStil(unsigned char stil)
 {
     switch (stil) {
@@ -297,8 +287,8 @@ void TfrmKennlinienAuswerten::aufbauen()
     exl->addWidget(btnDrucken);
     btnZwischenablage = knopf(ex, "btnZwischenablage", QStringLiteral("Grafik->Zwischenablage"));
     exl->addWidget(btnZwischenablage);
-    radGrafikSpeichernFormat = radioGruppe(ex, "radGrafikSpeichernFormat", QString(), 3);
-    radGrafikSpeichernZiel = radioGruppe(ex, "radGrafikSpeichernZiel", QString(), 3);
+    radGrafikSpeichernFormat = radioGruppe(ex, "radGrafikSpeichernFormat", QString(), QStringList(3, QString()));
+    radGrafikSpeichernZiel = radioGruppe(ex, "radGrafikSpeichernZiel", QString(), QStringList(3, QString()));
     exl->addWidget(radGrafikSpeichernFormat);
     exl->addWidget(radGrafikSpeichernZiel);
     auto *nummer = new QHBoxLayout;
@@ -770,6 +760,17 @@ void TfrmKennlinienAuswerten::actFadenkreuztabelleLoeschenExecute()
         modell.markierungen[i].y = 0.0;
     }
     chartAktualisieren();
+}
+
+QGroupBox *TfrmKennlinienAuswerten::radioGruppe(QWidget *eltern, const char *name, const QString &titel,
+                                                const QStringList &eintraege)
+{
+    auto *g = benannt(new QGroupBox(titel, eltern), name);
+    g->setProperty("vclKlasse", QStringLiteral("TRadioGroup"));
+    auto *l = new QVBoxLayout(g);
+    for (const QString &e : eintraege)
+        l->addWidget(new QRadioButton(e, g));
+    return g;
 }
 
 int TfrmKennlinienAuswerten::gruppenIndex(const QGroupBox *gruppe)

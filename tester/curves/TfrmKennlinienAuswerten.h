@@ -102,6 +102,8 @@ public:
     void chartAktualisieren(int nummer = 0);
     // The plot area in chart pixels.
     QRectF plotFlaeche() const;
+    // A radio group (a group box the language files address as "TRadioGroup") with its items.
+    static QGroupBox *radioGruppe(QWidget *eltern, const char *name, const QString &titel, const QStringList &eintraege);
     // Index of a radio group's checked button (-1 none) and its choice.
     static int gruppenIndex(const QGroupBox *gruppe);
     static void gruppenIndexSetzen(QGroupBox *gruppe, int index);
@@ -186,6 +188,9 @@ private:
     void unterlageZeichnen(QPainter &p, const QRectF &plot);
     void serieUebertragen(int nummer);
     void spezielleKurvenAufbauen(QWidget *seite, QVBoxLayout *l);
+    // The number of an edit or label; a message and false when it is no number (named by
+    // feld) or 0 (message text nullMeldung).
+    bool zahlUngleichNull(const QString &text, const QString &feld, int nullMeldung, double &wert) const;
     void klirrAufbauen(QWidget *seite);
     void popupAktion(int item, int nummer, int punktIndex, double px, double py);
     void pickerTabelleFuellen(const AuswerteSerie &s, const QString &leereSpannung);

@@ -6,7 +6,6 @@
 #include "common/kurvenfit.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
-#include "common/zahleingabe.h"
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
@@ -185,14 +184,8 @@ void TfrmKennlinienAuswerten::btnKlirrfaktorRechnenClick()
         return;
     }
     double ra = 0.0;
-    if (!EingabeNachDouble(edtRA2->text(), ra)) {
-        Prompt::zeigen(EingabeFehlerMeldung(QStringLiteral("Ra [Ohm]:"), edtRA2->text()));
+    if (!zahlUngleichNull(edtRA2->text(), QStringLiteral("Ra [Ohm]:"), 650, ra))
         return;
-    }
-    if (ra == 0.0) {
-        Prompt::zeigen(Meldungstext(650));
-        return;
-    }
     const int system = labSystemNrKlirr->text().toInt();
     roehre().aktuellesSystem = system;
     if (TfrmHaupt *h = frmHaupt())

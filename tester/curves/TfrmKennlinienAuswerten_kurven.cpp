@@ -151,17 +151,25 @@ void TfrmKennlinienAuswerten::btnKennlinieSteilheitClick()
     chartAktualisieren(steigungsZiel);
 }
 
+bool TfrmKennlinienAuswerten::zahlUngleichNull(const QString &text, const QString &feld, int nullMeldung,
+                                               double &wert) const
+{
+    if (!EingabeNachDouble(text, wert)) {
+        Prompt::zeigen(EingabeFehlerMeldung(feld, text));
+        return false;
+    }
+    if (wert == 0.0) {
+        Prompt::zeigen(Meldungstext(nullMeldung));
+        return false;
+    }
+    return true;
+}
+
 void TfrmKennlinienAuswerten::btnVerlustleistungshyperbelClick()
 {
     double watt = 0.0;
-    if (!EingabeNachDouble(labWatt->text(), watt)) {
-        Prompt::zeigen(EingabeFehlerMeldung(QStringLiteral("[W]"), labWatt->text()));
+    if (!zahlUngleichNull(labWatt->text(), QStringLiteral("[W]"), 800, watt))
         return;
-    }
-    if (watt == 0.0) {
-        Prompt::zeigen(Meldungstext(800));
-        return;
-    }
     AuswerteSerie &s = modell.serien[20];
     s.punkte.clear();
     s.titel = QStringLiteral("Pvmax: ") + labWatt->text() + QStringLiteral(" W");

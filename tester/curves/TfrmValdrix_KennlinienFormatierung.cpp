@@ -15,12 +15,7 @@
 namespace {
 QGroupBox *gruppe(QWidget *eltern, const char *name, const QString &titel, const QStringList &eintraege)
 {
-    auto *g = new QGroupBox(titel, eltern);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setProperty("vclKlasse", QStringLiteral("TRadioGroup"));
-    auto *l = new QVBoxLayout(g);
-    for (const QString &e : eintraege)
-        l->addWidget(new QRadioButton(e, g));
+    QGroupBox *g = TfrmKennlinienAuswerten::radioGruppe(eltern, name, titel, eintraege);
     TfrmKennlinienAuswerten::gruppenIndexSetzen(g, 0);
     return g;
 }

@@ -3,7 +3,7 @@
 // popup's curve actions, the moving copy and the band, the formatting dialog, the load line
 // and the dissipation hyperbola, the track bar, the background colour, the window size
 // button, the chart print, and the picker's keys.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/curves/auswertefenster.h"
 
 #include "common/drucklayout.h"
 #include "common/systemhilfen.h"
@@ -52,16 +52,11 @@ std::vector<std::vector<double>> python(const QString &art, const QList<double> 
     return PythonZeilen(QStringLiteral("tests/tester/curves/auswertung.py"), argumente);
 }
 
-class Messen : public ProgrammMitRoehre {
+class Messen : public AuswerteFensterTest {
 protected:
     void SetUp() override
     {
-        ProgrammMitRoehre::SetUp();
-        laden(QStringLiteral("EF80"));
-        a = Auswertefenster();
-        ASSERT_TRUE(a);
-        a->show();
-        QCoreApplication::processEvents();
+        AuswerteFensterTest::SetUp();
         popup = qobject_cast<TfrmKennlinienAuswertenPopUp *>(FensterVon(QStringLiteral("TfrmKennlinienAuswertenPopUp")));
         ASSERT_TRUE(popup);
     }
@@ -119,7 +114,6 @@ protected:
     {
         return qobject_cast<TfrmKennlinienauswahl *>(FensterVon(QStringLiteral("TfrmKennlinienauswahl")));
     }
-    TfrmKennlinienAuswerten *a = nullptr;
     TfrmKennlinienAuswertenPopUp *popup = nullptr;
 };
 
