@@ -467,6 +467,16 @@ TEST_F(Messen, SchiebereglerHintergrundfarbeUndFenstergroesse)
     a->trkMaximum->setValue(1);
     EXPECT_EQ(a->achseLinks->max(), a->trkMaximum->maximum());
 
+    // Moving from the chart onto a tab page takes the cross away.
+    maus(a->plotFlaeche().center().toPoint());
+    ASSERT_GT(a->modell.kreuzX, 0);
+    QWidget *seite = a->findChild<QWidget *>(QStringLiteral("tabExport"));
+    QMouseEvent ueberSeite(QEvent::MouseMove, QPointF(5, 5), seite->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                           Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(seite, &ueberSeite);
+    EXPECT_EQ(a->modell.kreuzX, 0);
+    EXPECT_EQ(a->modell.kreuzY, 0);
+
     const int farbe = a->modell.markierungsFarbe;
     a->btnHintergrundfarbe->click(); // cancelled
     EXPECT_EQ(a->modell.markierungsFarbe, farbe);
