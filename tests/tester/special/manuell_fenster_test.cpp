@@ -1,0 +1,298 @@
+// Manual mode as the operator drives it: the window opened for the loaded tube, "Start" and
+// "Stop" in test mode and against the simulated tester (command order, the short between
+// anode and G2, the heater soft start with an abort), the result lines and the values the
+// identification wizard reads afterwards.
+#include "tests/tester/tests/programm.h"
+
+#include "platform/led.h"
+#include "platform/netztaste.h"
+#include "platform/programmtakt.h"
+#include "tester/tests/pruefumgebung.h"
+#include "tester/main/schaltzustand.h"
+#include "tester/main/ueberwachung.h"
+#include "tester/special/TfrmManuell.h"
+#include "tester/special/spezialzustand.h"
+#include "tester/tests/pruefzustand.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTest>
+
+using namespace Manuell;
+
+namespace {
+
+TfrmManuell *manuell()
+{
+    return qobject_cast<TfrmManuell *>(FensterVon(QStringLiteral("TfrmManuell")));
+}
+
+QStringList druckbemerkungen(TfrmHaupt *h)
+{
+    return h->pruefUmgebung().memoZeilen(QStringLiteral("memDruckbemerkungen"));
+}
+
+// (command, value) pairs; a value of -1 matches any value.
+using Folge = std::vector<std::pair<int, int>>;
+
+// The position of each expected command in the log, in order; -1 from the first missing one.
+::testing::AssertionResult InReihenfolge(const std::vector<TesterSimulation::Befehl> &log, const Folge &folge,
+                                         std::size_t ab = 0)
+{
+    std::size_t i = ab;
+    for (auto [b, w] : folge) {
+        while (i < log.size() && !(log[i].befehl == b && (w < 0 || log[i].wert == w)))
+            ++i;
+        if (i == log.size())
+            return ::testing::AssertionFailure() << "(" << b << ", " << w << ") missing in order";
+        ++i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class ManuellTestmodus : public ProgrammMitRoehre {
+protected:
+    void SetUp() override
+    {
+        ProgrammMitRoehre::SetUp();
+        testmodus();
+        laden(QStringLiteral("EF80"));
+        h->GridToGlobalExecute();
+    }
+    TfrmManuell *oeffnen()
+    {
+        TfrmManuell *m = manuell();
+        m->show();
+        return m;
+    }
+};
+
+class ManuellAmSimulator : public ProgrammAmSimulator {
+protected:
+    void SetUp() override
+    {
+        ProgrammAmSimulator::SetUp();
+        einsetzen(QStringLiteral("EF80"));
+        h->GridToGlobalExecute();
+    }
+    TfrmManuell *oeffnen()
+    {
+        TfrmManuell *m = manuell();
+        m->show();
+        sim.protokollLeeren();
+        return m;
+    }
+    std::vector<TesterSimulation::Befehl> log() const { return sim.protokoll(); }
+};
+
+} // namespace
+
+TEST_F(ManuellTestmodus, OeffnenStartStopUndSchliessen)
+{
+    TfrmManuell *m = oeffnen();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(verbindung().manuellZustand, 1);
+    // System 1's data taken over: ranges, quantised values, IaKonst and hysteresis.
+    EXPECT_EQ(m->labSystemart->text(), QStringLiteral("Pentode"));
+    EXPECT_TRUE(m->rbnAhi->isChecked());
+    EXPECT_TRUE(m->rbnHlo->isChecked());
+    EXPECT_TRUE(m->rbnG1lo->isChecked());
+    EXPECT_EQ(m->edtman[kH]->text(), QStringLiteral("6,30"));
+    EXPECT_EQ(m->edtIaKonst->text(), QStringLiteral("10"));
+    EXPECT_EQ(m->edtHysterese->text(), QStringLiteral("0,05"));
+    EXPECT_EQ(m->grdStatDatenAnzeigen->cell(1, 6), h->grdRoehrenDaten->cell(1, 27));
+    EXPECT_TRUE(m->ledSystem[0]->active());
+    EXPECT_FALSE(m->ledSystem[1]->active());
+    // EF80 has no second system: the data stay those of system 1.
+    m->btnSystemB->click();
+    EXPECT_EQ(m->gewaehltesSystem(), 2);
+
+    m->btnSystemA->click();
+    m->btnStart->click();
+    EXPECT_TRUE(m->laeuft());
+    EXPECT_EQ(verbindung().manuellZustand, 3);
+    EXPECT_EQ(ueberwachung().messungLaeuft, 1);
+    EXPECT_EQ(m->labStatus->text(), Meldungstext(355));
+    EXPECT_FALSE(m->btnStart->isEnabled());
+    EXPECT_TRUE(m->btnSearchG1->isEnabled());
+    EXPECT_TRUE(m->Timer200->isActive());
+
+    const QString uh = m->edtman[kH]->text();
+    m->btnStop->click();
+    EXPECT_FALSE(m->laeuft());
+    EXPECT_EQ(verbindung().manuellZustand, 1);
+    EXPECT_EQ(ueberwachung().messungLaeuft, 0);
+    EXPECT_EQ(m->labStatus->text(), Meldungstext(356));
+    EXPECT_FALSE(m->Timer200->isActive());
+    const QStringList z = druckbemerkungen(h);
+    ASSERT_GE(z.size(), 2);
+    EXPECT_EQ(z[z.size() - 2], QStringLiteral("manual mode: System 1:"));
+    EXPECT_TRUE(z.last().startsWith(QStringLiteral("Uh=6,30V, Ih="))) << z.last().toStdString();
+    EXPECT_TRUE(z.last().contains(QStringLiteral(", Ua=") + m->edtman[kA]->text() + QStringLiteral("V, Ia=")));
+    EXPECT_TRUE(z.last().endsWith(QStringLiteral("Ug3= -") + m->edtman[kG3]->text() + QStringLiteral("V")));
+    // The wizard's values: the heater edit and the measured current when the run stopped.
+    EXPECT_DOUBLE_EQ(LetzteHeizwerte().spannung, TextNachDouble(uh));
+    // A second stop writes no further lines.
+    m->btnStop->click();
+    EXPECT_EQ(druckbemerkungen(h).size(), z.size());
+
+    geraet().abgleichAktion = 0;
+    m->btnOK->click();
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_EQ(verbindung().manuellZustand, 0);
+    EXPECT_EQ(geraet().abgleichAktion, 3);
+    EXPECT_EQ(geraet().wechselstromheizung, 0);
+}
+
+TEST_F(ManuellTestmodus, EingabenUndBereiche)
+{
+    TfrmManuell *m = oeffnen();
+    // An anode edit above the range is clamped to its maximum (306 V, raise 0).
+    m->edtman[kA]->setText(QStringLiteral("700"));
+    m->edtChange(kA);
+    EXPECT_EQ(m->edtman[kA]->text(), QStringLiteral("306,0"));
+    EXPECT_EQ(m->pot[kA]->value(), 256);
+    // Not a number: 0.
+    m->edtman[kG2]->setText(QStringLiteral("abc"));
+    m->edtChange(kG2);
+    EXPECT_EQ(m->pot[kG2]->value(), 1);
+    EXPECT_DOUBLE_EQ(m->kanal(kG2).Sollwert, 0.0);
+    // A decimal comma.
+    m->edtman[kG1]->setText(QStringLiteral("2,5"));
+    m->edtChange(kG1);
+    EXPECT_NEAR(m->kanal(kG1).Sollwert, 2.5, 5.1 / 255);
+    EXPECT_EQ(m->kanal(kG1).Geaendert, 1);
+    // The heater presets, and the hi range that hides them.
+    m->btnH12_6->click();
+    EXPECT_EQ(m->edtman[kH]->text(), QStringLiteral("12,60"));
+    m->rbnHhi->click();
+    EXPECT_FALSE(m->btnH6_3->isVisible());
+    EXPECT_EQ(m->pot[kH]->value(), 1);
+    EXPECT_EQ(m->edtman[kH]->text(), QStringLiteral("0,00"));
+}
+
+TEST_F(ManuellTestmodus, SechzehnBitOhneBereichseinstellungen)
+{
+    // 12-bit cards whose range settings are not filled (volts per step 0): the edit and the
+    // take-over put the slider to its minimum instead of dividing by 0.
+    GeraeteEinstellungen &g = geraet();
+    g.karteVersionH = g.karteVersionA = g.karteVersionG1 = g.karteVersionG2 = g.karteVersionG3 = 9.5;
+    g.bereichH = g.bereichA = g.bereichG1 = g.bereichG2 = g.bereichG3 = KartenBereich{};
+    TfrmManuell *m = oeffnen();
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(m->pot[k]->value(), 1) << k;
+        EXPECT_TRUE(std::isfinite(m->kanal(k).Sollwert)) << k;
+    }
+    m->edtman[kA]->setText(QStringLiteral("100"));
+    m->edtChange(kA);
+    EXPECT_EQ(m->pot[kA]->value(), 1);
+}
+
+TEST_F(ManuellAmSimulator, StartUndStopBefehlsfolge)
+{
+    TfrmManuell *m = oeffnen();
+    m->chkSoftstart->setChecked(false);
+    const int vorher = verbindung().wiederholungenGesamt;
+    m->btnStartClick();
+    ASSERT_TRUE(m->laeuft());
+    const auto start = log();
+    // The wiring first, then ranges, relays, the three zero commands, G1, G3 and 12 V on
+    // the anode (8-bit hi range: step 10) for the short test, then the anode back to 0.
+    EXPECT_EQ(start.front().befehl, 63);
+    EXPECT_TRUE(InReihenfolge(start, {{63, 0}, {62, 0}, {1, -1}, {22, 0}, {24, 1}, {23, 0}, {16, 1}, {17, 1}, {18, 1},
+                                      {19, 1}, {20, 1}, {29, 0}, {25, 0}, {27, 0}, {13, -1}, {15, 0}, {12, 10}, {12, 0},
+                                      {40, 0}, {12, -1}, {14, -1}, {11, -1}}));
+    // The G1 value for -2 V on the 5,1-V range.
+    EXPECT_TRUE(InReihenfolge(start, {{13, 100}}));
+    EXPECT_LT(verbindung().wiederholungenGesamt - vorher, 5);
+
+    sim.protokollLeeren();
+    m->btnStopClick();
+    const auto stopp = log();
+    ASSERT_FALSE(stopp.empty());
+    EXPECT_TRUE(InReihenfolge(stopp, {{11, 0}, {11, 0}, {14, 0}, {12, 0}, {17, 0}, {63, 0}}));
+    EXPECT_EQ(stopp.back().befehl, 63);
+    EXPECT_EQ(stopp.back().wert, 0);
+    EXPECT_EQ(sim.modell().uh, 0.0);
+}
+
+TEST_F(ManuellAmSimulator, KurzschlussAnodeG2)
+{
+    TesterSimulation::Roehrenfehler f;
+    f.kurzschlussAG2 = true;
+    sim.fehlerSetzen(f);
+    TfrmManuell *m = oeffnen();
+    h->memMeldungen->clear();
+    m->btnStartClick();
+    EXPECT_FALSE(m->laeuft());
+    EXPECT_TRUE(m->isVisible());
+    for (int n = 1008; n <= 1011; ++n) {
+        EXPECT_TRUE(log().size() > 0);
+        EXPECT_EQ(logFarbe(Meldungstext(n)), QColor(Qt::red)) << n;
+    }
+    // One error box with only "Cancel".
+    ASSERT_EQ(prompter.protokoll.size(), 1);
+    EXPECT_EQ(prompter.protokoll[0].knoepfe, Prompt::Knoepfe::Abbrechen);
+    EXPECT_EQ(prompter.protokoll[0].text, Meldungstext(1008) + QStringLiteral(", ") + Meldungstext(1009)
+                                              + QStringLiteral(", ") + Meldungstext(1010) + QStringLiteral(", ")
+                                              + Meldungstext(1011));
+    const auto l = log();
+    EXPECT_EQ(l.back().befehl, 63);
+    // The heater was never switched on.
+    EXPECT_EQ(befehlFinden(l, 11, 0) <= l.size(), true);
+    for (const auto &b : l)
+        EXPECT_FALSE(b.befehl == 11 && b.wert > 0);
+}
+
+TEST_F(ManuellAmSimulator, SoftstartUndAbbruch)
+{
+    TfrmManuell *m = oeffnen();
+    m->chkSoftstart->setChecked(true);
+    m->pot[kH]->setValue(200);
+    geraet().hSoftstartBisSekunden = 3.0;
+    m->btnStartClick();
+    ASSERT_TRUE(m->laeuft());
+    // 100 rising heater commands: slider 200 x i / 100, value one below.
+    std::vector<int> heizung;
+    for (const auto &b : log())
+        if (b.befehl == 11)
+            heizung.push_back(b.wert);
+    ASSERT_GE(heizung.size(), 100u);
+    for (int i = 1; i <= 100; ++i)
+        EXPECT_EQ(heizung[i - 1], 2 * i - 1) << i;
+    m->btnStopClick();
+
+    // Esc after the 40th heater step: no further heater command, all off.
+    m->pot[kH]->setValue(200);
+    sim.protokollLeeren();
+    h->memMeldungen->clear();
+    auto *t = new QTimer(m);
+    t->setInterval(0);
+    QObject::connect(t, &QTimer::timeout, m, [this, m, t] {
+        int n = 0;
+        for (const auto &b : sim.protokoll())
+            n += b.befehl == 11 && b.wert > 0;
+        if (n >= 40) {
+            t->stop();
+            QTest::keyClick(m, Qt::Key_Escape);
+        }
+    });
+    t->start();
+    m->btnStartClick();
+    delete t;
+    EXPECT_FALSE(m->laeuft());
+    EXPECT_TRUE(ProgrammMitRoehre::log().contains(Meldungstext(126)));
+    const auto l = log();
+    int steigend = 0;
+    for (const auto &b : l)
+        steigend += b.befehl == 11 && b.wert > 0;
+    EXPECT_GE(steigend, 40);
+    EXPECT_LE(steigend, 41);
+    const std::size_t aus = befehlFinden(l, 63, 0, befehlFinden(l, 11, 79));
+    ASSERT_LT(aus, l.size());
+    for (std::size_t i = aus; i < l.size(); ++i)
+        EXPECT_FALSE(l[i].befehl == 11 && l[i].wert > 0) << i;
+    EXPECT_EQ(l.back().befehl, 63);
+}
