@@ -4,6 +4,7 @@
 // identification wizard reads afterwards.
 #include "tests/tester/tests/programm.h"
 
+#include "common/warten.h"
 #include "platform/led.h"
 #include "platform/netztaste.h"
 #include "platform/programmtakt.h"
@@ -252,13 +253,18 @@ TEST_F(ManuellAmSimulator, SoftstartUndAbbruch)
     m->chkSoftstart->setChecked(true);
     m->pot[kH]->setValue(200);
     geraet().hSoftstartBisSekunden = 3.0;
+    const int vorher = verbindung().wiederholungenGesamt;
     m->btnStartClick();
     ASSERT_TRUE(m->laeuft());
-    // 100 rising heater commands: slider 200 x i / 100, value one below.
-    std::vector<int> heizung;
+    // 100 rising heater commands: slider 200 x i / 100, value one below (the link's resends
+    // of a loaded machine folded).
+    std::vector<std::pair<int, int>> paare;
     for (const auto &b : log())
-        if (b.befehl == 11)
-            heizung.push_back(b.wert);
+        paare.emplace_back(b.befehl, b.wert);
+    std::vector<int> heizung;
+    for (const auto &[b, w] : OhneWiederholungen(paare, verbindung().wiederholungenGesamt - vorher))
+        if (b == 11)
+            heizung.push_back(w);
     ASSERT_GE(heizung.size(), 100u);
     for (int i = 1; i <= 100; ++i)
         EXPECT_EQ(heizung[i - 1], 2 * i - 1) << i;
@@ -295,4 +301,146 @@ TEST_F(ManuellAmSimulator, SoftstartUndAbbruch)
     for (std::size_t i = aus; i < l.size(); ++i)
         EXPECT_FALSE(l[i].befehl == 11 && l[i].wert > 0) << i;
     EXPECT_EQ(l.back().befehl, 63);
+}
+
+TEST_F(ManuellAmSimulator, VersorgungFaelltAbUndWirdNeuGesendet)
+{
+    TfrmManuell *m = oeffnen();
+    m->chkSoftstart->setChecked(false);
+    m->btnStartClick();
+    ASSERT_TRUE(m->laeuft());
+    const int anode = m->pot[kA]->value() - 1;
+    const double ua = sim.modell().ua;
+    ASSERT_GT(ua, 100.0);
+    sim.protokollLeeren();
+    sim.versorgungFaellt(TesterSimulation::Schiene::Anode);
+    EXPECT_EQ(sim.modell().ua, 0.0);
+    // Every third tick compares; the next tick sends the value again.
+    for (int i = 0; i < 8 && sim.modell().ua == 0.0; ++i)
+        WartenMs(300);
+    // The tick raises an old 8-bit card's hi-range value by one step.
+    const int gesendet = Wert8(anode + 1, KarteRundetAuf(geraet().karteVersionA));
+    EXPECT_NEAR(sim.modell().ua, ua, 306.0 / 255.0 + 1e-9);
+    const auto l = log();
+    EXPECT_LT(befehlFinden(l, 12, gesendet), l.size());
+    m->btnStopClick();
+}
+
+TEST_F(ManuellAmSimulator, G1SucheHaeltAnodenstrom)
+{
+    TfrmManuell *m = oeffnen();
+    m->chkSoftstart->setChecked(false);
+    // Start below the target: G1 at -2,2 V.
+    m->edtman[kG1]->setText(QStringLiteral("2,2"));
+    m->edtChange(kG1);
+    m->btnStartClick();
+    ASSERT_TRUE(m->laeuft());
+    m->edtIaKonst->setText(QStringLiteral("10"));
+    m->edtHysterese->setText(QStringLiteral("0,05"));
+    m->btnSearchG1->setChecked(true);
+    // Ticks with the tube's answer between them (three ticks per step, ten steps away).
+    for (int i = 0; i < 90; ++i)
+        WartenMs(300);
+    // One G1 step of the 5,1-V range, and the anode current change it gives at this point,
+    // from the simulated tube's law.
+    const double schritt = geraet().maxSG1Spannung0 / 255.0;
+    const TesterSimulation::Roehre r = sim.roehre();
+    const TesterSimulation::Messwerte w = sim.messwerte();
+    const auto ia = [&](double ug1) {
+        const double steuer = -ug1 + w.ug2 * r.durchgriffG2 + w.ua * r.durchgriffA;
+        return r.perveanz * std::pow(std::max(0.0, steuer), 1.5) * r.anodenanteil * (1.0 - std::exp(-w.ua / r.knieVolt));
+    };
+    const double aenderung = std::fabs(ia(w.ug1 - schritt) - ia(w.ug1));
+    EXPECT_GT(aenderung, 0.0);
+    EXPECT_NEAR(verbindung().ia, 10.0, aenderung + 0.025) << "G1 " << w.ug1;
+    EXPECT_LT(m->kanal(kG1).Sollwert, 2.2);
+    m->btnStopClick();
+}
+
+namespace {
+
+// A magic eye: the sample EM84 (screen "L" on the anode rail, triode anode "A" on the G2
+// rail) with a pin "A1", which makes the wiring feed the G2 rail through the G2 resistors;
+// the simulated eye's triode current falls as G1 gets more negative.
+class MagAugeAmSimulator : public ProgrammAmSimulator {
+protected:
+    void SetUp() override
+    {
+        ProgrammAmSimulator::SetUp();
+        TesterSimulation::Roehre r;
+        r.magischesAuge = true;
+        r.perveanz = 0.045;
+        r.durchgriffTriode = 1.0 / 50.0;
+        sim.roehreSetzen(r);
+        laden(QStringLiteral("EM84"));
+        h->grdRoehrenDaten->setCell(1, 4 + 6, QStringLiteral("A1"));
+        h->GridToGlobalExecute();
+    }
+    TfrmManuell *starten()
+    {
+        TfrmManuell *m = manuell();
+        m->show();
+        m->chkSoftstart->setChecked(false);
+        sim.protokollLeeren();
+        m->btnStartClick();
+        return m;
+    }
+};
+
+} // namespace
+
+TEST_F(MagAugeAmSimulator, TestUndErgebniszeilen)
+{
+    TfrmManuell *m = starten();
+    ASSERT_TRUE(m->laeuft());
+    EXPECT_TRUE(verbindung().magischesAuge);
+    const auto l = sim.protokoll();
+    EXPECT_LT(befehlFinden(l, 37, 1), l.size());
+    EXPECT_EQ(befehlFinden(l, 19, 1), l.size());
+    EXPECT_TRUE(m->btnTestMagAuge->isEnabled());
+    EXPECT_EQ(m->PageControl1->currentWidget(), m->tabMagAuge);
+    m->rbnLeuchtbildGut->setChecked(true);
+    m->btnTestMagAugeClick();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_FALSE(m->grdMagAuge->cell(1, i).isEmpty()) << i;
+    const double ia1 = TextNachDouble(m->grdMagAuge->cell(1, 3));
+    const double ia10 = TextNachDouble(m->grdMagAuge->cell(1, 5));
+    EXPECT_GT(ia10, 2.0 * ia1);
+    EXPECT_EQ(m->grdMagAuge->cell(1, 6), QStringLiteral("o.k."));
+    const QString uh = m->edtman[kH]->text(), ua = m->edtman[kA]->text(), ug1 = m->edtman[kG1]->text(),
+                  ug2 = m->edtman[kG2]->text(), il = m->grdMagAuge->cell(1, 2), ia1Text = m->grdMagAuge->cell(1, 3);
+    m->btnStopClick();
+    const QStringList z = druckbemerkungen(h);
+    ASSERT_GE(z.size(), 3);
+    EXPECT_EQ(z[z.size() - 3], QStringLiteral("manual mode: System 1 (Magisches Auge/Fächer):"));
+    EXPECT_TRUE(z[z.size() - 2].startsWith(QStringLiteral("Uh=") + uh + QStringLiteral("V, Ih=")));
+    EXPECT_TRUE(z[z.size() - 2].endsWith(QStringLiteral("mA, UL=") + ua + QStringLiteral("V, IL=") + il
+                                         + QStringLiteral("mA, Ug1= -") + ug1 + QStringLiteral("V, Ua1=") + ug2
+                                         + QStringLiteral("V, Ia1=") + ia1Text + QStringLiteral("mA,  Steuerwirkung: o.k.")))
+        << z[z.size() - 2].toStdString();
+    EXPECT_EQ(z.last(), QStringLiteral("Leuchtbild gut"));
+    EXPECT_EQ(zelle(1, 1), QStringLiteral("Mag.Auge"));
+    EXPECT_EQ(zelle(1, 3), il);
+    EXPECT_EQ(zelle(1, 14), QStringLiteral("gut"));
+    EXPECT_EQ(sim.protokoll().back().befehl, 63);
+}
+
+TEST_F(MagAugeAmSimulator, TypischNullLaesstProzentLeerUndStopSchaltetAb)
+{
+    h->grdRoehrenDaten->setCell(1, 27, QStringLiteral("0"));
+    h->grdRoehrenDaten->setCell(1, 28, QStringLiteral("0"));
+    TfrmManuell *m = starten();
+    ASSERT_TRUE(m->laeuft());
+    m->btnTestMagAugeClick();
+    sim.protokollLeeren();
+    m->btnStopClick();
+    EXPECT_EQ(zelle(1, 1), QStringLiteral("Mag.Auge"));
+    EXPECT_EQ(zelle(1, 4), QString());
+    EXPECT_EQ(zelle(1, 7), QString());
+    // No "Leuchtbild" line without a rating.
+    EXPECT_FALSE(druckbemerkungen(h).last().startsWith(QStringLiteral("Leuchtbild")));
+    const auto l = sim.protokoll();
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l.back().befehl, 63);
+    EXPECT_EQ(l.back().wert, 0);
 }
