@@ -1008,6 +1008,8 @@ void TfrmManuell::btnStartClick()
         wertSenden(kG3);
     // D13.
     WartenMs(100);
+    if (!m_laeuft)
+        return;
     // D14: short between anode and G2, with 12 V on the anode.
     if (!v.testmodus) {
         const QString gemerkt = edtman[kA]->text();
@@ -1040,8 +1042,11 @@ void TfrmManuell::btnStartClick()
         v.sollUa = editWert(kA);
         WartenMs(200);
     }
+    // Stopped, or an alarm, during the short test.
     if (!m_laeuft)
-        return; // stopped during the short test
+        return;
+    if (v.abbruchcode == Abbruch::kVersorgung || abbruchPruefen())
+        return softstartAbbruch();
     // D15: raise relay.
     if (g.aErhoehungVorhanden != 0.0 && rbnAhiErh->isChecked()) {
         MidiSenden(40, 1);
@@ -1051,10 +1056,16 @@ void TfrmManuell::btnStartClick()
         v.aktiverErhoehungswert = 0.0;
     }
     WartenMs(100);
+    if (!m_laeuft)
+        return;
     // D16, D17.
     wertSenden(kA);
     v.sollUa = editWert(kA);
     WartenMs(50);
+    if (!m_laeuft)
+        return;
+    if (v.abbruchcode == Abbruch::kVersorgung || abbruchPruefen())
+        return softstartAbbruch();
     wertSenden(kG2);
     v.sollUg2 = editWert(kG2);
     btnStop->setEnabled(true);
@@ -1224,7 +1235,7 @@ void TfrmManuell::btnStopClick()
     pruefung().soundtestRelais = 0;
     MidiSenden(63, 0);
     // E5.
-    v.manuellZustand = isVisible() || m_aktiviert ? 1 : 0;
+    v.manuellZustand = 1;
     labStatus->setText(Meldungstext(356));
     labStatus->setStyleSheet(QStringLiteral("color: black;"));
     bedienelementeSperren(false);
@@ -1252,14 +1263,14 @@ void TfrmManuell::ShowMidiExecute()
 
 void TfrmManuell::Timer200Timer()
 {
-    static bool imTakt = false;
-    if (imTakt || !m_laeuft)
+    // A tick's sends pump events: a tick due meanwhile waits for the next interval.
+    if (m_imTakt || !m_laeuft)
         return;
-    imTakt = true;
+    m_imTakt = true;
     struct Ende {
-        ~Ende() { imTakt = false; }
-    } ende;
-    (void)ende;
+        bool &flag;
+        ~Ende() { flag = false; }
+    } ende{m_imTakt};
     VerbindungsZustand &v = verbindung();
     SchaltZustand &s = schaltung();
     RoehrenDaten &r = roehre();

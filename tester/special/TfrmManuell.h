@@ -170,4 +170,5 @@ private:
     int m_g1Zaehler = 0;
     int m_takte = 0;
     bool m_schliesst = false;
+    bool m_imTakt = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/led.h"
 #include "platform/netztaste.h"
 #include "platform/programmtakt.h"
+#include "platform/ton.h"
 #include "tester/tests/pruefumgebung.h"
 #include "tester/main/schaltzustand.h"
 #include "tester/main/ueberwachung.h"
@@ -443,4 +444,95 @@ TEST_F(MagAugeAmSimulator, TypischNullLaesstProzentLeerUndStopSchaltetAb)
     ASSERT_FALSE(l.empty());
     EXPECT_EQ(l.back().befehl, 63);
     EXPECT_EQ(l.back().wert, 0);
+}
+
+TEST_F(ManuellAmSimulator, DoppeltriodeUndSoundtest)
+{
+    // A "Triode(double)": the first anode "A1" (pin 6) on the anode card, the second "A2"
+    // (pin 1) on the G2 card, fed with system 2's anode voltage.
+    geraet().karteVersionHauptplatine = 10.0;
+    GridWidget *g = h->grdRoehrenDaten;
+    g->setCell(1, 1, QStringLiteral("Triode(double)"));
+    g->setCell(1, 4 + 5, QStringLiteral("A1"));
+    g->setCell(2, 4 + 0, QStringLiteral("A2"));
+    h->GridToGlobalExecute();
+    h->RowInGridSuchenExecute();
+    TfrmManuell *m = oeffnen();
+    EXPECT_TRUE(m->ledSystem[0]->active());
+    EXPECT_TRUE(m->ledSystem[1]->active());
+    EXPECT_NEAR(m->kanal(kG2).Sollwert, TextNachDouble(g->cell(2, 23)), 306.0 / 255.0);
+    EXPECT_EQ(m->grdPin->cell(1, 1), QStringLiteral("A2"));
+    m->btnSystemB->click();
+    EXPECT_EQ(m->gewaehltesSystem(), 1);
+
+    m->chkSoftstart->setChecked(false);
+    m->btnStartClick();
+    ASSERT_TRUE(m->laeuft());
+    auto l = log();
+    // Wired as system 1, then again as system 2 (which puts "A2" on the G2 card); the pin
+    // relays are cleared once.
+    int alle = 0;
+    for (const auto &b : l)
+        alle += b.befehl == 62;
+    EXPECT_EQ(alle, 1);
+    EXPECT_TRUE(InReihenfolge(l, {{62, 0}, {6, 32}, {1, 16}, {22, -1}, {16, 1}}));
+    ASSERT_TRUE(m->btnRelSoundtest->isVisible());
+    ASSERT_TRUE(m->btnRelSoundtest->isEnabled());
+
+    // Sound test on: anode and G2 to 0, the relay, the halves can be chosen.
+    sim.protokollLeeren();
+    m->btnRelSoundtest->click();
+    EXPECT_TRUE(InReihenfolge(log(), {{12, 0}, {14, 0}, {24, 1}}));
+    EXPECT_TRUE(m->btnSystemA->isEnabled());
+    EXPECT_FALSE(m->ledSystem[1]->active());
+    // The second half on the anode card, then the first again.
+    sim.protokollLeeren();
+    m->btnSystemB->click();
+    EXPECT_TRUE(InReihenfolge(log(), {{12, 0}, {14, 0}, {6, 0}, {1, 32}}));
+    EXPECT_FALSE(m->ledSystem[0]->active());
+    EXPECT_TRUE(m->ledSystem[1]->active());
+    sim.protokollLeeren();
+    m->btnSystemA->click();
+    EXPECT_TRUE(InReihenfolge(log(), {{12, 0}, {14, 0}, {1, 0}, {6, 32}}));
+    // Off: the relay falls, both anodes back on their cards.
+    sim.protokollLeeren();
+    m->btnRelSoundtest->click();
+    EXPECT_TRUE(InReihenfolge(log(), {{12, 0}, {14, 0}, {24, 0}, {1, 0}, {6, 0}, {6, 32}, {1, 16}}));
+    EXPECT_FALSE(m->btnSystemA->isEnabled());
+    EXPECT_TRUE(m->ledSystem[0]->active());
+    EXPECT_TRUE(m->ledSystem[1]->active());
+    m->btnStopClick();
+    l = log();
+    EXPECT_EQ(l.back().befehl, 63);
+}
+
+TEST_F(ManuellTestmodus, StapelOptionenBeimOeffnen)
+{
+    // The batch run's manual step: its options replace what the take-over put in, its
+    // sound plays without waiting, and with autostart the run starts by itself.
+    QStringList gespielt;
+    Ton::abspielLauscherSetzen([&](const QString &datei) { gespielt.append(datei); });
+    StapelEinstellungen &st = pruefung().stapel;
+    st.chkStapelManuellerModusSofortStarten = 1;
+    st.chkStapelManuellerModusSoftstart = 0;
+    st.chkStapelManuellerModusSucheG1 = 1;
+    st.edtStapelIaKonst = QStringLiteral("12");
+    st.edtStapelMeldungText = QStringLiteral("bitte Glimmen beobachten");
+    st.edtStapel_SoundFileManuellerModus = QStringLiteral("manuell.wav");
+    spezialZustand().manuellAnforderung = 1;
+    TfrmManuell *m = oeffnen();
+    EXPECT_EQ(spezialZustand().manuellAnforderung, 0);
+    EXPECT_EQ(m->edtIaKonst->text(), QStringLiteral("12"));
+    EXPECT_TRUE(m->btnSearchG1->isChecked());
+    EXPECT_FALSE(m->chkSoftstart->isChecked());
+    EXPECT_TRUE(m->memMeldung->toPlainText().contains(QStringLiteral("bitte Glimmen beobachten")));
+    EXPECT_EQ(gespielt, QStringList{QStringLiteral("manuell.wav")});
+    EXPECT_TRUE(QTest::qWaitFor([m] { return m->laeuft(); }));
+    m->btnStopClick();
+    Ton::abspielLauscherSetzen({});
+    // Without the request the window keeps the values of the tube data.
+    m->btnOKClick();
+    m = oeffnen();
+    EXPECT_EQ(m->edtIaKonst->text(), QStringLiteral("10"));
+    EXPECT_FALSE(m->laeuft());
 }
