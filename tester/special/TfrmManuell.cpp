@@ -1455,11 +1455,10 @@ void TfrmManuell::DatenUebernehmenExecute()
     const double aLo = zwoelfBit(kA) ? g.bereichA.umaxLo : g.maxSAnodenspannung0;
     if (erh != 0.0 && w > aHi) {
         waehlen(rbnAhiErh);
-        bereich(kA, 2); // the raise also when the button was already chosen
-    } else if (w > aLo) {
-        waehlen(rbnAhi);
+        v.aktiverErhoehungswert = erh; // also when the button was chosen already
     } else {
-        waehlen(rbnAlo);
+        waehlen(w > aLo ? rbnAhi : rbnAlo);
+        v.aktiverErhoehungswert = 0.0;
     }
     m_kanal[kA].Sollwert = std::min(w, aHi + erh) - v.aktiverErhoehungswert;
     // 4: G1.

@@ -536,3 +536,25 @@ TEST_F(ManuellTestmodus, StapelOptionenBeimOeffnen)
     EXPECT_EQ(m->edtIaKonst->text(), QStringLiteral("10"));
     EXPECT_FALSE(m->laeuft());
 }
+
+TEST_F(ManuellTestmodus, AnodeMitUndOhneErhoehung)
+{
+    // 500 V with a 600-V card (raise 300 V): the raised range, the slider for 200 V.
+    geraet().aErhoehungVorhanden = 300.0;
+    h->grdRoehrenDaten->setCell(1, 23, QStringLiteral("500"));
+    TfrmManuell *m = oeffnen();
+    EXPECT_TRUE(m->rbnAhiErh->isVisible());
+    EXPECT_TRUE(m->rbnAhiErh->isChecked());
+    EXPECT_DOUBLE_EQ(verbindung().aktiverErhoehungswert, 300.0);
+    EXPECT_NEAR(m->kanal(kA).Sollwert, 200.0, 306.0 / 255.0);
+    EXPECT_NEAR(TextNachDouble(m->edtman[kA]->text()), 500.0, 306.0 / 255.0);
+    m->btnOKClick();
+    EXPECT_DOUBLE_EQ(verbindung().aktiverErhoehungswert, 0.0);
+    // Without the card: the hi range, held to its maximum by the slider.
+    geraet().aErhoehungVorhanden = 0.0;
+    m = oeffnen();
+    EXPECT_FALSE(m->rbnAhiErh->isVisible());
+    EXPECT_TRUE(m->rbnAhi->isChecked());
+    EXPECT_DOUBLE_EQ(verbindung().aktiverErhoehungswert, 0.0);
+    EXPECT_EQ(m->edtman[kA]->text(), QStringLiteral("306,0"));
+}
