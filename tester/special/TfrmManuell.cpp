@@ -2,9 +2,11 @@
 
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
+#include "common/fenstermass.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "common/warten.h"
+#include "common/zustand.h"
 #include "platform/gridwidget.h"
 #include "platform/led.h"
 #include "platform/netztaste.h"
@@ -356,6 +358,12 @@ TfrmManuell::TfrmManuell(QWidget *parent) : QDialog(parent)
     connect(Timer200, &ProgrammTakt::timeout, this, &TfrmManuell::Timer200Timer);
 
     FensterKonvention(this, QStringLiteral("Manuell"), Beschriftung::Direkt);
+    // The pin and data grids follow the screen height beyond the common scaling.
+    if (SkalierungAktiv()) {
+        const int hoehe = bibliothek().bildschirmHoehe;
+        GridSchriftenSkalieren(grdPin, hoehe, 768);
+        GridSchriftenSkalieren(grdStatDatenAnzeigen, hoehe, 768);
+    }
 }
 
 // ---- Helpers --------------------------------------------------------------------------

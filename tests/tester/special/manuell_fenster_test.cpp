@@ -558,3 +558,39 @@ TEST_F(ManuellTestmodus, AnodeMitUndOhneErhoehung)
     EXPECT_DOUBLE_EQ(verbindung().aktiverErhoehungswert, 0.0);
     EXPECT_EQ(m->edtman[kA]->text(), QStringLiteral("306,0"));
 }
+
+TEST_F(ManuellAmSimulator, RoehrensucherModus)
+{
+    // The identification wizard's heater search: current system 9, the pin roles in grdPin
+    // as the wizard wrote them (the simulated EF80's pins, pin 10 an unknown role); no tube
+    // data are taken over, the start wires by the roles.
+    TfrmManuell *m = manuell();
+    const char *rollen[10] = {"K", "G1", "S", "F1", "F2", "S", "A", "G2", "G3", "X"};
+    for (int pin = 1; pin <= 10; ++pin)
+        m->grdPin->setCell(1, pin, QString::fromLatin1(rollen[pin - 1]));
+    m->labSystemart->clear();
+    roehre().aktuellesSystem = 9;
+    m->show();
+    EXPECT_EQ(m->memMeldung->toPlainText(), Meldungstext(1005));
+    EXPECT_EQ(m->grdPin->cell(1, 7), QStringLiteral("A"));
+    m->edtman[kH]->setText(QStringLiteral("6,3"));
+    m->edtChange(kH);
+    sim.protokollLeeren();
+    m->btnStartClick();
+    ASSERT_TRUE(m->laeuft());
+    const auto l = log();
+    EXPECT_TRUE(InReihenfolge(l, {{63, 0}, {1, 2}, {2, 1}, {3, 2}, {4, 2}, {5, 8}, {6, 2}, {7, 32}, {8, 16}, {9, 4},
+                                  {22, 0}, {16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 1}, {29, 0}}));
+    // The unknown role switches nothing.
+    for (const auto &b : l)
+        EXPECT_NE(b.befehl, 10);
+    EXPECT_TRUE(InReihenfolge(l, {{11, m->pot[kH]->value() - 1}}));
+    EXPECT_TRUE(m->Timer200->isActive());
+    EXPECT_FALSE(m->btnTestMagAuge->isEnabled());
+    WartenMs(300);
+    m->btnStopClick();
+    // What the wizard reads afterwards.
+    EXPECT_NEAR(LetzteHeizwerte().spannung, 6.3, 12.75 / 255.0);
+    EXPECT_GT(LetzteHeizwerte().strom, 0.0);
+    m->btnOKClick();
+}
