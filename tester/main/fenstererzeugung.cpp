@@ -36,6 +36,7 @@
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/TfrmValdrix_KennlinienFormatierung.h"
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
+#include "tester/special/TfrmManuell.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
@@ -119,6 +120,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmOptionen"), [] { return new TfrmOptionen; }},
         {QStringLiteral("TfrmOptionen2"), [] { return new TfrmOptionen2; }},
         {QStringLiteral("TfrmWarten"), [] { return new TfrmWarten; }},
+        {QStringLiteral("TfrmManuell"), [] { return new TfrmManuell; }},
         {QStringLiteral("TfrmOptionen_AuswertenRoehre"), [] { return new TfrmOptionen_AuswertenRoehre; }},
         {QStringLiteral("TfrmValdrixRegelung"), [] { return new TfrmValdrixRegelung; }},
         {QStringLiteral("TfrmValdrix_Delay"), [] { return new TfrmValdrix_Delay; }},
