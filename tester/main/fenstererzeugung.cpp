@@ -31,10 +31,13 @@
 #include "tester/special/TfrmRegenerieren.h"
 #include "tester/special/TfrmStapelEndlosschleife.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/curves/TfrmKennlinienAuswertenPopUp.h"
 #include "tester/curves/TfrmKennlinienCsvZurueckladen.h"
 #include "tester/curves/TfrmKennlinienKopieAuswahl.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
+#include "tester/curves/TfrmValdrix_KennlinienFormatierung.h"
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
+#include "tester/special/TfrmManuell.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
@@ -52,6 +55,8 @@
 #include "tester/database/TfrmValdrixDBValdrixListe.h"
 #include "tester/database/TfrmDbaseIndexPrint.h"
 #include "tester/database/TfrmTubestockZusammenstellung.h"
+#include "tester/database/TfrmTubestock_Liste.h"
+#include "tester/database/Tfrmtubestock_Maske.h"
 #include "tester/database/TfrmValdrix_FrageUeberschreiben.h"
 
 #include <QHash>
@@ -105,6 +110,8 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrixDBValdrixListe"), [] { return new TfrmValdrixDBValdrixListe; }},
         {QStringLiteral("TfrmDbaseIndexPrint"), [] { return new TfrmDbaseIndexPrint; }},
         {QStringLiteral("TfrmTubestockZusammenstellung"), [] { return new TfrmTubestockZusammenstellung; }},
+        {QStringLiteral("Tfrmtubestock_Maske"), [] { return new Tfrmtubestock_Maske; }},
+        {QStringLiteral("TfrmTubestock_Liste"), [] { return new TfrmTubestock_Liste; }},
         {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
         {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
         {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},
@@ -115,6 +122,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmOptionen2"), [] { return new TfrmOptionen2; }},
         {QStringLiteral("TfrmWarten"), [] { return new TfrmWarten; }},
         {QStringLiteral("TfrmRegenerieren"), [] { return new TfrmRegenerieren; }},
+        {QStringLiteral("TfrmManuell"), [] { return new TfrmManuell; }},
         {QStringLiteral("TfrmOptionen_AuswertenRoehre"), [] { return new TfrmOptionen_AuswertenRoehre; }},
         {QStringLiteral("TfrmValdrixRegelung"), [] { return new TfrmValdrixRegelung; }},
         {QStringLiteral("TfrmValdrix_Delay"), [] { return new TfrmValdrix_Delay; }},
@@ -134,6 +142,8 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmKennlinienauswahl"), [] { return new TfrmKennlinienauswahl; }},
         {QStringLiteral("TfrmKennlinienKopieAuswahl"), [] { return new TfrmKennlinienKopieAuswahl; }},
         {QStringLiteral("TfrmKennlinienCsvZurueckladen"), [] { return new TfrmKennlinienCsvZurueckladen; }},
+        {QStringLiteral("TfrmKennlinienAuswertenPopUp"), [] { return new TfrmKennlinienAuswertenPopUp; }},
+        {QStringLiteral("TfrmValdrix_KennlinienFormatierung"), [] { return new TfrmValdrix_KennlinienFormatierung; }},
         {QStringLiteral("TfrmValdrix_Zudadidavoriz"), [] { return new TfrmValdrix_Zudadidavoriz; }},
     };
     return tabelle;
