@@ -1,6 +1,7 @@
 #include "tester/special/TfrmValdrixNixie.h"
 
 #include "common/fensterkonvention.h"
+#include "common/fenstermass.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "common/warten.h"
@@ -15,6 +16,7 @@
 #include "tester/main/verbindung.h"
 #include "tester/tests/abbruch.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -110,6 +112,9 @@ TfrmValdrixNixie::TfrmValdrixNixie(QWidget *parent) : QDialog(parent)
     rechts->addWidget(artGruppe, z++, 0, 1, 3);
     radio(rbnSortPin, "rbnSortPin", QStringLiteral("*)"));
     radio(rbnSortAsscii, "rbnSortAsscii", QStringLiteral("*)"));
+    auto *sortierung = new QButtonGroup(this);
+    sortierung->addButton(rbnSortPin);
+    sortierung->addButton(rbnSortAsscii);
     rbnSortPin->setChecked(true);
     rechts->addWidget(new QLabel(QStringLiteral("*) Sortier- und Prüfreihenfolge"), this), z++, 0, 1, 3);
     swiDelay = new Drehschalter(this);
@@ -154,6 +159,9 @@ TfrmValdrixNixie::TfrmValdrixNixie(QWidget *parent) : QDialog(parent)
 
     resize(760, 600);
     FensterKonvention(this, QStringLiteral("Nixie"), Beschriftung::Direkt);
+    // The table's fonts follow the screen height H : 768.
+    if (SkalierungAktiv())
+        GridSchriftenSkalieren(grdNixie, SkalierungZaehler() + 10, SkalierungNenner());
 }
 
 void TfrmValdrixNixie::showEvent(QShowEvent *e)

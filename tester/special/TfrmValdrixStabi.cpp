@@ -1,6 +1,5 @@
 #include "tester/special/TfrmValdrixStabi.h"
 
-#include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "common/warten.h"
@@ -94,20 +93,7 @@ TfrmValdrixStabi::TfrmValdrixStabi(QWidget *parent) : GlimmFenster(parent)
     connect(btnMessen, &QPushButton::clicked, this, &TfrmValdrixStabi::btnMessenClick);
 
     resize(760, 560);
-    FensterKonvention(this, QStringLiteral("Stabi"), Beschriftung::MitTrenner);
-}
-
-void TfrmValdrixStabi::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    m_offen = true;
-    FormActivate();
-}
-
-void TfrmValdrixStabi::done(int ergebnis)
-{
-    FormClose();
-    QDialog::done(ergebnis);
+    konvention(QStringLiteral("Stabi"));
 }
 
 void TfrmValdrixStabi::FormActivate()
@@ -134,9 +120,6 @@ void TfrmValdrixStabi::FormActivate()
 
 void TfrmValdrixStabi::FormClose()
 {
-    if (!m_offen)
-        return;
-    m_offen = false;
     stopp = true;
     WartenMs(200);
     MidiSenden(63, 0);

@@ -15,8 +15,8 @@ class TfrmValdrixStabi : public GlimmFenster {
 public:
     explicit TfrmValdrixStabi(QWidget *parent = nullptr);
 
-    void FormActivate();
-    void FormClose();
+    void FormActivate() override;
+    void FormClose() override;
     void VorgabenRechnen();
     void cboVorwiderstandChange();
     // The measuring run; returns when it has ended (everything switched off).
@@ -35,14 +35,8 @@ public:
     // Presets (V, mA) of the last VorgabenRechnen.
     double ub = 0.0, ustab = 0.0, isoll = 0.0, imax = 0.0;
 
-protected:
-    void showEvent(QShowEvent *e) override;
-public:
-    void done(int ergebnis) override;
-
 private:
     // The run up to its end; the end itself (all off, buttons) follows in btnMessenClick.
     void lauf();
     bool m_modus2 = false;
-    bool m_offen = false;
 };

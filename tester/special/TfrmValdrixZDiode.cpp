@@ -1,6 +1,5 @@
 #include "tester/special/TfrmValdrixZDiode.h"
 
-#include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "common/warten.h"
@@ -71,20 +70,7 @@ TfrmValdrixZDiode::TfrmValdrixZDiode(QWidget *parent) : GlimmFenster(parent)
     connect(btnMessen, &QPushButton::clicked, this, &TfrmValdrixZDiode::btnMessenClick);
 
     resize(720, 560);
-    FensterKonvention(this, QStringLiteral("ZDiode"), Beschriftung::MitTrenner);
-}
-
-void TfrmValdrixZDiode::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    m_offen = true;
-    FormActivate();
-}
-
-void TfrmValdrixZDiode::done(int ergebnis)
-{
-    FormClose();
-    QDialog::done(ergebnis);
+    konvention(QStringLiteral("ZDiode"));
 }
 
 void TfrmValdrixZDiode::FormActivate()
@@ -119,9 +105,6 @@ void TfrmValdrixZDiode::FormActivate()
 
 void TfrmValdrixZDiode::FormClose()
 {
-    if (!m_offen)
-        return;
-    m_offen = false;
     stopp = true;
     g3MessgeraetZurueck();
     verbindung().g3Positiv = false;

@@ -10,8 +10,8 @@ class TfrmValdrixZDiode : public GlimmFenster {
 public:
     explicit TfrmValdrixZDiode(QWidget *parent = nullptr);
 
-    void FormActivate();
-    void FormClose();
+    void FormActivate() override;
+    void FormClose() override;
     void VorgabenRechnen();
     void cboVorwiderstandChange();
     void btnMessenClick();
@@ -25,12 +25,6 @@ public:
     // W, V, mA.
     double pmax = 0.0, uz = 0.0, imaxZ = 0.0, imin = 0.0, imittel = 0.0;
 
-    void done(int ergebnis) override;
-
-protected:
-    void showEvent(QShowEvent *e) override;
-
 private:
     void lauf();
-    bool m_offen = false;
 };

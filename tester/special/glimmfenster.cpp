@@ -1,5 +1,7 @@
 #include "tester/special/glimmfenster.h"
 
+#include "common/fensterkonvention.h"
+#include "common/fenstermass.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "common/warten.h"
@@ -118,6 +120,29 @@ GlimmFenster::GlimmFenster(QWidget *parent) : QDialog(parent)
 
     connect(btnAbbrechen, &QPushButton::clicked, this, &GlimmFenster::btnAbbrechenClick);
     connect(btnZwischenablage, &QPushButton::clicked, this, &GlimmFenster::btnZwischenablageClick);
+}
+
+void GlimmFenster::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    offen = true;
+    FormActivate();
+}
+
+void GlimmFenster::done(int ergebnis)
+{
+    if (offen) {
+        offen = false;
+        FormClose();
+    }
+    QDialog::done(ergebnis);
+}
+
+void GlimmFenster::konvention(const QString &traceName)
+{
+    FensterKonvention(this, traceName, Beschriftung::MitTrenner);
+    if (SkalierungAktiv())
+        GridSchriftenSkalieren(grdMesswerte, SkalierungZaehler() + 10, SkalierungNenner());
 }
 
 QLineEdit *GlimmFenster::vorgabeEdit(const char *name, const QString &label, const QString &einheit, int z,

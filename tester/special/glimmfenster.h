@@ -22,6 +22,11 @@ class GlimmFenster : public QDialog {
 public:
     explicit GlimmFenster(QWidget *parent = nullptr);
 
+    // Every showing runs the activation; every close (close box, Esc, close()) the close.
+    virtual void FormActivate() = 0;
+    virtual void FormClose() = 0;
+    void done(int ergebnis) override;
+
     void btnAbbrechenClick();
     void btnZwischenablageClick();
     // Point of the row counter: UBetrieb = measured Ua, Istab, and Ustab as the run measures it.
@@ -69,6 +74,10 @@ public:
     static void kurveZeichnen(double uMax, bool ganzzahlig);
 
 protected:
+    void showEvent(QShowEvent *e) override;
+    // The creation convention with the table's fonts following the screen height H : 768.
+    void konvention(const QString &traceName);
+    bool offen = false; // shown and not closed since
     // The dialog's layout: a presets group to fill (its grid layout), the results group.
     QGridLayout *vorgaben = nullptr;
     QVBoxLayout *ergebnisse = nullptr;

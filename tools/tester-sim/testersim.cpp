@@ -168,13 +168,16 @@ Roehre RoehreNachProfil(const std::string &name)
     return r;
 }
 
-Roehre StabiModell(double zuendVolt, double brennVolt, double innenOhm, double loeschMa, double vorwiderstandOhm)
+namespace {
+// A two-pole glow device or diode with its anode on pin 1 and cathode on pin 2.
+Roehre Zweipol(Roehre::Glimm::Art art, const char *profil, double zuendVolt, double brennVolt, double innenOhm,
+               double loeschMa, double vorwiderstandOhm)
 {
     Roehre r;
-    r.profil = "Stabi";
+    r.profil = profil;
     r.heizspannungNenn = 0.0;
     r.pins = PinBelegung{2, 1, 0, 0, 0, 0, 0};
-    r.glimm.art = Roehre::Glimm::Stabi;
+    r.glimm.art = art;
     r.glimm.zuendVolt = zuendVolt;
     r.glimm.brennVolt = brennVolt;
     r.glimm.innenOhm = innenOhm;
@@ -182,18 +185,16 @@ Roehre StabiModell(double zuendVolt, double brennVolt, double innenOhm, double l
     r.glimm.vorwiderstandOhm = vorwiderstandOhm;
     return r;
 }
+} // namespace
+
+Roehre StabiModell(double zuendVolt, double brennVolt, double innenOhm, double loeschMa, double vorwiderstandOhm)
+{
+    return Zweipol(Roehre::Glimm::Stabi, "Stabi", zuendVolt, brennVolt, innenOhm, loeschMa, vorwiderstandOhm);
+}
 
 Roehre ZDiodeModell(double zVolt, double innenOhm, double vorwiderstandOhm)
 {
-    Roehre r;
-    r.profil = "ZDiode";
-    r.heizspannungNenn = 0.0;
-    r.pins = PinBelegung{2, 1, 0, 0, 0, 0, 0};
-    r.glimm.art = Roehre::Glimm::ZDiode;
-    r.glimm.brennVolt = zVolt;
-    r.glimm.innenOhm = innenOhm;
-    r.glimm.vorwiderstandOhm = vorwiderstandOhm;
-    return r;
+    return Zweipol(Roehre::Glimm::ZDiode, "ZDiode", 0.0, zVolt, innenOhm, 0.0, vorwiderstandOhm);
 }
 
 Simulator::Simulator(Optionen optionen) : m_opt(optionen)

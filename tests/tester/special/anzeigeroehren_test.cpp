@@ -242,3 +242,37 @@ TEST_F(AnzeigeAmSimulator, DekatronSpinnerStepsUntilSwitchedOff)
     EXPECT_FALSE(d->tmrSpinner->isActive());
     EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
 }
+
+TEST_F(AnzeigeAmSimulator, NixieResistorFromTheCathodeCurrentsAndSorting)
+{
+    laden(QStringLiteral("ZM1020"));
+    StringGrid &d = *h->grdRoehrenDaten;
+    d.setCell(1, 32, QStringLiteral("0"));
+    d.setCell(1, 27, QStringLiteral("2"));
+    d.setCell(1, 28, QStringLiteral("0"));
+    d.setCell(1, 25, QStringLiteral("170"));
+    d.setCell(1, 30, QStringLiteral("140"));
+    TfrmValdrixNixie *n = zeigen(nixie());
+    ASSERT_NE(n, nullptr);
+    // (170 - 140) V / 2 mA.
+    EXPECT_EQ(n->edtVorwiderstand->text(), QStringLiteral("15,00"));
+    n->close();
+    d.setCell(1, 28, QStringLiteral("4"));
+    n->show();
+    EXPECT_EQ(n->edtVorwiderstand->text(), QStringLiteral("10,00"));
+    // Sorted by symbol and back: each symbol keeps its line number.
+    n->rbnSortAsscii->setChecked(true);
+    const int komma = zeileDerLinie(n, 12);
+    EXPECT_EQ(n->grdNixie->cell(1, komma), QStringLiteral(","));
+    EXPECT_NE(komma, 12);
+    n->rbnSortPin->setChecked(true);
+    EXPECT_EQ(zeileDerLinie(n, 12), 12);
+    EXPECT_EQ(n->grdNixie->cell(1, 12), QStringLiteral(","));
+    n->close();
+    // No resistor and no cathode current at all: the message.
+    d.setCell(1, 27, QStringLiteral("0"));
+    d.setCell(1, 28, QStringLiteral("0"));
+    n->show();
+    EXPECT_TRUE(prompter.meldungen().contains(QStringLiteral("Fehler: Weder Vorwiderstand, noch IKmin, noch IKmax angegeben!")));
+    n->close();
+}

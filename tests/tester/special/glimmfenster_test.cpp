@@ -2,6 +2,7 @@
 // runs of both stabiliser modes and of the Z-diode, their limits (200 points, abort in
 // the main window, the missing converter resolution) and the measured-data loader's
 // refill of the stabiliser window.
+#include "platform/zeigerinstrument.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/special/TfrmValdrixStabi.h"
 #include "tester/special/TfrmValdrixZDiode.h"
@@ -92,8 +93,14 @@ TEST_F(GlimmAmSimulator, StabiPresetsFromTheTubeDataAndTheRemark)
     // A typed resistor of 0 shows no power.
     s->cboVorwiderstand->setEditText(QStringLiteral("0"));
     EXPECT_EQ(s->edtWattVorwiderstand->text(), QStringLiteral("0"));
+    // The G3 meter shows "Ustab" up to 600 V while the window is open, "Spannung" after.
+    auto *g3 = h->findChild<ZeigerInstrument *>(QStringLiteral("vrmGitterspannungG3"));
+    ASSERT_NE(g3, nullptr);
+    EXPECT_EQ(g3->caption(), QStringLiteral("Ustab"));
+    EXPECT_DOUBLE_EQ(g3->maxValue(), 600.0);
     s->close();
     EXPECT_EQ(befehle().back(), (Befehl{63, 0}));
+    EXPECT_EQ(g3->caption(), Meldungstext(51));
 }
 
 TEST_F(GlimmAmSimulator, StabiMode2FindsIgnitionAndTheBurningLine)
@@ -334,4 +341,18 @@ TEST_F(GlimmAmSimulator, StaticIgnitionReachesNoAnodeOnRail5)
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kStabiNichtGezuendet) << qPrintable(log());
     EXPECT_TRUE(log().contains(Meldungstext(257)));
     MidiSenden(63, 0);
+}
+
+TEST_F(GlimmAmSimulator, ZDiodeNeedsAG3CardOfVersion6)
+{
+    einsetzen(QStringLiteral("1N4740A"));
+    geraet().karteVersionG3 = 5.0;
+    TfrmValdrixZDiode *z = zdiode();
+    ASSERT_NE(z, nullptr);
+    z->show();
+    sim.protokollLeeren();
+    z->btnMessenClick();
+    EXPECT_EQ(prompter.meldungen().value(0), Meldungstext(562));
+    EXPECT_TRUE(befehle().empty());
+    z->close();
 }

@@ -2,6 +2,8 @@
 // a stabiliser measurement refills the stabiliser window, and stored curves are drawn
 // into the main-window charts again.
 #include "common/tagdatei.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/tests/pruefzustand.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/special/TfrmValdrixStabi.h"
 #include "tester/tests/messdatendatei.h"
@@ -92,4 +94,21 @@ TEST_F(MessdatenKurven, StoredCurvesAreDrawnAgain)
     EXPECT_EQ(g[0], QPointF(0.0, 12.0));
     // Nothing was switched while drawing.
     EXPECT_EQ(kurvensatz().neuZeichnen, 0);
+}
+
+TEST_F(MessdatenKurven, StabiliserInTestModeIgnitesAtTheFirstStep)
+{
+    // Without hardware the first step of the search counts as ignition (50 mA).
+    geraet().karteVersionG3 = 9.5;
+    geraet().karteVersionA = 9.5;
+    geraet().bereichA = {0.1, 0, 0, 400.0};
+    laden(QStringLiteral("0A2"));
+    pruefung().stapelStabi = 1;
+    h->btnStabiClick();
+    auto *s = qobject_cast<TfrmValdrixStabi *>(FensterVon(QStringLiteral("TfrmValdrixStabi")));
+    ASSERT_TRUE(s && s->isVisible());
+    s->btnMessenClick();
+    EXPECT_EQ(s->edtUzuend->text(), QStringLiteral("165,0")) << qPrintable(log());
+    EXPECT_TRUE(log().contains(Meldungstext(444)));
+    s->close();
 }
