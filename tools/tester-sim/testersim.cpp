@@ -733,8 +733,8 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
 
 double Simulator::anodeJetzt(double jetzt) const
 {
-    const double tau = m_opt.anodeZeitkonstanteMs;
-    if (tau <= 0.0)
+    const double tau = m_anodeTau;
+    if (m_opt.anodeZeitkonstanteMs <= 0.0 || tau <= 0.0)
         return m_anodeZiel;
     return m_anodeZiel + (m_anodeVon - m_anodeZiel) * std::exp(-std::max(0.0, jetzt - m_anodeSeit) / tau);
 }
@@ -748,6 +748,8 @@ void Simulator::anodeFolgen()
     m_anodeVon = anodeJetzt(jetzt);
     m_anodeZiel = ziel;
     m_anodeSeit = jetzt;
+    const bool entladen = m_modell.relaisA && ziel < m_anodeVon;
+    m_anodeTau = entladen ? std::max(m_opt.anodeEntladungMs, m_opt.anodeZeitkonstanteMs) : m_opt.anodeZeitkonstanteMs;
 }
 
 void Simulator::aufheizenFolgen()

@@ -163,6 +163,12 @@ struct Optionen {
     // under a tube with a profile, so a set value of 0 for a few milliseconds between
     // two commands does not take the voltage away.
     double anodeZeitkonstanteMs = 10.0;
+    // A set value lowered with the anode relay closed is not driven down: the output's
+    // capacitor discharges through the tube, more slowly. A program stalled between
+    // "anode 0" and the next set value (a loaded machine) thus still finds its voltage
+    // nearly held, as on the real card. With the relay open the voltage is gone at once
+    // (time constant above). 0 with an ideal supply (anodeZeitkonstanteMs 0).
+    double anodeEntladungMs = 150.0;
     Roehre roehre;
     // Errors of the measuring channels, by channel number (1..15; 11, 13 and 14 unused).
     std::array<Kanalfehler, 16> kanalfehler{};
@@ -374,7 +380,7 @@ private:
     // Warm-up reached by m_aufheizStand (ms at nominal heater voltage) and its rate since.
     double m_aufheizErreicht = 0.0, m_aufheizStand = 0.0, m_aufheizRate = 0.0;
     // The anode voltage on its way from m_anodeVon (at m_anodeSeit) to m_anodeZiel.
-    double m_anodeZiel = 0.0, m_anodeVon = 0.0, m_anodeSeit = 0.0;
+    double m_anodeZiel = 0.0, m_anodeVon = 0.0, m_anodeSeit = 0.0, m_anodeTau = 0.0;
     double anodeJetzt(double jetzt) const;
     void anodeFolgen();
     // Glow devices: their values, and the state that outlives one computation.
