@@ -40,13 +40,12 @@ namespace {
 class ZweiStellen : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant &wert, const QLocale &locale) const override
+    QString displayText(const QVariant &wert, const QLocale &) const override
     {
         const QString t = wert.toString();
         if (t.trimmed().isEmpty())
             return t;
         return FestkommaText(TextNachDouble(t), 15, 2);
-        (void)locale;
     }
 };
 
