@@ -354,5 +354,11 @@ TEST_F(GlimmAmSimulator, ZDiodeNeedsAG3CardOfVersion6)
     z->btnMessenClick();
     EXPECT_EQ(prompter.meldungen().value(0), Meldungstext(562));
     EXPECT_TRUE(befehle().empty());
+    // With the card, but no resolution of the 16-bit anode card: no step, no run.
+    geraet().karteVersionG3 = 9.5;
+    geraet().bereichA.aufl = 0.0;
+    z->btnMessenClick();
+    EXPECT_TRUE(log().contains(QStringLiteral("Auflösung der Anodenkarte fehlt")));
+    EXPECT_TRUE(befehle().empty());
     z->close();
 }
