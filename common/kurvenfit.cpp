@@ -100,12 +100,25 @@ int KurveAnpassen()
 
     KurvenpunkteSortieren();
 
+    // The sums are formed over T = (X - mitte) / halb, which lies in -1..1: over X itself the
+    // normal equations of a curve far from x = 0 (voltages shifted by 100 V) lose every
+    // digit of the higher coefficients. The coefficients are turned back into powers of X
+    // below.
+    long double xMin = sx * d.x[1], xMaxS = sx * d.x[1];
+    for (int i = 2; i <= n; ++i) {
+        xMin = std::min<long double>(xMin, sx * d.x[i]);
+        xMaxS = std::max<long double>(xMaxS, sx * d.x[i]);
+    }
+    const long double mitte = (xMin + xMaxS) / 2;
+    const long double halb = xMaxS > xMin ? (xMaxS - xMin) / 2 : 1.0L;
+
     long double xBetragMax = 0; // largest |X| and |Y| of the scaled points
     long double yBetragMax = 0;
     for (int i = 1; i <= n; ++i) {
-        const long double X = sx * d.x[i];
+        const long double Xroh = sx * d.x[i];
+        const long double X = (Xroh - mitte) / halb;
         const long double Y = sy * d.y[i];
-        xBetragMax = std::max(xBetragMax, std::fabs(X));
+        xBetragMax = std::max(xBetragMax, std::fabs(Xroh));
         yBetragMax = std::max(yBetragMax, std::fabs(Y));
         for (int j = 1; j <= m; ++j) {
             B[j] += Potenz(X, j) * Y;
@@ -183,6 +196,23 @@ int KurveAnpassen()
             return 0;
     }
     d.a[0] = a0;
+
+    // Back from powers of T to powers of X: T^k = sum over i of C(k, i) X^i (-mitte)^(k-i) / halb^k.
+    long double b[KurvenfitDaten::kMaxGrad + 1] = {};
+    for (int i = 0; i <= m; ++i)
+        b[i] = d.a[i];
+    for (int i = 0; i <= m; ++i) {
+        long double summe = 0;
+        for (int k = i; k <= m; ++k) {
+            long double binom = 1;
+            for (int j = 1; j <= i; ++j)
+                binom = binom * (k - i + j) / j;
+            summe += b[k] * binom * Potenz(-mitte, k - i) / Potenz(halb, k);
+        }
+        if (!endlich(summe))
+            return 0;
+        d.a[i] = summe;
+    }
 
     // A coefficient is cleared only when its term is negligible against the data over the
     // whole range of x; a fixed threshold on the coefficient alone would wipe out the

@@ -118,12 +118,8 @@ void TfrmHaupt::KennlinienInsAuswerteFensterExecute()
     for (const QString &kurve : uebersprungen)
         a->MemoZeileAnhaengenText(QStringLiteral("'") + kurve + QStringLiteral("' -> Kennl.Nr. über 25 gibt es nicht, nicht kopiert"));
     // 8. Heading.
-    const RoehrenDaten &r = roehre();
-    const QString ueberschrift = r.nameZuLaden != r.nameAngefragt && !r.nameAngefragt.isEmpty()
-                                     ? r.nameZuLaden + QStringLiteral(" (") + r.nameAngefragt + QLatin1Char(')')
-                                     : (r.nameAngefragt.isEmpty() ? r.nameZuLaden : r.nameAngefragt);
     a->modell.automatischeBeschriftung = 1;
-    a->edtUeberschrift->setText(ueberschrift);
+    a->edtUeberschrift->setText(TfrmKennlinienAuswerten::UeberschriftAusRoehre());
     QCoreApplication::processEvents();
     // 9.-10.
     picker->cboKennlinie->setCurrentText(QStringLiteral("1"));

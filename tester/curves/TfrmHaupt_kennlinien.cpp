@@ -79,6 +79,11 @@ QColor FarbwertNachFarbe(int farbwert)
     return QColor(farbwert & 0xFF, (farbwert >> 8) & 0xFF, (farbwert >> 16) & 0xFF);
 }
 
+int FarbeNachFarbwert(const QColor &farbe)
+{
+    return farbe.red() | (farbe.green() << 8) | (farbe.blue() << 16);
+}
+
 namespace {
 
 // A chart series as the curve set draws into it. The current axis follows the points

@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -45,6 +46,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -89,16 +91,6 @@ QCheckBox *kasten(QWidget *eltern, const char *name, const QString &text, bool a
     auto *c = benannt(new QCheckBox(text, eltern), name);
     c->setChecked(an);
     return c;
-}
-
-QGroupBox *radioGruppe(QWidget *eltern, const char *name, const QString &titel, int anzahl)
-{
-    auto *g = benannt(new QGroupBox(titel, eltern), name);
-    g->setProperty("vclKlasse", QStringLiteral("TRadioGroup"));
-    auto *l = new QVBoxLayout(g);
-    for (int i = 0; i < anzahl; ++i)
-        l->addWidget(new QRadioButton(QString(), g));
-    return g;
 }
 
 Qt::PenStyle stiftStil(unsigned char stil)
@@ -205,11 +197,24 @@ void TfrmKennlinienAuswerten::aufbauen()
         "linke Maustaste auf Kennlinie gibt Koordinaten aus, rechte Maustaste löscht letzte Koordinaten"));
     crtKennlinie->unterlage = [this](QPainter &p, const QRectF &plot) { unterlageZeichnen(p, plot); };
     crtKennlinie->mausBewegt = [this](QMouseEvent *e) {
-        crtKennlinieMouseMove(qRound(e->position().x()), qRound(e->position().y()));
+        crtKennlinieMouseMove(e->buttons(), qRound(e->position().x()), qRound(e->position().y()));
     };
-    crtKennlinie->mausVerlassen = [this] { crtKennlinieMouseMove(-1, -1); };
+    crtKennlinie->mausVerlassen = [this] { crtKennlinieMouseMove(Qt::NoButton, -1, -1); };
     crtKennlinie->mausGedrueckt = [this](QMouseEvent *e) {
-        crtKennlinieMouseDown(e->buttons(), qRound(e->position().x()), qRound(e->position().y()));
+        const int x = qRound(e->position().x()), y = qRound(e->position().y());
+        m_popupBeiDruck = false;
+        crtKennlinieMouseDown(e->buttons(), x, y);
+        int nummer = 0, punkt = -1;
+        if (serieBeiKlick(x, y, nummer, punkt)) {
+            m_popupBeiDruck = true;
+            crtKennlinieClickSeries(nummer, punkt, x, y);
+        }
+    };
+    crtKennlinie->mausLosgelassen = [this](QMouseEvent *) {
+        // A press that opened the curve popup is no click on the chart.
+        if (!m_popupBeiDruck)
+            crtKennlinieClick();
+        m_popupBeiDruck = false;
     };
     haupt->addWidget(chartPlatz);
 
@@ -239,7 +244,7 @@ void TfrmKennlinienAuswerten::aufbauen()
     chkMausInnenwiderstand = kasten(daten, "chkMausInnenwiderstand", QStringLiteral("Innenwiderstand bei Kennlinien f(Ua) [kOhm]"), true);
     for (QCheckBox *c : {chkMausSpannung, chkMausStrom, chkMausVerlustleistung, chkMausSteilheit, chkMausInnenwiderstand}) {
         dl->addWidget(c);
-        connect(c, &QCheckBox::toggled, this, [this] { chartAktualisieren(); });
+        connect(c, &QCheckBox::toggled, this, &TfrmKennlinienAuswerten::chtRepaintExecute);
     }
     auto *marker = new QHBoxLayout;
     rbnMarkerGross = benannt(new QRadioButton(QStringLiteral("Fadenkreuz"), daten), "rbnMarkerGross");
@@ -248,18 +253,14 @@ void TfrmKennlinienAuswerten::aufbauen()
     rbnMarkerKlein->setChecked(true);
     for (QRadioButton *r : {rbnMarkerGross, rbnMarkerKlein, rbnMarkerKein}) {
         marker->addWidget(r);
-        connect(r, &QRadioButton::toggled, this, [this] { chartAktualisieren(); });
+        connect(r, &QRadioButton::toggled, this, &TfrmKennlinienAuswerten::chtRepaintExecute);
     }
     dl->addLayout(marker);
+    btnHintergrundfarbe = knopf(daten, "btnHintergrundfarbe", QStringLiteral("Hintergrundfarbe"));
+    dl->addWidget(btnHintergrundfarbe);
     btnHinzufuegen = knopf(daten, "btnHinzufuegen", QStringLiteral("Kennlinie hinzufügen"));
     dl->addWidget(btnHinzufuegen);
-    auto *system = new QHBoxLayout;
-    updSystemNr = benannt(new QSpinBox(daten), "updSystemNr");
-    updSystemNr->setRange(1, 3);
-    labWatt = benannt(new QLabel(QStringLiteral("0"), daten), "labWatt");
-    system->addWidget(updSystemNr);
-    system->addWidget(labWatt);
-    dl->addLayout(system);
+    spezielleKurvenAufbauen(daten, dl);
     labHintergrundgrafikFile = benannt(new QLabel(QStringLiteral("---"), daten), "labHintergrundgrafikFile");
     dl->addWidget(labHintergrundgrafikFile);
     auto *zeichnen = benannt(new QGroupBox(QStringLiteral("Zeichnen"), daten), "grpZeichnen");
@@ -282,10 +283,12 @@ void TfrmKennlinienAuswerten::aufbauen()
     // "Export/Imp.".
     auto *ex = benannt(new QWidget, "tabExport");
     auto *exl = new QVBoxLayout(ex);
+    btnDrucken = knopf(ex, "btnDrucken", QStringLiteral("Grafik drucken"));
+    exl->addWidget(btnDrucken);
     btnZwischenablage = knopf(ex, "btnZwischenablage", QStringLiteral("Grafik->Zwischenablage"));
     exl->addWidget(btnZwischenablage);
-    radGrafikSpeichernFormat = radioGruppe(ex, "radGrafikSpeichernFormat", QString(), 3);
-    radGrafikSpeichernZiel = radioGruppe(ex, "radGrafikSpeichernZiel", QString(), 3);
+    radGrafikSpeichernFormat = radioGruppe(ex, "radGrafikSpeichernFormat", QString(), QStringList(3, QString()));
+    radGrafikSpeichernZiel = radioGruppe(ex, "radGrafikSpeichernZiel", QString(), QStringList(3, QString()));
     exl->addWidget(radGrafikSpeichernFormat);
     exl->addWidget(radGrafikSpeichernZiel);
     auto *nummer = new QHBoxLayout;
@@ -316,7 +319,14 @@ void TfrmKennlinienAuswerten::aufbauen()
     exl->addLayout(cursor);
     PageControl1->addTab(ex, QStringLiteral("Export/Imp."));
     // "Klirrfaktor".
-    PageControl1->addTab(benannt(new QWidget, "tabKlirrfaktor"), QStringLiteral("Klirrfaktor"));
+    auto *klirr = benannt(new QWidget, "tabKlirrfaktor");
+    klirrAufbauen(klirr);
+    PageControl1->addTab(klirr, QStringLiteral("Klirrfaktor"));
+    // Moving the mouse from the chart onto these pages takes the cross lines away.
+    for (QWidget *w : {daten, em, ex, klirr}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
     // "CurveTrace": the five sweep grids.
     auto *ct = benannt(new QWidget, "tabCurveTrace");
     auto *ctl = new QVBoxLayout(ct);
@@ -348,6 +358,19 @@ void TfrmKennlinienAuswerten::aufbauen()
     gesperrt(btnLadenMessdaten, &TfrmKennlinienAuswerten::btnLadenMessdatenClick);
     gesperrt(btnCSVZurueckladen, &TfrmKennlinienAuswerten::btnCSVZurueckladenClick);
     connect(btnOK, &QPushButton::clicked, this, &TfrmKennlinienAuswerten::btnOKClick);
+    connect(btnMaximize, &QPushButton::clicked, this, &TfrmKennlinienAuswerten::btnMaximizeClick);
+    connect(btnHintergrundfarbe, &QPushButton::clicked, this, &TfrmKennlinienAuswerten::btnHintergrundfarbeClick);
+    connect(btnDrucken, &QPushButton::clicked, this, &TfrmKennlinienAuswerten::btnDruckenClick);
+    connect(btnVerlustleistungshyperbel, &QPushButton::clicked, this,
+            &TfrmKennlinienAuswerten::btnVerlustleistungshyperbelClick);
+    connect(btnWiderstandsgerade, &QPushButton::clicked, this, &TfrmKennlinienAuswerten::btnWiderstandsgeradeClick);
+    gesperrt(Button1, &TfrmKennlinienAuswerten::Button1Click);
+    gesperrt(Button2, &TfrmKennlinienAuswerten::Button2Click);
+    gesperrt(btnInKennlinieKlirr, &TfrmKennlinienAuswerten::btnInKennlinieKlirrClick);
+    connect(btnKlirrfaktorRechnen, &QPushButton::clicked, this, &TfrmKennlinienAuswerten::btnKlirrfaktorRechnenClick);
+    connect(updSystemNr, &QSpinBox::valueChanged, this, &TfrmKennlinienAuswerten::updSystemNrClick);
+    connect(updSystemNrKlirr, &QSpinBox::valueChanged, this, &TfrmKennlinienAuswerten::updSystemNrKlirrClick);
+    connect(UpDownKennlinieNrKlirr, &QSpinBox::valueChanged, this, &TfrmKennlinienAuswerten::UpDownKennlinieNrKlirrClick);
     connect(btnZwischenablage, &QPushButton::clicked, this, &TfrmKennlinienAuswerten::btnZwischenablageClick);
     connect(btnBildSpeichern, &QPushButton::clicked, this, &TfrmKennlinienAuswerten::btnBildSpeichernClick);
     connect(chkAutoscale, &QCheckBox::clicked, this, &TfrmKennlinienAuswerten::chkAutoscaleClick);
@@ -361,6 +384,8 @@ void TfrmKennlinienAuswerten::FormCreate()
 {
     resize(1007, 714);
     FensterKonvention(this, QStringLiteral("KennlinienAuswerten"), Beschriftung::Direkt);
+    m_sweepZeilenhoehe = grdUg1->verticalHeader()->defaultSectionSize();
+    m_sweepSpaltenbreite = grdUg1->horizontalHeader()->defaultSectionSize();
     const QRectF p = plotFlaeche();
     modell.referenzHoehe = p.height();
     modell.referenzBreite = p.width();
@@ -428,7 +453,11 @@ void TfrmKennlinienAuswerten::FormActivate()
             grdTabelleKennlinien->setCellColor(8 + 41 * i + k, 0, farben[i]);
         }
     }
-    trkMaximum->setMaximum(trackbarGrenze());
+    {
+        // The limit is set, not moved by the operator: the axes keep their scale.
+        const QSignalBlocker sperre(trkMaximum);
+        trkMaximum->setMaximum(trackbarGrenze());
+    }
     if (auto *picker = qobject_cast<TfrmKennlinienauswahl *>(FensterVon(QStringLiteral("TfrmKennlinienauswahl"))))
         picker->FormActivate();
     actMaxKurvenExecute();
@@ -455,7 +484,8 @@ void TfrmKennlinienAuswerten::serieUebertragen(int nummer)
         return;
     if (s->name() != m->titel)
         s->setName(m->titel);
-    QPen stift(FarbwertNachFarbe(m->farbe), m->breite, stiftStil(m->stil));
+    // A line wider than one pixel is drawn solid whatever its style.
+    QPen stift(FarbwertNachFarbe(m->farbe), m->breite, m->breite > 1 ? Qt::SolidLine : stiftStil(m->stil));
     if (s->pen() != stift)
         s->setPen(stift);
     s->replace(m->punkte);
@@ -509,17 +539,8 @@ void TfrmKennlinienAuswerten::unterlageZeichnen(QPainter &p, const QRectF &plot)
         const int px = static_cast<int>(std::trunc(m.x)), py = static_cast<int>(std::trunc(m.y));
         if (px == 0 || py == 0)
             continue;
-        QString unterText, oberText;
-        if (chkMausSpannung->isChecked())
-            unterText += ZahlAllgemein(m.u) + QStringLiteral("[V], ");
-        if (chkMausStrom->isChecked())
-            unterText += ZahlAllgemein(m.i) + QStringLiteral("[mA] ");
-        if (chkMausVerlustleistung->isChecked() && modell.kurvenAchsenArt == 1)
-            oberText += ZahlAllgemein(Runden2(m.u * m.i * 0.001)) + QStringLiteral("[W], ");
-        if (chkMausSteilheit->isChecked() && modell.kurvenAchsenArt == -1)
-            oberText += ZahlAllgemein(Runden2(m.s)) + QStringLiteral("[mA/V], ");
-        if (chkMausInnenwiderstand->isChecked() && modell.kurvenAchsenArt == 1)
-            oberText += ZahlAllgemein(Runden1(m.ri)) + QStringLiteral("[kOhm] ");
+        QString oberText, unterText;
+        markierungsTexte(m, oberText, unterText);
         const QColor grund = FarbwertNachFarbe(modell.markierungsFarbe);
         const QFontMetrics fm(p.font());
         for (const auto &[text, y] : {std::pair{oberText, oben + py - 14}, std::pair{unterText, oben + py + 2}}) {
@@ -542,6 +563,23 @@ void TfrmKennlinienAuswerten::unterlageZeichnen(QPainter &p, const QRectF &plot)
     }
 }
 
+void TfrmKennlinienAuswerten::markierungsTexte(const Markierung &m, QString &oberText, QString &unterText) const
+{
+    oberText.clear();
+    unterText.clear();
+    if (chkMausSpannung->isChecked())
+        unterText += ZahlAllgemein(m.u) + QStringLiteral("[V], ");
+    if (chkMausStrom->isChecked())
+        unterText += ZahlAllgemein(m.i) + QStringLiteral("[mA] ");
+    if (chkMausVerlustleistung->isChecked() && modell.kurvenAchsenArt == 1)
+        oberText += ZahlAllgemein(Runden2(m.u * m.i * 0.001)) + QStringLiteral("[W], ");
+    // S and Ri that the click could not form are left out.
+    if (chkMausSteilheit->isChecked() && modell.kurvenAchsenArt == -1 && m.hatS())
+        oberText += ZahlAllgemein(Runden2(m.s)) + QStringLiteral("[mA/V], ");
+    if (chkMausInnenwiderstand->isChecked() && modell.kurvenAchsenArt == 1 && m.hatRi())
+        oberText += ZahlAllgemein(Runden1(m.ri)) + QStringLiteral("[kOhm] ");
+}
+
 // ---- Mouse ---------------------------------------------------------------------------
 
 void TfrmKennlinienAuswerten::crtKennlinieMouseDown(Qt::MouseButtons tasten, int x, int y)
@@ -561,22 +599,51 @@ void TfrmKennlinienAuswerten::crtKennlinieMouseDown(Qt::MouseButtons tasten, int
     }
 }
 
-void TfrmKennlinienAuswerten::crtKennlinieMouseMove(int x, int y)
+void TfrmKennlinienAuswerten::crtKennlinieMouseMove(Qt::MouseButtons tasten, int x, int y)
 {
+    if (ProgrammEndet() || haupt().startLaeuft)
+        return;
     const QRectF p = plotFlaeche();
     const bool innen = x >= p.left() && x <= p.right() && y >= p.top() && y <= p.bottom();
     modell.kreuzX = innen ? x - static_cast<int>(p.left()) : 0;
     modell.kreuzY = innen ? y - static_cast<int>(p.top()) : 0;
     modell.kurvenAchsenArtBerechnen();
     if (modell.kreuzX != 0 && modell.kreuzY != 0) {
-        const QPointF wert = chart->mapToValue(chart->mapFromScene(crtKennlinie->mapToScene(QPoint(x, y))));
+        const QPointF wert = wertBeiPixel(x, y);
         labSpannungAnCursor->setText(ZahlAllgemein(Runden2(wert.x())));
         labStromAnCursor->setText(ZahlAllgemein(Runden2(wert.y())));
     } else {
         labSpannungAnCursor->setText(QStringLiteral("0"));
         labStromAnCursor->setText(QStringLiteral("0"));
     }
+    if (modell.verschiebeModus) {
+        // The copy in series 25 follows the mouse sideways; its currents stay.
+        AuswerteSerie &kopie = modell.serien[24];
+        if (gegriffenerPunkt >= 0 && gegriffenerPunkt < kopie.punkte.size()) {
+            const double u = Runden2(wertBeiPixel(p.left() + modell.kreuzX, p.top()).x());
+            const double versatz = u - kopie.punkte[gegriffenerPunkt].x();
+            for (QPointF &pt : kopie.punkte)
+                pt.setX(pt.x() + versatz);
+            chartAktualisieren(25);
+            return;
+        }
+    } else if ((tasten & Qt::LeftButton) && modell.zeichnenPlatzieren != 1) {
+        if (x < p.left() || x > p.right())
+            modell.bandStart = modell.bandEnde = 0;
+        else
+            modell.bandEnde = x - static_cast<int>(p.left());
+    }
     crtKennlinie->viewport()->update();
+}
+
+QPointF TfrmKennlinienAuswerten::wertBeiPixel(double x, double y) const
+{
+    return chart->mapToValue(chart->mapFromScene(crtKennlinie->mapToScene(QPoint(qRound(x), qRound(y)))));
+}
+
+QPointF TfrmKennlinienAuswerten::pixelVonWert(const QPointF &wert) const
+{
+    return crtKennlinie->mapFromScene(chart->mapToScene(chart->mapToPosition(wert)));
 }
 
 // ---- Handlers ------------------------------------------------------------------------
@@ -693,6 +760,17 @@ void TfrmKennlinienAuswerten::actFadenkreuztabelleLoeschenExecute()
         modell.markierungen[i].y = 0.0;
     }
     chartAktualisieren();
+}
+
+QGroupBox *TfrmKennlinienAuswerten::radioGruppe(QWidget *eltern, const char *name, const QString &titel,
+                                                const QStringList &eintraege)
+{
+    auto *g = benannt(new QGroupBox(titel, eltern), name);
+    g->setProperty("vclKlasse", QStringLiteral("TRadioGroup"));
+    auto *l = new QVBoxLayout(g);
+    for (const QString &e : eintraege)
+        l->addWidget(new QRadioButton(e, g));
+    return g;
 }
 
 int TfrmKennlinienAuswerten::gruppenIndex(const QGroupBox *gruppe)

@@ -4,6 +4,7 @@
 // the six tabs whose grids and controls the analyses of the window use. Shown without
 // blocking; one instance for the whole run.
 #include "tester/curves/auswertechart.h"
+#include "tester/curves/auswertungsrechnung.h"
 
 #include <QDialog>
 #include <QList>
@@ -18,6 +19,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QLineSeries;
+class QBarSeries;
+class QBarSet;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -25,6 +28,7 @@ class QSlider;
 class QSpinBox;
 class QTabWidget;
 class QValueAxis;
+class QVBoxLayout;
 
 class TfrmKennlinienAuswerten : public QDialog {
     Q_OBJECT
@@ -45,15 +49,47 @@ public:
     void btnLadenMessdatenClick();
     void btnZwischenablageClick();
     void crtKennlinieMouseDown(Qt::MouseButtons tasten, int x, int y);
-    void crtKennlinieMouseMove(int x, int y);
+    void crtKennlinieMouseMove(Qt::MouseButtons tasten, int x, int y);
     void btnOKClick();
     void chkAutoscaleClick();
     void chkGitterlinienClick();
     void actFadenkreuztabelleLoeschenExecute();
-    // Joined by the issues of scaling, the curve tracer and the track bar.
-    void trkMaximumChange() {}
+    // Joined by the issues of scaling and the curve tracer.
     void actSkalierenExecute() {}
     void actMaxKurvenExecute() {}
+    // Chart interaction and markers.
+    void crtKennlinieClickSeries(int nummer, int punktIndex, int x, int y);
+    void crtKennlinieClick();
+    void chtRepaintExecute();
+    void btnHintergrundfarbeClick();
+    void btnMaximizeClick();
+    void trkMaximumChange();
+    void btnDruckenClick();
+    // The colour dialog ColorDialog1: false (nothing changed) when cancelled.
+    bool farbeWaehlen(int &farbwert);
+    // The series (1..25) and its point index under a click in chart pixels; false for none.
+    bool serieBeiKlick(int x, int y, int &nummer, int &punktIndex) const;
+    // Axis values at chart pixels and back.
+    QPointF wertBeiPixel(double x, double y) const;
+    QPointF pixelVonWert(const QPointF &wert) const;
+    // Constructed curves and the polynomial function.
+    void FunktionBildenExecute();
+    void btnKennlinieSteilheitClick();
+    void btnVerlustleistungshyperbelClick();
+    void btnWiderstandsgeradeClick();
+    void Button1Click();
+    void Button2Click();
+    void updSystemNrClick();
+    // Distortion analysis.
+    void updSystemNrKlirrClick();
+    void UpDownKennlinieNrKlirrClick();
+    void btnInKennlinieKlirrClick();
+    void btnKlirrfaktorRechnenClick();
+    // Heading of an evaluation: requested name (data tube name) when a comparison tube was
+    // followed, else the data tube name.
+    static QString UeberschriftAusRoehre();
+    // The picker's value table as numbers.
+    QList<Auswerterechnung::Wertepunkt> wertetabelle() const;
     // Curve CSV file.
     void btnBildSpeichernClick();
     bool BildSpeichernCSVExecute();
@@ -66,9 +102,13 @@ public:
     void chartAktualisieren(int nummer = 0);
     // The plot area in chart pixels.
     QRectF plotFlaeche() const;
+    // A radio group (a group box the language files address as "TRadioGroup") with its items.
+    static QGroupBox *radioGruppe(QWidget *eltern, const char *name, const QString &titel, const QStringList &eintraege);
     // Index of a radio group's checked button (-1 none) and its choice.
     static int gruppenIndex(const QGroupBox *gruppe);
     static void gruppenIndexSetzen(QGroupBox *gruppe, int index);
+    // The two label lines of a marker as the chart shows them now.
+    void markierungsTexte(const Markierung &m, QString &oberText, QString &unterText) const;
     // Lines of the remarks memo (none for an empty memo).
     QStringList bemerkungsZeilen() const;
     // The track-bar current limit.
@@ -108,17 +148,60 @@ public:
     QLineEdit *edtMessungNummer = nullptr;
     QLabel *labSynchroTubeStockRName = nullptr;
     QLabel *labSpannungAnCursor = nullptr, *labStromAnCursor = nullptr;
+    QPushButton *btnHintergrundfarbe = nullptr, *btnDrucken = nullptr;
+    QGroupBox *grpSpezielleKurven = nullptr, *grpVergleichZweiSysteme = nullptr;
+    QLabel *labSystemNr = nullptr;
+    QPushButton *btnVerlustleistungshyperbel = nullptr, *btnWiderstandsgerade = nullptr;
+    QLineEdit *edtRa = nullptr, *edtUb = nullptr;
+    QPushButton *Button1 = nullptr, *Button2 = nullptr;
+    // "Klirrfaktor".
+    QLabel *labSystemNrKlirr = nullptr, *labKennlinieNr = nullptr;
+    QSpinBox *updSystemNrKlirr = nullptr, *UpDownKennlinieNrKlirr = nullptr;
+    QLineEdit *edtRA2 = nullptr;
+    QCheckBox *chkUebertrager = nullptr, *chkWiderstand = nullptr;
+    QPushButton *btnInKennlinieKlirr = nullptr, *btnKlirrfaktorRechnen = nullptr;
+    QLabel *labGesamtklirrfaktor = nullptr, *labG1Gleichspannung = nullptr, *labG1Wechselspannung = nullptr;
+    QLabel *labKathodenwiderstand = nullptr, *labIaRuhe = nullptr, *labIg2Ruhe = nullptr, *labIkRuhe = nullptr;
+    QLabel *labUbetrieb = nullptr, *labUa = nullptr, *labVerstaerkung = nullptr, *labDynamischeSteilheit = nullptr;
+    QLabel *labWechselstromleistung = nullptr, *labAnodenverlustleistung = nullptr;
+    QChart *crtKlirrfaktor = nullptr;
+    QBarSeries *SeriesKlirrfaktor = nullptr;
+    // Window state of the chart interaction.
+    Auswerterechnung::Polynomfit polynomfit;
+    int entfernterPunktFlag = 0;
+    QPointF entfernterPunkt;
+    int gegriffenerPunkt = 0;
+    QString steigungsQuelleTitel;
+    int steigungsZiel = 23;
+    int farbdialogFarbe = 0; // the colour ColorDialog1 holds
+    int gespeicherteHoehe = 0; // window height before "<>"
     // "CurveTrace".
     GridWidget *grdUg1 = nullptr, *grdUa = nullptr, *grdUg2 = nullptr, *grdUg3 = nullptr, *grdUh = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
     void aufbauen();
     void unterlageZeichnen(QPainter &p, const QRectF &plot);
     void serieUebertragen(int nummer);
+    void spezielleKurvenAufbauen(QWidget *seite, QVBoxLayout *l);
+    // The number of an edit or label; a message and false when it is no number (named by
+    // feld) or 0 (message text nullMeldung).
+    bool zahlUngleichNull(const QString &text, const QString &feld, int nullMeldung, double &wert) const;
+    void klirrAufbauen(QWidget *seite);
+    void popupAktion(int item, int nummer, int punktIndex, double px, double py);
+    void pickerTabelleFuellen(const AuswerteSerie &s, const QString &leereSpannung);
+    void zweiSystemeVergleichen(const QString &art, int bemerkung);
+    // Puts one curve of the curve set into a series through the picker.
+    bool ueberPickerHinzufuegen(const QString &art, int system, int kurve, const QString &strom, int ziel,
+                                const QString &name);
+    bool m_popupBeiDruck = false;
+    // grdUg1's row height and column width as created; "<>" restores the sweep grids to them.
+    int m_sweepZeilenhoehe = 0, m_sweepSpaltenbreite = 0;
+    QSize m_gespeicherteGroesse, m_gespeicherteChartGroesse;
     void achsenUebertragen();
     std::unique_ptr<AuswerteKurvenSerie> m_kurvenSerien[Auswertung::kSerien];
     QString m_letzteImportDatei; // the open dialog's previous file

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,6 +36,17 @@ TfrmKennlinienCsvZurueckladen::TfrmKennlinienCsvZurueckladen(QWidget *parent)
         seite->addWidget(c);
         return c;
     };
+    // Beside the target list: which series carry the dissipation hyperbola and the load line.
+    auto *seitenLabels = new QWidget(this);
+    const int zeilenhoehe = grdKopierenNach->verticalHeader()->defaultSectionSize();
+    seitenLabels->setFixedSize(45, grdKopierenNach->height());
+    const std::pair<const char *, const char *> labels[] = {{"labPVmax", "PVmax"}, {"labRA", "RA"}};
+    for (int i = 0; i < 2; ++i) {
+        auto *lb = new QLabel(QString::fromLatin1(labels[i].second), seitenLabels);
+        lb->setObjectName(QString::fromLatin1(labels[i].first));
+        lb->setGeometry(2, (21 + i) * zeilenhoehe + 2, 43, zeilenhoehe);
+    }
+    listen->addWidget(seitenLabels, 0, Qt::AlignTop);
     edtRName = feld("edtRName", QStringLiteral("Röhre:"));
     chkRName = kasten("chkRName", QStringLiteral("Röhre_"), false);
     edtMessungNummer = feld("edtMessungNummer", QStringLiteral("#ID:"));

@@ -154,6 +154,7 @@ TfrmKennlinienAuswerten *TfrmKennlinienauswahl::auswertung() const
 void TfrmKennlinienauswahl::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
+    QCoreApplication::instance()->installEventFilter(this);
     FormActivate();
 }
 
@@ -344,6 +345,23 @@ void TfrmKennlinienauswahl::keyPressEvent(QKeyEvent *e)
     QDialog::keyPressEvent(e);
 }
 
+bool TfrmKennlinienauswahl::eventFilter(QObject *o, QEvent *e)
+{
+    // Key preview: Insert and Delete act on the table whichever control of the window has
+    // the focus, also a cell being edited (its edit is taken over first).
+    if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(o);
+        const int taste = static_cast<QKeyEvent *>(e)->key();
+        if ((w == this || isAncestorOf(w)) && (taste == Qt::Key_Insert || taste == Qt::Key_Delete)) {
+            if (w != grdWertetabelle && grdWertetabelle->isAncestorOf(w))
+                grdWertetabelle->setFocus();
+            if (FormKeyDown(taste))
+                return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
 void TfrmKennlinienauswahl::UpDownLinienbreiteClick()
 {
     labLinienbreitePixel->setText(QString::number(UpDownLinienbreite->value()));
@@ -356,6 +374,7 @@ void TfrmKennlinienauswahl::btnOKClick()
 
 void TfrmKennlinienauswahl::done(int r)
 {
+    QCoreApplication::instance()->removeEventFilter(this);
     m_ersteAktivierung = 0;
     QDialog::done(r);
 }

@@ -37,6 +37,10 @@ struct AuswerteSerie {
 struct Markierung {
     double u = 0.0, i = 0.0, s = 0.0, ri = 0.0; // readouts: V, mA, mA/V, kOhm
     double x = 0.0, y = 0.0;                    // pixels from the plot area's top-left corner
+    // S and Ri exist only where the click could form them; 0 marks one that is unset (also
+    // in the curve CSV file).
+    bool hatS() const { return s != 0.0; }
+    bool hatRi() const { return ri != 0.0; }
 };
 
 struct AuswerteAchsen {

@@ -71,6 +71,13 @@ void AuswerteChartView::mousePressEvent(QMouseEvent *e)
         mausGedrueckt(e);
 }
 
+void AuswerteChartView::mouseReleaseEvent(QMouseEvent *e)
+{
+    QChartView::mouseReleaseEvent(e);
+    if (mausLosgelassen)
+        mausLosgelassen(e);
+}
+
 void AuswerteChartView::leaveEvent(QEvent *e)
 {
     QChartView::leaveEvent(e);

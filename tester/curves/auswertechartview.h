@@ -17,6 +17,7 @@ public:
     std::function<void(QPainter &, const QRectF &)> unterlage;
     std::function<void(QMouseEvent *)> mausBewegt;
     std::function<void(QMouseEvent *)> mausGedrueckt;
+    std::function<void(QMouseEvent *)> mausLosgelassen;
     std::function<void()> mausVerlassen;
 
     // The series layer must be drawn again at the next paint.
@@ -30,6 +31,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
     void leaveEvent(QEvent *e) override;
 
 private:

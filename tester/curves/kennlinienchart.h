@@ -16,3 +16,4 @@ QValueAxis *ChartAchseX(const QChart *chart);
 QValueAxis *ChartAchseY(const QChart *chart);
 // 255 red, 16711680 blue, 32768 green.
 QColor FarbwertNachFarbe(int farbwert);
+int FarbeNachFarbwert(const QColor &farbe);

@@ -30,9 +30,11 @@
 #include "tester/curves/TfrmAG2Kennl.h"
 #include "tester/special/TfrmStapelEndlosschleife.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/curves/TfrmKennlinienAuswertenPopUp.h"
 #include "tester/curves/TfrmKennlinienCsvZurueckladen.h"
 #include "tester/curves/TfrmKennlinienKopieAuswahl.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
+#include "tester/curves/TfrmValdrix_KennlinienFormatierung.h"
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
 #include "tester/special/TfrmValdrixStabi.h"
 #include "tester/special/TfrmValdrixNixie.h"
@@ -140,6 +142,8 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmKennlinienauswahl"), [] { return new TfrmKennlinienauswahl; }},
         {QStringLiteral("TfrmKennlinienKopieAuswahl"), [] { return new TfrmKennlinienKopieAuswahl; }},
         {QStringLiteral("TfrmKennlinienCsvZurueckladen"), [] { return new TfrmKennlinienCsvZurueckladen; }},
+        {QStringLiteral("TfrmKennlinienAuswertenPopUp"), [] { return new TfrmKennlinienAuswertenPopUp; }},
+        {QStringLiteral("TfrmValdrix_KennlinienFormatierung"), [] { return new TfrmValdrix_KennlinienFormatierung; }},
         {QStringLiteral("TfrmValdrix_Zudadidavoriz"), [] { return new TfrmValdrix_Zudadidavoriz; }},
     };
     return tabelle;

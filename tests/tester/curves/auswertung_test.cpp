@@ -3,7 +3,7 @@
 // recorded, the curve CSV export and re-import (byte-stable round trip, python's reading),
 // the F3 hand-over of a curve file, the ".KPA" file, shifted mappings, and the chart's
 // cached series layer.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/curves/auswertefenster.h"
 
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/TfrmKennlinienCsvZurueckladen.h"
@@ -28,17 +28,8 @@
 
 namespace {
 
-class Auswertung : public ProgrammMitRoehre {
+class Auswertung : public AuswerteFensterTest {
 protected:
-    void SetUp() override
-    {
-        ProgrammMitRoehre::SetUp();
-        laden(QStringLiteral("EF80"));
-        a = Auswertefenster();
-        ASSERT_TRUE(a);
-        a->show();
-        QCoreApplication::processEvents();
-    }
     // Known G1 curves of system 1: 41 points, some without current (-99) or at 0.
     void g1Kurven()
     {
@@ -66,7 +57,6 @@ protected:
         a->btnBildSpeichern->click();
         return pfad;
     }
-    TfrmKennlinienAuswerten *a = nullptr;
 };
 
 QList<QPointF> mitStrom(int c)

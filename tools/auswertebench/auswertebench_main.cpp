@@ -1,0 +1,121 @@
+// auswertebench: how long the evaluation chart takes to draw 25 series of 1000 points, for a
+// full repaint (the series drawn again) and for a repaint after a mouse move (only the cross
+// and band over the cached series layer), against a bare QChartView with the same series,
+// size and axes repainting in full. Both are drawn in turn in the same run; the medians and
+// their ratios are printed.
+//   auswertebench [rounds]      (default 30; run under xvfb-run or QT_QPA_PLATFORM=offscreen)
+// Targets: full repaint <= 1.5 bare repaints, mouse-move repaint <= 1.0 bare repaint.
+#include "common/meldungstexte.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/curves/auswertechartview.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QElapsedTimer>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kSerien = 25;
+constexpr int kPunkte = 1000;
+
+// Curve n of a family: a rising three-halves law over 0..400 V.
+QList<QPointF> kurve(int n)
+{
+    QList<QPointF> p;
+    p.reserve(kPunkte);
+    for (int i = 0; i < kPunkte; ++i) {
+        const double u = 400.0 * i / (kPunkte - 1);
+        p.append(QPointF(u, 0.002 * (n + 1) * std::pow(u, 1.5) / 20.0 + 0.3 * std::sin(i * 0.05 + n)));
+    }
+    return p;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Draws the view into a picture the size of its viewport, as a paint of the window does.
+double zeichnen(QWidget *viewport)
+{
+    QPixmap bild(viewport->size());
+    QElapsedTimer t;
+    t.start();
+    viewport->render(&bild);
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int runden = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
+    StandardTexteSetzen();
+
+    TfrmKennlinienAuswerten fenster;
+    fenster.show();
+    for (int n = 1; n <= kSerien; ++n) {
+        AuswerteSerie &s = *fenster.modell.serie(n);
+        s.punkte = kurve(n);
+        s.titel = QStringLiteral("Kurve %1").arg(n);
+        s.inLegende = true;
+        fenster.chartAktualisieren(n);
+    }
+    QCoreApplication::processEvents();
+    AuswerteChartView *ansicht = fenster.crtKennlinie;
+
+    // The bare chart: the same series, size and axis ranges.
+    auto *chart = new QChart;
+    auto *x = new QValueAxis;
+    auto *y = new QValueAxis;
+    x->setRange(fenster.achseUnten->min(), fenster.achseUnten->max());
+    y->setRange(fenster.achseLinks->min(), fenster.achseLinks->max());
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (int n = 1; n <= kSerien; ++n) {
+        auto *s = new QLineSeries;
+        s->replace(kurve(n));
+        s->setName(QStringLiteral("Kurve %1").arg(n));
+        chart->addSeries(s);
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+    QChartView bar(chart);
+    bar.resize(ansicht->size());
+    bar.show();
+    QCoreApplication::processEvents();
+
+    std::vector<double> voll, maus, nackt;
+    const QRectF plot = ansicht->plotFlaeche();
+    const int serienVorher = ansicht->serienZeichnungen();
+    for (int r = 0; r < runden; ++r) {
+        nackt.push_back(zeichnen(bar.viewport()));
+        ansicht->serienNeu();
+        voll.push_back(zeichnen(ansicht->viewport()));
+        const QPointF stelle = plot.topLeft() + QPointF(plot.width() * (r % 10 + 1) / 12.0, plot.height() / 2);
+        QMouseEvent e(QEvent::MouseMove, stelle, ansicht->viewport()->mapToGlobal(stelle), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(ansicht->viewport(), &e);
+        maus.push_back(zeichnen(ansicht->viewport()));
+    }
+    const int serienZeichnungen = ansicht->serienZeichnungen() - serienVorher;
+    const double n = median(nackt), v = median(voll), m = median(maus);
+    std::printf("%d series x %d points, %d rounds, viewport %dx%d\n", kSerien, kPunkte, runden, ansicht->viewport()->width(),
+                ansicht->viewport()->height());
+    std::printf("bare QChartView repaint      %8.2f ms\n", n);
+    std::printf("evaluation chart full repaint %8.2f ms  ratio %.2f (target <= 1.5)\n", v, v / n);
+    std::printf("evaluation chart mouse move   %8.2f ms  ratio %.2f (target <= 1.0)\n", m, m / n);
+    std::printf("series layers drawn: %d for %d full repaints (mouse moves draw none)\n", serienZeichnungen, runden);
+    return 0;
+}
