@@ -39,21 +39,11 @@ TfrmValdrixStabi::TfrmValdrixStabi(QWidget *parent) : GlimmFenster(parent)
 {
     setObjectName(QStringLiteral("TfrmValdrixStabi"));
     setWindowTitle(QStringLiteral("Stabi/Glimmlampe"));
-    auto *titel = new QLabel(QStringLiteral("Glimmstabi und Glimmlampen - Tester"), this);
-    titel->setObjectName(QStringLiteral("Label1"));
-    QFont f = titel->font();
-    f.setPointSize(f.pointSize() + 4);
-    f.setBold(true);
-    titel->setFont(f);
-    haupt->insertWidget(0, titel);
-    auto *hinweis = new QPlainTextEdit(this);
-    hinweis->setObjectName(QStringLiteral("Memo1"));
-    hinweis->setReadOnly(true);
-    hinweis->setPlainText(QStringLiteral("zwischen Stift 9 und 10 ist ein Vorwiderstand zu schalten. Stifte 9 und 10 der \n"
-                                         "Röhrenfassung dürfen nicht mit dem Valdrix verbunden sein (ext. Fassungsbox oder \n"
-                                         "eingebaute Fassungen unterbrechen)"));
-    hinweis->setMaximumHeight(64);
-    haupt->insertWidget(1, hinweis);
+    kopf(QStringLiteral("Glimmstabi und Glimmlampen - Tester"),
+         QStringLiteral("zwischen Stift 9 und 10 ist ein Vorwiderstand zu schalten. Stifte 9 und 10 der \n"
+                        "Röhrenfassung dürfen nicht mit dem Valdrix verbunden sein (ext. Fassungsbox oder \n"
+                        "eingebaute Fassungen unterbrechen)"),
+         64);
 
     edtBetriebsspannung = vorgabeEdit("edtBetriebsspannung", QStringLiteral("Betriebsspannung: (max.Zündspannung)"),
                                       QStringLiteral("[V]"), 0, QStringLiteral("0,0"));

@@ -28,21 +28,11 @@ TfrmValdrixZDiode::TfrmValdrixZDiode(QWidget *parent) : GlimmFenster(parent)
 {
     setObjectName(QStringLiteral("TfrmValdrixZDiode"));
     setWindowTitle(QStringLiteral("Z-Diode-Test"));
-    auto *titel = new QLabel(QStringLiteral("Zenerdioden - Tester"), this);
-    titel->setObjectName(QStringLiteral("Label1"));
-    QFont f = titel->font();
-    f.setPointSize(f.pointSize() + 4);
-    f.setBold(true);
-    titel->setFont(f);
-    haupt->insertWidget(0, titel);
-    auto *hinweis = new QPlainTextEdit(this);
-    hinweis->setObjectName(QStringLiteral("Memo1"));
-    hinweis->setReadOnly(true);
-    hinweis->setPlainText(QStringLiteral("zwischen Stift 9 und 10 ist ein Vorwiderstand zu schalten. Die Zenerdiode ist an Stift 1 \n"
-                                         "und 2 anzuschließen (siehe Sockelanschlussbild).\n\n"
-                                         "Für diese Messung benötigen Sie eine G3-Karte ab Version 6"));
-    hinweis->setMaximumHeight(80);
-    haupt->insertWidget(1, hinweis);
+    kopf(QStringLiteral("Zenerdioden - Tester"),
+         QStringLiteral("zwischen Stift 9 und 10 ist ein Vorwiderstand zu schalten. Die Zenerdiode ist an Stift 1 \n"
+                        "und 2 anzuschließen (siehe Sockelanschlussbild).\n\n"
+                        "Für diese Messung benötigen Sie eine G3-Karte ab Version 6"),
+         80);
 
     edtZ_Pmax = vorgabeEdit("edtZ_Pmax", QStringLiteral("Pmax"), QStringLiteral("[W]"), 0, QStringLiteral("0,0"));
     edtZ_Ustab = vorgabeEdit("edtZ_Ustab", QStringLiteral("Ustab"), QStringLiteral("[V]"), 1, QStringLiteral("0,0"));

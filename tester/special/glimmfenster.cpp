@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QValueAxis>
@@ -135,6 +136,23 @@ void GlimmFenster::done(int ergebnis)
         FormClose();
     }
     QDialog::done(ergebnis);
+}
+
+void GlimmFenster::kopf(const QString &titel, const QString &hinweis, int hoehe)
+{
+    auto *label = new QLabel(titel, this);
+    label->setObjectName(QStringLiteral("Label1"));
+    QFont f = label->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    label->setFont(f);
+    haupt->insertWidget(0, label);
+    auto *memo = new QPlainTextEdit(this);
+    memo->setObjectName(QStringLiteral("Memo1"));
+    memo->setReadOnly(true);
+    memo->setPlainText(hinweis);
+    memo->setMaximumHeight(hoehe);
+    haupt->insertWidget(1, memo);
 }
 
 void GlimmFenster::konvention(const QString &traceName)

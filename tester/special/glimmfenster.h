@@ -82,6 +82,8 @@ protected:
     QGridLayout *vorgaben = nullptr;
     QVBoxLayout *ergebnisse = nullptr;
     QVBoxLayout *haupt = nullptr;
+    // The heading and the read-only hint memo above the groups.
+    void kopf(const QString &titel, const QString &hinweis, int hoehe);
     void tabelleLeeren();
     void laufBeginnen();
     void laufBeenden();

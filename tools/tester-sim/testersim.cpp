@@ -108,6 +108,25 @@ bool RoehreNachModell(const std::string &modell, const std::vector<double> &z, R
     return true;
 }
 
+namespace {
+// A glow device or diode without heater (a two-pole: anode on pin 1, cathode on pin 2).
+Roehre GlimmRoehre(Roehre::Glimm::Art art, const char *profil, double zuendVolt, double brennVolt, double innenOhm,
+               double loeschMa, double vorwiderstandOhm)
+{
+    Roehre r;
+    r.profil = profil;
+    r.heizspannungNenn = 0.0;
+    r.pins = PinBelegung{2, 1, 0, 0, 0, 0, 0};
+    r.glimm.art = art;
+    r.glimm.zuendVolt = zuendVolt;
+    r.glimm.brennVolt = brennVolt;
+    r.glimm.innenOhm = innenOhm;
+    r.glimm.loeschMa = loeschMa;
+    r.glimm.vorwiderstandOhm = vorwiderstandOhm;
+    return r;
+}
+} // namespace
+
 Roehre RoehreNachProfil(const std::string &name)
 {
     Roehre r;
@@ -146,21 +165,11 @@ Roehre RoehreNachProfil(const std::string &name)
         r = ZDiodeModell(10.0, 2.0, 470.0);
         r.profil = name;
     } else if (name == "ZM1020") {
-        r.profil = name;
-        r.heizspannungNenn = 0.0;
-        r.glimm.art = Roehre::Glimm::Nixie;
-        r.glimm.zuendVolt = 150.0;
-        r.glimm.brennVolt = 140.0;
-        r.glimm.vorwiderstandOhm = 33000.0;
+        r = GlimmRoehre(Roehre::Glimm::Nixie, "ZM1020", 150.0, 140.0, 0.0, 0.0, 33000.0);
         for (int linie = 1; linie <= 17; ++linie)
             r.glimm.linienBrennVolt.push_back(140.0 + 0.5 * linie);
     } else if (name == "Dekatron") {
-        r.profil = name;
-        r.heizspannungNenn = 0.0;
-        r.glimm.art = Roehre::Glimm::Dekatron;
-        r.glimm.zuendVolt = 350.0;
-        r.glimm.brennVolt = 190.0;
-        r.glimm.vorwiderstandOhm = 82000.0;
+        r = GlimmRoehre(Roehre::Glimm::Dekatron, "Dekatron", 350.0, 190.0, 0.0, 0.0, 82000.0);
         r.glimm.positionen = 10;
         r.glimm.positionsFaktor.assign(10, 1.0);
         r.glimm.positionsFaktor[7] = 0.6;
@@ -168,33 +177,15 @@ Roehre RoehreNachProfil(const std::string &name)
     return r;
 }
 
-namespace {
-// A two-pole glow device or diode with its anode on pin 1 and cathode on pin 2.
-Roehre Zweipol(Roehre::Glimm::Art art, const char *profil, double zuendVolt, double brennVolt, double innenOhm,
-               double loeschMa, double vorwiderstandOhm)
-{
-    Roehre r;
-    r.profil = profil;
-    r.heizspannungNenn = 0.0;
-    r.pins = PinBelegung{2, 1, 0, 0, 0, 0, 0};
-    r.glimm.art = art;
-    r.glimm.zuendVolt = zuendVolt;
-    r.glimm.brennVolt = brennVolt;
-    r.glimm.innenOhm = innenOhm;
-    r.glimm.loeschMa = loeschMa;
-    r.glimm.vorwiderstandOhm = vorwiderstandOhm;
-    return r;
-}
-} // namespace
 
 Roehre StabiModell(double zuendVolt, double brennVolt, double innenOhm, double loeschMa, double vorwiderstandOhm)
 {
-    return Zweipol(Roehre::Glimm::Stabi, "Stabi", zuendVolt, brennVolt, innenOhm, loeschMa, vorwiderstandOhm);
+    return GlimmRoehre(Roehre::Glimm::Stabi, "Stabi", zuendVolt, brennVolt, innenOhm, loeschMa, vorwiderstandOhm);
 }
 
 Roehre ZDiodeModell(double zVolt, double innenOhm, double vorwiderstandOhm)
 {
-    return Zweipol(Roehre::Glimm::ZDiode, "ZDiode", 0.0, zVolt, innenOhm, 0.0, vorwiderstandOhm);
+    return GlimmRoehre(Roehre::Glimm::ZDiode, "ZDiode", 0.0, zVolt, innenOhm, 0.0, vorwiderstandOhm);
 }
 
 Simulator::Simulator(Optionen optionen) : m_opt(optionen)
