@@ -240,6 +240,9 @@ int TfrmValdrixNixie::wartezeit() const
 bool TfrmValdrixNixie::wartenGeprueft(int ms)
 {
     WartenMs(ms);
+    // Closed meanwhile: the close switched everything off; the symbol goes no further.
+    if (!m_offen)
+        return false;
     TfrmHaupt *h = frmHaupt();
     if (h && AbbruchStatusPruefen(h->pruefUmgebung()) == 1)
         return false;

@@ -165,6 +165,7 @@ void TfrmValdrixStabi::btnMessenClick()
     // Common start.
     MidiSenden(63, 0);
     laufBeginnen();
+    stoppMelden = true;
     schaltung().anodeBehalten = 0;
     v.abbruchcode = 0;
     v.aktiverErhoehungswert = 0.0;
@@ -374,6 +375,10 @@ void TfrmValdrixStabi::lauf()
         anlegen(spannung);
         for (int i = 0; i < wartenAnzahl; ++i) {
             WartenMs(g.delayMittel);
+            if (stopp) {
+                manuell();
+                return;
+            }
             if (v.abbruchcode == Abbruch::kVersorgung) {
                 h->MeldungStilFehler();
                 h->Meldung(QStringLiteral("abort: Current to high"));

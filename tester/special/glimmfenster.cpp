@@ -270,6 +270,15 @@ bool GlimmFenster::abbruch()
 bool GlimmFenster::warten(int ms)
 {
     WartenMs(ms);
+    // A stop during the wait ends the run before it switches anything more.
+    if (stopp) {
+        if (stoppMelden)
+            if (TfrmHaupt *h = frmHaupt()) {
+                h->MeldungStilNormal();
+                h->Meldung(QStringLiteral("abort manual"));
+            }
+        return true;
+    }
     return abbruch();
 }
 

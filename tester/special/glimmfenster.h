@@ -49,6 +49,7 @@ public:
     double istab = 0.0;    // mA, the last point
     int zeile = 0;         // row counter of the table
     bool stopp = false;    // stop request
+    bool stoppMelden = false; // a stop seen in a wait is logged
 
     // The resistors of the choice; its text as a number.
     double vorwiderstandText() const;
@@ -61,8 +62,9 @@ public:
     // True when the run must end: a negative abort code (logged and switched off by the
     // shared check where it is one of its codes).
     static bool abbruch();
-    // Waits ms and checks the abort code afterwards (true: end).
-    static bool warten(int ms);
+    // Waits ms, then true when the run must end: the stop request (closing the window, the
+    // dialog's abort; logged as "abort manual" where stopMelden is set) or the abort code.
+    bool warten(int ms);
     // The pins 1..8 of system 1 by the pin-rail table; wert maps a rail to its relay value;
     // the texts are the message numbers of the log line (pin, on rail, laid); schienenZahl
     // maps the rail to the number the log shows (its name is that of the rail itself).

@@ -111,7 +111,7 @@ bool RoehreNachModell(const std::string &modell, const std::vector<double> &z, R
 namespace {
 // A glow device or diode without heater (a two-pole: anode on pin 1, cathode on pin 2).
 Roehre GlimmRoehre(Roehre::Glimm::Art art, const char *profil, double zuendVolt, double brennVolt, double innenOhm,
-               double loeschMa, double vorwiderstandOhm)
+                   double loeschMa, double vorwiderstandOhm)
 {
     Roehre r;
     r.profil = profil;
@@ -160,7 +160,6 @@ Roehre RoehreNachProfil(const std::string &name)
     } else if (name == "0A2") {
         r = StabiModell(170.0, 150.0, 150.0, 1.0, 4700.0);
         r.profil = name;
-        r.pins = PinBelegung{2, 1, 0, 0, 0, 0, 0};
     } else if (name == "Z10") {
         r = ZDiodeModell(10.0, 2.0, 470.0);
         r.profil = name;
@@ -176,7 +175,6 @@ Roehre RoehreNachProfil(const std::string &name)
     }
     return r;
 }
-
 
 Roehre StabiModell(double zuendVolt, double brennVolt, double innenOhm, double loeschMa, double vorwiderstandOhm)
 {

@@ -120,6 +120,35 @@ TEST_F(AnzeigeAmSimulator, NixieSeriesStopsOnEsc)
     n->close();
 }
 
+TEST_F(AnzeigeAmSimulator, ClosingDuringASeriesSwitchesNothingOnAgain)
+{
+    einsetzen(QStringLiteral("ZM1020"));
+    TfrmValdrixNixie *n = zeigen(nixie());
+    ASSERT_NE(n, nullptr);
+    n->swiDelay->setIndex(0);
+    std::size_t beimSchliessen = 0;
+    QTimer wache;
+    wache.setInterval(0);
+    QObject::connect(&wache, &QTimer::timeout, [&] {
+        if (beimSchliessen == 0 && !n->grdNixie->cell(2, 2).isEmpty()) {
+            beimSchliessen = sim.protokoll().size();
+            n->close();
+        }
+    });
+    wache.start();
+    sim.protokollLeeren();
+    n->btnAlleTesten->click();
+    wache.stop();
+    ASSERT_GT(beimSchliessen, 0u);
+    // From the close's all-off on, nothing but all-off commands.
+    const std::vector<Befehl> p = sim.protokoll();
+    const std::size_t aus = befehlFinden(p, 63, 0, beimSchliessen);
+    ASSERT_LT(aus, p.size());
+    for (std::size_t i = aus; i < p.size(); ++i)
+        EXPECT_EQ(p[i], (Befehl{63, 0})) << i;
+    EXPECT_TRUE(n->grdNixie->cell(2, 4).isEmpty());
+}
+
 TEST_F(AnzeigeAmSimulator, BiquinaryLinesAboveTenAreSkipped)
 {
     laden(QStringLiteral("NIXIE-BI"));
