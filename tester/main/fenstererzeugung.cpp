@@ -36,6 +36,7 @@
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/TfrmValdrix_KennlinienFormatierung.h"
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
+#include "tester/special/TfrmManuell.h"
 #include "tester/special/TfrmValdrixStabi.h"
 #include "tester/special/TfrmValdrixNixie.h"
 #include "tester/special/TfrmValdrixZDiode.h"
@@ -57,6 +58,8 @@
 #include "tester/database/TfrmValdrixDBValdrixListe.h"
 #include "tester/database/TfrmDbaseIndexPrint.h"
 #include "tester/database/TfrmTubestockZusammenstellung.h"
+#include "tester/database/TfrmTubestock_Liste.h"
+#include "tester/database/Tfrmtubestock_Maske.h"
 #include "tester/database/TfrmValdrix_FrageUeberschreiben.h"
 
 #include <QHash>
@@ -110,6 +113,8 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrixDBValdrixListe"), [] { return new TfrmValdrixDBValdrixListe; }},
         {QStringLiteral("TfrmDbaseIndexPrint"), [] { return new TfrmDbaseIndexPrint; }},
         {QStringLiteral("TfrmTubestockZusammenstellung"), [] { return new TfrmTubestockZusammenstellung; }},
+        {QStringLiteral("Tfrmtubestock_Maske"), [] { return new Tfrmtubestock_Maske; }},
+        {QStringLiteral("TfrmTubestock_Liste"), [] { return new TfrmTubestock_Liste; }},
         {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
         {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
         {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},
@@ -119,6 +124,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmOptionen"), [] { return new TfrmOptionen; }},
         {QStringLiteral("TfrmOptionen2"), [] { return new TfrmOptionen2; }},
         {QStringLiteral("TfrmWarten"), [] { return new TfrmWarten; }},
+        {QStringLiteral("TfrmManuell"), [] { return new TfrmManuell; }},
         {QStringLiteral("TfrmValdrixStabi"), [] { return new TfrmValdrixStabi; }},
         {QStringLiteral("TfrmValdrixZDiode"), [] { return new TfrmValdrixZDiode; }},
         {QStringLiteral("TfrmValdrixNixie"), [] { return new TfrmValdrixNixie; }},
