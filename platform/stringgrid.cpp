@@ -1,5 +1,7 @@
 #include "platform/stringgrid.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 MemoryGrid::MemoryGrid(int cols, int rows, int fixedCols, int fixedRows)
@@ -157,4 +159,16 @@ void GridSortieren(StringGrid &grid, int spalte, GridSortArt art, int von, int b
         for (int c = 0; c < spalten; ++c)
             grid.setCell(c, von + i, inhalt[i][c]);
     }
+}
+
+QString GridAlsText(const StringGrid &grid)
+{
+    QString t;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QStringList z;
+        for (int c = 0; c < grid.colCount(); ++c)
+            z.append(grid.cell(c, r));
+        t += z.join(QLatin1Char('\t')) + QLatin1String("\r\n");
+    }
+    return t;
 }

@@ -67,6 +67,9 @@ private:
 
 #include <functional>
 
+// The whole grid as text for the clipboard: cells separated by tabs, rows ended by CR LF.
+QString GridAlsText(const StringGrid &grid);
+
 // How GridSortieren compares the texts of the sort column.
 enum class GridSortArt {
     Alphabetisch, // case-insensitive, ties broken case-sensitively

@@ -18,11 +18,6 @@ bool tracerKurveUebergeben(const QString &art, int system, const QString &strom,
 // The warm-up curve (seconds, mA) and the chart's axis maxima into TfrmZeitverlauf.
 bool zeitverlaufUebernehmen(const QList<QPointF> &punkte, double xMax, double yMax);
 
-// Steps of the measured-data loader not joined yet: the stabiliser window refilled from the
-// loaded curves, and the stored curves drawn into the main-window charts system by system.
-bool stabiFensterFuellen();
-bool kennlinienNeuZeichnen();
-
 // The evaluation window's easy-match kind (its rbnMatchKennlinien: G1 curves; checked as
 // designed while the window is not built), the clearing of its easy-match table with the
 // kind taken over, and the print dialog's group grpPrintjob showing a print job's name.

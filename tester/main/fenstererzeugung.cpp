@@ -38,6 +38,10 @@
 #include "tester/curves/TfrmValdrix_KennlinienFormatierung.h"
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
 #include "tester/special/TfrmManuell.h"
+#include "tester/special/TfrmValdrixStabi.h"
+#include "tester/special/TfrmValdrixNixie.h"
+#include "tester/special/TfrmValdrixZDiode.h"
+#include "tester/special/TfrmValdrixZaehlroehren.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
@@ -123,6 +127,10 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmWarten"), [] { return new TfrmWarten; }},
         {QStringLiteral("TfrmRegenerieren"), [] { return new TfrmRegenerieren; }},
         {QStringLiteral("TfrmManuell"), [] { return new TfrmManuell; }},
+        {QStringLiteral("TfrmValdrixStabi"), [] { return new TfrmValdrixStabi; }},
+        {QStringLiteral("TfrmValdrixZDiode"), [] { return new TfrmValdrixZDiode; }},
+        {QStringLiteral("TfrmValdrixNixie"), [] { return new TfrmValdrixNixie; }},
+        {QStringLiteral("TfrmValdrixZaehlroehren"), [] { return new TfrmValdrixZaehlroehren; }},
         {QStringLiteral("TfrmOptionen_AuswertenRoehre"), [] { return new TfrmOptionen_AuswertenRoehre; }},
         {QStringLiteral("TfrmValdrixRegelung"), [] { return new TfrmValdrixRegelung; }},
         {QStringLiteral("TfrmValdrix_Delay"), [] { return new TfrmValdrix_Delay; }},

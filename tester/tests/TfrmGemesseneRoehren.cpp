@@ -128,14 +128,7 @@ bool TfrmGemesseneRoehren::zeileHinzufuegen(const QStringList &zeile)
 
 void TfrmGemesseneRoehren::btnZwischenablageClick()
 {
-    QString t;
-    for (int r = 0; r < grdGemesseneRoehren->rowCount(); ++r) {
-        QStringList z;
-        for (int c = 0; c < grdGemesseneRoehren->colCount(); ++c)
-            z.append(grdGemesseneRoehren->cell(c, r));
-        t += z.join(QLatin1Char('\t')) + QLatin1String("\r\n");
-    }
-    QApplication::clipboard()->setText(t);
+    QApplication::clipboard()->setText(GridAlsText(*grdGemesseneRoehren));
 }
 
 void TfrmGemesseneRoehren::btnLadenCsvClick()

@@ -12,11 +12,14 @@
 #include "platform/prompt.h"
 #include "platform/uhr.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
+#include "tester/curves/kennlinienumgebung.h"
 #include "tester/curves/kurvensatz.h"
-#include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/roehrendaten.h"
+#include "tester/special/TfrmValdrixStabi.h"
+#include "tester/tests/messlauf.h"
+#include "tester/tests/pruefumgebung.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/gemesseneroehren.h"
@@ -102,6 +105,56 @@ Messdaten TfrmHaupt::messdatenErfassen() const
     return m;
 }
 
+namespace {
+// The stored curves drawn into the main-window charts, system by system, through the
+// recording's own sweep (the redraw flag is set: nothing is switched or measured).
+void kennlinienNeuZeichnen(TfrmHaupt &h)
+{
+    Kurvensatz &ks = kurvensatz();
+    RoehrenDaten &r = roehre();
+    const StringGrid &d = *h.grdRoehrenDaten;
+    const StringGrid &test = h.pruefUmgebung().testRaster();
+    const auto zahl = [&](int s, int zeile) { return TextNachDouble(d.cell(s, zeile)); };
+    for (int s = 1; s <= 3; ++s) {
+        r.aktuellesSystem = s;
+        r.systemart = d.cell(s, RoehrenDatenZeile::kZeileArt);
+        if (r.systemart == QLatin1String("-"))
+            continue;
+        h.GridToGlobalExecute();
+        h.RoehrenDatenPruefenExecute();
+        h.RowInGridSuchenExecute();
+        ks.art = Kurven::kG1;
+        if (test.cell(7, r.systemartZeile) != QLatin1String("nein"))
+            for (int c = 1; c <= 3; ++c) {
+                ks.kurve = c;
+                ks.serieIa = ks.serienIa[s][Kurven::kG1][c];
+                ks.serieIg2 = ks.serienIg2[s][Kurven::kG1][c];
+                ks.zeile = 4 * c + 34;
+                r.ua = zahl(s, ks.zeile);
+                h.KennlinieAufnehmenExecute();
+            }
+        const QString kennlinie = d.cell(s, 51);
+        const int art = kennlinie == QLatin1String("UA/IA") || kennlinie == QLatin1String("UA+UG2/IA") ? Kurven::kA : Kurven::kG2;
+        ks.art = art;
+        if (test.cell(art == Kurven::kA ? 8 : 9, r.systemartZeile) == QLatin1String("nein"))
+            continue;
+        for (int c = 1; c <= 3; ++c) {
+            const int z = ks.parameterZeile[art * 4 + c];
+            ks.kurve = c;
+            ks.zeile = z;
+            r.ua = art == Kurven::kA ? 0.0 : zahl(s, z);
+            r.ug1 = zahl(s, z + 1);
+            r.ug2 = 0.0;
+            r.ug3 = zahl(s, z + 3);
+            h.kennlinienUmgebung().ausgangsAchseMaximum(s, zahl(s, art == Kurven::kA ? 52 : 54));
+            ks.serieIa = ks.serienIa[s][art][c];
+            ks.serieIg2 = ks.serienIg2[s][art][c];
+            h.KennlinieAufnehmenExecute();
+        }
+    }
+}
+} // namespace
+
 void TfrmHaupt::messdatenAnwenden(const Messdaten &m)
 {
     MessdatenZustand &md = pruefung().messdaten;
@@ -150,7 +203,13 @@ void TfrmHaupt::messdatenAnwenden(const Messdaten &m)
             auswahl->grdWertetabelle->setCell(c, 1, QStringLiteral("0"));
             auswahl->grdWertetabelle->setCell(c, 2, QStringLiteral("0"));
         }
-    Anbindung::stabiFensterFuellen();
+    // A stabiliser measurement (system 1): its window shows the loaded points again.
+    roehre().aktuellesSystem = 1;
+    GridToGlobalExecute();
+    RowInGridSuchenExecute();
+    if (pruefUmgebung().testRaster().cell(Testspalte::kStabi, roehre().systemartZeile) == QLatin1String("ja"))
+        if (auto *stabi = qobject_cast<TfrmValdrixStabi *>(FensterVon(QStringLiteral("TfrmValdrixStabi"))))
+            stabi->MessdatenUebernehmen();
     k.acSimulation = m.wechselspannungsSimulation;
 
     if (auto *e = findChild<QPlainTextEdit *>(QStringLiteral("memDruckbemerkungen"))) {
@@ -179,7 +238,7 @@ void TfrmHaupt::messdatenAnwenden(const Messdaten &m)
         KennlinienLegendeExecute();
         ChartXAchseEingangskennlinienBeschriftenExecute();
         k.neuZeichnen = 1;
-        Anbindung::kennlinienNeuZeichnen();
+        kennlinienNeuZeichnen(*this);
         k.neuZeichnen = 0;
     }
 }

@@ -108,6 +108,25 @@ bool RoehreNachModell(const std::string &modell, const std::vector<double> &z, R
     return true;
 }
 
+namespace {
+// A glow device or diode without heater (a two-pole: anode on pin 1, cathode on pin 2).
+Roehre GlimmRoehre(Roehre::Glimm::Art art, const char *profil, double zuendVolt, double brennVolt, double innenOhm,
+                   double loeschMa, double vorwiderstandOhm)
+{
+    Roehre r;
+    r.profil = profil;
+    r.heizspannungNenn = 0.0;
+    r.pins = PinBelegung{2, 1, 0, 0, 0, 0, 0};
+    r.glimm.art = art;
+    r.glimm.zuendVolt = zuendVolt;
+    r.glimm.brennVolt = brennVolt;
+    r.glimm.innenOhm = innenOhm;
+    r.glimm.loeschMa = loeschMa;
+    r.glimm.vorwiderstandOhm = vorwiderstandOhm;
+    return r;
+}
+} // namespace
+
 Roehre RoehreNachProfil(const std::string &name)
 {
     Roehre r;
@@ -138,8 +157,33 @@ Roehre RoehreNachProfil(const std::string &name)
         r.profil = name;
         r.heizwiderstandOhm = 84.0;
         r.heizspannungNenn = 12.6;
+    } else if (name == "0A2") {
+        r = StabiModell(170.0, 150.0, 150.0, 1.0, 4700.0);
+        r.profil = name;
+    } else if (name == "Z10") {
+        r = ZDiodeModell(10.0, 2.0, 470.0);
+        r.profil = name;
+    } else if (name == "ZM1020") {
+        r = GlimmRoehre(Roehre::Glimm::Nixie, "ZM1020", 150.0, 140.0, 0.0, 0.0, 33000.0);
+        for (int linie = 1; linie <= 17; ++linie)
+            r.glimm.linienBrennVolt.push_back(140.0 + 0.5 * linie);
+    } else if (name == "Dekatron") {
+        r = GlimmRoehre(Roehre::Glimm::Dekatron, "Dekatron", 350.0, 190.0, 0.0, 0.0, 82000.0);
+        r.glimm.positionen = 10;
+        r.glimm.positionsFaktor.assign(10, 1.0);
+        r.glimm.positionsFaktor[7] = 0.6;
     }
     return r;
+}
+
+Roehre StabiModell(double zuendVolt, double brennVolt, double innenOhm, double loeschMa, double vorwiderstandOhm)
+{
+    return GlimmRoehre(Roehre::Glimm::Stabi, "Stabi", zuendVolt, brennVolt, innenOhm, loeschMa, vorwiderstandOhm);
+}
+
+Roehre ZDiodeModell(double zVolt, double innenOhm, double vorwiderstandOhm)
+{
+    return GlimmRoehre(Roehre::Glimm::ZDiode, "ZDiode", 0.0, zVolt, innenOhm, 0.0, vorwiderstandOhm);
 }
 
 Simulator::Simulator(Optionen optionen) : m_opt(optionen)
@@ -604,6 +648,9 @@ void Simulator::alleAus()
 {
     const int hb = -1;
     m_modell = Modell{};
+    m_glimmGezuendet = false;
+    m_dekatronPosition = 0;
+    m_fuehrung1 = m_fuehrung2 = false;
     klemmendeRelaisAnwenden();
     aufheizenFolgen();
     anodeFolgen();
@@ -629,6 +676,7 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
     if (befehl >= 1 && befehl <= 10) {
         m.pins[befehl - 1] = wert;
         klemmendeRelaisAnwenden();
+        glimmFuehrungen();
         return;
     }
     switch (befehl) {
@@ -678,6 +726,7 @@ void Simulator::befehlAusfuehren(int befehl, int wert)
     case 62:
         std::fill(std::begin(m.pins), std::end(m.pins), 0);
         klemmendeRelaisAnwenden();
+        glimmFuehrungen();
         break;
     case 63: alleAus(); break;
     default: break;
@@ -768,8 +817,119 @@ void Simulator::stiftmodellHeizen(Messwerte &w) const
     w.ih = HeizstromStiftmodell(m_durchgang, m_modell.pins, w.uh);
 }
 
+Messwerte Simulator::berechnenGlimm() const
+{
+    const Modell &m = m_modell;
+    const Roehre &r = m_opt.roehre;
+    const Roehre::Glimm &g = r.glimm;
+    const auto maske = [&](int pin) { return pin >= 1 && pin <= 10 ? m.pins[pin - 1] : 0; };
+    Messwerte w;
+    w.uh = m.relaisH && !m.externeHeizung ? m.uh : 0.0;
+    w.ua = anodeJetzt(jetztMs());
+    w.ug1 = m.relaisG1 ? m.ug1 : 0.0;
+    w.ug2 = m.relaisG2 ? m.ug2 : 0.0;
+    w.ug3 = m.relaisG3 ? m.ug3 : 0.0;
+    const double rv = std::max(g.vorwiderstandOhm, 1.0);
+    switch (g.art) {
+    case Roehre::Glimm::Stabi:
+    case Roehre::Glimm::ZDiode: {
+        int knoten = 0;
+        if (maske(9) & 32)
+            knoten = 10;
+        else if (maske(10) & 32)
+            knoten = 9;
+        if (knoten == 0 || w.ua <= 0.0) {
+            m_glimmGezuendet = false;
+            break;
+        }
+        const int km = maske(knoten);
+        const double u = w.ua;
+        if (km & 2) {
+            // The resistor alone between the anode card and ground.
+            w.ia = u / rv * 1000.0;
+            break;
+        }
+        const int schienen = km & (4 | 16);
+        const bool bauteil = schienen != 0 && (maske(r.pins.a) & schienen) && (maske(r.pins.k) & 2);
+        double strom = 0.0; // A
+        if (bauteil && g.art == Roehre::Glimm::ZDiode) {
+            strom = std::max(0.0, (u - g.brennVolt) / (rv + g.innenOhm));
+        } else if (bauteil) {
+            if (!m_glimmGezuendet && u >= g.zuendVolt)
+                m_glimmGezuendet = true;
+            if (m_glimmGezuendet) {
+                strom = std::max(0.0, (u - g.brennVolt) / (rv + g.innenOhm));
+                if (g.loeschMa >= 0.0 && strom * 1000.0 < g.loeschMa) {
+                    m_glimmGezuendet = false;
+                    strom = 0.0;
+                }
+            }
+        } else {
+            m_glimmGezuendet = false;
+        }
+        w.ia = strom * 1000.0;
+        const double un = u - strom * rv;
+        if (km & 4) {
+            w.ug3 = un;
+            w.ug3Hochvolt = true;
+        }
+        break;
+    }
+    case Roehre::Glimm::Nixie: {
+        if (!(maske(10) & 16) || w.ug2 <= 0.0)
+            break;
+        int linie = 0;
+        for (int p = 1; p <= 9 && linie == 0; ++p)
+            if (maske(p) & 2)
+                linie = p;
+        if (linie == 0)
+            break;
+        if (w.uh >= 12.0)
+            linie += 9;
+        const double ub = linie <= static_cast<int>(g.linienBrennVolt.size()) ? g.linienBrennVolt[linie - 1] : g.brennVolt;
+        if (w.ug2 >= std::min(g.zuendVolt, ub))
+            w.ig2 = std::max(0.0, (w.ug2 - ub) / rv * 1000.0);
+        break;
+    }
+    case Roehre::Glimm::Dekatron: {
+        if (!(maske(10) & 32) || w.ua <= g.brennVolt)
+            break;
+        const std::size_t pos = static_cast<std::size_t>(m_dekatronPosition);
+        const double anteil = pos < g.positionsFaktor.size() ? g.positionsFaktor[pos] : 1.0;
+        w.ia = (w.ua - g.brennVolt) / rv * 1000.0 * anteil;
+        break;
+    }
+    case Roehre::Glimm::Keine:
+        break;
+    }
+    return w;
+}
+
+void Simulator::glimmFuehrungen()
+{
+    const Roehre::Glimm &g = m_opt.roehre.glimm;
+    if (g.art != Roehre::Glimm::Dekatron)
+        return;
+    const bool f1 = m_modell.pins[0] & 1, f2 = m_modell.pins[1] & 1, f3 = m_modell.pins[2] & 1;
+    if (f1)
+        m_fuehrung1 = true;
+    if (f2 && m_fuehrung1)
+        m_fuehrung2 = true;
+    if (!f1 && !f2 && !f3) {
+        if (m_fuehrung1 && m_fuehrung2)
+            m_dekatronPosition = (m_dekatronPosition + 1) % std::max(1, g.positionen);
+        m_fuehrung1 = m_fuehrung2 = false;
+    }
+}
+
 Messwerte Simulator::berechnen() const
 {
+    if (m_opt.roehre.glimm.art != Roehre::Glimm::Keine) {
+        Messwerte w = berechnenGlimm();
+        w.ia = std::min(w.ia, m_opt.mIaHi);
+        w.ig2 = std::min(w.ig2, m_opt.mIg2Hi);
+        return w;
+    }
     if (!m_opt.roehre.profil.empty()) {
         // The current converters end at their full scale.
         Messwerte w = berechnenMitProfil();
@@ -994,7 +1154,7 @@ std::vector<std::array<std::uint8_t, 3>> Simulator::messrahmen(const Messwerte &
         kanal(12, w.ig2, m_opt.mIg2Lo);
     else
         kanal(7, w.ig2, m_opt.mIg2Hi);
-    kanal(8, w.ug3, m_opt.mUg3);
+    kanal(8, w.ug3, w.ug3Hochvolt ? 600.0 : m_opt.mUg3);
     // The continuity byte follows the pins and rails as well.
     std::array<std::uint8_t, 3> r{};
     kanal10Bit(r.data(), 11, durchgangsbyte(w));

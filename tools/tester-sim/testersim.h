@@ -70,6 +70,21 @@ struct Roehre {
     // Further systems in the same envelope (the second triode of a double triode), each
     // with its own pins and law; they share the first system's heater.
     std::vector<Roehre> weitereSysteme;
+    // A cold-cathode glow device in place of the law above (no heater).
+    struct Glimm {
+        enum Art { Keine, Stabi, ZDiode, Nixie, Dekatron };
+        Art art = Keine;
+        double zuendVolt = 0.0;   // stabiliser, Nixie, Dekatron: it ignites at this voltage
+        double brennVolt = 0.0;   // burning voltage; Z-diode: its breakdown voltage
+        double innenOhm = 0.0;    // incremental resistance while it conducts
+        double loeschMa = 0.0;    // it goes out below this current; below 0: never
+        // The operator's series resistor: between jacks 9 and 10 (stabiliser, Z-diode), in
+        // the anode lead at socket 10 (Nixie), the anode resistor (Dekatron).
+        double vorwiderstandOhm = 4700.0;
+        std::vector<double> linienBrennVolt; // Nixie: burning voltage of lines 1..17
+        int positionen = 10;                 // Dekatron: cathodes round the ring
+        std::vector<double> positionsFaktor; // Dekatron: share of the cathode current per position
+    } glimm;
 };
 
 // The laws of the tube switch ("tube MODEL PARAMS") with the pins of their electrodes.
@@ -85,10 +100,28 @@ Roehre DoppeltriodeModell(double k, double mu, const PinBelegung &system1, const
 // then the pins of its electrodes. False for an unknown model or a wrong count.
 bool RoehreNachModell(const std::string &modell, const std::vector<double> &zahlen, Roehre &roehre);
 
+// Glow devices (Roehre::glimm). A stabiliser or Z-diode sits between the node of the
+// operator's resistor and ground: its anode pin on the rail of the jack (9 or 10) that is
+// not fed, its cathode pin on ground; the fed jack is on the anode card. Current flows
+// through the resistor, the node's voltage goes to channel 8 on a 0-600 V scale while the
+// node is on the G3 rail (the G3 card as voltmeter). With the other jack on ground the
+// resistor alone draws U / R (the resistor measurement). A Nixie lights the line whose
+// pin is grounded (with the heater rail at 12 V or more, pin p is line p + 9), fed from
+// the G2 supply through the resistor at socket 10: Ig2 = (Ug2 - burning voltage) / R. A
+// Dekatron (anode at socket 10 on the anode card, guides on pins 1-3) steps its glow once
+// per complete guide sequence (guide 1 and 2 connected to the G1 card, then all free
+// again); Ia = (Ua - burning voltage) / R times the share of the lit position.
+Roehre StabiModell(double zuendVolt, double brennVolt, double innenOhm, double loeschMa, double vorwiderstandOhm);
+Roehre ZDiodeModell(double zVolt, double innenOhm, double vorwiderstandOhm);
+
 // The tube of a profile by name ("EF80": the sample table's EF80, Ia 10 mA and Ig2 2.5 mA
 // at Ua = Ug2 = 170 V, Ug1 = -2 V, S about 7.4 mA/V; "ECC83": its two triodes, each Ia
 // 1.2 mA and S 1.6 mA/V at Ua = 250 V, Ug1 = -2 V, heater 12.6 V / 150 mA on pins 4 and
-// 5); the profile-less default for an unknown name.
+// 5); "0A2": glow stabiliser on pins A 1 and K 2 (ignition 170 V, burning 150 V, 150 Ohm,
+// out below 1 mA, resistor 4700 Ohm); "ZM1020": a Nixie (lines 1-17 burning at
+// 140 V + 0.5 V per line, resistor 33 kOhm); "Z10": a 10-V Z-diode on pins 1 (A) and
+// 2 (K), 2 Ohm, resistor 470 Ohm; "Dekatron": ten positions, position 7 weak (60 %),
+// burning 190 V, anode resistor 82 kOhm); the profile-less default for an unknown name.
 Roehre RoehreNachProfil(const std::string &name);
 
 // Faults of the tube, switched on the running simulator.
@@ -181,6 +214,7 @@ struct Modell {
 // Measured values the tester reports (V, mA).
 struct Messwerte {
     double uh = 0, ih = 0, ua = 0, ia = 0, ug1 = 0, ug2 = 0, ig2 = 0, ug3 = 0;
+    bool ug3Hochvolt = false; // channel 8 reports on the 0-600 V scale (the resistor node)
 };
 
 // The supply rails in the order of the model's supplies.
@@ -365,6 +399,12 @@ private:
     // The worn cathode's emission now (share of the law) and when it was last brought on.
     double m_verschleiss = 1.0, m_verschleissStand = 0.0;
     void verschleissFolgen(double jetzt);
+    // Glow devices: their values, and the state that outlives one computation.
+    Messwerte berechnenGlimm() const;
+    void glimmFuehrungen();
+    mutable bool m_glimmGezuendet = false;
+    int m_dekatronPosition = 0;
+    bool m_fuehrung1 = false, m_fuehrung2 = false; // guides 1 and 2 taken in this sequence
 };
 
 } // namespace TesterSimulation

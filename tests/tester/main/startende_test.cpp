@@ -522,6 +522,17 @@ TEST_F(Programm, KurvenUebergabeUeberDenSocketDesHauptfensters)
     h->chkSoftstart->setChecked(false);
     h->memMeldungen->clear();
     const QString datei = ordner.datei(QStringLiteral("uebergabe.dat"));
+    // The stabiliser window is modal: the operator closes it.
+    bool stabiGezeigt = false;
+    QTimer schliessen;
+    schliessen.setInterval(1);
+    QObject::connect(&schliessen, &QTimer::timeout, [&] {
+        if (QWidget *m = QApplication::activeModalWidget(); m && m->objectName() == QLatin1String("TfrmValdrixStabi")) {
+            stabiGezeigt = true;
+            m->close();
+        }
+    });
+    schliessen.start();
     ASSERT_TRUE(UebergabeSchreiben(datei, {QStringLiteral("Valdrix.csv"), QStringLiteral("/k/0A2_Valdrix.csv"),
                                            QStringLiteral("0A2"), 0}));
     // The database program's side: F3 over the local server the main window opened.
@@ -530,7 +541,8 @@ TEST_F(Programm, KurvenUebergabeUeberDenSocketDesHauptfensters)
     // The load button's action ran: the tube, the soft start ticked, its special window.
     EXPECT_EQ(h->labRName->text(), QStringLiteral("0A2"));
     EXPECT_TRUE(h->chkSoftstart->isChecked());
-    EXPECT_TRUE(h->memMeldungen->toPlainText().contains(QStringLiteral("'TfrmValdrixStabi' ist in dieser Version noch nicht verfügbar")));
+    EXPECT_TRUE(stabiGezeigt);
+    schliessen.stop();
     EXPECT_TRUE(roehre().einmalRoehre.isEmpty());
     EXPECT_EQ(haupt().startArgument, QStringLiteral("/k/0A2_Valdrix.csv"));
 

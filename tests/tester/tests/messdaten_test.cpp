@@ -25,6 +25,9 @@ protected:
     {
         ProgrammMitRoehre::SetUp();
         laden(QStringLiteral("EF80"));
+        // The curve set as the start-up leaves it (cleared), which a loaded file's redraw
+        // keeps as it stands.
+        h->KennliniendatenLoeschenExecute();
         testmodus();
     }
     QString messdatenDatei() const { return ordner.datei(QStringLiteral("Messdaten/EF80.rmd")); }

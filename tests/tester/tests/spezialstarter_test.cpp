@@ -60,10 +60,16 @@ TEST_F(Starter, NixieUndLeistungspruefer)
     }
     EXPECT_EQ(zaehler.n, 0);
     EXPECT_EQ(haupt().tastenGesperrt, 0);
-    // The Nixie tester lets it through (its window is still empty).
+    // The Nixie tester lets it through: its window opens.
     h->memMeldungen->clear();
+    bool gezeigt = false;
+    imModalenDialog<QDialog>([&gezeigt](QDialog *d) {
+        gezeigt = d->objectName() == QLatin1String("TfrmValdrixNixie");
+        d->close();
+    });
     klicken(h, "btnNixie");
-    EXPECT_TRUE(log().contains(QStringLiteral("'TfrmValdrixNixie' ist in dieser Version noch nicht verfügbar")));
+    EXPECT_TRUE(gezeigt);
+    EXPECT_FALSE(log().contains(QStringLiteral("Test nicht erlaubt")));
 }
 
 TEST_F(Starter, AblehnungenDesTestrasters)

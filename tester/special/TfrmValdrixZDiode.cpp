@@ -1,0 +1,240 @@
+#include "tester/special/TfrmValdrixZDiode.h"
+
+#include "common/meldungstexte.h"
+#include "common/texthilfen.h"
+#include "common/warten.h"
+#include "common/zahleingabe.h"
+#include "platform/gridwidget.h"
+#include "platform/prompt.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/TfrmHaupt.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/main/schaltzustand.h"
+#include "tester/main/verbindung.h"
+#include "tester/special/glimmpruefung.h"
+#include "tester/tests/pruefumgebung.h"
+#include "tester/tests/pruefzustand.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmValdrixZDiode::TfrmValdrixZDiode(QWidget *parent) : GlimmFenster(parent)
+{
+    setObjectName(QStringLiteral("TfrmValdrixZDiode"));
+    setWindowTitle(QStringLiteral("Z-Diode-Test"));
+    kopf(QStringLiteral("Zenerdioden - Tester"),
+         QStringLiteral("zwischen Stift 9 und 10 ist ein Vorwiderstand zu schalten. Die Zenerdiode ist an Stift 1 \n"
+                        "und 2 anzuschließen (siehe Sockelanschlussbild).\n\n"
+                        "Für diese Messung benötigen Sie eine G3-Karte ab Version 6"),
+         80);
+
+    edtZ_Pmax = vorgabeEdit("edtZ_Pmax", QStringLiteral("Pmax"), QStringLiteral("[W]"), 0, QStringLiteral("0,0"));
+    edtZ_Ustab = vorgabeEdit("edtZ_Ustab", QStringLiteral("Ustab"), QStringLiteral("[V]"), 1, QStringLiteral("0,0"));
+    edtZ_Imax = vorgabeEdit("edtZ_Imax", QStringLiteral("Imax"), QStringLiteral("[mA]"), 2, QStringLiteral("0,0"));
+    edtZ_Imin = vorgabeEdit("edtZ_Imin", QStringLiteral("Imin ( = Imax : 10)"), QStringLiteral("[mA]"), 3, QStringLiteral("0,0"));
+    edtZ_Imittel = vorgabeEdit("edtZ_Imittel", QStringLiteral("Imittel"), QStringLiteral("[mA]"), 4, QStringLiteral("0,0"));
+    vorgaben->addWidget(new QLabel(QStringLiteral("Vorwiderstand "), this), 5, 0);
+    vorgaben->addWidget(cboVorwiderstand, 5, 1);
+    vorgaben->addWidget(new QLabel(QStringLiteral("[Ohm]"), this), 5, 2);
+    edterrechneterVorwiderstand = vorgabeEdit("edterrechneterVorwiderstand", QStringLiteral("errechneter Vorwiderstand:"),
+                                              QStringLiteral("[Ohm]"), 6, QStringLiteral("0"), true);
+    edtWattVorwiderstand = vorgabeEdit("edtWattVorwiderstand", QStringLiteral("Leistung Vorwiderstand:"), QStringLiteral("[W]"), 7,
+                                       QStringLiteral("0"), true);
+    vorgaben->addWidget(new QLabel(QStringLiteral("max.AnzahlMessungen:"), this), 8, 0);
+    vorgaben->addWidget(edtMaxAnzahlMessungen, 8, 1);
+    edtMaxAnzahlMessungen->setText(QStringLiteral("10"));
+    auto *warnung = new QLabel(QStringLiteral("Widerstand vor Messung  anschließen!"), this);
+    warnung->setStyleSheet(QStringLiteral("color: red"));
+    vorgaben->addWidget(warnung, 9, 0, 1, 3);
+    ergebnisse->addWidget(grdMesswerte, 1);
+
+    for (QLineEdit *e : {edtZ_Pmax, edtZ_Ustab, edtZ_Imax, edtZ_Imin, edtZ_Imittel})
+        connect(e, &QLineEdit::textChanged, this, &TfrmValdrixZDiode::VorgabenRechnen);
+    connect(cboVorwiderstand, &QComboBox::editTextChanged, this, &TfrmValdrixZDiode::cboVorwiderstandChange);
+    connect(btnMessen, &QPushButton::clicked, this, &TfrmValdrixZDiode::btnMessenClick);
+
+    resize(720, 560);
+    konvention(QStringLiteral("ZDiode"));
+}
+
+void TfrmValdrixZDiode::FormActivate()
+{
+    labStatusBar->clear();
+    TfrmHaupt *h = frmHaupt();
+    if (!h)
+        return;
+    const StringGrid &d = *h->grdRoehrenDaten;
+    edtZ_Pmax->setText(d.cell(1, 19));
+    edtZ_Ustab->setText(d.cell(1, 23));
+    // A preset that is no number stops the activation with the conversion error; the run
+    // cannot start on it.
+    for (QLineEdit *e : {edtZ_Pmax, edtZ_Ustab}) {
+        double w = 0.0;
+        if (!EingabeNachDouble(e->text(), w)) {
+            btnMessen->setEnabled(false);
+            Prompt::zeigen(QStringLiteral("'") + e->text() + QStringLiteral("' ist kein gültiger Gleitkommawert"));
+            return;
+        }
+        (e == edtZ_Pmax ? pmax : uz) = w;
+    }
+    btnMessen->setEnabled(true);
+    // A nominal voltage of 0 gives no currents (and no division by it): a run ends at once.
+    imaxZ = uz != 0.0 ? pmax / uz * 1000.0 : 0.0;
+    edtZ_Imax->setText(ZahlAllgemein(imaxZ));
+    imin = imaxZ * 0.1;
+    edtZ_Imin->setText(ZahlAllgemein(imin));
+    stopp = false;
+    g3MessgeraetStab();
+}
+
+void TfrmValdrixZDiode::FormClose()
+{
+    stopp = true;
+    g3MessgeraetZurueck();
+    verbindung().g3Positiv = false;
+}
+
+void TfrmValdrixZDiode::VorgabenRechnen()
+{
+    uz = TextNachDouble(edtZ_Ustab->text());
+    imin = TextNachDouble(edtZ_Imin->text());
+    imaxZ = TextNachDouble(edtZ_Imax->text());
+    const Glimm::ZDiodeVorgaben v = Glimm::ZDiodeVorgabenRechnen(uz, imin, imaxZ, rBerechnet);
+    imittel = v.imittel;
+    edtZ_Imittel->blockSignals(true);
+    edtZ_Imittel->setText(ZahlAllgemein(imittel));
+    edtZ_Imittel->blockSignals(false);
+    rBerechnet = v.rBerechnet;
+    edterrechneterVorwiderstand->setText(ZahlAllgemein(rBerechnet));
+    r = v.r;
+    cboVorwiderstand->setEditText(QString::number(r, 'f', 0));
+    leistung = v.leistung;
+    edtWattVorwiderstand->setText(ZahlAllgemein(leistung));
+}
+
+void TfrmValdrixZDiode::cboVorwiderstandChange()
+{
+    r = vorwiderstandText();
+    leistung = Glimm::ZDiodeLeistung(imaxZ, r);
+    edtWattVorwiderstand->setText(ZahlAllgemein(leistung));
+}
+
+void TfrmValdrixZDiode::btnMessenClick()
+{
+    const GeraeteEinstellungen &g = geraet();
+    VerbindungsZustand &v = verbindung();
+    TfrmHaupt *h = frmHaupt();
+    if (!h)
+        return;
+    if (g.karteVersionG3 < 6.0) {
+        Prompt::zeigen(Meldungstext(562));
+        return;
+    }
+    if (g.karteVersionA >= kKartenVersion12Bit && !(g.bereichA.aufl > 0.0)) {
+        const QString t = QStringLiteral("Auflösung der Anodenkarte fehlt (Bereichseinstellungen) - Messung nicht möglich");
+        h->MeldungStilFehler();
+        h->Meldung(t);
+        labStatusBar->setText(t);
+        return;
+    }
+    v.g3Positiv = true;
+    laufBeginnen();
+    schaltung().anodeBehalten = 1;
+    v.abbruchcode = 0;
+
+    lauf();
+
+    pruefung().messdatenVorhanden = 1;
+    v.g3Positiv = false;
+    v.aktiverErhoehungswert = 0.0;
+    v.erhoehungGespeichert = 0;
+    laufBeenden();
+    schaltung().anodeBehalten = 0;
+    MidiSenden(63, 0);
+    WartenMs(g.delayRelais);
+}
+
+void TfrmValdrixZDiode::lauf()
+{
+    const GeraeteEinstellungen &g = geraet();
+    VerbindungsZustand &v = verbindung();
+    RoehrenDaten &rd = roehre();
+    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung &u = h->pruefUmgebung();
+    const bool sechzehnBit = g.karteVersionA >= kKartenVersion12Bit;
+
+    const int n = Glimm::Schrittanzahl(edtMaxAnzahlMessungen->text());
+    r = vorwiderstandText();
+    const double bereich = 0.001 * imaxZ * r;
+    const double du = Glimm::Schrittweite(bereich / n, sechzehnBit ? g.bereichA.aufl : 1.2);
+    const int schrittWarten = sechzehnBit ? g.delayKurz : g.delayLang;
+
+    hauptfensterLeeren();
+    tabelleLeeren();
+    v.abbruchcode = 0;
+
+    h->Meldung(Meldungstext(563));
+    MidiSenden(62, 0);
+    if (warten(g.delayLang))
+        return;
+    pinsVerdrahten([](int schiene) { return schiene == 2 ? 16 : schiene == 0 ? 2 : 0; }, 564, 565, 566,
+                   [](int schiene) { return schiene == 2 ? 4 : schiene; });
+    MidiSenden(9, 20);
+    h->Meldung(Meldungstext(567));
+    MidiSenden(10, 32);
+    const double iz = 2.0 * v.ia + 0.08;
+    h->Meldung(Meldungstext(568) + ZahlAllgemein(iz));
+
+    zeile = 0;
+    schaltung().anodeBehalten = 0;
+    const double uzEdit = TextNachDouble(edtZ_Ustab->text());
+    double spannung = uzEdit;
+    schaltung().anodeBehalten = 1;
+    labStatusBar->setText(QStringLiteral("Testreihe aufnehmen"));
+
+    istab = 0.0;
+    while (istab < imaxZ && zeile < Glimm::kMaxPunkte && spannung <= uzEdit + bereich) {
+        if (stopp)
+            return;
+        rd.ua = spannung;
+        h->AnodenspannungEinschaltenExecute();
+        if (warten(schrittWarten))
+            return;
+        istab = v.ia;
+        if (istab > iz) {
+            ++zeile;
+            MesswerteInTabelle(v.ug3);
+            QCoreApplication::processEvents();
+        }
+        spannung += du;
+    }
+
+    if (warten(g.delayMittel))
+        return;
+    MidiSenden(62, 0);
+    StringGrid &t = *grdMesswerte;
+    Glimm::TabelleSortieren(t, Glimm::kSpalteUBetrieb);
+    const int beste = Glimm::BesterPunkt(t, imittel);
+    grdMesswerte->setCellColor(Glimm::kSpalteIstab, beste, Qt::green);
+    StringGrid &e = *h->grdEmission;
+    const StringGrid &d = *h->grdRoehrenDaten;
+    e.setCell(1, 1, d.cell(1, 1));
+    e.setCell(1, 2, d.cell(1, 27));
+    e.setCell(1, 3, t.cell(Glimm::kSpalteIstab, beste));
+    e.setCell(1, 5, d.cell(1, 23));
+    e.setCell(1, 6, t.cell(Glimm::kSpalteUstab, beste));
+    if (d.cell(1, 18) != QLatin1String("0,0"))
+        e.setCell(1, 11, d.cell(1, 18));
+
+    h->KennliniendatenLoeschenExecute();
+    Glimm::KurveUebertragen(t, zeile, Glimm::Uebertragung::ZDiode);
+    kurveZeichnen(TextNachDouble(t.cell(Glimm::kSpalteUstab, zeile)), false);
+    u.seiteZeigen(QStringLiteral("tabEmission"));
+    labStatusBar->setText(QStringLiteral("fertig"));
+}

@@ -1,0 +1,357 @@
+#include "tester/special/TfrmValdrixZaehlroehren.h"
+
+#include "common/fensterkonvention.h"
+#include "common/meldungstexte.h"
+#include "common/texthilfen.h"
+#include "common/warten.h"
+#include "platform/gridwidget.h"
+#include "platform/netztaste.h"
+#include "platform/programmtakt.h"
+#include "platform/zeigerinstrument.h"
+#include "tester/main/TfrmHaupt.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/main/schaltzustand.h"
+#include "tester/main/ueberwachung.h"
+#include "tester/main/verbindung.h"
+#include "tester/tests/abbruch.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Tube-data rows of the preset rows 1..8.
+constexpr int kVorgabeZeilen[8] = {25, 23, 24, 26, 27, 28, 30, 32};
+
+void log(const QString &zeile)
+{
+    if (TfrmHaupt *h = frmHaupt())
+        h->Meldung(zeile);
+}
+
+// True when the abort code ends the run (the shared check has logged it and switched off
+// where it is one of its codes).
+bool abgebrochen()
+{
+    TfrmHaupt *h = frmHaupt();
+    if (h && AbbruchStatusPruefen(h->pruefUmgebung()) == 1)
+        return true;
+    return verbindung().abbruchcode < 0;
+}
+
+} // namespace
+
+TfrmValdrixZaehlroehren::TfrmValdrixZaehlroehren(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfrmValdrixZaehlroehren"));
+    setWindowTitle(QStringLiteral("Dekatron / E1T"));
+    auto *l = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto *seite = new QWidget;
+    seite->setObjectName(QStringLiteral("tabDekatron"));
+    auto *e1t = new QWidget;
+    e1t->setObjectName(QStringLiteral("tabE1T"));
+    PageControl1->addTab(seite, QStringLiteral("Dekatron"));
+    PageControl1->addTab(e1t, QStringLiteral("E1T"));
+    l->addWidget(PageControl1, 1);
+
+    auto *sl = new QVBoxLayout(seite);
+    auto *titel = new QLabel(QStringLiteral("Dekatron"), seite);
+    QFont f = titel->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    titel->setFont(f);
+    sl->addWidget(titel);
+    sl->addWidget(new QLabel(QStringLiteral("bitte spezielle Fassungsbox verwenden!"), seite));
+    auto *tabellen = new QHBoxLayout;
+    auto *links = new QVBoxLayout;
+    links->addWidget(new QLabel(QStringLiteral("typische Werte:"), seite));
+    grdDekatronVorgaben = new GridWidget(seite, 2, 10, 1, 1);
+    grdDekatronVorgaben->setObjectName(QStringLiteral("grdDekatronVorgaben"));
+    const char *const titelZeilen[10] = {".",          "Ua [V]", "U +guides [V]", "U -guides [V]", "steps",
+                                         "Ik_min [mA]", "Ik_max(mA]", "Ub[V]",       "Rv[kOhm]",     "guides"};
+    for (int z = 0; z < 10; ++z)
+        grdDekatronVorgaben->setCell(0, z, QString::fromLatin1(titelZeilen[z]));
+    links->addWidget(grdDekatronVorgaben, 1);
+    btnDatenZwischenablage = new QPushButton(QStringLiteral("->Zwischenablage"), seite);
+    btnDatenZwischenablage->setObjectName(QStringLiteral("btnDatenZwischenablage"));
+    links->addWidget(btnDatenZwischenablage);
+    auto *rechts = new QVBoxLayout;
+    rechts->addWidget(new QLabel(QStringLiteral("Messergebnisse:"), seite));
+    grdDekatron = new GridWidget(seite, 2, 11, 1, 1);
+    grdDekatron->setObjectName(QStringLiteral("grdDekatron"));
+    grdDekatron->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDekatron->setCell(0, 0, QStringLiteral("step"));
+    grdDekatron->setCell(1, 0, QStringLiteral("Ik[mA]"));
+    rechts->addWidget(grdDekatron, 1);
+    btnErgebnisseZwischenablage = new QPushButton(QStringLiteral("->Zwischenablage"), seite);
+    btnErgebnisseZwischenablage->setObjectName(QStringLiteral("btnErgebnisseZwischenablage"));
+    rechts->addWidget(btnErgebnisseZwischenablage);
+    tabellen->addLayout(links);
+    tabellen->addLayout(rechts);
+    sl->addLayout(tabellen, 1);
+    auto *knoepfe = new QHBoxLayout;
+    btnTest = new QPushButton(QStringLiteral("messen Ik"), seite);
+    btnTest->setObjectName(QStringLiteral("btnTest"));
+    btnSpinner = new Netztaste(seite);
+    btnSpinner->setObjectName(QStringLiteral("btnSpinner"));
+    btnSpinner->setCaption(QStringLiteral("Spinner"));
+    knoepfe->addWidget(btnTest);
+    knoepfe->addWidget(btnSpinner);
+    knoepfe->addStretch();
+    sl->addLayout(knoepfe);
+
+    btnOK = new QPushButton(QStringLiteral("be&enden"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setAutoDefault(false);
+    btnTest->setAutoDefault(false);
+    l->addWidget(btnOK, 0, Qt::AlignRight);
+
+    tmrSpinner = new ProgrammTakt(500, this);
+    tmrSpinner->setObjectName(QStringLiteral("tmrSpinner"));
+    connect(tmrSpinner, &ProgrammTakt::timeout, this, &TfrmValdrixZaehlroehren::tmrSpinnerTimer);
+    connect(btnTest, &QPushButton::clicked, this, &TfrmValdrixZaehlroehren::btnTestClick);
+    connect(btnSpinner, &QAbstractButton::clicked, this, &TfrmValdrixZaehlroehren::btnSpinnerClick);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmValdrixZaehlroehren::btnOKClick);
+    connect(btnErgebnisseZwischenablage, &QPushButton::clicked, this, &TfrmValdrixZaehlroehren::btnErgebnisseZwischenablageClick);
+    connect(btnDatenZwischenablage, &QPushButton::clicked, this, &TfrmValdrixZaehlroehren::btnDatenZwischenablageClick);
+
+    resize(640, 520);
+    FensterKonvention(this, QStringLiteral("Zaehlroehren"), Beschriftung::MitTrenner);
+}
+
+void TfrmValdrixZaehlroehren::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    m_offen = true;
+    FormActivate();
+}
+
+void TfrmValdrixZaehlroehren::FormActivate()
+{
+    TfrmHaupt *h = frmHaupt();
+    if (!h)
+        return;
+    PageControl1->setTabVisible(0, true);
+    PageControl1->setTabVisible(1, false);
+    PageControl1->setCurrentIndex(0);
+    const StringGrid &d = *h->grdRoehrenDaten;
+    for (int z = 0; z < 8; ++z) {
+        QString t = d.cell(1, kVorgabeZeilen[z]);
+        if (z == 3)
+            t = ZahlAllgemein(Runden0(TextNachDouble(t)));
+        grdDekatronVorgaben->setCell(1, z + 1, t);
+    }
+    const int schritte = grdDekatronVorgaben->cell(1, 4) == QLatin1String("12") ? 12 : 10;
+    grdDekatron->setRowCount(schritte + 1);
+    for (int z = 1; z <= schritte; ++z)
+        grdDekatron->setCell(0, z, QString::number(z));
+    bool g2 = false, g3 = false;
+    for (int s : {1, 3})
+        for (int p = 1; p <= 10; ++p) {
+            const QString e = d.cell(s, p + 3);
+            g3 = g3 || e == QLatin1String("G3");
+            g2 = g2 || e == QLatin1String("G2");
+        }
+    fuehrungen = g3 ? 3 : g2 ? 2 : 1;
+    grdDekatronVorgaben->setCell(1, 9, QString::number(fuehrungen));
+    for (const char *name : {"vrmHeizstrom", "vrmSchirmgitterstrom"})
+        if (auto *m = h->findChild<ZeigerInstrument *>(QString::fromLatin1(name))) {
+            m->setCaption(QString());
+            m->setFarbe(QColor(128, 128, 128));
+        }
+    if (auto *m = h->findChild<ZeigerInstrument *>(QStringLiteral("vrmAnodenstrom")))
+        m->setCaption(QStringLiteral("Ik"));
+    stopp = false;
+}
+
+QList<QPair<int, int>> TfrmValdrixZaehlroehren::Fuehrungsfolge(int n, bool spinner)
+{
+    if (n >= 3)
+        return {{1, 1}, {2, 1}, {1, 0}, {3, 1}, {2, 0}, {3, 0}};
+    if (n <= 1 && spinner)
+        return {{1, 1}, {1, 0}};
+    return {{1, 1}, {2, 1}, {1, 0}, {2, 0}};
+}
+
+void TfrmValdrixZaehlroehren::folgeSenden(bool spinner)
+{
+    for (const auto &b : Fuehrungsfolge(fuehrungen, spinner))
+        MidiSenden(b.first, b.second);
+}
+
+void TfrmValdrixZaehlroehren::vorbereiten()
+{
+    TfrmHaupt *h = frmHaupt();
+    VerbindungsZustand &v = verbindung();
+    SchaltZustand &s = schaltung();
+    RoehrenDaten &r = roehre();
+    MidiSenden(63, 0);
+    r.aktuellesSystem = 1;
+    v.aktiverErhoehungswert = 0.0;
+    v.erhoehungGespeichert = 0;
+    s.letzterAnodenwert8 = 0;
+    s.letzterG2Wert8 = 0;
+    ueberwachung().stromUeberwachung = 0;
+    r.hatG1 = 1;
+    r.hatG2 = 1;
+    v.abbruchcode = 0;
+    MidiSenden(8, 16);
+    log(QStringLiteral("Pin 8 -> G2-card (+guides)"));
+    MidiSenden(10, 32);
+    log(QStringLiteral("Pin 10 -> A-card (Ua)"));
+    r.ua = TextNachDouble(grdDekatronVorgaben->cell(1, 1));
+    r.ug2 = TextNachDouble(grdDekatronVorgaben->cell(1, 2));
+    r.ug1 = TextNachDouble(grdDekatronVorgaben->cell(1, 3));
+    h->G1SpannungEinschaltenExecute();
+    h->G2SpannungEinschaltenExecute();
+    h->AnodenspannungEinschaltenExecute();
+}
+
+void TfrmValdrixZaehlroehren::versorgungenAus()
+{
+    TfrmHaupt *h = frmHaupt();
+    RoehrenDaten &r = roehre();
+    r.ug1 = r.ug2 = r.ua = 0.0;
+    h->G1SpannungEinschaltenExecute();
+    h->G2SpannungEinschaltenExecute();
+    h->AnodenspannungEinschaltenExecute();
+    WartenMs(200);
+    MidiSenden(63, 0);
+    verbindung().aktiverErhoehungswert = 0.0;
+    verbindung().erhoehungGespeichert = 0;
+}
+
+void TfrmValdrixZaehlroehren::btnTestClick()
+{
+    stopp = false;
+    btnSpinner->setEnabled(false);
+    vorbereiten();
+    // Every wait is followed by the abort check: Esc in the main window, the supervision
+    // and the link end the run as the stop request does.
+    bool ende = false;
+    const auto warten = [&](int ms) {
+        WartenMs(ms);
+        ende = ende || abgebrochen();
+        return !ende;
+    };
+    if (warten(1000)) {
+        for (int z = 1; z < grdDekatron->rowCount(); ++z)
+            grdDekatron->setCell(1, z, QString());
+        for (int i = 1; i < grdDekatron->rowCount(); ++i) {
+            QCoreApplication::processEvents();
+            if (stopp || abgebrochen())
+                break;
+            folgeSenden(false);
+            log(Meldungstext(362));
+            if (!warten(1000))
+                break;
+            log(Meldungstext(931));
+            double summe = 0.0;
+            for (int k = 0; k < 32; ++k) {
+                if (!warten(50))
+                    break;
+                summe += verbindung().ia;
+            }
+            if (ende)
+                break;
+            grdDekatron->setCell(1, i, ZahlAllgemein(Runden2(summe * 0.03125)));
+        }
+    }
+    versorgungenAus();
+    btnSpinner->setEnabled(true);
+}
+
+void TfrmValdrixZaehlroehren::btnSpinnerClick()
+{
+    if (btnSpinner->isChecked()) {
+        if (spinnerLaeuft)
+            return;
+        btnTest->setEnabled(false);
+        spinnerLaeuft = true;
+        vorbereiten();
+        tmrSpinner->start();
+        return;
+    }
+    if (!spinnerLaeuft)
+        return;
+    tmrSpinner->stop();
+    spinnerLaeuft = false;
+    versorgungenAus();
+    btnTest->setEnabled(true);
+}
+
+void TfrmValdrixZaehlroehren::tmrSpinnerTimer()
+{
+    if (!spinnerLaeuft)
+        return;
+    // A negative abort code switches the spinner off.
+    if (abgebrochen() || stopp) {
+        btnSpinner->setChecked(false);
+        btnSpinnerClick();
+        return;
+    }
+    folgeSenden(true);
+}
+
+void TfrmValdrixZaehlroehren::btnErgebnisseZwischenablageClick()
+{
+    QApplication::clipboard()->setText(GridAlsText(*grdDekatron));
+}
+
+void TfrmValdrixZaehlroehren::btnDatenZwischenablageClick()
+{
+    QApplication::clipboard()->setText(GridAlsText(*grdDekatronVorgaben));
+}
+
+void TfrmValdrixZaehlroehren::btnOKClick()
+{
+    stopp = true;
+    close();
+}
+
+bool TfrmValdrixZaehlroehren::FormKeyDown(int taste)
+{
+    if (taste != Qt::Key_Escape)
+        return false;
+    stopp = true;
+    return true;
+}
+
+void TfrmValdrixZaehlroehren::keyPressEvent(QKeyEvent *e)
+{
+    if (FormKeyDown(e->key())) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TfrmValdrixZaehlroehren::done(int ergebnis)
+{
+    FormClose();
+    QDialog::done(ergebnis);
+}
+
+void TfrmValdrixZaehlroehren::FormClose()
+{
+    if (!m_offen)
+        return;
+    m_offen = false;
+    stopp = true;
+    btnSpinner->setChecked(false);
+    btnSpinnerClick();
+    QCoreApplication::processEvents();
+    MidiSenden(63, 0);
+    verbindung().g3Positiv = false;
+    verbindung().aktiverErhoehungswert = 0.0;
+    if (TfrmHaupt *h = frmHaupt())
+        h->InstrumenteBereicheExecute();
+}

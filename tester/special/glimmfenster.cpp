@@ -1,0 +1,332 @@
+#include "tester/special/glimmfenster.h"
+
+#include "common/fensterkonvention.h"
+#include "common/fenstermass.h"
+#include "common/meldungstexte.h"
+#include "common/texthilfen.h"
+#include "common/warten.h"
+#include "platform/gridwidget.h"
+#include "platform/zeigerinstrument.h"
+#include "tester/curves/kennlinienchart.h"
+#include "tester/curves/kurvensatz.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/TfrmHaupt.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/main/verbindung.h"
+#include "tester/special/glimmpruefung.h"
+#include "tester/tests/abbruch.h"
+#include "tester/tests/pruefumgebung.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// The result table shows its numbers with two decimals.
+class ZweiStellen : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &wert, const QLocale &) const override
+    {
+        const QString t = wert.toString();
+        if (t.trimmed().isEmpty())
+            return t;
+        return FestkommaText(TextNachDouble(t), 15, 2);
+    }
+};
+
+ZeigerInstrument *g3Messgeraet()
+{
+    TfrmHaupt *h = frmHaupt();
+    return h ? h->findChild<ZeigerInstrument *>(QStringLiteral("vrmGitterspannungG3")) : nullptr;
+}
+
+void einheitG3(const QString &text)
+{
+    if (TfrmHaupt *h = frmHaupt())
+        if (auto *l = h->findChild<QLabel *>(QStringLiteral("StaticText2")))
+            l->setText(text);
+}
+
+} // namespace
+
+QString EineNachkommastelle(double wert)
+{
+    return FestkommaText(wert, 15, 1);
+}
+
+GlimmFenster::GlimmFenster(QWidget *parent) : QDialog(parent)
+{
+    haupt = new QVBoxLayout(this);
+    auto *oben = new QHBoxLayout;
+    auto *grpVorgaben = new QGroupBox(QStringLiteral("Vorgaben:"), this);
+    grpVorgaben->setObjectName(QStringLiteral("grpVorgaben"));
+    vorgaben = new QGridLayout(grpVorgaben);
+    auto *grpErgebnisse = new QGroupBox(QStringLiteral("Ergebnisse:"), this);
+    grpErgebnisse->setObjectName(QStringLiteral("grpErgebnisse"));
+    ergebnisse = new QVBoxLayout(grpErgebnisse);
+    oben->addWidget(grpVorgaben);
+    oben->addWidget(grpErgebnisse, 1);
+    haupt->addLayout(oben, 1);
+
+    cboVorwiderstand = new QComboBox(this);
+    cboVorwiderstand->setObjectName(QStringLiteral("cboVorwiderstand"));
+    cboVorwiderstand->setEditable(true);
+    for (double w : Glimm::kWiderstaende)
+        cboVorwiderstand->addItem(QString::number(w, 'f', 0));
+    cboVorwiderstand->setEditText(QStringLiteral("0"));
+    edtMaxAnzahlMessungen = new QLineEdit(this);
+    edtMaxAnzahlMessungen->setObjectName(QStringLiteral("edtMaxAnzahlMessungen"));
+
+    grdMesswerte = new GridWidget(this, 3, Glimm::kMaxPunkte + 1, 0, 1);
+    grdMesswerte->setObjectName(QStringLiteral("grdMesswerte"));
+    grdMesswerte->setItemDelegate(new ZweiStellen(grdMesswerte));
+    grdMesswerte->setCell(Glimm::kSpalteUBetrieb, 0, QStringLiteral("UBetrieb [V]"));
+    grdMesswerte->setCell(Glimm::kSpalteUstab, 0, QStringLiteral("Ustab [V]"));
+    grdMesswerte->setCell(Glimm::kSpalteIstab, 0, QStringLiteral("Istab (mA)"));
+    grdMesswerte->setMinimumHeight(200);
+
+    auto *knoepfe = new QHBoxLayout;
+    auto knopf = [&](QPushButton *&b, const char *name, const QString &text) {
+        b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        knoepfe->addWidget(b);
+    };
+    knopf(btnMessen, "btnMessen", QStringLiteral("Messung &starten"));
+    knopf(btnAbbrechen, "btnAbbrechen", QStringLiteral("&abbrechen"));
+    knopf(btnZwischenablage, "btnZwischenablage", QStringLiteral("Tabelle -> Zwischenablage"));
+    btnAbbrechen->setEnabled(false);
+    haupt->addLayout(knoepfe);
+    labStatusBar = new QLabel(this);
+    labStatusBar->setObjectName(QStringLiteral("labStatusBar"));
+    labStatusBar->setFrameShape(QFrame::StyledPanel);
+    haupt->addWidget(labStatusBar);
+
+    connect(btnAbbrechen, &QPushButton::clicked, this, &GlimmFenster::btnAbbrechenClick);
+    connect(btnZwischenablage, &QPushButton::clicked, this, &GlimmFenster::btnZwischenablageClick);
+}
+
+void GlimmFenster::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    offen = true;
+    FormActivate();
+}
+
+void GlimmFenster::done(int ergebnis)
+{
+    if (offen) {
+        offen = false;
+        FormClose();
+    }
+    QDialog::done(ergebnis);
+}
+
+void GlimmFenster::kopf(const QString &titel, const QString &hinweis, int hoehe)
+{
+    auto *label = new QLabel(titel, this);
+    label->setObjectName(QStringLiteral("Label1"));
+    QFont f = label->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    label->setFont(f);
+    haupt->insertWidget(0, label);
+    auto *memo = new QPlainTextEdit(this);
+    memo->setObjectName(QStringLiteral("Memo1"));
+    memo->setReadOnly(true);
+    memo->setPlainText(hinweis);
+    memo->setMaximumHeight(hoehe);
+    haupt->insertWidget(1, memo);
+}
+
+void GlimmFenster::konvention(const QString &traceName)
+{
+    FensterKonvention(this, traceName, Beschriftung::MitTrenner);
+    if (SkalierungAktiv())
+        GridSchriftenSkalieren(grdMesswerte, SkalierungZaehler() + 10, SkalierungNenner());
+}
+
+QLineEdit *GlimmFenster::vorgabeEdit(const char *name, const QString &label, const QString &einheit, int z,
+                                     const QString &start, bool nurLesen)
+{
+    auto *e = new QLineEdit(start, this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(nurLesen);
+    vorgaben->addWidget(new QLabel(label, this), z, 0);
+    vorgaben->addWidget(e, z, 1);
+    if (!einheit.isEmpty())
+        vorgaben->addWidget(new QLabel(einheit, this), z, 2);
+    return e;
+}
+
+double GlimmFenster::vorwiderstandText() const
+{
+    return TextNachDouble(cboVorwiderstand->currentText());
+}
+
+void GlimmFenster::btnAbbrechenClick()
+{
+    stopp = true;
+}
+
+void GlimmFenster::btnZwischenablageClick()
+{
+    QApplication::clipboard()->setText(GridAlsText(*grdMesswerte));
+}
+
+void GlimmFenster::MesswerteInTabelle(double ustab)
+{
+    const VerbindungsZustand &v = verbindung();
+    grdMesswerte->setCell(Glimm::kSpalteUBetrieb, zeile, ZahlAllgemein(v.ua));
+    grdMesswerte->setCell(Glimm::kSpalteIstab, zeile, ZahlAllgemein(istab));
+    grdMesswerte->setCell(Glimm::kSpalteUstab, zeile, ZahlAllgemein(ustab));
+}
+
+void GlimmFenster::tabelleLeeren()
+{
+    for (int z = 1; z < grdMesswerte->rowCount(); ++z)
+        for (int c = 0; c < 3; ++c) {
+            grdMesswerte->setCell(c, z, QString());
+            grdMesswerte->setCellColor(c, z, QColor());
+        }
+}
+
+void GlimmFenster::laufBeginnen()
+{
+    stopp = false;
+    btnMessen->setEnabled(false);
+    btnAbbrechen->setEnabled(true);
+}
+
+void GlimmFenster::laufBeenden()
+{
+    stopp = false;
+    btnMessen->setEnabled(true);
+    btnAbbrechen->setEnabled(false);
+}
+
+void GlimmFenster::g3MessgeraetStab()
+{
+    if (geraet().karteVersionG3 < 6.0)
+        return;
+    if (ZeigerInstrument *m = g3Messgeraet()) {
+        m->setCaption(QStringLiteral("Ustab"));
+        m->setFarbe(FarbwertNachFarbe(14220542));
+        m->setMaxValue(600.0);
+    }
+    einheitG3(QStringLiteral("V"));
+}
+
+void GlimmFenster::g3MessgeraetZurueck()
+{
+    if (ZeigerInstrument *m = g3Messgeraet()) {
+        m->setCaption(Meldungstext(51));
+        m->setFarbe(QColor(128, 128, 128));
+    }
+    if (TfrmHaupt *h = frmHaupt())
+        h->InstrumenteBereicheExecute();
+    einheitG3(QStringLiteral("-V"));
+}
+
+void GlimmFenster::hauptfensterLeeren()
+{
+    TfrmHaupt *h = frmHaupt();
+    if (!h)
+        return;
+    PruefUmgebung &u = h->pruefUmgebung();
+    u.seiteZeigen(QStringLiteral("tabMeldungen"));
+    h->KennliniendatenLoeschenExecute();
+    u.logLeeren();
+    for (const char *memo : {"memFadentest", "memKurzschlusstest", "memVakum"})
+        u.memoSetzen(QString::fromLatin1(memo), {});
+    h->grdEmissionLoeschenExecute();
+    u.memoSetzen(QStringLiteral("memDruckbemerkungen"), {});
+}
+
+bool GlimmFenster::abbruch()
+{
+    TfrmHaupt *h = frmHaupt();
+    if (h && AbbruchStatusPruefen(h->pruefUmgebung()) == 1)
+        return true;
+    return verbindung().abbruchcode < 0;
+}
+
+bool GlimmFenster::warten(int ms)
+{
+    WartenMs(ms);
+    // A stop during the wait ends the run before it switches anything more.
+    if (stopp) {
+        if (stoppMelden)
+            if (TfrmHaupt *h = frmHaupt()) {
+                h->MeldungStilNormal();
+                h->Meldung(QStringLiteral("abort manual"));
+            }
+        return true;
+    }
+    return abbruch();
+}
+
+void GlimmFenster::pinsVerdrahten(const std::function<int(int)> &wert, int tPin, int tSchiene, int tGelegt,
+                                  const std::function<int(int)> &schienenZahl)
+{
+    TfrmHaupt *h = frmHaupt();
+    if (!h)
+        return;
+    const auto *pinSchiene = h->findChild<GridWidget *>(QStringLiteral("grdPinSchiene"));
+    const auto *nameSchiene = h->findChild<GridWidget *>(QStringLiteral("grdNameSchiene"));
+    if (!pinSchiene || !nameSchiene)
+        return;
+    const RoehrenDaten &r = roehre();
+    for (const Glimm::PinSchiene &p :
+         Glimm::PinsNachSchienen(*h->grdRoehrenDaten, r.aktuellesSystem, *pinSchiene, *nameSchiene, r.systemartZeile, wert)) {
+        MidiSenden(p.pin, p.wert);
+        h->Meldung(Meldungstext(tPin) + QString::number(p.pin) + QStringLiteral("(") + p.name + Meldungstext(tSchiene)
+                   + QString::number(schienenZahl(p.schiene)) + QStringLiteral("(") + p.schienenName
+                   + Meldungstext(tGelegt));
+    }
+}
+
+void GlimmFenster::kurveZeichnen(double uMax, bool ganzzahlig)
+{
+    TfrmHaupt *h = frmHaupt();
+    if (!h || h->kennlinienCharts.size() < 6)
+        return;
+    QChart *chart = h->kennlinienCharts[3]->chart();
+    ChartTitelZeileSetzen(chart, 1, QStringLiteral("UA-Kennlinie"));
+    if (QValueAxis *x = ChartAchseX(chart)) {
+        x->setTitleText(QStringLiteral("UA"));
+        x->setMin(0.0);
+        x->setMax(600.0);
+        x->setMax(uMax * 1.1);
+    }
+    Kurvensatz &ks = kurvensatz();
+    ks.art = Kurven::kA;
+    ks.kurve = 1;
+    roehre().aktuellesSystem = 1;
+    KurvenSerie *serie = ks.serienIa[1][Kurven::kA][1];
+    if (!serie)
+        return;
+    for (int j = 0; j < Kurven::kPunkte; ++j) {
+        double ia = ks.iaWert(Kurven::kA, 1, 1, j);
+        if (ganzzahlig)
+            ia = std::trunc(ia);
+        if (ia > 0.0)
+            serie->punktHinzufuegen(ks.uWert(Kurven::kA, 1, 1, j), ia, Kurven::kFarbeRot);
+    }
+}
