@@ -227,6 +227,12 @@ protected:
 private:
     void aufbauen();
     void zeichnenAufbauen(QVBoxLayout *l);
+    // The open dialog of "zurückladen" at the save location's folder (pattern muster); the
+    // chosen file, empty when cancelled. "anderer Speicherort" keeps its folder.
+    QString importDateiWaehlen(const QString &muster, const QString &filter);
+    // A placed annotation in row r: its point from the click, then the new entry row.
+    void klickEintragen(int r, int spalteX, int spalteY, const QRectF &plot);
+    void platziert(int r);
     void zeichnungenZeichnen(QPainter &p, int links, int oben);
     // Waits until the chart is clicked or the placing is cancelled; true on a click.
     bool aufKlickWarten();

@@ -194,27 +194,33 @@ bool TfrmKennlinienAuswerten::BildSpeichernJPGBMPExecute()
     return ok;
 }
 
-void TfrmKennlinienAuswerten::bildZurueckladen()
+QString TfrmKennlinienAuswerten::importDateiWaehlen(const QString &muster, const QString &filter)
 {
     const int ziel = gruppenIndex(radGrafikSpeichernZiel);
-    const QString nummer = edtMessungNummer->text();
-    const QString muster = gruppenIndex(radGrafikSpeichernFormat) == 0 ? QStringLiteral("*.bmp") : QStringLiteral("*.jpg");
     QString vorschlag;
     if (ziel == 0)
         vorschlag = bibliothek().messdatenOrdner + muster;
     else if (ziel == 1)
-        vorschlag = bibliothek().programmordner + QStringLiteral("/tubestock_docs/") + MessnummerOrdnerName(nummer)
-                    + QLatin1Char('/') + muster;
+        vorschlag = bibliothek().programmordner + QStringLiteral("/tubestock_docs/")
+                    + MessnummerOrdnerName(edtMessungNummer->text()) + QLatin1Char('/') + muster;
     else
         vorschlag = letzterOrdner().isEmpty() ? m_letzteImportDatei : letzterOrdner() + muster;
-    const QString datei =
-        Prompt::aktuell().dateiOeffnen(QString(), vorschlag, QStringLiteral("Bild/Picture *.bmp; *.jpg (*.bmp *.jpg)"));
+    const QString datei = Prompt::aktuell().dateiOeffnen(QString(), vorschlag, filter);
     programmordnerZurueck();
     if (datei.isEmpty())
-        return;
+        return datei;
     m_letzteImportDatei = datei;
     if (ziel == 2 && !letztenOrdnerSchreiben(ordnerVon(datei)))
         MemoZeileAnhaengenText(SpeicherFehlerText(QStringLiteral("lastDirCSV.dat")));
+    return datei;
+}
+
+void TfrmKennlinienAuswerten::bildZurueckladen()
+{
+    const QString muster = gruppenIndex(radGrafikSpeichernFormat) == 0 ? QStringLiteral("*.bmp") : QStringLiteral("*.jpg");
+    const QString datei = importDateiWaehlen(muster, QStringLiteral("Bild/Picture *.bmp; *.jpg (*.bmp *.jpg)"));
+    if (datei.isEmpty())
+        return;
     QImage bild;
     if (!bild.load(datei)) {
         // The chart keeps what it had.
@@ -343,20 +349,9 @@ void TfrmKennlinienAuswerten::btnCSVZurueckladenClick()
             bildZurueckladen();
             return;
         }
-        QString vorschlag;
-        if (ziel == 0)
-            vorschlag = bibliothek().messdatenOrdner;
-        else if (ziel == 1)
-            vorschlag = bibliothek().programmordner + QStringLiteral("/tubestock_docs/") + MessnummerOrdnerName(nummer) + QLatin1Char('/');
-        else
-            vorschlag = letzterOrdner().isEmpty() ? m_letzteImportDatei : letzterOrdner();
-        datei = Prompt::aktuell().dateiOeffnen(QString(), vorschlag, QStringLiteral("Valdrix csv (*Valdrix.csv)"));
-        programmordnerZurueck();
+        datei = importDateiWaehlen(QString(), QStringLiteral("Valdrix csv (*Valdrix.csv)"));
         if (datei.isEmpty())
             return;
-        m_letzteImportDatei = datei;
-        if (ziel == 2 && !letztenOrdnerSchreiben(ordnerVon(datei)))
-            MemoZeileAnhaengenText(SpeicherFehlerText(QStringLiteral("lastDirCSV.dat")));
     }
     // One file at a time: a dialog still open from an earlier hand-over goes first.
     if (dialog->isVisible())

@@ -268,6 +268,19 @@ void TfrmKennlinienAuswerten::farbzelleSetzen(int spalte, int zeile, int farbwer
     grdZeichnenGetCellColor(spalte, zeile);
 }
 
+void TfrmKennlinienAuswerten::klickEintragen(int r, int spalteX, int spalteY, const QRectF &plot)
+{
+    grdZeichnen->setCell(spalteX, r, zahl(modell.klickX - static_cast<int>(plot.left())));
+    grdZeichnen->setCell(spalteY, r, zahl(modell.klickY - static_cast<int>(plot.top())));
+}
+
+void TfrmKennlinienAuswerten::platziert(int r)
+{
+    grdZeichnen->setCurrentCell(r, 0);
+    modell.klickX = modell.klickY = -99;
+    grdZeichnen->setRowCount(r + 2);
+}
+
 void TfrmKennlinienAuswerten::btnTextClick()
 {
     platzierenBeginnen(824);
@@ -285,15 +298,12 @@ void TfrmKennlinienAuswerten::btnTextClick()
         grdZeichnen->setCell(3, r, QString());
     } else {
         const Zeichnen::Vorgaben &v = zeichenVorgaben;
-        grdZeichnen->setCell(1, r, zahl(modell.klickX - static_cast<int>(p.left())));
-        grdZeichnen->setCell(2, r, zahl(modell.klickY - static_cast<int>(p.top())));
+        klickEintragen(r, 1, 2, p);
         grdZeichnen->setCell(4, r, zahl(v.textGroesse));
         farbzelleSetzen(5, r, v.textFarbe1);
         farbzelleSetzen(6, r, v.textFarbe2);
         grdZeichnen->setCell(7, r, v.textSchrift);
-        grdZeichnen->setCurrentCell(r, 0);
-        modell.klickX = modell.klickY = -99;
-        grdZeichnen->setRowCount(r + 2);
+        platziert(r);
     }
     platzierenEnden();
 }
@@ -309,14 +319,11 @@ void TfrmKennlinienAuswerten::btnPfeilClick()
         grdZeichnen->setCell(0, r, QString());
     } else {
         const Zeichnen::Vorgaben &v = zeichenVorgaben;
-        grdZeichnen->setCell(1, r, zahl(modell.klickX - static_cast<int>(p.left())));
-        grdZeichnen->setCell(2, r, zahl(modell.klickY - static_cast<int>(p.top())));
+        klickEintragen(r, 1, 2, p);
         grdZeichnen->setCell(4, r, zahl(v.pfeilGroesse));
         farbzelleSetzen(5, r, v.pfeilFarbe1);
         farbzelleSetzen(6, r, v.pfeilFarbe2);
-        grdZeichnen->setCurrentCell(r, 0);
-        modell.klickX = modell.klickY = -99;
-        grdZeichnen->setRowCount(r + 2);
+        platziert(r);
     }
     platzierenEnden();
 }
@@ -329,8 +336,7 @@ void TfrmKennlinienAuswerten::btnLinieClick()
     bool geklickt = aufKlickWarten();
     if (geklickt) {
         grdZeichnen->setCell(0, r, QStringLiteral("-"));
-        grdZeichnen->setCell(1, r, zahl(modell.klickX - static_cast<int>(p.left())));
-        grdZeichnen->setCell(2, r, zahl(modell.klickY - static_cast<int>(p.top())));
+        klickEintragen(r, 1, 2, p);
         grdZeichnen->setCell(3, r, QStringLiteral("-99"));
         grdZeichnen->setCell(4, r, QStringLiteral("-99"));
         farbzelleSetzen(5, r, zeichenVorgaben.linienFarbe);
@@ -345,11 +351,8 @@ void TfrmKennlinienAuswerten::btnLinieClick()
             grdZeichnen->setCell(c, r, QString());
         grdZeichnen->setCellColor(5, r, Qt::white);
     } else {
-        grdZeichnen->setCell(3, r, zahl(modell.klickX - static_cast<int>(p.left())));
-        grdZeichnen->setCell(4, r, zahl(modell.klickY - static_cast<int>(p.top())));
-        grdZeichnen->setCurrentCell(r, 0);
-        modell.klickX = modell.klickY = -99;
-        grdZeichnen->setRowCount(r + 2);
+        klickEintragen(r, 3, 4, p);
+        platziert(r);
     }
     platzierenEnden();
 }
@@ -472,8 +475,6 @@ void TfrmKennlinienAuswerten::grdZeichnenGetCellColor(int spalte, int zeile)
     grdZeichnen->setCellColor(spalte, zeile, farbe);
     if (QTableWidgetItem *it = grdZeichnen->item(zeile, spalte))
         it->setForeground(farbe);
-    else if (TfrmHaupt *h = frmHaupt())
-        h->Meldung(QStringLiteral("Exception TfrmKennlinienAuswerten::grdZeichnenGetCellColor"));
 }
 
 // ---- Chart-side controls -------------------------------------------------------------

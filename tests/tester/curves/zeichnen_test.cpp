@@ -579,3 +579,17 @@ TEST_F(Zeichnen_, HintergrundgrafikLadenUndEntfernen)
     EXPECT_EQ(a->labHintergrundgrafikFile->text(), "---");
     EXPECT_EQ(a->chartBild().pixelColor(plotPunkt(7, 13)), QColor(Qt::white));
 }
+
+TEST_F(Zeichnen_, BildInDieAnlageMitGanzerMessnummer)
+{
+    a->edtUeberschrift->setText(QStringLiteral("EF80"));
+    a->edtMessungNummer->setText(QStringLiteral("123"));
+    a->labSynchroTubeStockRName->setText(QStringLiteral("EF80"));
+    TfrmKennlinienAuswerten::gruppenIndexSetzen(a->radGrafikSpeichernFormat, 0);
+    TfrmKennlinienAuswerten::gruppenIndexSetzen(a->radGrafikSpeichernZiel, 1);
+    const QString ziel = ordner.pfad() + QStringLiteral("/tubestock_docs/123/EF80_#123.bmp");
+    prompter.texte.append(ziel);
+    a->btnBildSpeichern->click();
+    EXPECT_EQ(prompter.protokoll.last().text, ziel);
+    EXPECT_TRUE(QFileInfo(ziel).isFile());
+}
