@@ -613,12 +613,22 @@ int DbaseInstanz::readMulti(quint32 n)
 
 int DbaseInstanz::write(quint32 n)
 {
+    return write(n, {});
+}
+
+int DbaseInstanz::write(quint32 n, const std::function<void(quint32)> &vorDemSchreiben)
+{
     if (!istOffen() || satz.isEmpty())
         return 0;
-    satz[0] = ' ';
-    satzTemp = satz;
-    if (stufe > 0)
-        DbaseForm::satzVerwandeln(satzTemp.data() + 1, satzlaenge - 1, stufe);
+    // The record bytes as they go to the file, once the position is known.
+    auto vorbereiten = [&](quint32 position) {
+        if (vorDemSchreiben)
+            vorDemSchreiben(position);
+        satz[0] = ' ';
+        satzTemp = satz;
+        if (stufe > 0)
+            DbaseForm::satzVerwandeln(satzTemp.data() + 1, satzlaenge - 1, stufe);
+    };
 
     quint32 position = n;
     bool anhaengen = n >= anzahl;
@@ -645,6 +655,7 @@ int DbaseInstanz::write(quint32 n)
                 return 0;
             }
             position = c;
+            vorbereiten(position);
             ok = schreibenBei(qint64(kopflaenge) + qint64(position) * satzlaenge, satzTemp.constData(), satzlaenge);
             if (ok) {
                 char b[4];
@@ -653,9 +664,11 @@ int DbaseInstanz::write(quint32 n)
                 anzahl = c + 1;
             }
         } else {
+            vorbereiten(position);
             ok = schreibenBei(qint64(kopflaenge) + qint64(position) * satzlaenge, satzTemp.constData(), satzlaenge);
         }
     } else {
+        vorbereiten(position);
         ok = schreibenBei(qint64(kopflaenge) + qint64(position) * satzlaenge, satzTemp.constData(), satzlaenge);
     }
     if (!ok && reserviert)
@@ -971,6 +984,7 @@ void dbase_anzahlholen() { dbase().inst1.anzahlholen(); }
 int dbase_read(quint32 n) { return dbase().inst1.read(n); }
 int dbase_readMulti(quint32 n) { return dbase().inst1.readMulti(n); }
 int dbase_write(quint32 n) { return dbase().inst1.write(n); }
+int dbase_write(quint32 n, const std::function<void(quint32)> &vorDemSchreiben) { return dbase().inst1.write(n, vorDemSchreiben); }
 int dbase_delete(quint32 n) { return dbase().inst1.loeschen(n); }
 quint32 dbase_freiersatz() { return dbase().inst1.freiersatz(); }
 int dbase_feldholen(int feld) { return dbase().inst1.feldholen(feld); }

@@ -47,6 +47,11 @@ public:
     // form of a live record: 1, or -2 when it cannot be read.
     int readOhnePruefung(quint32 n);
     int write(quint32 n);
+    // The same, with vorDemSchreiben called with the position the record goes to once it
+    // is decided (under the table lock where the place is decided), before the record
+    // bytes are taken: a record that names its own position (a stock record's ID) fills
+    // that field there, so the field always matches where the record went.
+    int write(quint32 n, const std::function<void(quint32)> &vorDemSchreiben);
     int loeschen(quint32 n);
     // The number of a new record: the first deleted record, else the record count. The
     // next write of this instance to that number decides the place again under the table
@@ -209,6 +214,7 @@ void dbase_anzahlholen();
 int dbase_read(quint32 n);
 int dbase_readMulti(quint32 n);
 int dbase_write(quint32 n);
+int dbase_write(quint32 n, const std::function<void(quint32)> &vorDemSchreiben);
 int dbase_delete(quint32 n);
 quint32 dbase_freiersatz();
 int dbase_feldholen(int feld);

@@ -190,6 +190,14 @@ int MultiUserDatensatzSperren(const QString &tabelle, int satz, const QString &b
     return -3;
 }
 
+bool DatensatzFremdGesperrt(const QString &tabelle, int satz, const QString &bediener)
+{
+    if (!dbase().multiUser)
+        return false;
+    const Sperrinhalt blick = ansehen(SperrdateiName(tabelle, satz), false);
+    return blick.vorhanden && blick.tag == heute() && blick.inhaber != bediener;
+}
+
 int MultiUserDatensatzFreigeben(const QString &tabelle, int satz, const QString &)
 {
     DbaseZustand &z = dbase();

@@ -12,6 +12,10 @@ int MultiUserDatensatzSperren(const QString &tabelle, int satz, const QString &b
 // lock file was removed; -1 there was none or it cannot be removed.
 int MultiUserDatensatzFreigeben(const QString &tabelle, int satz, const QString &bediener);
 
+// Looks only, takes nothing and shows nothing: true when multi-user mode is on and another
+// operator holds today's lock of the record.
+bool DatensatzFremdGesperrt(const QString &tabelle, int satz, const QString &bediener);
+
 // The lock file of a record: the table's path as it is on disk without a trailing ".dbf"
 // (any case), "_", the record number and ".dsp".
 QString SperrdateiName(const QString &tabelle, int satz);

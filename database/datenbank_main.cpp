@@ -3,6 +3,9 @@
 #include "tester/database/TfrmDokumente.h"
 #include "tester/database/TfrmKyrillisch.h"
 #include "tester/database/TfrmTubestockHersteller.h"
+#include "tester/database/TfrmTubestockZusammenstellung.h"
+#include "tester/database/TfrmTubestock_Liste.h"
+#include "tester/database/Tfrmtubestock_Maske.h"
 #include "tester/database/TfrmValdrixDBValdrixMaske.h"
 #include "tester/database/hersteller.h"
 #include "tester/database/roehrendbzustand.h"
@@ -22,7 +25,12 @@ int main(int argc, char *argv[])
     TfrmTubestockHersteller hersteller;
     TfrmDokumente dokumente;
     TfrmValdrixDBValdrixMaske roehrendaten;
+    Tfrmtubestock_Maske bestandMaske;
+    TfrmTubestock_Liste bestandListe;
+    TfrmTubestockZusammenstellung zusammenstellung;
     HerstellerListeLaden(QCoreApplication::applicationDirPath());
+    bestandMaske.TubestockMaskeLaden();
+    bestandMaske.RoehrenartLaden(QCoreApplication::applicationDirPath());
     roehrenDb().abfrageReiterAnzeigen = true;
     haupt.show();
     return app.exec();

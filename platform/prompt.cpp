@@ -40,7 +40,7 @@ Installiert::~Installiert()
 
 Antwort SkriptPrompter::meldung(const QString &text, const QString &titel, Knoepfe knoepfe, Symbol)
 {
-    protokoll.append({QStringLiteral("meldung"), titel, text});
+    protokoll.append({QStringLiteral("meldung"), titel, text, knoepfe});
     if (!antworten.isEmpty())
         return antworten.takeFirst();
     switch (knoepfe) {

@@ -12,7 +12,7 @@ class QPrinter;
 
 namespace Prompt {
 
-enum class Knoepfe { Ok, OkAbbrechen, JaNein, JaNeinAbbrechen, WiederholenAbbrechen, AbbruchWiederholenIgnorieren, JaAbbrechen };
+enum class Knoepfe { Ok, OkAbbrechen, JaNein, JaNeinAbbrechen, WiederholenAbbrechen, AbbruchWiederholenIgnorieren, JaAbbrechen, Abbrechen };
 enum class Symbol { Keins, Information, Warnung, Fehler, Frage };
 // The values are those of the Windows dialog results the programs were written against.
 enum class Antwort { Ok = 1, Abbrechen = 2, Abbruch = 3, Wiederholen = 4, Ignorieren = 5, Ja = 6, Nein = 7 };
@@ -56,6 +56,7 @@ public:
         QString art;    // "meldung", "eingabe", "oeffnen", "speichern", "ordner", "farbe", "schrift", "drucker"
         QString titel;
         QString text;
+        Knoepfe knoepfe = Knoepfe::Ok; // the buttons of a message box
     };
 
     QList<Antwort> antworten;     // for meldung

@@ -36,6 +36,7 @@ public:
         case Knoepfe::WiederholenAbbrechen: b = QMessageBox::Retry | QMessageBox::Cancel; break;
         case Knoepfe::AbbruchWiederholenIgnorieren: b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
         case Knoepfe::JaAbbrechen: b = QMessageBox::Yes | QMessageBox::Cancel; break;
+        case Knoepfe::Abbrechen: b = QMessageBox::Cancel; break;
         }
         box.setStandardButtons(b);
         switch (box.exec()) {

@@ -2,9 +2,11 @@
 """Makes the sample tables of data/programm from the sources in this folder with the table
 tool (tools/dbftool): Valdrix.dbf from roehren.txt, ZelArt.dbf (+ .dbt) from roehrenarten.txt,
 ZelSockel.dbf from ZelSockel.csv, Regeneri.dbf from Regeneri.csv and the data-book table
-UV_PDF.dbf from UV_PDF.csv; the field lists are the *.felder.csv files. It also writes the
-tube-data list's column layouts "Valdrix0.grd" .. "Valdrix9.grd" and its default saved query
-"Valdrix alle.dba" (tagged value files and the query file form).
+UV_PDF.dbf from UV_PDF.csv and the stock table tubestock.dbf from tubestock.csv; the field
+lists are the *.felder.csv files. It also writes the tube-data list's column layouts
+"Valdrix0.grd" .. "Valdrix9.grd" and its default saved query "Valdrix alle.dba", the stock
+list's definition "tubestock.dbm" and saved query "tubestock alle.dba" (tagged value files
+and the query file form), and the stock editor's type list "Roehrenart.csv".
 
 usage: erzeugen.py <path of dbftool> [<target folder>]   (default target: ../programm)
 """
@@ -174,15 +176,97 @@ def layouts(ziel):
             f.write(daten)
 
 
-def abfrage_alle(ziel):
-    """ "Valdrix alle.dba": no criterion, sort field 1 NAME, for the table "Valdrix.dbf"."""
+def abfrage_alle(ziel, datei="Valdrix alle.dba", tabelle="Valdrix.dbf", sortfeld="NAME", text="alle Röhren"):
+    """A saved query without criterion, sort field 1 given, for one table."""
     texte = [""] * 28
-    texte[25] = "NAME"
+    texte[25] = sortfeld
     daten = b"".join(t.encode("cp1252").ljust(20, b"\0") for t in texte)
-    daten += "alle Röhren".encode("cp1252").ljust(160, b"\0") + b"\0" * 160
-    daten += b"Valdrix.dbf\r\n" + tag_int(0)
-    with open(os.path.join(ziel, "Valdrix alle.dba"), "wb") as f:
+    daten += text.encode("cp1252").ljust(160, b"\0") + b"\0" * 160
+    daten += tabelle.encode("cp1252") + b"\r\n" + tag_int(0)
+    with open(os.path.join(ziel, datei), "wb") as f:
         f.write(daten)
+
+
+# The stock list's tabs: per tab its caption and the fields of columns 1.. with header and
+# width. The percentages stand in columns 6, 8, 10 and 12 of the first tab, which the list
+# colours by the traffic-light thresholds; the other tabs keep those columns free.
+STOCK_REITER = [
+    ("Bestand", [("ID", "#ID", 45), ("DESIGNATIO", "Röhre", 110), ("DATUM", "Datum", 75),
+                 ("MANUFACTUR", "Herst.", 45), ("TYPE1", "T1", 25), ("SYSTEM1", "Sys.1 %", 55),
+                 ("TYPE2", "T2", 25), ("SYSTEM2", "Sys.2 %", 55), ("TYPE3", "T3", 25),
+                 ("SYSTEM3", "Sys.3 %", 55), ("TYPE4", "T4", 25), ("SYSTEM4", "Sys.4 %", 55),
+                 ("QUANTITIES", "Anzahl", 50), ("CONDITION", "Zust.", 40), ("CATEGORY", "Kat.", 35),
+                 ("MYCOSTS", "Kaufpreis", 65), ("SALESPRICE", "Verkaufspreis", 75),
+                 ("REPOSITORY", "Lagerort", 80), ("MARK", "markiert", 55), ("RECEIVEDFR", "erhalten von", 120)]),
+    ("Lager", [("ID", "#ID", 45), ("DESIGNATIO", "Röhre", 110), ("REPOSITORY", "Lagerort", 90),
+               ("QUANTITIES", "Anzahl", 50), ("CONDITION", "Zustand", 55)]),
+    ("Preise", [("ID", "#ID", 45), ("DESIGNATIO", "Röhre", 110), ("MYCOSTS", "Kaufpreis", 70),
+                ("SALESPRICE", "Verkaufspreis", 80), ("QUANTITIES", "Anzahl", 50)]),
+]
+WEISS = 0x00FFFFFF
+
+
+def stock_dbm(ziel):
+    """ "tubestock.dbm": the stock list's definition in the order its reader takes."""
+    namen = felder("tubestock")
+    daten = tag_text("tubestock.dbm") + tag_text("") + tag_text("tubestock.dbf")
+    daten += tag_text("tubestock alle.dba") + tag_text("Valdrix - Röhrenbestand")
+    daten += tag_int(1) + tag_int(1) + tag_int(0)  # print button, duplicate check, case
+    for i in range(10):
+        daten += tag_text(STOCK_REITER[i][0] if i < len(STOCK_REITER) else "")
+    for i in range(10):
+        spalten = STOCK_REITER[i][1] if i < len(STOCK_REITER) else []
+        daten += tag_int(len(spalten) + 1)
+        for j in range(20):
+            if j < len(spalten):
+                feld, kopf, breite = spalten[j]
+                daten += tag_int(namen.index(feld)) + tag_text(kopf) + tag_text("") + tag_int(breite) + tag_int(WEISS)
+            else:
+                daten += tag_int(0) + tag_text("") + tag_text("") + tag_int(64) + tag_int(WEISS)
+    daten += tag_int(1) + tag_int(0) + tag_text("") + tag_int(0)  # record locks on, no code-page change
+    with open(os.path.join(ziel, "tubestock.dbm"), "wb") as f:
+        f.write(daten)
+
+
+# The stock editor's system type list: letter, system kind of "ZelArt.dbf", description. The
+# main window's stock function takes the first row whose kind text the tube's system kind
+# contains, so the more specific kinds stand above those they contain ("Z-Diode" above
+# "Diode", "Triode(double)" and "Triode G1 Rk" above "Triode"). The kind "-" (no system)
+# has no letter.
+ROEHRENARTEN = [
+    ("S", "Stabi", "Glimmstabilisator"),
+    ("Z", "Z-Diode", "Z-Diode"),
+    ("B", "Nixie bi", "Ziffernanzeigeröhre, zweiseitig"),
+    ("N", "Nixie", "Ziffernanzeigeröhre"),
+    ("K", "Dekatron", "Zählröhre"),
+    ("Y", "Thyratron", "Thyratron"),
+    ("M", "Mag.Auge", "Abstimmanzeige"),
+    ("O", "Oktode", "Oktode"),
+    ("H", "Heptode", "Heptode"),
+    ("X", "Hexode", "Hexode"),
+    ("G", "Pentode G2", "Pentode, G2 getrennt"),
+    ("P", "Pentode", "Pentode"),
+    ("Q", "Tetrode", "Tetrode"),
+    ("D", "Triode(double)", "Doppeltriode, gemeinsames Gitter"),
+    ("R", "Triode G1 Rk", "Triode mit Katodenwiderstand"),
+    ("T", "Triode", "Triode"),
+    ("A", "Diode", "Diode, Gleichrichter"),
+    ("E", "+extern g2 supply", "externe G2-Versorgung"),
+]
+
+
+def roehrenart(ziel):
+    arten = {b["NAME"] for b in bloecke("roehrenarten.txt") if not b["NAME"].startswith("~") and b["NAME"] != "-"}
+    assert arten == {a for _, a, _ in ROEHRENARTEN}, arten ^ {a for _, a, _ in ROEHRENARTEN}
+    for i, (_, a, _) in enumerate(ROEHRENARTEN):
+        for _, b, _ in ROEHRENARTEN[:i]:
+            assert b.lower() not in a.lower(), (a, b)  # no earlier row would shadow a later one
+
+    def zelle(t):
+        return '"' + t.replace('"', '""') + '"' if any(c in t for c in ',"\r\n') else t
+    text = "".join(",".join(zelle(t) for t in z) + "\r\n" for z in ROEHRENARTEN)
+    with open(os.path.join(ziel, "Roehrenart.csv"), "wb") as f:
+        f.write(text.encode("cp1252"))
 
 
 def main():
@@ -203,8 +287,12 @@ def main():
     tabelle(werkzeug, ziel, "ZelSockel", quelle("ZelSockel.csv"))
     tabelle(werkzeug, ziel, "Regeneri", quelle("Regeneri.csv"))
     tabelle(werkzeug, ziel, "UV_PDF", quelle("UV_PDF.csv"))
+    tabelle(werkzeug, ziel, "tubestock", quelle("tubestock.csv"))
     layouts(ziel)
     abfrage_alle(ziel)
+    abfrage_alle(ziel, "tubestock alle.dba", "tubestock.dbf", "DESIGNATIO", "alle Röhren im Bestand")
+    stock_dbm(ziel)
+    roehrenart(ziel)
 
 
 if __name__ == "__main__":

@@ -254,6 +254,7 @@ void TabellenListe::seiteFuellen()
     const bool sichtbar = grdAusgabe->updatesEnabled();
     grdAusgabe->setUpdatesEnabled(false);
     dbase_gridseitefuellen(*grdAusgabe);
+    nachSeiteFuellen();
     grdAusgabe->setUpdatesEnabled(sichtbar);
 }
 
@@ -417,6 +418,10 @@ void TabellenListe::actMaskeAufrufenExecute(int zeile, int spalte)
         if (ok && h != -1 && h < dbase().trefferanzahl) {
             z.aktuellerTreffer = h;
             z.aktuellerDatensatz = dbase_trefferdatensatz(h);
+            if (waehlerModus()) {
+                accept();
+                return;
+            }
             editorAufrufen();
             if (z.aktuellerTreffer != h) {
                 int gefunden = 0;
@@ -446,7 +451,7 @@ void TabellenListe::actMaskeAufrufenExecute(int zeile, int spalte)
             const char typ = code >= 0 && code < t.felder.size() ? t.felder.at(code).typ : 'C';
             z.abfrageSuchfeld = feld;
             z.abfrageSuchwert = SchnellsucheWert(wert, typ);
-            z.abfrageAnzeigefeld = dbase_feldnameholen(0);
+            z.abfrageAnzeigefeld = anzeigefeld();
             DatenbankAbfrageZeigen();
             dbase().ersterTreffer = 0;
             ersteZeileWaehlen();
@@ -499,7 +504,7 @@ void TabellenListe::btnLoeschenClick()
     bool ok = false;
     const int h = zeile > 0 ? grdAusgabe->cell(0, zeile).toInt(&ok) : -1;
     if (ok && h != -1) {
-        const ListenLoeschung l = TabellenSatzLoeschen(h, grdAusgabe->cell(1, zeile), programmordner());
+        const ListenLoeschung l = satzLoeschen(h, grdAusgabe->cell(1, zeile));
         if (l == ListenLoeschung::Veraltet)
             Prompt::zeigen(QString::fromUtf8("Der Datensatz wurde inzwischen geändert - nicht gelöscht: ")
                            + grdAusgabe->cell(1, zeile));
@@ -519,6 +524,16 @@ void TabellenListe::btnLoeschenClick()
     QDir::setCurrent(programmordner());
 }
 
+QString TabellenListe::anzeigefeld() const
+{
+    return dbase_feldnameholen(0);
+}
+
+ListenLoeschung TabellenListe::satzLoeschen(int treffer, const QString &zeilenBezeichnung)
+{
+    return TabellenSatzLoeschen(treffer, zeilenBezeichnung, programmordner());
+}
+
 void TabellenListe::btnDruckenClick()
 {
     IndexListeDrucken(*grdAusgabe, druckTitel());
@@ -528,7 +543,7 @@ void TabellenListe::suchen(const QString &feld, const QString &wert)
 {
     RoehrenDbZustand &z = roehrenDb();
     z.abfrageSuchfeld = feld;
-    z.abfrageAnzeigefeld = dbase_feldnameholen(0);
+    z.abfrageAnzeigefeld = anzeigefeld();
     z.abfrageSuchwert = wert;
     DatenbankAbfrageZeigen();
     dbase().ersterTreffer = 0;
@@ -546,7 +561,7 @@ void TabellenListe::memBarcodereaderEnter()
     WartenMs(250);
     const QString s = memBarcodereader->toPlainText().section(QLatin1Char('\n'), 0, 0);
     memBarcodereader->clear();
-    suchen(QStringLiteral("NAME"), BarcodeSuchtext(s));
+    suchen(namensFeld(), BarcodeSuchtext(s));
     m_barcodeBeschaeftigt = false;
 }
 
@@ -558,7 +573,7 @@ void TabellenListe::btnKyrillischClick()
     if (z.kyrillischLatein.isEmpty())
         return;
     memBarcodereader->setPlainText(z.kyrillischLatein);
-    suchen(QStringLiteral("NAME"), z.kyrillischLatein + QLatin1Char('*'));
+    suchen(namensFeld(), z.kyrillischLatein + QLatin1Char('*'));
 }
 
 void TabellenListe::btnOKClick()

@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 struct Spaltenlayout;
+enum class ListenLoeschung;
 
 // The page grid: a grid widget that also tells the page fill each column's code.
 class ListenGridWidget : public GridWidget, public ListenGrid {
@@ -54,10 +55,10 @@ public:
     void actMaskeAufrufenExecute(int zeile, int spalte);
     void NeuSortierenExecute();
     void AusgebenExecute();
-    void btnNeuerDatensatzClick();
+    virtual void btnNeuerDatensatzClick();
     void btnLoeschenClick();
     void btnDruckenClick();
-    void memBarcodereaderEnter();
+    virtual void memBarcodereaderEnter();
     void btnKyrillischClick();
     void btnOKClick();
 
@@ -118,6 +119,22 @@ protected:
     void ersteZeileWaehlen();
     // Runs a one-field search of the query form (the list's own search requests).
     void suchen(const QString &feld, const QString &wert);
+    // The field the name searches (barcode reader, "K") look in, and the field the
+    // searches sort by (AbfrageAnzeigefeld).
+    virtual QString namensFeld() const { return QStringLiteral("NAME"); }
+    virtual QString anzeigefeld() const;
+    // True when choosing a row ends the list (a chooser) instead of opening the editor.
+    virtual bool waehlerModus() const { return false; }
+    // Deletes the record of hit h, whose row shows zeilenBezeichnung in column 1.
+    virtual ListenLoeschung satzLoeschen(int treffer, const QString &zeilenBezeichnung);
+    // After every page fill (cell colours of a list).
+    virtual void nachSeiteFuellen() {}
+    bool m_barcodeBeschaeftigt = false; // a barcode input is being handled
+    bool m_editorOffen = false;         // hidden for another window: no new opening
+    // Hides the list, shows the record editor and shows the list again.
+    void editorAufrufen();
+    // Selects the data row r (1..23).
+    void zeileAuswaehlen(int zeile) { zeileWaehlen(zeile); }
 
     void showEvent(QShowEvent *e) override;
     void done(int r) override;
@@ -127,10 +144,7 @@ private:
     void scrollbarSetzen();
     void zaehlerZeigen();
     void zeileWaehlen(int zeile);
-    void editorAufrufen();
 
-    bool m_barcodeBeschaeftigt = false;
-    bool m_editorOffen = false;
     bool m_offen = false;
     bool m_scrollSetzen = false; // the list sets the scroll bar itself
 };

@@ -6,10 +6,12 @@
 #include "common/zustand.h"
 #include "platform/gridwidget.h"
 #include "tester/database/indexdruck.h"
+#include "tester/database/roehrendbzustand.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 TfrmTubestockZusammenstellung::TfrmTubestockZusammenstellung(QWidget *parent) : QDialog(parent)
@@ -51,6 +53,17 @@ TfrmTubestockZusammenstellung::TfrmTubestockZusammenstellung(QWidget *parent) : 
         FensterSkalieren(this, h, 768);
         GridSchriftenSkalieren(grdZusammenstellung, h, 768);
     }
+    // The stock list shows it through the subsystem's state.
+    QPointer<TfrmTubestockZusammenstellung> ich(this);
+    roehrenDb().zusammenstellungFenster = [ich] {
+        if (ich)
+            ich->exec();
+    };
+}
+
+TfrmTubestockZusammenstellung::~TfrmTubestockZusammenstellung()
+{
+    roehrenDb().zusammenstellungFenster = nullptr;
 }
 
 void TfrmTubestockZusammenstellung::showEvent(QShowEvent *e)

@@ -15,6 +15,7 @@ class TfrmTubestockZusammenstellung : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmTubestockZusammenstellung(QWidget *parent = nullptr);
+    ~TfrmTubestockZusammenstellung() override;
 
     void FormActivate();
     void btnDruckenClick();

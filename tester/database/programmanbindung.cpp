@@ -37,3 +37,9 @@ GeladeneRoehre AnbindungGeladeneRoehre()
     const ProgrammAnbindung &a = programmAnbindung();
     return a.geladeneRoehre ? a.geladeneRoehre() : GeladeneRoehre();
 }
+
+IaSchwellen AnbindungIaSchwellen()
+{
+    const ProgrammAnbindung &a = programmAnbindung();
+    return a.iaSchwellen ? a.iaSchwellen() : IaSchwellen();
+}

@@ -27,11 +27,20 @@ struct GeladeneRoehre {
     QString sockelbild;  // SockelbildName: the socket's picture file (field 2 of "ZelSockel.dbf")
 };
 
+// The two thresholds of the anode-current percentage.
+struct IaSchwellen {
+    double brauchbar = 40.0;
+    double gut = 60.0;
+};
+
 struct ProgrammAnbindung {
     // The quick search's texts. Default: texts of subsystem 7's own state.
     std::function<KurzabfrageTexte()> kurzabfrageTexte;
     // The tube loaded last. Default: none (empty names).
     std::function<GeladeneRoehre()> geladeneRoehre;
+    // The anode-current percentages "brauchbar" and "gut" of the result judging, the
+    // thresholds of the stock percentages' colours. Default: 40 and 60.
+    std::function<IaSchwellen()> iaSchwellen;
 };
 
 ProgrammAnbindung &programmAnbindung();
@@ -43,3 +52,4 @@ QString AnbindungProgrammordner();
 // The hooks with their defaults in place of empty ones.
 KurzabfrageTexte AnbindungKurzabfrageTexte();
 GeladeneRoehre AnbindungGeladeneRoehre();
+IaSchwellen AnbindungIaSchwellen();

@@ -6,6 +6,7 @@
 // The query definition, the hit list, the query result and the case flag belong to the
 // dBASE engine (dbase(), common/dbase.h).
 #include "common/roehrendatensatz.h"
+#include "tester/database/tubestocksatz.h"
 
 #include <QString>
 
@@ -47,6 +48,9 @@ struct RoehrenDbZustand {
     QString tabellenordner;                 // Tabellenordner: folder of the tables and saved queries
     QString tabellenname;                   // Tabellenname: the list's table file
     bool multiUserAktiv = false;            // MultiUserAktiv: the lists and editors take record locks
+    // Sperrordner: the folder of the record lock files of a list read from a list
+    // definition (the common data folder); empty: next to the table.
+    QString sperrordner;
 
     // Lists and record editors: the record shown and the work they hand each other.
     qint32 aktuellerDatensatz = 0;          // AktuellerDatensatz: record number of the record shown
@@ -67,6 +71,9 @@ struct RoehrenDbZustand {
     QString sperrPfad;                      // the table's path the record locks are named after
     QString sperrBediener;                  // the operator of the locks (the user name)
 
+    // Stock record, stock editor and stock list (tubestock.h, listendefinition.h).
+    TubestockZustand tubestock;
+
     // Answers of the small windows: the overwrite prompt (0 overwrite, 1 next free ID, 2 do
     // not save, 3 stop the batch) and the stock ID search (-1: none given).
     int ueberschreibenAntwort = 2;
@@ -83,6 +90,12 @@ struct RoehrenDbZustand {
     std::function<void(const QString &)> kyrillischEintragen;
     // Shows the tube record editor modally:
     std::function<void()> roehrenEditorFenster;
+    // Shows the stock summary modally:
+    std::function<void()> zusammenstellungFenster;
+    // Shows the stock editor modally:
+    std::function<void()> tubestockEditorFenster;
+    // The stock editor's type grid (letter, kind text, description), loaded at start:
+    StringGrid *roehrenartGrid = nullptr;
     // The print grid of the invisible list print window:
     IndexDruckGrid *indexDruckGrid = nullptr;
 };

@@ -136,11 +136,11 @@ QString AnlagenordnerName(const QString &bezeichnung)
     return name;
 }
 
-bool AnlagenordnerLeeren(const QString &programmordner, const QString &name)
+bool AnlagenordnerLeeren(const QString &programmordner, const QString &name, const QString &basis)
 {
     if (AnlagenordnerName(name) != name || name.contains(QLatin1Char('/')))
         return false;
-    const QFileInfo dokumente(QDir(programmordner).filePath(kDokumenteOrdner));
+    const QFileInfo dokumente(QDir(programmordner).filePath(basis));
     const QFileInfo ordner(QDir(dokumente.absoluteFilePath()).filePath(name));
     // The folder itself, no link, and resolved it lies directly below "Dokumente".
     if (!ordner.isDir() || ordner.isSymLink() || !dokumente.isDir())
@@ -174,31 +174,48 @@ bool ordnerAndererSatz(const QString &name, quint32 satz)
 
 } // namespace
 
-ListenLoeschung TabellenSatzLoeschen(int treffer, const QString &zeilenBezeichnung, const QString &programmordner)
+ListenLoeschung TrefferGesperrtLoeschen(int treffer, const std::function<bool()> &nochDerSatz, int *satzAus)
 {
     DbaseZustand &db = dbase();
     RoehrenDbZustand &z = roehrenDb();
     if (treffer < 0 || treffer >= db.trefferanzahl)
         return ListenLoeschung::KeinTreffer;
     const int satz = dbase_trefferdatensatz(treffer);
+    if (satzAus)
+        *satzAus = satz;
     // Another workstation may edit the record: its lock first.
     const int sperre = MultiUserDatensatzSperren(z.sperrPfad, satz, z.sperrBediener);
     if (sperre != 0 && sperre != 1)
         return ListenLoeschung::Gesperrt;
     auto freigeben = [&] { MultiUserDatensatzFreigeben(z.sperrPfad, satz, z.sperrBediener); };
     // The hit list may be older than the table: the record must still be the row's.
-    if (dbase_read(static_cast<quint32>(satz)) != 1 || dbase_feldtext(0).trimmed() != zeilenBezeichnung.trimmed()) {
+    if (dbase_read(static_cast<quint32>(satz)) != 1 || !nochDerSatz()) {
         freigeben();
         return ListenLoeschung::Veraltet;
     }
-    const QString name = AnlagenordnerName(dbase_feldtext(0));
     z.aktuellerDatensatz = satz;
     z.aktuellerTreffer = 0;
     dbase_delete(static_cast<quint32>(satz));
     freigeben();
-    if (!name.isEmpty() && !ordnerAndererSatz(name, static_cast<quint32>(satz)))
-        AnlagenordnerLeeren(programmordner, name);
     return ListenLoeschung::Geloescht;
+}
+
+ListenLoeschung TabellenSatzLoeschen(int treffer, const QString &zeilenBezeichnung, const QString &programmordner)
+{
+    QString name;
+    int satz = -1;
+    const ListenLoeschung l = TrefferGesperrtLoeschen(
+        treffer,
+        [&] {
+            if (dbase_feldtext(0).trimmed() != zeilenBezeichnung.trimmed())
+                return false;
+            name = AnlagenordnerName(dbase_feldtext(0));
+            return true;
+        },
+        &satz);
+    if (l == ListenLoeschung::Geloescht && !name.isEmpty() && !ordnerAndererSatz(name, static_cast<quint32>(satz)))
+        AnlagenordnerLeeren(programmordner, name);
+    return l;
 }
 
 Zusammenstellung ZusammenstellungBerechnen(int bezeichnungFeld, int anzahlFeld)

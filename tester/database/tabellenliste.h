@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 // Most columns a column layout may give (column 0 included), as the stock list's 21.
@@ -67,6 +68,12 @@ enum class ListenLoeschung {
     KeinTreffer,   // no such hit
 };
 
+// Deletes the record of hit h of the table open in engine instance 1: with the record
+// locks on, its lock is taken first (refused: Gesperrt) and released after; nochDerSatz
+// looks at the record read (a live one) and tells whether it is still the row's (else
+// Veraltet). satz receives the record number.
+ListenLoeschung TrefferGesperrtLoeschen(int treffer, const std::function<bool()> &nochDerSatz, int *satz = nullptr);
+
 // Deletes the record of hit h of the table open in engine instance 1 when it still holds
 // the designation the row shows: with the record locks on, its lock is taken first and
 // released after. The attachment folder of the record's field 0 below "<programmordner>/
@@ -74,9 +81,10 @@ enum class ListenLoeschung {
 // to the same folder or the folder does not resolve to a folder directly below it.
 ListenLoeschung TabellenSatzLoeschen(int treffer, const QString &zeilenBezeichnung, const QString &programmordner);
 
-// Empties the attachment folder "name" below "<programmordner>/Dokumente" of its files (its
-// sub-folders stay) and removes it when it is empty then; false when it was left alone.
-bool AnlagenordnerLeeren(const QString &programmordner, const QString &name);
+// Empties the attachment folder "name" below "<programmordner>/<basis>" (the tubes'
+// "Dokumente", the stock's "tubestock_docs") of its files (its sub-folders stay) and
+// removes it when it is empty then; false when it was left alone.
+bool AnlagenordnerLeeren(const QString &programmordner, const QString &name, const QString &basis = QStringLiteral("Dokumente"));
 
 // The stock summary: one row per run of consecutive hits with the same designation.
 struct Zusammenstellung {

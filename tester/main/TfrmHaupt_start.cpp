@@ -24,6 +24,8 @@
 #include "platform/seriellport.h"
 #include "platform/shell.h"
 #include "platform/ton.h"
+#include "tester/database/TfrmTubestock_Liste.h"
+#include "tester/database/Tfrmtubestock_Maske.h"
 #include "tester/database/bildersuche.h"
 #include "tester/database/hersteller.h"
 #include "tester/database/roehrendbzustand.h"
@@ -257,8 +259,16 @@ void TfrmHaupt::FormActivate()
     // 25. The external-program buttons.
     ExeButtonTestenExecute();
 
-    // 26. The manufacturer list.
+    // 26. The manufacturer list; the stock editor's legend and type grid. This program
+    // only completes and saves a stock record and chooses one from the stock list.
     HerstellerListeLaden(bibliothek().programmordner);
+    if (auto *maske = qobject_cast<Tfrmtubestock_Maske *>(FensterVon(QStringLiteral("Tfrmtubestock_Maske")))) {
+        maske->TubestockMaskeLaden();
+        maske->RoehrenartLaden(bibliothek().programmordner);
+        maske->TesterModusSetzen();
+    }
+    if (auto *liste = qobject_cast<TfrmTubestock_Liste *>(FensterVon(QStringLiteral("TfrmTubestock_Liste"))))
+        liste->TesterModusSetzen();
 
     // 29. Temperature supervision on, instrument ranges.
     ueberwachung().temperaturUeberwachung = 1;

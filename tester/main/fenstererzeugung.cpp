@@ -38,6 +38,7 @@
 #include "tester/curves/TfrmKennlinienauswertenChangeLegend.h"
 #include "tester/curves/TfrmValdrix_KennlinienFormatierung.h"
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
+#include "tester/special/TfrmManuell.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
@@ -55,6 +56,8 @@
 #include "tester/database/TfrmValdrixDBValdrixListe.h"
 #include "tester/database/TfrmDbaseIndexPrint.h"
 #include "tester/database/TfrmTubestockZusammenstellung.h"
+#include "tester/database/TfrmTubestock_Liste.h"
+#include "tester/database/Tfrmtubestock_Maske.h"
 #include "tester/database/TfrmValdrix_FrageUeberschreiben.h"
 
 #include <QHash>
@@ -108,6 +111,8 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrixDBValdrixListe"), [] { return new TfrmValdrixDBValdrixListe; }},
         {QStringLiteral("TfrmDbaseIndexPrint"), [] { return new TfrmDbaseIndexPrint; }},
         {QStringLiteral("TfrmTubestockZusammenstellung"), [] { return new TfrmTubestockZusammenstellung; }},
+        {QStringLiteral("Tfrmtubestock_Maske"), [] { return new Tfrmtubestock_Maske; }},
+        {QStringLiteral("TfrmTubestock_Liste"), [] { return new TfrmTubestock_Liste; }},
         {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
         {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
         {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},
@@ -117,6 +122,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmOptionen"), [] { return new TfrmOptionen; }},
         {QStringLiteral("TfrmOptionen2"), [] { return new TfrmOptionen2; }},
         {QStringLiteral("TfrmWarten"), [] { return new TfrmWarten; }},
+        {QStringLiteral("TfrmManuell"), [] { return new TfrmManuell; }},
         {QStringLiteral("TfrmOptionen_AuswertenRoehre"), [] { return new TfrmOptionen_AuswertenRoehre; }},
         {QStringLiteral("TfrmValdrixRegelung"), [] { return new TfrmValdrixRegelung; }},
         {QStringLiteral("TfrmValdrix_Delay"), [] { return new TfrmValdrix_Delay; }},

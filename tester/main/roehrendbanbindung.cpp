@@ -1,6 +1,7 @@
 #include "tester/main/roehrendbanbindung.h"
 
 #include "tester/database/programmanbindung.h"
+#include "tester/main/ampel.h"
 #include "tester/main/roehrendaten.h"
 
 void RoehrenDbAnbindungFuellen()
@@ -15,4 +16,5 @@ void RoehrenDbAnbindungFuellen()
         const RoehrenDaten &d = roehre();
         return GeladeneRoehre{d.nameAngefragt, d.nameZuLaden, d.sockelbildName};
     };
+    a.iaSchwellen = [] { return IaSchwellen{ampelSchwellen().iaBrauchbar, ampelSchwellen().iaGut}; };
 }

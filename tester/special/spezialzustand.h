@@ -10,6 +10,12 @@ struct SpezialZustand {
     int autostartKonstantZeit = 0;     // s, at least 3 once in force
     unsigned char zeitverlaufFensterOffen = 0; // the time-course window switches off itself
     unsigned char regenerierenErstaufruf = 0;  // the regeneration window was just opened by its launcher
+    // Manual mode: the batch run's request to apply its manual-step options, and the heater
+    // voltage (V, the edit's value) and measured heater current (mA) when the last run stopped,
+    // which the identification wizard reads after its heater search.
+    unsigned char manuellAnforderung = 0;
+    double manuellHeizspannung = 0.0;
+    double manuellHeizstrom = 0.0;
     // The endless-batch prompt: automatic detection in force, and its ticks (0..16).
     unsigned char stapelAutoErkennung = 0;
     int erkennungsZaehler = 0;

@@ -17,7 +17,8 @@
 //   pinmodel SA SB SC UH IH HEIZART KALT (the pin-connection model of a record; "-" for an
 //     empty system, KALT 0 = not recorded) | join P Q | circuit OHM | cold OHM
 // Rail faults: load RAIL OHM (0 a short, -1 none) | limit RAIL MA (the card's current
-// limit) | excess RAIL VOLT (measured above set); RAIL one of h, a, g1, g2, g3.
+// limit) | excess RAIL VOLT (measured above set) | dropout RAIL (the supply loses its value
+// until it is sent again); RAIL one of h, a, g1, g2, g3.
 // Cards and channels: dazero RAIL STEPS (D/A zero of a 12-bit card) | cardleak a|g2 MA_PER_V
 // (no-load leakage) | channel CH OFFSET FACTOR FLOOR (errors of measuring channel CH) |
 // meter (prints the rails' true values) | stuck PIN MASK open|closed|ok (pin relays) |
@@ -150,6 +151,10 @@ int main(int argc, char **argv)
                 else
                     sim.ueberspannung(s, x);
             }
+        } else if (w == "dropout") {
+            Schiene s{};
+            if (schieneLesen(in, s))
+                sim.versorgungFaellt(s);
         } else if (w == "dazero" || w == "cardleak") {
             Schiene s{};
             double x = 0;

@@ -512,6 +512,17 @@ void Simulator::strombegrenzung(Schiene schiene, double milliampere)
     m_schienen[static_cast<int>(schiene)].grenzeMa = std::max(0.0, milliampere);
 }
 
+void Simulator::versorgungFaellt(Schiene schiene)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const int i = static_cast<int>(schiene);
+    m_modell.dac8[i] = 0;
+    m_modell.dac16[i] = 0;
+    spannungenNeu();
+    if (schiene == Schiene::Anode)
+        anodeFolgen();
+}
+
 void Simulator::ueberspannung(Schiene schiene, double volt)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -763,6 +774,9 @@ Messwerte Simulator::berechnen() const
     w.ug3 = m.relaisG3 ? m.ug3 : 0.0;
     if (m_fehler.kurzschlussAG2 && m.relaisG2)
         w.ug2 = w.ua;
+    // The triode anodes of a magic eye see the G2 supply through the G2 resistors.
+    if (r.magischesAuge && m.g2Widerstaende)
+        w.ug2 = m.ug2;
     pinH = pinH && heizfadenGanz();
     if (pinH && w.uh > 0.0 && r.heizwiderstandOhm > 0.0)
         w.ih = w.uh / r.heizwiderstandOhm * 1000.0;
@@ -770,6 +784,14 @@ Messwerte Simulator::berechnen() const
     const double emission = pinH && r.heizspannungNenn > 0.0
                                 ? std::clamp(w.uh / r.heizspannungNenn, 0.0, 1.0) * emissionsfaktor()
                                 : 0.0;
+    if (r.magischesAuge) {
+        if (emission > 0.0 && pinMasse) {
+            w.ia = pinA ? r.schirmMAproV * w.ua * emission : 0.0;
+            const double steuer = w.ug2 * r.durchgriffTriode - (pinG1 ? w.ug1 : 0.0);
+            w.ig2 = pinG2 && steuer > 0.0 ? r.perveanz * std::pow(steuer, 1.5) * emission : 0.0;
+        }
+        return w;
+    }
     if (emission > 0.0 && pinMasse && (pinA || pinG2)) {
         const double ug1 = (pinG1 ? -w.ug1 : 0.0) + (m.vakuumRelais ? m_fehler.gasUA * 1.2 : 0.0);
         const double ua = pinA ? w.ua : 0.0;

@@ -62,6 +62,11 @@ struct Roehre {
     double anodenanteil = 1.0;         // share of Ik that can reach the anode (screen-grid tubes)
     double knieVolt = 20.0;
     double kathodenwiderstandOhm = 0.0;
+    // A magic eye (tuning indicator): the screen on the anode rail takes IL = schirmMAproV x Ua;
+    // the triode anodes on the G2 rail through the G2 resistors (command 37) take
+    // perveanz x (Ug2 / (1 / durchgriffTriode) - |Ug1|)^1.5, less as G1 gets more negative.
+    bool magischesAuge = false;
+    double schirmMAproV = 0.004;
     // Further systems in the same envelope (the second triode of a double triode), each
     // with its own pins and law; they share the first system's heater.
     std::vector<Roehre> weitereSysteme;
@@ -201,6 +206,9 @@ public:
     void ueberspannung(Schiene schiene, double volt);
     // The D/A zero of a 12-bit card (steps): its output rises only above it.
     void daNullpunkt(Schiene schiene, double schritte);
+    // The supply drops out (a relay falls off, the card loses its value): its converter
+    // value is 0 until the program sends the supply's value again.
+    void versorgungFaellt(Schiene schiene);
 
     // Measuring channels and cards.
     void kanalfehlerSetzen(int kanal, const Kanalfehler &fehler);

@@ -1,10 +1,39 @@
-// A bounded fuzz run in every test run: mutated saved queries, list files, column layouts and random
-// bytes through the same input routine as the libFuzzer target (tests/fuzz/abfrage_fuzz.cxx).
+// A bounded fuzz run in every test run: mutated saved queries, list files, column layouts, the
+// stock files and random bytes through the same input routines as the libFuzzer targets
+// (tests/fuzz/abfrage_fuzz.cxx, tests/fuzz/bestand_fuzz.cxx).
 #include "umgebung.h"
 
 #include "tests/fuzz/abfrage_fuzz_koerper.h"
+#include "tests/fuzz/bestand_fuzz_koerper.h"
 
 #include <QRandomGenerator>
+#include <functional>
+
+namespace {
+
+// Runs eingabe over n mutations of the seeds: a few bytes changed (and now and then cut
+// short), every tenth input random bytes.
+void Mutationen(const QList<QByteArray> &saaten, quint32 saat, int n, int zufallsLaenge,
+                const std::function<void(const QByteArray &)> &eingabe)
+{
+    QRandomGenerator zufall(saat);
+    for (int i = 0; i < n; ++i) {
+        QByteArray b = saaten[i % saaten.size()];
+        if (i % 10 == 9) {
+            b.resize(zufall.bounded(zufallsLaenge));
+            for (char &c : b)
+                c = static_cast<char>(zufall.bounded(256));
+        } else {
+            for (int k = 1 + zufall.bounded(6); k > 0; --k)
+                b[zufall.bounded(b.size())] = static_cast<char>(zufall.bounded(256));
+            if (i % 7 == 0)
+                b.truncate(zufall.bounded(b.size()));
+        }
+        eingabe(b);
+    }
+}
+
+} // namespace
 
 TEST_F(Datenbank7Test, BegrenzterFuzzlaufDerAbfrageUndListendateien)
 {
@@ -12,21 +41,17 @@ TEST_F(Datenbank7Test, BegrenzterFuzzlaufDerAbfrageUndListendateien)
     const QList<QByteArray> saaten = TestHilfen::korpus(QStringLiteral("korpus_abfrage"));
     ASSERT_EQ(saaten.size(), 3);
     TestHilfen::TempOrdner lauf;
-    QRandomGenerator zufall(4712);
-    for (int n = 0; n < 1000; ++n) {
-        QByteArray b = saaten[n % 3];
-        if (n % 10 == 9) {
-            b.resize(zufall.bounded(1200));
-            for (char &c : b)
-                c = static_cast<char>(zufall.bounded(256));
-        } else {
-            for (int k = 1 + zufall.bounded(6); k > 0; --k)
-                b[zufall.bounded(b.size())] = static_cast<char>(zufall.bounded(256));
-            if (n % 7 == 0)
-                b.truncate(zufall.bounded(b.size()));
-        }
-        AbfrageFuzzEingabe(lauf.pfad(), b.constData(), size_t(b.size()));
-    }
+    Mutationen(saaten, 4712, 1000, 1200,
+               [&](const QByteArray &b) { AbfrageFuzzEingabe(lauf.pfad(), b.constData(), size_t(b.size())); });
     dbase_close();
+    SUCCEED();
+}
+
+// The stock list's definition, the type list and remarks files (tests/fuzz/bestand_fuzz.cxx).
+TEST_F(Datenbank7Test, BegrenzterFuzzlaufDerBestandsdateien)
+{
+    const QList<QByteArray> saaten = TestHilfen::korpus(QStringLiteral("korpus_bestand"));
+    ASSERT_EQ(saaten.size(), 3);
+    Mutationen(saaten, 3301, 600, 1500, [](const QByteArray &b) { BestandFuzzEingabe(b.constData(), size_t(b.size())); });
     SUCCEED();
 }

@@ -3,6 +3,7 @@
 // launcher's all-off against the simulated tester, and the steps after a window.
 #include "tests/tester/tests/programm.h"
 
+#include "tester/special/TfrmManuell.h"
 #include "tester/tests/pruefzustand.h"
 
 #include <QClipboard>
@@ -111,9 +112,14 @@ TEST_F(Starter, SpannungVorhanden)
     roehre().stapelLauf = 1;
     verbindung().uh = 12.0;
     h->memMeldungen->clear();
+    bool gezeigt = false;
+    imModalenDialog<TfrmManuell>([&](TfrmManuell *m) {
+        gezeigt = true;
+        m->btnOKClick();
+    });
     klicken(h, "btnManuell");
     EXPECT_FALSE(log().contains(Meldungstext(583)));
-    EXPECT_TRUE(log().contains(QStringLiteral("'TfrmManuell' ist in dieser Version noch nicht verfügbar")));
+    EXPECT_TRUE(gezeigt);
 }
 
 TEST_F(Starter, ManuellKopiertLogUndLaedtNeu)
@@ -123,6 +129,8 @@ TEST_F(Starter, ManuellKopiertLogUndLaedtNeu)
         h->memMeldungen->clear();
         QGuiApplication::clipboard()->clear();
         h->grdRoehrenDaten->setCell(1, 23, QStringLiteral("123"));
+        if (QByteArray(knopf) == "btnManuell")
+            imModalenDialog<TfrmManuell>([](TfrmManuell *m) { m->btnOKClick(); });
         klicken(h, knopf);
         // The tube data are read again from the table (which clears the log).
         EXPECT_NE(h->grdRoehrenDaten->cell(1, 23), QStringLiteral("123")) << knopf;
@@ -133,9 +141,14 @@ TEST_F(Starter, ManuellKopiertLogUndLaedtNeu)
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
     laden(QStringLiteral("EF80"));
     h->memMeldungen->clear();
+    imModalenDialog<TfrmManuell>([this](TfrmManuell *m) {
+        h->Meldung(QStringLiteral("im Fenster"));
+        m->btnOKClick();
+    });
     klicken(h, "btnManuell");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              QStringLiteral("manuell\n'TfrmManuell' ist in dieser Version noch nicht verfügbar"));
+    const QStringList zeilen = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    EXPECT_EQ(zeilen.value(0), QStringLiteral("manuell"));
+    EXPECT_TRUE(zeilen.contains(QStringLiteral("im Fenster")));
 }
 
 TEST_F(Starter, StabiAusDemStapelNichtModal)

@@ -1,0 +1,359 @@
+#include "tester/database/tubestock.h"
+
+#include "common/dbase.h"
+#include "common/dbase_abfrage.h"
+#include "common/dbase_sperre.h"
+#include "common/meldungstexte.h"
+#include "common/systemhilfen.h"
+#include "common/tagdatei.h"
+#include "common/texthilfen.h"
+#include "common/zustand.h"
+#include "platform/ganzdatei.h"
+#include "platform/pfade.h"
+#include "platform/prompt.h"
+#include "platform/rtf.h"
+#include "platform/stringgrid.h"
+#include "tester/database/programmanbindung.h"
+#include "tester/database/roehrendbzustand.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextDocument>
+
+namespace F = TubestockFeld;
+
+namespace {
+
+TubestockZustand &bestand()
+{
+    return roehrenDb().tubestock;
+}
+
+// A whole number as the programs read one from a field: its leading digits, 0 when none.
+qint32 feldGanz(int feld)
+{
+    dbase_feldholen(feld);
+    return PufferNachInt();
+}
+
+double feldZahl(int feld)
+{
+    dbase_feldholen(feld);
+    return PufferNachDouble();
+}
+
+QString preisText(double preis)
+{
+    return FestkommaText(preis, 15, 2).trimmed();
+}
+
+// The largest remarks file the programs read back (a remarks box, not a book).
+constexpr qint64 kBemerkungGrenze = 16 * 1024 * 1024;
+
+} // namespace
+
+QString TubestockLegendeStandard()
+{
+    return QString::fromUtf8("(n)eu, neu(o)riginalverpackt, gebra(u)cht, (d)efekt\n(s)ammelbestand, (v)erkaufsbestand");
+}
+
+QString TubestockAnlagenpfad(qint64 id)
+{
+    return QDir(AnbindungProgrammordner()).filePath(kTubestockOrdner + QLatin1Char('/') + QString::number(id));
+}
+
+void TubestockDatensatzLesen(int n)
+{
+    TubestockSatz &s = bestand().satz;
+    dbase_read(static_cast<quint32>(std::max(0, n)));
+    s.id = feldGanz(F::Id);
+    s.bezeichnung = dbase_feldtext(F::Bezeichnung);
+    s.datum = dbase_feldtext(F::Datum);
+    s.hersteller = dbase_feldtext(F::Hersteller);
+    s.zustand = dbase_feldtext(F::Zustand);
+    for (int i = 0; i < 4; ++i)
+        s.system[i] = feldGanz(F::System1 + i);
+    s.kaufpreis = feldZahl(F::Kaufpreis);
+    s.verkaufspreis = feldZahl(F::Verkaufspreis);
+    s.erhaltenVon = dbase_feldtext(F::ErhaltenVon);
+    s.lagerort = dbase_feldtext(F::Lagerort);
+    s.kategorie = dbase_feldtext(F::Kategorie);
+    s.markiert = dbase_feldtext(F::Markiert);
+    s.hatBild = dbase_feldtext(F::HatBild);
+    s.hatMessung = dbase_feldtext(F::HatMessung);
+    for (int i = 0; i < 4; ++i)
+        s.typ[i] = dbase_feldtext(F::Typ1 + i);
+    s.anzahl = feldGanz(F::Anzahl);
+}
+
+int TubestockDatensatzSchreiben(int n)
+{
+    const TubestockSatz &s = bestand().satz;
+    DbaseInstanz &t = dbase().inst1;
+    if (!t.istOffen() || t.anzahlFelder < F::kAnzahl)
+        return -1;
+    const quint32 nummer = static_cast<quint32>(std::max(0, n));
+    // Fields of the table beyond the 22 keep their values; a new record starts blank.
+    if (dbase_read(nummer) != 1)
+        t.satz.fill(' ');
+    dbase_trText(F::Bezeichnung, s.bezeichnung);
+    dbase_trText(F::Datum, s.datum);
+    dbase_trText(F::Hersteller, s.hersteller);
+    dbase_trText(F::Zustand, s.zustand);
+    for (int i = 0; i < 4; ++i)
+        dbase_trText(F::System1 + i, QString::number(s.system[i]));
+    dbase_trText(F::Kaufpreis, preisText(s.kaufpreis));
+    dbase_trText(F::Verkaufspreis, preisText(s.verkaufspreis));
+    dbase_trText(F::ErhaltenVon, s.erhaltenVon);
+    dbase_trText(F::Lagerort, s.lagerort);
+    dbase_trText(F::Kategorie, s.kategorie);
+    dbase_trText(F::Markiert, s.markiert);
+    dbase_trText(F::HatBild, s.hatBild);
+    dbase_trText(F::HatMessung, s.hatMessung);
+    for (int i = 0; i < 4; ++i)
+        dbase_trText(F::Typ1 + i, s.typ[i]);
+    dbase_trText(F::Anzahl, QString::number(s.anzahl));
+    // Field 0 is the position itself, decided by the engine when it writes.
+    if (dbase_write(nummer, [](quint32 position) { dbase_trText(F::Id, QString::number(position)); }) != 1)
+        return -1;
+    const qint64 position = t.letzterGeschrieben;
+    const QString ordner = TubestockAnlagenpfad(position);
+    roehrenDb().dateianlagenpfad = ordner;
+    const QString datei = QDir(ordner).filePath(kBemerkungDatei);
+    const QTextDocument *bemerkung = bestand().bemerkung;
+    if (!bemerkung || bemerkung->isEmpty()) {
+        if (QFileInfo::exists(datei))
+            QFile::remove(datei); // a failed delete is ignored
+    } else {
+        QString fehler;
+        const QByteArray rtf = Rtf::schreiben(*bemerkung);
+        if (!QDir().mkpath(ordner)
+            || !GanzeDatei::schreiben(datei, [&](QIODevice &d) { return d.write(rtf) == rtf.size(); }, &fehler))
+            Prompt::zeigen(QStringLiteral("error: cannot save file '") + datei + QStringLiteral("', write protected?"));
+    }
+    QDir::setCurrent(AnbindungProgrammordner());
+    return static_cast<int>(position);
+}
+
+void TubestockDatensatzLeeren()
+{
+    TubestockZustand &b = bestand();
+    TubestockSatz &s = b.satz;
+    s = TubestockSatz();
+    DatumHeute();
+    s.datum = PufferNachText();
+    s.hatBild = QStringLiteral("nein");
+    s.hatMessung = QStringLiteral("nein");
+    const TubestockHaltewerte &h = b.gehalten;
+    if (b.halten[kHaltRoehrenname])
+        s.bezeichnung = h.bezeichnung;
+    if (b.halten[kHaltDatum])
+        s.datum = h.datum;
+    if (b.halten[kHaltHersteller])
+        s.hersteller = h.hersteller;
+    if (b.halten[kHaltSystem])
+        for (int i = 0; i < 4; ++i)
+            s.typ[i] = h.typ[i];
+    if (b.halten[kHaltZustand])
+        s.zustand = h.zustand;
+    if (b.halten[kHaltKategorie])
+        s.kategorie = h.kategorie;
+    if (b.halten[kHaltKaufpreis])
+        s.kaufpreis = TextNachDouble(h.kaufpreis);
+    if (b.halten[kHaltVerkaufspreis])
+        s.verkaufspreis = TextNachDouble(h.verkaufspreis);
+    if (b.halten[kHaltErhaltenVon])
+        s.erhaltenVon = h.erhaltenVon;
+    if (b.halten[kHaltLagerort])
+        s.lagerort = h.lagerort;
+    if (b.bemerkung)
+        b.bemerkung->clear();
+}
+
+void BemerkungsfeldLaden(const QString &ordner)
+{
+    QTextDocument *doc = bestand().bemerkung;
+    if (!doc)
+        return;
+    doc->clear();
+    const QString datei = Pfade::finden(QDir(ordner).filePath(kBemerkungDatei));
+    QFile f(datei);
+    if (QFileInfo(ordner).isDir() && f.size() <= kBemerkungGrenze && f.open(QIODevice::ReadOnly))
+        Rtf::lesen(f.readAll(), *doc);
+    QDir::setCurrent(AnbindungProgrammordner());
+}
+
+qint64 TubestockDoppelteIdSuchen(qint32 id, qint64 ausser)
+{
+    dbase_anzahlholen();
+    const QString gesucht = QString::number(id);
+    const quint32 anzahl = dbase().inst1.anzahl;
+    for (quint32 r = 0; r < anzahl; ++r) {
+        if (qint64(r) == ausser || dbase_read(r) != 1)
+            continue;
+        if (dbase_feldtext(F::Id).trimmed().toLower() == gesucht)
+            return r;
+    }
+    return -1;
+}
+
+QString TubestockSperrPfad(const QString &tabellenpfad)
+{
+    const QString ordner = roehrenDb().sperrordner;
+    if (ordner.isEmpty())
+        return tabellenpfad;
+    return QDir(ordner).filePath(QFileInfo(tabellenpfad).fileName());
+}
+
+TubestockSpeichern TubestockSatzSpeichern()
+{
+    RoehrenDbZustand &z = roehrenDb();
+    TubestockZustand &b = z.tubestock;
+    if (dbase().sperreVerweigert == 1) {
+        Prompt::zeigen(Meldungstext(923));
+        return TubestockSpeichern::Gesperrt;
+    }
+    if (b.definition.doppeltPruefen == 1 && TubestockDoppelteIdSuchen(b.satz.id, z.aktuellerDatensatz) >= 0) {
+        Prompt::zeigen(QStringLiteral("Fehler: ") + QString::number(b.satz.id) + QStringLiteral(" bereits in Datenbank vorhanden"));
+        z.speichernAbgelehnt = 1;
+        return TubestockSpeichern::Doppelt;
+    }
+    const bool neu = b.neuerSatz;
+    if (neu) {
+        z.aktuellerDatensatz = static_cast<qint32>(dbase_freiersatz());
+        b.neuerSatz = false;
+    }
+    b.satz.id = z.aktuellerDatensatz;
+    const int position = TubestockDatensatzSchreiben(z.aktuellerDatensatz);
+    if (position < 0) {
+        Prompt::zeigen(QStringLiteral("Fehler: Datensatz %1 (%2) wurde nicht gespeichert").arg(z.aktuellerDatensatz).arg(b.satz.bezeichnung));
+        b.neuerSatz = neu;
+        z.speichernAbgelehnt = 1;
+        return TubestockSpeichern::Schreibfehler;
+    }
+    // A new record holds no lock: a lock file of its number would be another operator's.
+    if (!neu)
+        MultiUserDatensatzFreigeben(z.sperrPfad, z.aktuellerDatensatz, z.sperrBediener);
+    z.aktuellerDatensatz = position;
+    b.satz.id = position;
+    z.speichernAbgelehnt = 0;
+    return TubestockSpeichern::Gespeichert;
+}
+
+int TubestockAlleMarkieren(bool markieren)
+{
+    const RoehrenDbZustand &z = roehrenDb();
+    int uebersprungen = 0;
+    const int n = dbase().trefferanzahl;
+    for (int i = 0; i < n; ++i) {
+        const int satz = dbase_trefferdatensatz(i);
+        if (satz < 0)
+            continue;
+        if (DatensatzFremdGesperrt(z.sperrPfad, satz, z.sperrBediener)) {
+            ++uebersprungen;
+            continue;
+        }
+        // A record another workstation deleted reads as blanks: writing it back would
+        // bring it back to life empty.
+        if (dbase_read(static_cast<quint32>(satz)) != 1)
+            continue;
+        dbase_trText(F::Markiert, markieren ? QStringLiteral("ja") : QStringLiteral("nein"));
+        dbase_write(static_cast<quint32>(satz));
+    }
+    return uebersprungen;
+}
+
+ListenLoeschung TubestockSatzLoeschen(int treffer)
+{
+    int satz = -1;
+    const ListenLoeschung l = TrefferGesperrtLoeschen(treffer, [] { return true; }, &satz);
+    if (l == ListenLoeschung::Geloescht)
+        AnlagenordnerLeeren(AnbindungProgrammordner(), QString::number(satz), kTubestockOrdner);
+    return l;
+}
+
+QColor TubestockProzentFarbe(double v)
+{
+    const IaSchwellen s = AnbindungIaSchwellen();
+    if (v < 0)
+        return QColor();
+    if (v == 0)
+        return QColor(Qt::white);
+    if (v < s.brauchbar)
+        return QColor(255, 85, 81);
+    return v < s.gut ? QColor(Qt::yellow) : QColor(164, 254, 73);
+}
+
+QColor TubestockListenFarbe(double v)
+{
+    const QColor f = TubestockProzentFarbe(v);
+    return f.isValid() ? f : QColor(Qt::white);
+}
+
+GridCsvOptionen RoehrenartCsvOptionen()
+{
+    GridCsvOptionen o;
+    o.trenner = QLatin1Char(',');
+    o.zeilen = 1000;
+    o.spalten = 3;
+    o.zeilenlaenge = 64 * 1024;
+    return o;
+}
+
+bool RoehrenartLaden(StringGrid &grid, const QString &datei)
+{
+    QFile f(Pfade::finden(datei));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    if (grid.colCount() < 3)
+        grid.setColCount(3);
+    const GridCsvErgebnis e = GridCsvLesen(grid, f, RoehrenartCsvOptionen());
+    if (!e.meldungen.isEmpty())
+        Prompt::zeigen(datei + QLatin1Char('\n') + e.meldungen.join(QLatin1Char('\n')));
+    return true;
+}
+
+QString RoehrenartBuchstabe(const StringGrid &grid, const QString &systemart)
+{
+    const QString art = systemart.trimmed();
+    if (art.isEmpty())
+        return QString();
+    for (int r = grid.fixedRows(); r < grid.rowCount(); ++r) {
+        const QString text = grid.cell(1, r).trimmed();
+        if (!text.isEmpty() && art.contains(text, Qt::CaseInsensitive))
+            return grid.cell(0, r).trimmed();
+    }
+    return QString();
+}
+
+bool TubestockMaskeLaden(QString &text)
+{
+    const QString pfad = bibliothek().einstellungenGlobalOrdner + kTubestockMaskeDatei;
+    if (!QFileInfo::exists(Pfade::finden(pfad)))
+        return false;
+    bool gelesen = false;
+    TagDateiLesen(pfad, [&](QIODevice &d) {
+        const QString t = TextLaden(d);
+        if (Lesestatus() == 0) {
+            text = t;
+            gelesen = true;
+        }
+    });
+    return gelesen;
+}
+
+bool TubestockMaskeSpeichern(const QString &text)
+{
+    return TagDateiSchreiben(bibliothek().einstellungenGlobalOrdner + kTubestockMaskeDatei,
+                             [&](QIODevice &d) { TextSpeichern(text, d); });
+}
+
+void TubestockMaskeZeigen()
+{
+    RoehrenDbZustand &z = roehrenDb();
+    if (z.tubestock.definition.maskenname != kTubestockDbm)
+        return;
+    if (z.tubestockEditorFenster)
+        z.tubestockEditorFenster();
+}

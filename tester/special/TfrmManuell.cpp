@@ -1,0 +1,1621 @@
+#include "tester/special/TfrmManuell.h"
+
+#include "common/fensterhilfen.h"
+#include "common/fensterkonvention.h"
+#include "common/fenstermass.h"
+#include "common/meldungstexte.h"
+#include "common/texthilfen.h"
+#include "common/warten.h"
+#include "common/zustand.h"
+#include "platform/gridwidget.h"
+#include "platform/led.h"
+#include "platform/netztaste.h"
+#include "platform/programmtakt.h"
+#include "platform/prompt.h"
+#include "platform/ton.h"
+#include "platform/zeigerinstrument.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/TfrmHaupt.h"
+#include "tester/main/fenstererzeugung.h"
+#include "tester/main/hauptzustand.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/main/schaltzustand.h"
+#include "tester/main/ueberwachung.h"
+#include "tester/main/verbindung.h"
+#include "tester/special/spezialzustand.h"
+#include "tester/tests/abbruch.h"
+#include "tester/tests/pruefumgebung.h"
+#include "tester/tests/pruefzustand.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Manuell;
+
+namespace {
+
+const QString kTriodeDoppelt = QStringLiteral("Triode(double)");
+
+// Rows of the tube-data grid read by the take-over.
+constexpr int kZeileArt = 1, kZeilePin1 = 4, kZeileUa = 23, kZeileUg1 = 24, kZeileUg2 = 25, kZeileUg3 = 26, kZeileIa = 27,
+              kZeileIg2 = 28;
+
+const char *const kNamen[5] = {"H", "A", "G1", "G2", "G3"};
+
+QByteArray name(const char *vorn, int k, const char *hinten = "")
+{
+    return QByteArray(vorn) + kNamen[k] + hinten;
+}
+
+TfrmHaupt *hauptfenster()
+{
+    return frmHaupt();
+}
+
+GridWidget *roehrenGrid()
+{
+    TfrmHaupt *h = hauptfenster();
+    return h ? h->grdRoehrenDaten : nullptr;
+}
+
+QString rgZelle(int spalte, int zeile)
+{
+    GridWidget *g = roehrenGrid();
+    return g ? g->cell(spalte, zeile) : QString();
+}
+
+double rgWert(int spalte, int zeile)
+{
+    return std::fabs(TextNachDouble(rgZelle(spalte, zeile)));
+}
+
+QRadioButton *radio(QWidget *eltern, const char *n, const QString &text)
+{
+    return Benannt(new QRadioButton(text, eltern), n);
+}
+
+Netztaste *netztaste(QWidget *eltern, const char *n, const QString &text)
+{
+    auto *t = Benannt(new Netztaste(eltern), n);
+    t->setCheckable(true);
+    t->setCaption(text);
+    return t;
+}
+
+// Checks a radio button from code; its handler runs when it was not checked before.
+void waehlen(QRadioButton *r)
+{
+    r->setChecked(true);
+}
+
+} // namespace
+
+TfrmManuell::TfrmManuell(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral(" - manueller Modus"));
+    auto *haupt = new QVBoxLayout(this);
+    auto *versorgungen = new QHBoxLayout;
+    haupt->addLayout(versorgungen);
+
+    const char *titel[5] = {"Heizung F2", "Anode", "G1", "G2", "G3"};
+    const int stellen[5] = {2, 1, 3, 1, 3};
+    for (int k = 0; k < 5; ++k) {
+        auto *p = new QGroupBox(this);
+        p->setObjectName(k == kG3 ? QStringLiteral("Panel5") : QString::fromLatin1(name("pan", k)));
+        panel[k] = p;
+        auto *l = new QGridLayout(p);
+        labMan[k] = BenanntesLabel(p, name("labMan", k).constData(), titel[k]);
+        l->addWidget(labMan[k], 0, 0, 1, 3);
+        if (k == kG1 || k == kG3)
+            l->addWidget(new QLabel(QStringLiteral("-"), p), 1, 0);
+        edtman[k] = Benannt(new QLineEdit(p), name("edtman", k).constData());
+        edtman[k]->setText(DoubleNachText(0.0, stellen[k]));
+        l->addWidget(edtman[k], 1, 1, 1, 2);
+        pot[k] = Benannt(new QSlider(Qt::Vertical, p), name("pot", k).constData());
+        pot[k]->setRange(1, 256);
+        l->addWidget(pot[k], 2, 0, 6, 1);
+        btnAuf[k] = BenannterKnopf(p, name("btn", k, "Auf").constData(), "+");
+        btnAb[k] = BenannterKnopf(p, name("btn", k, "Ab").constData(), "-");
+        l->addWidget(btnAuf[k], 2, 1);
+        l->addWidget(btnAb[k], 3, 1);
+        versorgungen->addWidget(p);
+        connect(pot[k], &QSlider::valueChanged, this, [this, k] { potChange(k); });
+        connect(edtman[k], &QLineEdit::editingFinished, this, [this, k] { edtChange(k); });
+        connect(btnAuf[k], &QPushButton::clicked, this, [this, k] { btnAufClick(k); });
+        connect(btnAb[k], &QPushButton::clicked, this, [this, k] { btnAbClick(k); });
+    }
+    Panel5 = panel[kG3];
+    // The G3 edit takes every change the operator types.
+    connect(edtman[kG3], &QLineEdit::textEdited, this, [this] { edtChange(kG3); });
+
+    auto bereiche = [this](int k, std::initializer_list<QRadioButton *> knoepfe) {
+        auto *gruppe = new QButtonGroup(this);
+        auto *l = qobject_cast<QGridLayout *>(panel[k]->layout());
+        int zeile = 4;
+        for (QRadioButton *r : knoepfe) {
+            gruppe->addButton(r);
+            l->addWidget(r, zeile++, 1, 1, 2);
+        }
+    };
+    rbnHhi = radio(panel[kH], "rbnHhi", QStringLiteral("127,5 V"));
+    rbnHlo = radio(panel[kH], "rbnHlo", QStringLiteral("12,75 V"));
+    rbnAhi = radio(panel[kA], "rbnAhi", QStringLiteral("306 V"));
+    rbnAlo = radio(panel[kA], "rbnAlo", QStringLiteral("51 V"));
+    rbnAhiErh = radio(panel[kA], "rbnAhiErh", QStringLiteral("300-606V"));
+    rbnG1hi = radio(panel[kG1], "rbnG1hi", QStringLiteral("-51 V"));
+    rbnG1lo = radio(panel[kG1], "rbnG1lo", QStringLiteral("-5,1 V"));
+    rbnG2hi = radio(panel[kG2], "rbnG2hi", QStringLiteral("306 V"));
+    rbnG2lo = radio(panel[kG2], "rbnG2lo", QStringLiteral("51 V"));
+    rbnG3hi = radio(panel[kG3], "rbnG3hi", QStringLiteral("-51 V"));
+    rbnG3lo = radio(panel[kG3], "rbnG3lo", QStringLiteral("-5,1 V"));
+    bereiche(kH, {rbnHhi, rbnHlo});
+    bereiche(kA, {rbnAhi, rbnAlo, rbnAhiErh});
+    bereiche(kG1, {rbnG1hi, rbnG1lo});
+    bereiche(kG2, {rbnG2hi, rbnG2lo});
+    bereiche(kG3, {rbnG3hi, rbnG3lo});
+    const std::pair<QRadioButton *, void (TfrmManuell::*)()> bereichsHandler[] = {
+        {rbnHhi, &TfrmManuell::rbnHhiClick},   {rbnHlo, &TfrmManuell::rbnHloClick},   {rbnAhi, &TfrmManuell::rbnAhiClick},
+        {rbnAlo, &TfrmManuell::rbnAloClick},   {rbnAhiErh, &TfrmManuell::rbnAhiErhClick}, {rbnG1hi, &TfrmManuell::rbnG1hiClick},
+        {rbnG1lo, &TfrmManuell::rbnG1loClick}, {rbnG2hi, &TfrmManuell::rbnG2hiClick}, {rbnG2lo, &TfrmManuell::rbnG2loClick},
+        {rbnG3hi, &TfrmManuell::rbnG3hiClick}, {rbnG3lo, &TfrmManuell::rbnG3loClick}};
+    for (const auto &[r, f] : bereichsHandler)
+        connect(r, &QRadioButton::toggled, this, [this, f](bool an) {
+            if (an)
+                (this->*f)();
+        });
+    rbnG1hi->setChecked(true);
+    rbnG2hi->setChecked(true);
+    rbnG3hi->setChecked(true);
+
+    auto *hl = qobject_cast<QGridLayout *>(panel[kH]->layout());
+    chkSoftstart = Benannt(new QCheckBox(QStringLiteral("Softstart"), panel[kH]), "chkSoftstart");
+    chkSoftstart->setChecked(true);
+    hl->addWidget(chkSoftstart, 7, 1, 1, 2);
+    btnH6_3 = BenannterKnopf(panel[kH], "btnH6_3", "6,3");
+    btnH12_6 = BenannterKnopf(panel[kH], "btnH12_6", "12,6");
+    btnH4 = BenannterKnopf(panel[kH], "btnH4", "4,0");
+    btnH2 = BenannterKnopf(panel[kH], "btnH2", "2,0");
+    hl->addWidget(btnH6_3, 8, 0);
+    hl->addWidget(btnH12_6, 8, 1);
+    hl->addWidget(btnH4, 9, 0);
+    hl->addWidget(btnH2, 9, 1);
+    connect(btnH6_3, &QPushButton::clicked, this, [this] { btnHeizPresetClick(6.3); });
+    connect(btnH12_6, &QPushButton::clicked, this, [this] { btnHeizPresetClick(12.6); });
+    connect(btnH4, &QPushButton::clicked, this, [this] { btnHeizPresetClick(4.0); });
+    connect(btnH2, &QPushButton::clicked, this, [this] { btnHeizPresetClick(2.0); });
+
+    // Settings group: system choice and the protective switches.
+    grpEinstellungen = Benannt(new QGroupBox(this), "grpEinstellungen");
+    auto *el = new QGridLayout(grpEinstellungen);
+    btnSystemA = BenannterKnopf(grpEinstellungen, "btnSystemA", "System 1");
+    btnSystemB = BenannterKnopf(grpEinstellungen, "btnSystemB", "System 2");
+    btnSystemC = BenannterKnopf(grpEinstellungen, "btnSystemC", "System 3");
+    QPushButton *systemKnoepfe[3] = {btnSystemA, btnSystemB, btnSystemC};
+    for (int i = 0; i < 3; ++i) {
+        el->addWidget(systemKnoepfe[i], i, 0);
+        ledSystem[i] = Benannt(new LedAnzeige(grpEinstellungen), QStringLiteral("ledSystem%1").arg(i + 1).toLatin1().constData());
+        el->addWidget(ledSystem[i], i, 1);
+    }
+    chkUeberspannungerkennen =
+        Benannt(new QCheckBox(QStringLiteral("Überspannung erkennen und abschalten"), grpEinstellungen), "chkUeberspannungerkennen");
+    chkUeberspannungerkennen->setChecked(true);
+    chkPentodeMinus = Benannt(new QCheckBox(QStringLiteral("Pentode -G3"), grpEinstellungen), "chkPentodeMinus");
+    el->addWidget(chkUeberspannungerkennen, 3, 0, 1, 2);
+    el->addWidget(chkPentodeMinus, 4, 0, 1, 2);
+    connect(btnSystemA, &QPushButton::clicked, this, &TfrmManuell::btnSystemAClick);
+    connect(btnSystemB, &QPushButton::clicked, this, &TfrmManuell::btnSystemBClick);
+    connect(btnSystemC, &QPushButton::clicked, this, &TfrmManuell::btnSystemCClick);
+    connect(chkUeberspannungerkennen, &QCheckBox::toggled, this, &TfrmManuell::chkUeberspannungerkennenClick);
+    connect(chkPentodeMinus, &QCheckBox::toggled, this, &TfrmManuell::chkPentodeMinusClick);
+    versorgungen->addWidget(grpEinstellungen);
+
+    // Run group.
+    auto *lauf = Benannt(new QGroupBox(this), "grpLauf");
+    auto *ll = new QGridLayout(lauf);
+    labStatus = BenanntesLabel(lauf, "labStatus", "Spannungen aus");
+    labWarteS = BenanntesLabel(lauf, "labWarteS", "0");
+    ll->addWidget(labStatus, 0, 0, 1, 2);
+    ll->addWidget(labWarteS, 1, 0);
+    ll->addWidget(BenanntesLabel(lauf, "labSekunden", "Sekunden"), 1, 1);
+    btnStart = BenannterKnopf(lauf, "btnStart", "Start");
+    btnStop = BenannterKnopf(lauf, "btnStop", "Stop <esc>");
+    btnOK = BenannterKnopf(lauf, "btnOK", " be&enden");
+    ll->addWidget(btnStart, 2, 0);
+    ll->addWidget(btnStop, 2, 1);
+    ll->addWidget(btnOK, 3, 0, 1, 2);
+    btnHeizspannungNachregeln = netztaste(lauf, "btnHeizspannungNachregeln", QStringLiteral("Heizung regeln"));
+    btnVakumWiderstand = netztaste(lauf, "btnVakumWiderstand", QStringLiteral("G1-Vakuumtest"));
+    btnVakumWiderstand->setEnabled(false);
+    btnRelSoundtest = netztaste(lauf, "btnRelSoundtest", QStringLiteral("Soundtest"));
+    btnRelSoundtest->setEnabled(false);
+    btnTest = netztaste(lauf, "btnTest", QStringLiteral("test"));
+    btnTest->hide();
+    ll->addWidget(btnHeizspannungNachregeln, 4, 0);
+    ll->addWidget(btnVakumWiderstand, 4, 1);
+    ll->addWidget(btnRelSoundtest, 5, 0);
+    ll->addWidget(btnTest, 5, 1);
+    auto *suche = Benannt(new QGroupBox(lauf), "panSucheG1");
+    auto *sl = new QGridLayout(suche);
+    sl->addWidget(BenanntesLabel(suche, "labIaKonst", "IaKonst= [mA]"), 0, 0);
+    edtIaKonst = Benannt(new QLineEdit(QStringLiteral("0"), suche), "edtIaKonst");
+    sl->addWidget(edtIaKonst, 0, 1);
+    sl->addWidget(BenanntesLabel(suche, "labHysterese", "Hyst. [mA]"), 1, 0);
+    edtHysterese = Benannt(new QLineEdit(QStringLiteral("0,00"), suche), "edtHysterese");
+    sl->addWidget(edtHysterese, 1, 1);
+    btnSearchG1 = netztaste(suche, "btnSearchG1", QStringLiteral("suche G1"));
+    btnSearchG1->setEnabled(false);
+    sl->addWidget(btnSearchG1, 2, 0, 1, 2);
+    ll->addWidget(suche, 6, 0, 1, 2);
+    versorgungen->addWidget(lauf);
+    connect(btnStart, &QPushButton::clicked, this, &TfrmManuell::btnStartClick);
+    connect(btnStop, &QPushButton::clicked, this, &TfrmManuell::btnStopClick);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmManuell::btnOKClick);
+    connect(btnHeizspannungNachregeln, &QAbstractButton::clicked, this, &TfrmManuell::btnHeizspannungNachregelnClick);
+    connect(btnVakumWiderstand, &QAbstractButton::clicked, this, &TfrmManuell::btnVakumWiderstandClick);
+    connect(btnRelSoundtest, &QAbstractButton::clicked, this, &TfrmManuell::btnRelSoundtestClick);
+    connect(btnTest, &QAbstractButton::clicked, this, &TfrmManuell::btnTestClick);
+
+    // Pages: tube data and magic eye.
+    PageControl1 = Benannt(new QTabWidget(this), "PageControl1");
+    tabRoehrendaten = Benannt(new QWidget, "tabRoehrendaten");
+    auto *rl = new QGridLayout(tabRoehrendaten);
+    labTypischeDaten = BenanntesLabel(tabRoehrendaten, "labTypischeDaten", " typische Daten des Systems (soll):");
+    labSystemart = BenanntesLabel(tabRoehrendaten, "labSystemart", "");
+    rl->addWidget(labTypischeDaten, 0, 0);
+    rl->addWidget(labSystemart, 0, 1);
+    grdPin = Benannt(new GridWidget(tabRoehrendaten, 2, 11, 1, 1), "grdPin");
+    grdPin->setCell(0, 0, QStringLiteral("PinNr"));
+    grdPin->setCell(1, 0, QStringLiteral("Funktion"));
+    grdStatDatenAnzeigen = Benannt(new GridWidget(tabRoehrendaten, 2, 10, 1, 1), "grdStatDatenAnzeigen");
+    const char *zeilen[] = {"", "Röhrenart", "Ua [V]", "Ug1 [V]", "Ug2 [V]", "Ug3 [V]", "Ia [mA]", "Ig2 [mA]", "Uh [V]", "Ih [A]"};
+    for (int i = 1; i < 10; ++i)
+        grdStatDatenAnzeigen->setCell(0, i, QString::fromUtf8(zeilen[i]));
+    rl->addWidget(grdPin, 1, 0);
+    rl->addWidget(grdStatDatenAnzeigen, 1, 1);
+    PageControl1->addTab(tabRoehrendaten, QStringLiteral("Röhrendaten"));
+
+    tabMagAuge = Benannt(new QWidget, "tabMagAuge");
+    auto *ml = new QGridLayout(tabMagAuge);
+    btnTestMagAuge = BenannterKnopf(tabMagAuge, "btnTestMagAuge", "Test");
+    btnTestMagAuge->setEnabled(false);
+    grdMagAuge = Benannt(new GridWidget(tabMagAuge, 2, 7, 1, 0), "grdMagAuge");
+    grdMagAuge->setHorizontalHeaderLabels({QString(), QStringLiteral("soll")});
+    const char *augenZeilen[] = {"IL [mA] typ", "Ia1  [mA] typ", "IL [mA] ", "Ia1 [mA]", "IL [mA]  Ug1=0V", "Ia1 [mA] Ug1=0V",
+                                 "Steuerwirkung"};
+    for (int i = 0; i < 7; ++i)
+        grdMagAuge->setCell(0, i, QString::fromLatin1(augenZeilen[i]));
+    auto *leuchtbild = Benannt(new QGroupBox(QStringLiteral("Leuchtbild "), tabMagAuge), "grpLeuchtbild");
+    auto *lb = new QVBoxLayout(leuchtbild);
+    lb->addWidget(BenanntesLabel(leuchtbild, "labLeuchtbildHinweis", "(bitte manuell beurteilen)"));
+    rbnLeuchtbildGut = radio(leuchtbild, "rbnLeuchtbildGut", QStringLiteral("gut"));
+    rbnLeuchtbildBrauchbar = radio(leuchtbild, "rbnLeuchtbildBrauchbar", QStringLiteral("brauchbar"));
+    rbnLeuchtbildSchlecht = radio(leuchtbild, "rbnLeuchtbildSchlecht", QStringLiteral("schlecht"));
+    rbnLeuchtbildUnbewertet = radio(leuchtbild, "rbnLeuchtbildUnbewertet", QStringLiteral("unbewertet"));
+    rbnLeuchtbildUnbewertet->setChecked(true);
+    for (QRadioButton *r : {rbnLeuchtbildGut, rbnLeuchtbildBrauchbar, rbnLeuchtbildSchlecht, rbnLeuchtbildUnbewertet})
+        lb->addWidget(r);
+    memAnweisung = Benannt(new QPlainTextEdit(tabMagAuge), "memAnweisung");
+    memAnweisung->setReadOnly(true);
+    memAnweisung->setPlainText(QStringLiteral("Prüfung Mag.Auge:\n\nBitte warten bis \nLeuchtschirmstrom \nund Steuerstrom \n"
+                                              "konstant ist. \n\nLeuchtbild bitte \nmanuell beurteilen.\n\nDann Button \n<Test> drücken."));
+    ml->addWidget(btnTestMagAuge, 0, 0);
+    ml->addWidget(grdMagAuge, 1, 0);
+    ml->addWidget(leuchtbild, 1, 1);
+    ml->addWidget(memAnweisung, 1, 2);
+    PageControl1->addTab(tabMagAuge, QStringLiteral("Magische Augen"));
+    connect(btnTestMagAuge, &QPushButton::clicked, this, &TfrmManuell::btnTestMagAugeClick);
+    haupt->addWidget(PageControl1);
+
+    grpHeizdaten = Benannt(new QGroupBox(QStringLiteral("Heizdaten selektierte Röhren"), this), "grpHeizdaten");
+    auto *hdl = new QVBoxLayout(grpHeizdaten);
+    grdHeizdaten = Benannt(new GridWidget(grpHeizdaten, 3, 2, 0, 1), "grdHeizdaten");
+    grdHeizdaten->setCell(0, 0, QStringLiteral("Uh [V]"));
+    grdHeizdaten->setCell(1, 0, QStringLiteral("Ih [A]"));
+    grdHeizdaten->setCell(2, 0, QStringLiteral("Anzahl"));
+    hdl->addWidget(grdHeizdaten);
+    grpHeizdaten->hide();
+    haupt->addWidget(grpHeizdaten);
+
+    auto *unten = new QHBoxLayout;
+    memMeldung = Benannt(new QPlainTextEdit(this), "memMeldung");
+    memMeldung->setFixedHeight(41);
+    btnInfo = BenannterKnopf(this, "btnInfo", "i");
+    connect(btnInfo, &QPushButton::clicked, this, &TfrmManuell::btnInfoClick);
+    unten->addWidget(memMeldung, 1);
+    unten->addWidget(btnInfo);
+    haupt->addLayout(unten);
+
+    panMidi = Benannt(new QGroupBox(QStringLiteral("gesendete Mididaten:"), this), "panMididaten");
+    auto *pm = new QHBoxLayout(panMidi);
+    labD0 = BenanntesLabel(panMidi, "labD0", "D0");
+    labD1 = BenanntesLabel(panMidi, "labD1", "D1");
+    labD2 = BenanntesLabel(panMidi, "labD2", "D2");
+    pm->addWidget(labD0);
+    pm->addWidget(labD1);
+    pm->addWidget(labD2);
+    panMidi->hide();
+    haupt->addWidget(panMidi);
+
+    Timer1 = Benannt(new ProgrammTakt(500, this), "Timer1");
+    Timer200 = Benannt(new ProgrammTakt(300, this), "Timer200");
+    connect(Timer1, &ProgrammTakt::timeout, this, &TfrmManuell::Timer1Timer);
+    connect(Timer200, &ProgrammTakt::timeout, this, &TfrmManuell::Timer200Timer);
+
+    FensterKonvention(this, QStringLiteral("Manuell"), Beschriftung::Direkt);
+    // The pin and data grids follow the screen height beyond the common scaling.
+    if (SkalierungAktiv()) {
+        const int hoehe = bibliothek().bildschirmHoehe;
+        GridSchriftenSkalieren(grdPin, hoehe, 768);
+        GridSchriftenSkalieren(grdStatDatenAnzeigen, hoehe, 768);
+    }
+}
+
+// ---- Helpers --------------------------------------------------------------------------
+
+bool TfrmManuell::sucher() const
+{
+    return roehre().aktuellesSystem == 9;
+}
+
+bool TfrmManuell::triodeFM() const
+{
+    return !sucher() && labSystemart->text() == QLatin1String("Triode FM");
+}
+
+double TfrmManuell::version(int k) const
+{
+    const GeraeteEinstellungen &g = geraet();
+    const double v[5] = {g.karteVersionH, g.karteVersionA, g.karteVersionG1, g.karteVersionG2, g.karteVersionG3};
+    return v[k];
+}
+
+bool TfrmManuell::zwoelfBit(int k) const
+{
+    return version(k) >= kKartenVersion12Bit;
+}
+
+namespace {
+const KartenBereich &karte(int k)
+{
+    const GeraeteEinstellungen &g = geraet();
+    const KartenBereich *b[5] = {&g.bereichH, &g.bereichA, &g.bereichG1, &g.bereichG2, &g.bereichG3};
+    return *b[k];
+}
+// Slider maximum of a 12-bit range: its maximum code - offset + 1.
+int spanne(int k, bool hi)
+{
+    const KartenBereich &b = karte(k);
+    return static_cast<int>(std::trunc((hi ? b.umaxHiDA : b.umaxLoDA) - b.offsetDA + 1));
+}
+} // namespace
+
+double TfrmManuell::voltProSchritt(int k) const
+{
+    return karte(k).aufl;
+}
+
+double TfrmManuell::offset(int k) const
+{
+    return karte(k).offsetDA;
+}
+
+double TfrmManuell::editWert(int k) const
+{
+    return TextNachDouble(edtman[k]->text());
+}
+
+void TfrmManuell::editZeigen(int k)
+{
+    const int stellen[5] = {2, 1, 3, 1, 3};
+    double w = m_kanal[k].Sollwert;
+    if (k == kA)
+        w += verbindung().aktiverErhoehungswert;
+    edtman[k]->setText(DoubleNachText(w, stellen[k]));
+}
+
+void TfrmManuell::stellungSetzen(int k, int stellung)
+{
+    pot[k]->setValue(std::clamp(stellung, pot[k]->minimum(), pot[k]->maximum()));
+}
+
+void TfrmManuell::nachladen(int k)
+{
+    const GeraeteEinstellungen &g = geraet();
+    const int werte[5] = {g.nachladenH, g.nachladenA, g.nachladenG1, g.nachladenG2, g.nachladenG3};
+    verbindung().einschwingZaehler[k] = werte[k];
+}
+
+bool TfrmManuell::wertSenden(int k, bool aufrunden)
+{
+    SchaltZustand &s = schaltung();
+    const int p = pot[k]->value();
+    int ok = -1;
+    if (zwoelfBit(k)) {
+        const int befehl[5] = {55, 53, 51, 54, 52};
+        const int w = Wert16(p, offset(k), k == kH || k == kA || k == kG2);
+        if (k == kH)
+            ok = DacWertSenden16(55, w, p - 1, s.letzterHeizwert16);
+        else
+            ok = MidiSenden16Bit(befehl[k], w);
+    } else {
+        const int v = Wert8(p, aufrunden);
+        switch (k) {
+        case kH: ok = DacWertSenden8(11, v, s.letzterHeizwert8); break;
+        case kA: ok = DacWertSenden8(12, v, s.letzterAnodenwert8); break;
+        case kG2: ok = DacWertSenden8(14, v, s.letzterG2Wert8); break;
+        default: ok = MidiSenden(k == kG1 ? 13 : 15, v); break;
+        }
+    }
+    return ok == 0 || verbindung().testmodus;
+}
+
+PruefUmgebung &TfrmManuell::umgebung()
+{
+    return hauptfenster()->pruefUmgebung();
+}
+
+void TfrmManuell::meldung(const QString &zeile)
+{
+    if (TfrmHaupt *h = hauptfenster())
+        h->Meldung(zeile);
+}
+
+void TfrmManuell::fehlerZeile(const QString &zeile)
+{
+    if (TfrmHaupt *h = hauptfenster()) {
+        h->MeldungStilFehler();
+        h->Meldung(zeile);
+    }
+}
+
+bool TfrmManuell::abbruchPruefen()
+{
+    return hauptfenster() && AbbruchStatusPruefen(umgebung()) == 1;
+}
+
+bool TfrmManuell::doppeltriode() const
+{
+    return rgZelle(1, kZeileArt) == kTriodeDoppelt;
+}
+
+QString TfrmManuell::rolle(int system, int pin) const
+{
+    return rgZelle(system, kZeilePin1 + pin - 1);
+}
+
+void TfrmManuell::pinsSchalten(const QString &r, int system, int maske)
+{
+    for (int pin = 1; pin <= 10; ++pin)
+        if (rolle(system, pin) == r)
+            MidiSenden(pin, maske);
+}
+
+// ---- Activation and closing -------------------------------------------------------------
+
+void TfrmManuell::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    FormActivate();
+}
+
+void TfrmManuell::FormActivate()
+{
+    if (m_aktiviert)
+        return;
+    m_aktiviert = true;
+    VerbindungsZustand &v = verbindung();
+    GeraeteEinstellungen &g = geraet();
+    SchaltZustand &s = schaltung();
+    // A1, A2: the range captions from the 8-bit range voltages.
+    v.manuellZustand = 1;
+    const double erh = g.aErhoehungVorhanden;
+    const auto r0 = [](double x) { return ZahlAllgemein(Runden0(x)); };
+    const auto r1 = [](double x) { return ZahlAllgemein(Runden1(x)); };
+    const auto r2 = [](double x) { return ZahlAllgemein(Runden2(x)); };
+    const QString V = QStringLiteral(" V");
+    rbnG1hi->setText(QStringLiteral("-") + r0(g.maxSG1Spannung1) + V);
+    rbnG1lo->setText(QStringLiteral("-") + r1(g.maxSG1Spannung0) + V);
+    rbnG3hi->setText(QStringLiteral("-") + r0(g.maxSG3Spannung) + V);
+    waehlen(rbnG3hi);
+    rbnG3lo->hide();
+    rbnG2hi->setText(r0(g.maxSG2Spannung) + V);
+    waehlen(rbnG2hi);
+    rbnG2lo->hide();
+    rbnHhi->setText(r1(g.maxSHeizspannung1) + V);
+    rbnHlo->setText(r2(g.maxSHeizspannung0) + V);
+    rbnAhiErh->setText(r0(erh) + QStringLiteral("-") + r1(g.maxSAnodenspannung1 + erh) + V);
+    rbnAhi->setText(r1(g.maxSAnodenspannung1) + V);
+    rbnAlo->setText(r0(g.maxSAnodenspannung0) + V);
+    // A3: DC heating while the window is open.
+    m_wechselstromGemerkt = g.wechselstromheizung;
+    g.wechselstromheizung = 0;
+    m_uhGemerkt = roehre().uh;
+    s.aufStromGeschaltet = 0;
+    s.stromRegelPhase = 0;
+    s.heizungStabil = 0;
+    // A4, A5.
+    for (QSlider *p : pot)
+        p->setMaximum(256);
+    btnHeizspannungNachregeln->show();
+    if (zwoelfBit(kH)) {
+        rbnHhi->setText(r0(g.bereichH.umaxHi) + V);
+        rbnHlo->setText(r1(g.bereichH.umaxLo) + V);
+        pot[kH]->setMaximum(spanne(kH, false));
+        btnHeizspannungNachregeln->hide();
+    }
+    if (zwoelfBit(kA)) {
+        rbnAhiErh->setText(r0(erh) + QStringLiteral("-") + r1(g.bereichA.umaxHi + erh) + V);
+        rbnAhi->setText(r1(g.bereichA.umaxHi) + V);
+        rbnAlo->setText(r0(g.bereichA.umaxLo) + V);
+        pot[kA]->setMaximum(spanne(kA, false));
+    }
+    if (zwoelfBit(kG1)) {
+        rbnG1hi->setText(QStringLiteral("-") + r0(g.bereichG1.umaxHi) + V);
+        rbnG1lo->setText(QStringLiteral("-") + r1(g.bereichG1.umaxLo) + V);
+        pot[kG1]->setMaximum(spanne(kG1, true));
+    }
+    if (zwoelfBit(kG2)) {
+        rbnG2hi->setText(r0(g.bereichG2.umaxHi) + V);
+        rbnG2lo->setText(r1(g.bereichG2.umaxLo) + V);
+        rbnG2lo->show();
+        pot[kG2]->setMaximum(spanne(kG2, true));
+    }
+    if (zwoelfBit(kG3)) {
+        rbnG3hi->setText(QStringLiteral("-") + r0(g.bereichG3.umaxHi) + V);
+        rbnG3lo->setText(QStringLiteral("-") + r1(g.bereichG3.umaxLo) + V);
+        rbnG3lo->show();
+        pot[kG3]->setMaximum(spanne(kG3, true));
+    }
+    btnRelSoundtest->setVisible(g.karteVersionHauptplatine >= 10.0);
+    // A6.
+    for (int i = 1; i <= 10; ++i)
+        grdPin->setCell(0, i, QString::number(i));
+    m_kanal[kH].BereichHoch = m_kanal[kA].BereichHoch = m_kanal[kG1].BereichHoch = 0;
+    waehlen(rbnHlo);
+    waehlen(rbnAlo);
+    waehlen(rbnG1lo);
+    rbnAhiErh->setChecked(false);
+    // A7.
+    if (zwoelfBit(kH))
+        m_kanal[kH].Bereichsmaximum = g.bereichH.umaxLo;
+    else
+        m_kanal[kH].Bereichsmaximum = g.maxSHeizspannung0;
+    m_kanal[kA].Bereichsmaximum = zwoelfBit(kA) ? g.bereichA.umaxLo : g.maxSAnodenspannung0;
+    m_kanal[kG1].Bereichsmaximum = zwoelfBit(kG1) ? g.bereichG1.umaxLo : g.maxSG1Spannung0;
+    m_kanal[kG2].Bereichsmaximum = zwoelfBit(kG2) ? g.bereichG2.umaxHi : g.maxSG2Spannung;
+    m_kanal[kG3].Bereichsmaximum = zwoelfBit(kG3) ? g.bereichG3.umaxHi : g.maxSG3Spannung;
+    // A8.
+    for (ManuellKanal &k : m_kanal)
+        k.Sollwert = 0.0;
+    btnVakumWiderstand->setChecked(false);
+    m_laeuft = 0;
+    s.regelungH = 0;
+    s.regelungA = 0;
+    s.regelungG2 = 0;
+    btnHeizspannungNachregeln->setChecked(false);
+    MidiSenden(63, 0);
+    rbnAhiErh->setVisible(erh != 0.0);
+    panMidi->setVisible(haupt().testPanels != 0);
+    // A9, A10.
+    if (!sucher()) {
+        btnSystemA->setFocus();
+        btnSystemAClick();
+    }
+    const bool fm = triodeFM();
+    Panel5->setEnabled(!fm);
+    const QString farbe = fm ? QStringLiteral("background-color: white;") : QString();
+    Panel5->setStyleSheet(farbe);
+    // A11.
+    memMeldung->clear();
+    if (TfrmHaupt *h = hauptfenster())
+        if (auto *bem = h->findChild<QLabel *>(QStringLiteral("labBemerkungen"))) {
+            const QString text = bem->text();
+            const int p = text.indexOf(QStringLiteral("I:")) + 1;
+            if (p > 0 && p + 2 < text.size())
+                memMeldung->setPlainText(text.mid(p + 1));
+        }
+    if (sucher())
+        memMeldung->setPlainText(Meldungstext(1005));
+    PageControl1->setCurrentWidget(tabRoehrendaten);
+    memMeldung->setFixedHeight(41);
+    // A12: the batch run's manual step.
+    SpezialZustand &sz = spezialZustand();
+    if (sz.manuellAnforderung == 1) {
+        sz.manuellAnforderung = 0;
+        const StapelEinstellungen &st = pruefung().stapel;
+        if (st.chkFensterManuellInVordergrund) {
+            raise();
+            activateWindow();
+        }
+        chkSoftstart->setChecked(st.chkStapelManuellerModusSoftstart != 0);
+        btnSearchG1->setChecked(st.chkStapelManuellerModusSucheG1 != 0);
+        const double ia = TextNachDouble(st.edtStapelIaKonst);
+        if (ia != 0.0 && btnSearchG1->isChecked())
+            edtIaKonst->setText(st.edtStapelIaKonst);
+        if (!st.edtStapelMeldungText.isEmpty())
+            MemoZeileAnhaengen(memMeldung, st.edtStapelMeldungText);
+        if (!st.edtStapel_SoundFileManuellerModus.isEmpty())
+            Ton::abspielen(st.edtStapel_SoundFileManuellerModus);
+        if (st.chkStapelManuellerModusSofortStarten)
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && !m_laeuft)
+                    btnStartClick();
+            });
+    }
+}
+
+void TfrmManuell::done(int r)
+{
+    // Every way the window ends (be&enden, the close box, a reject) runs the close sequence
+    // once, after the window is out of sight.
+    const bool schliessen = m_aktiviert && !m_schliesst;
+    QDialog::done(r);
+    if (schliessen) {
+        m_schliesst = true;
+        FormClose();
+        m_schliesst = false;
+    }
+}
+
+void TfrmManuell::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        verbindung().abbruchcode = Abbruch::kBediener;
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TfrmManuell::btnOKClick()
+{
+    accept();
+}
+
+void TfrmManuell::FormClose()
+{
+    GeraeteEinstellungen &g = geraet();
+    VerbindungsZustand &v = verbindung();
+    // G1.
+    btnStopClick();
+    // G2.
+    g.wechselstromheizung = m_wechselstromGemerkt;
+    schaltung().manuelleBeschaltung = 0;
+    roehre().uh = m_uhGemerkt;
+    memMeldung->clear();
+    // G3.
+    if (TfrmHaupt *h = hauptfenster())
+        if (auto *m = h->findChild<ZeigerInstrument *>(QStringLiteral("vrmGitterspannung")))
+            m->setMaxValue(g.maxMG1Spannung >= 100.0 ? 100.0 : g.maxMG1Spannung >= 60.0 ? 60.0 : 50.0);
+    v.aktiverErhoehungswert = 0.0;
+    v.manuellZustand = 0;
+    waehlen(rbnG1hi);
+    m_aktiviert = false;
+    // G4.
+    ueberwachung().ueberspannungAktiv = 0;
+    chkUeberspannungerkennen->setChecked(true);
+    chkPentodeMinus->setChecked(false);
+    chkPentodeMinusClick();
+    g.abgleichAktion = 3;
+}
+
+// ---- Ranges -----------------------------------------------------------------------------
+
+void TfrmManuell::bereich(int k, int art)
+{
+    const GeraeteEinstellungen &g = geraet();
+    VerbindungsZustand &v = verbindung();
+    ManuellKanal &c = m_kanal[k];
+    const bool hi = art != 0;
+    const KartenBereich &b = karte(k);
+    double max8 = 0.0;
+    switch (k) {
+    case kH: max8 = hi ? g.maxSHeizspannung1 : g.maxSHeizspannung0; break;
+    case kA: max8 = hi ? g.maxSAnodenspannung1 : g.maxSAnodenspannung0; break;
+    case kG1: max8 = hi ? g.maxSG1Spannung1 : g.maxSG1Spannung0; break;
+    case kG2: max8 = g.maxSG2Spannung; break;
+    default: max8 = g.maxSG3Spannung; break;
+    }
+    if (k == kH || k == kA || k == kG1)
+        c.BereichHoch = hi ? 1 : 0;
+    if (zwoelfBit(k)) {
+        c.Bereichsmaximum = hi ? b.umaxHi : b.umaxLo;
+        pot[k]->setMaximum(std::max(1, spanne(k, hi)));
+    } else {
+        c.Bereichsmaximum = max8;
+        pot[k]->setMaximum(256);
+    }
+    if (k == kA) {
+        v.anodenMessbereichHi = hi ? 1 : 0;
+        v.aktiverErhoehungswert = art == 2 ? g.aErhoehungVorhanden : 0.0;
+        double meter = zwoelfBit(kA) ? std::trunc(hi ? b.umaxHi : b.umaxLo) : (hi ? 300.0 : 50.0);
+        if (art == 2)
+            meter = zwoelfBit(kA) ? std::trunc(b.umaxHi + g.aErhoehungVorhanden) : 600.0;
+        if (TfrmHaupt *h = hauptfenster())
+            if (auto *m = h->findChild<ZeigerInstrument *>(QStringLiteral("vrmAnodenspannung")))
+                m->setMaxValue(meter);
+    }
+    if (k == kG1)
+        v.g1MessbereichHi = hi ? 1 : 0;
+    if (k == kH) {
+        for (QPushButton *b2 : {btnH6_3, btnH12_6, btnH4, btnH2})
+            b2->setVisible(!hi);
+    }
+    c.Sollwert = 0.0;
+    edtman[k]->setText(k == kA ? ZahlAllgemein(v.aktiverErhoehungswert) : QStringLiteral("0"));
+    stellungSetzen(k, 1);
+}
+
+void TfrmManuell::rbnHhiClick() { bereich(kH, 1); }
+void TfrmManuell::rbnHloClick() { bereich(kH, 0); }
+void TfrmManuell::rbnAhiClick() { bereich(kA, 1); }
+void TfrmManuell::rbnAloClick() { bereich(kA, 0); }
+void TfrmManuell::rbnAhiErhClick() { bereich(kA, 2); }
+void TfrmManuell::rbnG1hiClick() { bereich(kG1, 1); }
+void TfrmManuell::rbnG1loClick() { bereich(kG1, 0); }
+void TfrmManuell::rbnG2hiClick() { bereich(kG2, 1); }
+void TfrmManuell::rbnG2loClick() { bereich(kG2, 0); }
+void TfrmManuell::rbnG3hiClick() { bereich(kG3, 1); }
+void TfrmManuell::rbnG3loClick() { bereich(kG3, 0); }
+
+// ---- Values and sliders -------------------------------------------------------------------
+
+void TfrmManuell::potChange(int k)
+{
+    ManuellKanal &c = m_kanal[k];
+    nachladen(k);
+    const int p = pot[k]->value();
+    c.Sollwert = SollwertAusStellung(p, zwoelfBit(k), voltProSchritt(k), c.Bereichsmaximum);
+    c.Schieberstellung = p;
+    editZeigen(k);
+    c.Geaendert = 1;
+    RoehrenDaten &r = roehre();
+    if (k == kH) {
+        r.uh = c.Sollwert;
+        btnHeizspannungNachregeln->setChecked(false);
+        schaltung().regelungH = 0;
+    } else if (k == kA) {
+        r.ua = c.Sollwert;
+    } else if (k == kG2) {
+        r.ug2 = c.Sollwert;
+    }
+}
+
+void TfrmManuell::edtChange(int k)
+{
+    ManuellKanal &c = m_kanal[k];
+    const double erh = verbindung().aktiverErhoehungswert;
+    double w = editWert(k);
+    if (k == kA)
+        w -= erh;
+    if (w > c.Bereichsmaximum) {
+        w = c.Bereichsmaximum;
+        edtman[k]->setText(ZahlAllgemein(k == kA ? w + erh : w));
+    }
+    if (k == kA && w < 0.0) {
+        w = 0.0;
+        edtman[k]->setText(ZahlAllgemein(erh));
+    }
+    const int alt = pot[k]->value();
+    stellungSetzen(k, StellungAusEingabe(w, zwoelfBit(k), voltProSchritt(k), c.Bereichsmaximum));
+    if (pot[k]->value() == alt)
+        potChange(k); // the position stands: its value still goes into the edit and out
+    if (k == kH)
+        QCoreApplication::processEvents();
+}
+
+void TfrmManuell::btnAufClick(int k)
+{
+    stellungSetzen(k, pot[k]->value() + 1);
+}
+
+void TfrmManuell::btnAbClick(int k)
+{
+    if (pot[k]->value() > 1)
+        stellungSetzen(k, pot[k]->value() - 1);
+}
+
+void TfrmManuell::btnHeizPresetClick(double volt)
+{
+    for (int i = 0; i < 2; ++i) {
+        edtman[kH]->setText(ZahlAllgemein(volt));
+        edtChange(kH);
+    }
+}
+
+void TfrmManuell::btnHeizspannungNachregelnClick()
+{
+    schaltung().regelungH = btnHeizspannungNachregeln->isChecked() ? 1 : 0;
+}
+
+void TfrmManuell::btnVakumWiderstandClick()
+{
+    MidiSenden(36, btnVakumWiderstand->isChecked() ? 1 : 0);
+}
+
+void TfrmManuell::btnTestClick()
+{
+    MidiSenden(40, btnTest->isChecked() ? 1 : 0);
+}
+
+void TfrmManuell::chkUeberspannungerkennenClick()
+{
+    ueberwachung().ueberspannungAktiv = chkUeberspannungerkennen->isChecked() ? 1 : 0;
+}
+
+void TfrmManuell::chkPentodeMinusClick()
+{
+    schaltung().pentodeMinus = chkPentodeMinus->isChecked() ? 1 : 0;
+    if (TfrmHaupt *h = hauptfenster())
+        h->InstrumenteBezeichnenExecute();
+}
+
+void TfrmManuell::btnInfoClick()
+{
+    memMeldung->setFixedHeight(memMeldung->height() == 41 ? 100 : 41);
+}
+
+void TfrmManuell::Timer1Timer()
+{
+    // The status blinks between red and maroon; the seconds count once a second.
+    const bool maroon = labStatus->property("maroon").toBool();
+    labStatus->setProperty("maroon", !maroon);
+    labStatus->setStyleSheet(maroon ? QStringLiteral("color: red;") : QStringLiteral("color: maroon;"));
+    if (!maroon && m_laeuft == 1) {
+        ++m_sekunden;
+        labWarteS->setText(QString::number(m_sekunden));
+    }
+}
+
+// ---- Start and stop -----------------------------------------------------------------------
+
+void TfrmManuell::bedienelementeSperren(bool gesperrt)
+{
+    for (QPushButton *b : {btnSystemA, btnSystemB, btnSystemC})
+        b->setEnabled(!gesperrt);
+    for (QLineEdit *e : edtman)
+        e->setEnabled(!gesperrt);
+    for (QRadioButton *r : {rbnHhi, rbnHlo, rbnAhi, rbnAlo, rbnAhiErh, rbnG1hi, rbnG1lo, rbnG2hi, rbnG2lo, rbnG3hi, rbnG3lo})
+        r->setEnabled(!gesperrt);
+    grdPin->setEnabled(!gesperrt);
+    chkSoftstart->setEnabled(!gesperrt);
+    chkPentodeMinus->setEnabled(!gesperrt);
+    btnStart->setEnabled(!gesperrt);
+}
+
+void TfrmManuell::btnStartClick()
+{
+    TfrmHaupt *h = hauptfenster();
+    VerbindungsZustand &v = verbindung();
+    UeberwachungsZustand &u = ueberwachung();
+    SchaltZustand &s = schaltung();
+    const GeraeteEinstellungen &g = geraet();
+    RoehrenDaten &r = roehre();
+    const bool fm = triodeFM();
+    // D1, D2.
+    v.glaetten = 1;
+    m_ergebnisGeschrieben = 0;
+    const bool externeHeizung = grdStatDatenAnzeigen->cell(1, 1).contains(QStringLiteral("ext.H."));
+    m_laeuft = 1;
+    u.messungLaeuft = 1;
+    v.manuellZustand = 3;
+    u.ueberspannungAktiv = 0;
+    labStatus->setText(Meldungstext(355));
+    labStatus->setStyleSheet(QStringLiteral("color: red;"));
+    Timer1->start();
+    v.abbruchcode = 0;
+    m_sekunden = 0;
+    labWarteS->setText(QStringLiteral("0"));
+    m_g1Zaehler = 0;
+    // D3.
+    bedienelementeSperren(true);
+    btnHeizspannungNachregeln->setEnabled(false);
+    btnVakumWiderstand->setChecked(false);
+    btnVakumWiderstand->setEnabled(false);
+    btnRelSoundtest->setEnabled(false);
+    btnStop->setEnabled(false);
+    btnOK->setEnabled(false);
+    btnSearchG1->setEnabled(false);
+    // D4.
+    MidiSenden(63, 0);
+    v.aktiverErhoehungswert = 0.0;
+    // D5: socket wiring.
+    if (sucher()) {
+        v.magischesAuge = false;
+        for (int pin = 1; pin <= 10; ++pin) {
+            const QString rl = grdPin->cell(1, pin);
+            int maske = -1;
+            if (rl == QLatin1String("F1") || rl == QLatin1String("K") || rl == QLatin1String("S") || rl == QLatin1String("G5"))
+                maske = 2;
+            else if (rl == QLatin1String("F2"))
+                maske = 8;
+            else if (rl == QLatin1String("A") || rl == QLatin1String("L"))
+                maske = 32;
+            else if (rl == QLatin1String("G1"))
+                maske = 1;
+            else if (rl == QLatin1String("G2") || rl == QLatin1String("G4") || rl == QLatin1String("A1") || rl == QLatin1String("ST1"))
+                maske = 16;
+            else if (rl == QLatin1String("G3") || rl == QLatin1String("A2") || rl == QLatin1String("ST2"))
+                maske = 4;
+            if (maske >= 0)
+                MidiSenden(pin, maske);
+            if (rl == QLatin1String("A1") || rl == QLatin1String("A2") || rl == QLatin1String("L"))
+                v.magischesAuge = true;
+        }
+    } else if (h) {
+        s.manuelleBeschaltung = 1;
+        h->SockelBelegungSchaltenExecute();
+        if (doppeltriode()) {
+            r.aktuellesSystem = 2;
+            h->SockelBelegungSchaltenExecute();
+            r.aktuellesSystem = 1;
+        }
+        s.manuelleBeschaltung = 0;
+    }
+    // D6.
+    meldung(QString());
+    if (externeHeizung)
+        for (int pin = 1; pin <= 10; ++pin) {
+            const QString rl = grdPin->cell(1, pin);
+            if (rl == QLatin1String("F1") || rl == QLatin1String("F2"))
+                meldung(Meldungstext(625) + (rl == QLatin1String("F1") ? QStringLiteral(" DC-, ") : QStringLiteral(" DC+, "))
+                        + Meldungstext(142) + QString::number(pin));
+        }
+    // D7: ranges.
+    MidiSenden(22, m_kanal[kH].BereichHoch);
+    s.heizbereichHi = m_kanal[kH].BereichHoch;
+    if (!zwoelfBit(kA))
+        MidiSenden(24, m_kanal[kA].BereichHoch);
+    if (!zwoelfBit(kG1))
+        MidiSenden(23, m_kanal[kG1].BereichHoch);
+    // D8: output relays.
+    MidiSenden(16, 1);
+    MidiSenden(17, 1);
+    MidiSenden(18, 1);
+    if (v.magischesAuge) {
+        MidiSenden(37, 1);
+    } else {
+        MidiSenden(19, 1);
+        if (!fm)
+            MidiSenden(20, 1);
+    }
+    // D9.
+    MidiSenden(29, 0);
+    MidiSenden(25, 0);
+    MidiSenden(27, 0);
+    // D10.
+    if (!zwoelfBit(kH))
+        s.letzterHeizwert8 = static_cast<unsigned char>(std::clamp(pot[kH]->value() - 1, 0, 255));
+    nachladen(kH);
+    s.heizbereichHi = rbnHlo->isChecked() ? 0 : 1;
+    nachladen(kA);
+    s.anodenbereichHi = rbnAlo->isChecked() ? 0 : 1;
+    nachladen(kG1);
+    nachladen(kG2);
+    if (!fm)
+        nachladen(kG3);
+    // D11, D12.
+    wertSenden(kG1);
+    v.sollUg1 = -editWert(kG1);
+    if (!fm)
+        wertSenden(kG3);
+    // D13.
+    WartenMs(100);
+    if (!m_laeuft)
+        return;
+    // D14: short between anode and G2, with 12 V on the anode.
+    if (!v.testmodus) {
+        const QString gemerkt = edtman[kA]->text();
+        edtman[kA]->setText(QStringLiteral("12"));
+        edtChange(kA);
+        nachladen(kA);
+        wertSenden(kA);
+        v.sollUa = editWert(kA);
+        WartenMs(350);
+        if (v.ug2 > 5.0) {
+            btnStopClick();
+            DatenUebernehmenExecute();
+            for (int n = 1008; n <= 1011; ++n)
+                fehlerZeile(Meldungstext(n));
+            Prompt::frage(Meldungstext(1008) + QStringLiteral(", ") + Meldungstext(1009) + QStringLiteral(", ")
+                              + Meldungstext(1010) + QStringLiteral(", ") + Meldungstext(1011),
+                          QString(), Prompt::Knoepfe::Abbrechen, Prompt::Symbol::Fehler);
+            return;
+        }
+        if (g.aErhoehungVorhanden != 0.0 && rbnAhiErh->isChecked())
+            v.aktiverErhoehungswert = g.aErhoehungVorhanden;
+        edtman[kA]->setText(gemerkt);
+        edtChange(kA);
+        if (zwoelfBit(kA)) {
+            MidiSenden16Bit(53, 0);
+        } else {
+            MidiSenden(12, 0);
+            s.letzterAnodenwert8 = static_cast<unsigned char>(std::clamp(pot[kA]->value() - 1, 0, 255));
+        }
+        v.sollUa = editWert(kA);
+        WartenMs(200);
+    }
+    // Stopped, or an alarm, during the short test.
+    if (!m_laeuft)
+        return;
+    if (v.abbruchcode == Abbruch::kVersorgung || abbruchPruefen())
+        return softstartAbbruch();
+    // D15: raise relay.
+    if (g.aErhoehungVorhanden != 0.0 && rbnAhiErh->isChecked()) {
+        MidiSenden(40, 1);
+        v.aktiverErhoehungswert = g.aErhoehungVorhanden;
+    } else {
+        MidiSenden(40, 0);
+        v.aktiverErhoehungswert = 0.0;
+    }
+    WartenMs(100);
+    if (!m_laeuft)
+        return;
+    // D16, D17.
+    wertSenden(kA);
+    v.sollUa = editWert(kA);
+    WartenMs(50);
+    if (!m_laeuft)
+        return;
+    if (v.abbruchcode == Abbruch::kVersorgung || abbruchPruefen())
+        return softstartAbbruch();
+    wertSenden(kG2);
+    v.sollUg2 = editWert(kG2);
+    btnStop->setEnabled(true);
+    // D18: heater.
+    const int p = pot[kH]->value();
+    bool weiterZuNeunzehn = true;
+    if (sucher()) {
+        nachladen(kH);
+        wertSenden(kH);
+        Timer200->start();
+        WartenMs(300);
+        btnHeizspannungNachregeln->setChecked(false);
+        s.regelungH = 0;
+    } else if (!chkSoftstart->isChecked()) {
+        WartenMs(200);
+        wertSenden(kH);
+        Timer200->start();
+        if (zwoelfBit(kH)) {
+            s.regelungH = 0;
+        } else {
+            btnHeizspannungNachregeln->setChecked(true);
+            s.regelungH = 1;
+        }
+        weiterZuNeunzehn = false;
+    } else {
+        if (p > 1) {
+            stellungSetzen(kH, 1);
+            const double w = SoftstartSchrittMs(r.ih, r.heizungMoeglich != 0, g.hSoftstartBisSollstrom,
+                                                g.hSoftstartBisSekunden, g.hSoftstartDarueberSekunden);
+            for (int i = 1; i <= 100; ++i) {
+                if (u.messungLaeuft == 0) {
+                    MidiSenden(63, 0);
+                    DatenUebernehmenExecute();
+                    return;
+                }
+                if (abbruchPruefen())
+                    return softstartAbbruch();
+                nachladen(kH);
+                stellungSetzen(kH, p * i / 100);
+                wertSenden(kH);
+                WartenPraezise(w);
+                if (v.abbruchcode == Abbruch::kVersorgung || abbruchPruefen())
+                    return softstartAbbruch();
+            }
+            if (zwoelfBit(kH)) {
+                s.regelungH = 0;
+            } else {
+                btnHeizspannungNachregeln->setChecked(true);
+                s.regelungH = 1;
+            }
+        }
+        Timer200->start();
+        WartenMs(300);
+    }
+    // D19.
+    if (weiterZuNeunzehn) {
+        WartenMs(200);
+        if (abbruchPruefen())
+            return softstartAbbruch();
+    }
+    if (!m_laeuft)
+        return;
+    // D20.
+    const bool auge = v.magischesAuge && !sucher();
+    btnTestMagAuge->setEnabled(auge);
+    if (auge)
+        PageControl1->setCurrentWidget(tabMagAuge);
+    for (int i = 0; i < 7; ++i)
+        grdMagAuge->setCell(1, i, QString());
+    rbnLeuchtbildUnbewertet->setChecked(true);
+    if (!zwoelfBit(kH))
+        btnHeizspannungNachregeln->setEnabled(true);
+    btnVakumWiderstand->setEnabled(true);
+    btnRelSoundtest->setEnabled(true);
+    btnStop->setEnabled(true);
+    btnOK->setEnabled(true);
+    btnSearchG1->setEnabled(true);
+    u.ueberspannungAktiv = chkUeberspannungerkennen->isChecked() ? 1 : 0;
+}
+
+void TfrmManuell::softstartAbbruch()
+{
+    // D21.
+    MidiSenden(63, 0);
+    btnStopClick();
+    DatenUebernehmenExecute();
+}
+
+void TfrmManuell::ergebniszeilen()
+{
+    const VerbindungsZustand &v = verbindung();
+    ErgebnisEingaben e;
+    e.system = roehre().aktuellesSystem;
+    e.uh = edtman[kH]->text();
+    e.ua = edtman[kA]->text();
+    e.ug1 = edtman[kG1]->text();
+    e.ug2 = edtman[kG2]->text();
+    e.ug3 = edtman[kG3]->text();
+    e.ih = v.ih;
+    e.ia = v.ia;
+    e.ig2 = v.ig2;
+    QStringList zeilen;
+    if (grdMagAuge->cell(1, 0).isEmpty()) {
+        zeilen = Ergebniszeilen(e);
+    } else {
+        MagAugeWerte w;
+        w.ilTyp = grdMagAuge->cell(1, 0);
+        w.ia1Typ = grdMagAuge->cell(1, 1);
+        w.il = grdMagAuge->cell(1, 2);
+        w.ia1 = grdMagAuge->cell(1, 3);
+        w.il0 = grdMagAuge->cell(1, 4);
+        w.ia10 = grdMagAuge->cell(1, 5);
+        w.steuerwirkung = grdMagAuge->cell(1, 6);
+        for (QRadioButton *r : {rbnLeuchtbildSchlecht, rbnLeuchtbildBrauchbar, rbnLeuchtbildGut})
+            if (r->isChecked())
+                w.leuchtbild = r->text();
+        zeilen = MagAugeErgebniszeilen(e, w);
+        if (hauptfenster())
+            MagAugeInsErgebnisraster(umgebung().emission(), e.system, w);
+    }
+    if (hauptfenster())
+        for (const QString &z : zeilen)
+            umgebung().memoAnhaengen(QStringLiteral("memDruckbemerkungen"), z);
+}
+
+void TfrmManuell::btnStopClick()
+{
+    VerbindungsZustand &v = verbindung();
+    UeberwachungsZustand &u = ueberwachung();
+    SchaltZustand &s = schaltung();
+    // E1: the result lines come first; they divide by nothing and never stop the switch-off.
+    if (m_ergebnisGeschrieben == 0) {
+        m_ergebnisGeschrieben = 1;
+        ergebniszeilen();
+    }
+    // E2.
+    if (m_laeuft == 1) {
+        SpezialZustand &sz = spezialZustand();
+        sz.manuellHeizspannung = editWert(kH);
+        sz.manuellHeizstrom = v.ih;
+    }
+    // E3.
+    m_laeuft = 0;
+    u.messungLaeuft = 0;
+    QCoreApplication::processEvents();
+    u.ueberspannungAktiv = 0;
+    Timer200->stop();
+    QCoreApplication::processEvents();
+    Timer1->stop();
+    QCoreApplication::processEvents();
+    WartenMs(350);
+    // E4.
+    btnVakumWiderstand->setChecked(false);
+    btnSearchG1->setChecked(false);
+    s.regelungH = 0;
+    btnHeizspannungNachregeln->setChecked(false);
+    LaufendeBefehleAbbrechen();
+    if (zwoelfBit(kH))
+        MidiSenden16Bit(55, 0);
+    else
+        MidiSenden(11, 0);
+    if (TfrmHaupt *h = hauptfenster())
+        h->GeregeltAbschaltenExecute();
+    WartenMs(200);
+    if (btnRelSoundtest->isChecked())
+        btnRelSoundtest->setChecked(false);
+    pruefung().soundtestRelais = 0;
+    MidiSenden(63, 0);
+    // E5.
+    v.manuellZustand = 1;
+    labStatus->setText(Meldungstext(356));
+    labStatus->setStyleSheet(QStringLiteral("color: black;"));
+    bedienelementeSperren(false);
+    btnStop->setEnabled(true);
+    btnOK->setEnabled(true);
+    btnHeizspannungNachregeln->setEnabled(!zwoelfBit(kH));
+    btnTestMagAuge->setEnabled(false);
+    btnVakumWiderstand->setEnabled(false);
+    btnSearchG1->setEnabled(false);
+    btnRelSoundtest->setEnabled(false);
+    // E6.
+    v.sollUa = v.sollUh = v.sollUg1 = v.sollUg2 = v.sollUg3 = 0.0;
+    s.letzterHeizwert16 = 0;
+}
+
+// ---- The 300-ms tick ----------------------------------------------------------------------
+
+void TfrmManuell::ShowMidiExecute()
+{
+    const Protokoll::Rahmen &r = verbindung().gesendet;
+    labD0->setText(QString::number(r[0]));
+    labD1->setText(QString::number(r[1]));
+    labD2->setText(QString::number(r[2]));
+}
+
+void TfrmManuell::Timer200Timer()
+{
+    // A tick's sends pump events: a tick due meanwhile waits for the next interval.
+    if (m_imTakt || !m_laeuft)
+        return;
+    m_imTakt = true;
+    struct Ende {
+        bool &flag;
+        ~Ende() { flag = false; }
+    } ende{m_imTakt};
+    VerbindungsZustand &v = verbindung();
+    SchaltZustand &s = schaltung();
+    RoehrenDaten &r = roehre();
+    // 1.
+    if (v.abbruchcode == Abbruch::kVersorgung || abbruchPruefen()) {
+        MidiSenden(63, 0);
+        btnStopClick();
+        DatenUebernehmenExecute();
+        return;
+    }
+    // 2-6: changed values go out; a change made during a send stays for the next tick.
+    const auto senden = [&](int k, bool aufrunden) {
+        ManuellKanal &c = m_kanal[k];
+        c.GesendeteStellung = c.Schieberstellung;
+        const bool ok = wertSenden(k, aufrunden);
+        ShowMidiExecute();
+        if (ok && c.GesendeteStellung == c.Schieberstellung)
+            c.Geaendert = 0;
+    };
+    if (m_kanal[kH].Geaendert == 1) {
+        s.heizbereichHi = rbnHlo->isChecked() ? 0 : 1;
+        senden(kH, rbnHhi->isChecked() && KarteRundetAuf(version(kH)));
+        v.sollUh = editWert(kH);
+    }
+    if (!m_laeuft)
+        return;
+    if (m_kanal[kA].Geaendert == 1) {
+        r.ua = editWert(kA);
+        s.anodenbereichHi = rbnAlo->isChecked() ? 0 : 1;
+        senden(kA, !rbnAlo->isChecked() && KarteRundetAuf(version(kA)));
+        v.sollUa = editWert(kA);
+    }
+    if (!m_laeuft)
+        return;
+    if (m_kanal[kG1].Geaendert == 1) {
+        r.ug1 = editWert(kG1);
+        senden(kG1, rbnG1hi->isChecked() && KarteRundetAuf(version(kG1)));
+        v.sollUg1 = -r.ug1;
+    }
+    if (!m_laeuft)
+        return;
+    if (m_kanal[kG2].Geaendert == 1) {
+        senden(kG2, false);
+        v.sollUg2 = editWert(kG2);
+    }
+    if (!m_laeuft)
+        return;
+    if (m_kanal[kG3].Geaendert == 1 && !triodeFM()) {
+        r.ug3 = editWert(kG3);
+        senden(kG3, false);
+        v.sollUg3 = -r.ug3;
+    }
+    if (!m_laeuft)
+        return;
+    // 7: every third tick, a supply that reads below half its value is sent again.
+    if (++m_takte >= 3) {
+        m_takte = 0;
+        const double gemessen[5] = {v.uh, v.ua, v.ug1, v.ug2, v.ug3};
+        for (int k : {kH, kA, kG2, kG1, kG3})
+            if (m_kanal[k].Sollwert > 0.0 && gemessen[k] < m_kanal[k].Sollwert / 2.0)
+                m_kanal[k].Geaendert = 1;
+    }
+    // 8: over-current of the live-value supervision.
+    const UeberwachungsZustand &u = ueberwachung();
+    if (u.stoerungA == 1 || u.stoerungH == 1 || u.stoerungG2 == 1) {
+        if (TfrmHaupt *h = hauptfenster())
+            h->GeregeltAbschaltenExecute();
+        MidiSenden(63, 0);
+        btnStopClick();
+        return;
+    }
+    // 9.
+    if (abbruchPruefen()) {
+        MidiSenden(63, 0);
+        btnStopClick();
+        DatenUebernehmenExecute();
+        return;
+    }
+    // 10: the G1 search.
+    if (btnSearchG1->isChecked()) {
+        const G1Schritte schritte =
+            G1SucheTakt(v.ia, TextNachDouble(edtIaKonst->text()), TextNachDouble(edtHysterese->text()), m_g1Zaehler);
+        for (int i = 0; i < schritte.auf; ++i)
+            btnAufClick(kG1);
+        for (int i = 0; i < schritte.ab; ++i)
+            btnAbClick(kG1);
+    }
+}
+
+// ---- System choice and data take-over -------------------------------------------------------
+
+void TfrmManuell::systemWaehlen(int s)
+{
+    m_system = s;
+    roehre().aktuellesSystem = s;
+    DatenUebernehmenExecute();
+    for (int i = 0; i < 3; ++i)
+        ledSystem[i]->setActive(i == s - 1);
+}
+
+void TfrmManuell::btnSystemAClick()
+{
+    if (btnRelSoundtest->isEnabled() && btnRelSoundtest->isChecked()) {
+        // The first half of a double triode on the anode card.
+        m_system = 1;
+        roehre().aktuellesSystem = 1;
+        Timer200->stop();
+        anodeG2Aus();
+        WartenMs(300);
+        ledSystem[0]->setActive(true);
+        ledSystem[1]->setActive(false);
+        pinsSchalten(QStringLiteral("A2"), 2, 0);
+        WartenMs(50);
+        pinsSchalten(QStringLiteral("A1"), 1, 32);
+        if (m_laeuft)
+            Timer200->start();
+        m_kanal[kA].Geaendert = 1;
+        return;
+    }
+    systemWaehlen(1);
+    ledSystem[1]->setActive(doppeltriode());
+}
+
+void TfrmManuell::btnSystemBClick()
+{
+    if (btnRelSoundtest->isEnabled() && btnRelSoundtest->isChecked()) {
+        ledSystem[0]->setActive(false);
+        ledSystem[1]->setActive(true);
+        Timer200->stop();
+        anodeG2Aus();
+        WartenMs(300);
+        pinsSchalten(QStringLiteral("A1"), 1, 0);
+        pinsSchalten(QStringLiteral("A2"), 2, 32);
+        if (m_laeuft)
+            Timer200->start();
+        m_kanal[kA].Geaendert = 1;
+        return;
+    }
+    if (doppeltriode())
+        return;
+    systemWaehlen(2);
+}
+
+void TfrmManuell::btnSystemCClick()
+{
+    if (doppeltriode())
+        return;
+    systemWaehlen(3);
+}
+
+void TfrmManuell::DatenUebernehmenExecute()
+{
+    TfrmHaupt *h = hauptfenster();
+    if (!h)
+        return;
+    const GeraeteEinstellungen &g = geraet();
+    VerbindungsZustand &v = verbindung();
+    RoehrenDaten &r = roehre();
+    const int s = m_system;
+    // 1.
+    const QString art = rgZelle(s, kZeileArt);
+    labSystemart->setText(art);
+    const bool doppelt = art == kTriodeDoppelt;
+    for (int pin = 1; pin <= 10; ++pin) {
+        QString rl = rgZelle(s, kZeilePin1 + pin - 1);
+        if (doppelt && !rgZelle(2, kZeilePin1 + pin - 1).isEmpty())
+            rl = rgZelle(2, kZeilePin1 + pin - 1);
+        grdPin->setCell(1, pin, rl);
+    }
+    // 2: heater.
+    r.uh = m_uhGemerkt;
+    double w = std::fabs(r.uh);
+    const bool hHi = zwoelfBit(kH) ? w > g.bereichH.umaxLo : w > g.maxSHeizspannung0;
+    waehlen(hHi ? rbnHhi : rbnHlo);
+    m_kanal[kH].Sollwert = w;
+    grdStatDatenAnzeigen->setCell(1, 8, ZahlAllgemein(r.uh));
+    // 3: anode.
+    w = rgWert(s, kZeileUa);
+    r.ua = w;
+    const double erh = g.aErhoehungVorhanden;
+    const double aHi = zwoelfBit(kA) ? g.bereichA.umaxHi : g.maxSAnodenspannung1;
+    const double aLo = zwoelfBit(kA) ? g.bereichA.umaxLo : g.maxSAnodenspannung0;
+    if (erh != 0.0 && w > aHi) {
+        waehlen(rbnAhiErh);
+        v.aktiverErhoehungswert = erh; // also when the button was chosen already
+    } else {
+        waehlen(w > aLo ? rbnAhi : rbnAlo);
+        v.aktiverErhoehungswert = 0.0;
+    }
+    m_kanal[kA].Sollwert = std::min(w, aHi + erh) - v.aktiverErhoehungswert;
+    // 4: G1.
+    w = rgWert(s, kZeileUg1);
+    waehlen((zwoelfBit(kG1) ? w > g.bereichG1.umaxLo : w > g.maxSG1Spannung0) ? rbnG1hi : rbnG1lo);
+    m_kanal[kG1].Sollwert = w;
+    // 5: G2 (a double triode's second anode runs from the G2 supply).
+    w = doppelt ? rgWert(2, kZeileUa) : rgWert(s, kZeileUg2);
+    if (zwoelfBit(kG2)) {
+        waehlen(w > g.bereichG2.umaxLo ? rbnG2hi : rbnG2lo);
+    } else {
+        m_kanal[kG2].Bereichsmaximum = g.maxSG2Spannung;
+        pot[kG2]->setMaximum(256);
+    }
+    m_kanal[kG2].Sollwert = w;
+    // 6: G3.
+    w = rgWert(s, kZeileUg3);
+    if (zwoelfBit(kG3)) {
+        waehlen(w > g.bereichG3.umaxLo ? rbnG3hi : rbnG3lo);
+    } else {
+        m_kanal[kG3].Bereichsmaximum = g.maxSG3Spannung;
+        pot[kG3]->setMaximum(256);
+    }
+    m_kanal[kG3].Sollwert = w;
+    // 7.
+    const double ia = TextNachDouble(rgZelle(s, kZeileIa));
+    edtIaKonst->setText(QString::number(IaKonstAusRoehre(ia)));
+    edtHysterese->setText(DoubleNachText(HystereseAusRoehre(ia), 2));
+    // 8: sliders on the nearest positions; their handlers set the quantised values.
+    for (int k : {kH, kA, kG1, kG2, kG3}) {
+        const double wert = m_kanal[k].Sollwert;
+        const int alt = pot[k]->value();
+        stellungSetzen(k, StellungAusUebernahme(wert, zwoelfBit(k), voltProSchritt(k), m_kanal[k].Bereichsmaximum));
+        if (pot[k]->value() == alt)
+            potChange(k);
+    }
+    // 9.
+    r.aktuellesSystem = s;
+    h->GridToGlobalExecute();
+    r.ug2 = m_kanal[kG2].Sollwert;
+    h->InstrumenteBezeichnenExecute();
+    AbbruchgrenzenSetzen(umgebung());
+    // 10.
+    const bool pentode = r.systemart == QLatin1String("Pentode");
+    chkPentodeMinus->setVisible(pentode);
+    if (!pentode)
+        chkPentodeMinus->setChecked(false);
+    chkPentodeMinusClick();
+    // 11.
+    labSystemart->setToolTip(FremdspracheGewaehlt() ? art + QStringLiteral(" - ") + TexteUebersetzen(art) : QString());
+    // 12: row labels from the rail names.
+    if (auto *schienen = h->findChild<GridWidget *>(QStringLiteral("grdNameSchiene"))) {
+        const int z = r.systemartZeile;
+        const auto n = [&](int spalte) { return schienen->cell(spalte, z); };
+        grdStatDatenAnzeigen->setCell(0, 2, QStringLiteral("U ") + n(3) + QStringLiteral(" [V]"));
+        grdStatDatenAnzeigen->setCell(0, 3, QStringLiteral("U ") + n(4) + QStringLiteral(" [V]"));
+        grdStatDatenAnzeigen->setCell(0, 4, QStringLiteral("U ") + n(5) + QStringLiteral(" [V]"));
+        grdStatDatenAnzeigen->setCell(0, 5, QStringLiteral("U ") + n(6) + QStringLiteral(" [V]"));
+        grdStatDatenAnzeigen->setCell(0, 6, QStringLiteral("I ") + n(3) + QStringLiteral(" [mA]"));
+        grdStatDatenAnzeigen->setCell(0, 7, QStringLiteral("I ") + n(5) + QStringLiteral(" [mA]"));
+    }
+    grdStatDatenAnzeigen->setCell(1, 1, art);
+    grdStatDatenAnzeigen->setCell(1, 2, rgZelle(s, kZeileUa));
+    grdStatDatenAnzeigen->setCell(1, 3, rgZelle(s, kZeileUg1));
+    grdStatDatenAnzeigen->setCell(1, 4, rgZelle(s, kZeileUg2));
+    grdStatDatenAnzeigen->setCell(1, 5, rgZelle(s, kZeileUg3));
+    grdStatDatenAnzeigen->setCell(1, 6, rgZelle(s, kZeileIa));
+    grdStatDatenAnzeigen->setCell(1, 7, rgZelle(s, kZeileIg2));
+    grdStatDatenAnzeigen->setCell(1, 9, ZahlAllgemein(r.ih));
+}
+
+// ---- Magic eye and sound test ------------------------------------------------------------------
+
+void TfrmManuell::btnTestMagAugeClick()
+{
+    const VerbindungsZustand &v = verbindung();
+    DatenUebernehmenExecute();
+    // The sweep of G1 down to 0 and back, sent by the 300-ms tick while the waits run.
+    const int p = pot[kG1]->value();
+    const int d = p / 20;
+    for (int i = 20; i >= 0 && m_laeuft; --i) {
+        stellungSetzen(kG1, i * d);
+        WartenMs(25);
+    }
+    for (int i = 0; i < 20 && m_laeuft; ++i) {
+        stellungSetzen(kG1, i * d);
+        WartenMs(25);
+    }
+    stellungSetzen(kG1, p);
+    WartenMs(1000);
+    if (!m_laeuft)
+        return;
+    grdMagAuge->setCell(1, 0, grdStatDatenAnzeigen->cell(1, 6));
+    grdMagAuge->setCell(1, 1, grdStatDatenAnzeigen->cell(1, 7));
+    grdMagAuge->setCell(1, 2, ZahlAllgemein(v.ia));
+    grdMagAuge->setCell(1, 3, ZahlAllgemein(v.ig2));
+    stellungSetzen(kG1, 1);
+    WartenMs(1000);
+    if (!m_laeuft)
+        return;
+    grdMagAuge->setCell(1, 4, ZahlAllgemein(v.ia));
+    grdMagAuge->setCell(1, 5, ZahlAllgemein(v.ig2));
+    grdMagAuge->setCell(1, 6, Steuerwirkung(TextNachDouble(grdMagAuge->cell(1, 3)), TextNachDouble(grdMagAuge->cell(1, 5))));
+    stellungSetzen(kG1, p);
+    if (roehre().stapelLauf == 1 && pruefung().stapel.chkStapelManuellMagAugeSofortBeenden == 1)
+        accept();
+}
+
+void TfrmManuell::anodeG2Aus()
+{
+    if (zwoelfBit(kA)) {
+        MidiSenden16Bit(53, 0);
+        MidiSenden16Bit(54, 0);
+    } else {
+        MidiSenden(12, 0);
+        MidiSenden(14, 0);
+    }
+}
+
+void TfrmManuell::btnRelSoundtestClick()
+{
+    const bool an = btnRelSoundtest->isChecked();
+    const bool doppelt = doppeltriode();
+    Timer200->stop();
+    anodeG2Aus();
+    WartenMs(500);
+    MidiSenden(24, an ? 1 : 0);
+    pruefung().soundtestRelais = an ? 1 : 0;
+    WartenMs(50);
+    if (an) {
+        if (doppelt) {
+            btnSystemA->setEnabled(true);
+            btnSystemB->setEnabled(true);
+            ledSystem[1]->setActive(false);
+        }
+    } else if (doppelt) {
+        btnSystemA->setEnabled(false);
+        btnSystemB->setEnabled(false);
+        ledSystem[0]->setActive(true);
+        ledSystem[1]->setActive(true);
+        for (int pin = 1; pin <= 10; ++pin)
+            if (rolle(1, pin) == QLatin1String("A1") || rolle(2, pin) == QLatin1String("A2"))
+                MidiSenden(pin, 0);
+        WartenMs(50);
+        pinsSchalten(QStringLiteral("A1"), 1, 32);
+        pinsSchalten(QStringLiteral("A2"), 2, 16);
+    }
+    if (m_laeuft)
+        Timer200->start();
+    m_kanal[kA].Geaendert = 1;
+    m_kanal[kG2].Geaendert = 1;
+}
