@@ -9,18 +9,18 @@
 #include <cstdio>
 #include <ctime>
 
-namespace {
-
-long long cpuNs()
+long long BereitMeldung::cpuNs()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
+namespace {
+
 void zeile(const char *wort)
 {
-    std::printf("%s %lld\n", wort, cpuNs());
+    std::printf("%s %lld\n", wort, BereitMeldung::cpuNs());
     std::fflush(stdout);
 }
 

@@ -11,6 +11,9 @@ class QWidget;
 
 namespace BereitMeldung {
 
+// The process's CPU time so far (ns); the benchmark tools read it too.
+long long cpuNs();
+
 // The variable's name and whether it is set.
 const char *variable();
 bool aktiv();

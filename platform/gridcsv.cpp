@@ -234,20 +234,24 @@ GridCsvErgebnis lesen(StringGrid &grid, CsvLeser &leser, Zellen &gelesen, const 
         auto wo = [&] { return QStringLiteral("Zeile %1: ").arg(s.zeile); };
         if (s.art == CsvLeser::Art::ZuLang) {
             e.meldungen << wo() + QStringLiteral("länger als %1 Bytes, übergangen").arg(o.zeilenlaenge);
+            ++e.beschaedigt;
             continue;
         }
         if (s.art == CsvLeser::Art::OffenesAnfuehrungszeichen) {
             e.meldungen << wo() + QStringLiteral("Anführungszeichen nicht geschlossen, übergangen");
+            ++e.beschaedigt;
             break;
         }
         if (qsizetype(zeilen.size()) >= o.zeilen) {
             e.meldungen << wo() + QStringLiteral("mehr als %1 Zeilen, der Rest wird übergangen").arg(o.zeilen);
+            e.gekuerzt = true;
             break;
         }
         if (s.zellen > o.spalten) {
             if (!zuVieleZellen)
                 e.meldungen << wo() + QStringLiteral("mehr als %1 Zellen, weitere übergangen").arg(o.spalten);
             zuVieleZellen = true;
+            e.gekuerzt = true;
             if (o.spalten >= 0)
                 leser.kuerzen(s, o.spalten);
         }
@@ -273,6 +277,7 @@ GridCsvErgebnis lesen(StringGrid &grid, CsvLeser &leser, Zellen &gelesen, const 
         const Zeile &z = zeilen[r];
         if (o.ersteSpalte + z.zellen > grid.colCount() && !abgeschnitten) {
             abgeschnitten = true;
+            e.gekuerzt = true;
             e.meldungen << QStringLiteral("Zeile %1: mehr als %2 Zellen, weitere übergangen")
                                .arg(z.nummer)
                                .arg(grid.colCount() - o.ersteSpalte);

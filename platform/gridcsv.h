@@ -36,6 +36,10 @@ struct GridCsvOptionen {
 struct GridCsvErgebnis {
     int zeilen = 0;        // rows put into the grid
     QStringList meldungen; // one line for each row skipped or shortened ("Zeile n: ...")
+    // Rows the file holds but the grid did not get: lines too long or an open quote
+    // (damage), and rows or cells past the bounds (the file is larger than the grid).
+    int beschaedigt = 0;
+    bool gekuerzt = false;
 };
 
 // Reads the rows from the device into the grid. Cells the file leaves out (a short row)

@@ -28,6 +28,7 @@
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fensterliste.h"
 #include "tester/curves/TfrmAG2Kennl.h"
+#include "tester/special/TfrmRegenerieren.h"
 #include "tester/special/TfrmStapelEndlosschleife.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/TfrmKennlinienAuswertenPopUp.h"
@@ -122,6 +123,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmOptionen"), [] { return new TfrmOptionen; }},
         {QStringLiteral("TfrmOptionen2"), [] { return new TfrmOptionen2; }},
         {QStringLiteral("TfrmWarten"), [] { return new TfrmWarten; }},
+        {QStringLiteral("TfrmRegenerieren"), [] { return new TfrmRegenerieren; }},
         {QStringLiteral("TfrmManuell"), [] { return new TfrmManuell; }},
         {QStringLiteral("TfrmOptionen_AuswertenRoehre"), [] { return new TfrmOptionen_AuswertenRoehre; }},
         {QStringLiteral("TfrmValdrixRegelung"), [] { return new TfrmValdrixRegelung; }},

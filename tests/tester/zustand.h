@@ -14,6 +14,7 @@
 #include "tester/main/schaltzustand.h"
 #include "tester/main/ueberwachung.h"
 #include "tester/main/verbindung.h"
+#include "tester/special/regenerierung.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/tests/pruefzustand.h"
 
@@ -31,6 +32,7 @@ inline void TesterZustandZuruecksetzen()
     pruefungZuruecksetzen();
     kurvensatzZuruecksetzen();
     spezialZustandZuruecksetzen();
+    regenerierungZuruecksetzen();
     roehrenDbZuruecksetzen();
     programmAnbindungZuruecksetzen();
     bibliothekZuruecksetzen();

@@ -6,6 +6,8 @@
 // and the tube in the socket with its faults:
 //   profile NAME (EF80, ECC83; "none" for the model without pins) | rk OHM (cathode resistor)
 //   emission PCT | warmup MS | gas UA | leak KOHM | reverse MA | short A G2 | short off
+//   revive RATE (a worn cathode: from the emission PCT up by RATE per second while overheated
+//     with anode current, 0 off)
 //   tube MODEL PARAMS PINS (a law with the socket pins of its electrodes; the heater stays):
 //     tube triode K MU  K A G1 F1 F2        Ia = K (Ug1 + Ua/MU)^1.5
 //     tube diode K MU  K A F1 F2            the triode without grid
@@ -239,7 +241,8 @@ int main(int argc, char **argv)
             sim.roehreSetzen(r);
         } else if (Durchgang d = sim.durchgang(); w != "short" && DurchgangSchalten(d, zeile)) {
             sim.durchgangSetzen(d);
-        } else if (w == "emission" || w == "warmup" || w == "gas" || w == "leak" || w == "reverse" || w == "short") {
+        } else if (w == "emission" || w == "warmup" || w == "gas" || w == "leak" || w == "reverse" || w == "short"
+                   || w == "revive") {
             Roehrenfehler f = sim.fehler();
             if (w == "short") {
                 std::string a, b;
@@ -263,6 +266,8 @@ int main(int argc, char **argv)
                     f.gasUA = x;
                 else if (w == "leak")
                     f.leckKOhm = x;
+                else if (w == "revive")
+                    f.erholungProSekunde = x;
                 else
                     f.sperrstromMA = x;
             }

@@ -370,6 +370,11 @@ Durchgang Simulator::durchgang() const
 void Simulator::fehlerSetzen(const Roehrenfehler &fehler)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // A new worn cathode (or a new start value) begins again at its start.
+    if (fehler.erholungProSekunde > 0.0
+        && (m_fehler.erholungProSekunde <= 0.0 || fehler.emissionProzent != m_fehler.emissionProzent))
+        m_verschleiss = std::clamp(fehler.emissionProzent / 100.0, 0.0, 1.0);
+    m_verschleissStand = jetztMs();
     m_fehler = fehler;
 }
 
@@ -723,9 +728,25 @@ void Simulator::aufheizenFolgen()
     m_aufheizRate = std::max(1.0, v * v);
 }
 
+void Simulator::verschleissFolgen(double jetzt)
+{
+    const double dt = std::max(0.0, jetzt - m_verschleissStand) / 1000.0;
+    m_verschleissStand = jetzt;
+    const double rate = m_fehler.erholungProSekunde;
+    if (rate <= 0.0 || dt <= 0.0)
+        return;
+    const double start = std::clamp(m_fehler.emissionProzent / 100.0, 0.0, 1.0);
+    const Messwerte w = berechnen();
+    const bool ueberheizt = m_modell.relaisH && w.uh > m_opt.roehre.heizspannungNenn * 1.001;
+    if (ueberheizt && w.ia > 0.01)
+        m_verschleiss = std::min(1.0, m_verschleiss + rate * dt);
+    else
+        m_verschleiss = std::max(start, m_verschleiss - rate * 0.1 * dt);
+}
+
 double Simulator::emissionsfaktor() const
 {
-    double f = std::max(0.0, m_fehler.emissionProzent) / 100.0;
+    double f = m_fehler.erholungProSekunde > 0.0 ? m_verschleiss : std::max(0.0, m_fehler.emissionProzent) / 100.0;
     if (m_fehler.aufheizMs > 0) {
         const double erreicht = m_aufheizErreicht + (jetztMs() - m_aufheizStand) * m_aufheizRate;
         f *= std::clamp(erreicht / m_fehler.aufheizMs, 0.0, 1.0);
@@ -858,6 +879,14 @@ Simulator::Schienenstroeme Simulator::roehrenStroeme(const Messwerte &v, double 
                 (gesetz(mitte) > mitte ? unten : oben) = mitte;
             }
             ik = 0.5 * (unten + oben);
+        }
+        // A control grid on a positive supply (the G2 card) draws its share of the cathode
+        // current against the positive electrodes behind it.
+        if (r.pins.g1 != 0 && versorgt(r.pins.g1) && ug1 > 0.0) {
+            const double weiter = std::max(0.0, ua) + std::max(0.0, ug2);
+            const double ig1 = ik * ug1 / (ug1 + weiter);
+            zuSchiene(r.pins.g1, ig1);
+            ik -= ig1;
         }
         if (schirmgitter) {
             const double ia = anode ? ik * r.anodenanteil * (1.0 - std::exp(-ua / r.knieVolt)) : 0.0;
@@ -1063,6 +1092,7 @@ void Simulator::schleife()
                 ++n;
             }
             m_eingang.erase(m_eingang.begin(), m_eingang.begin() + static_cast<long>(n));
+            verschleissFolgen(jetzt);
             if (!m_stumm && m_opt.strom && jetzt >= m_naechsterStream) {
                 streamSenden(jetzt);
                 m_zufall = m_zufall * 1103515245u + 12345u;

@@ -104,6 +104,11 @@ struct Roehrenfehler {
     double sperrstromMA = 0.0;         // reverse current of a diode: anode on ground, cathode on
                                        // the G2/G3 rails, G2 voltage on
     bool kurzschlussAG2 = false;       // anode and G2 shorted: Ug2 follows Ua while relay 19 is in
+    // A worn cathode that overheating revives (0: off). The emission starts at
+    // emissionProzent and rises by this share per real second while the heater runs above
+    // its nominal voltage and anode current flows, up to 1; otherwise it falls back at a
+    // tenth of the rate, never below its start.
+    double erholungProSekunde = 0.0;
 };
 
 // The errors of one measuring channel: it reports max(boden, wahr * faktor + offset) in its
@@ -357,6 +362,9 @@ private:
     double m_anodeZiel = 0.0, m_anodeVon = 0.0, m_anodeSeit = 0.0, m_anodeTau = 0.0;
     double anodeJetzt(double jetzt) const;
     void anodeFolgen();
+    // The worn cathode's emission now (share of the law) and when it was last brought on.
+    double m_verschleiss = 1.0, m_verschleissStand = 0.0;
+    void verschleissFolgen(double jetzt);
 };
 
 } // namespace TesterSimulation

@@ -3,6 +3,7 @@
 // The CPU time of the process is taken when the window's count passes 0, 60, 3540 and
 // 3600 s.
 #include "common/meldungstexte.h"
+#include "platform/bereitmeldung.h"
 #include "platform/uhr.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/hauptzustand.h"
@@ -18,15 +19,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 double cpuSekunden()
 {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
+    return BereitMeldung::cpuNs() * 1e-9;
 }
 
 } // namespace

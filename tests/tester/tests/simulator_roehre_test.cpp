@@ -385,3 +385,45 @@ TEST(SimulatorModellSchalter, TubeZeilen)
     EXPECT_FALSE(RoehreNachModell("triode", {1, 80, 8}, r));
     EXPECT_FALSE(RoehreNachModell("hexode", {1, 2, 3, 4, 5, 6, 7}, r));
 }
+
+// A worn cathode revived by overheating with anode current: its emission rises at the set
+// rate up to 1 and falls back slowly at the nominal heater voltage. A control grid on the
+// positive G2 card draws grid current out of that card.
+TEST_F(SimulatorRoehre, VerbrauchteKathodeErholtSichUndGitterstromAmG2Karte)
+{
+    Roehrenfehler f;
+    f.emissionProzent = 40;
+    f.erholungProSekunde = 0.6;
+    sim.fehlerSetzen(f);
+    // Regeneration wiring: cathode and G3 on ground, heater 4/5, anode and G2 on the anode
+    // card, the grid on ground; heater at nominal, anode 120 V.
+    senden({{1, 2}, {9, 2}, {4, 8}, {5, 2}, {7, 32}, {8, 32}, {2, 2}, {22, 0}, {16, 1}, {11, 126}, {24, 1}, {17, 1},
+            {12, 100}});
+    anodeEingeschwungen();
+    const double ia0 = sim.messwerte().ia;
+    ASSERT_GT(ia0, 0.5);
+    EXPECT_EQ(sim.messwerte().ig2, 0.0);
+    // At the nominal voltage nothing happens.
+    QTest::qWait(300);
+    EXPECT_NEAR(sim.messwerte().ia, ia0, ia0 * 0.01);
+    // Overheated (7.5 V) with anode current: up to the full emission.
+    senden({{11, 150}});
+    const double iaHeiss = sim.messwerte().ia;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.messwerte().ia > iaHeiss * 2.4; }, kGrenzeMs));
+    QTest::qWait(200);
+    const double iaVoll = sim.messwerte().ia;
+    EXPECT_NEAR(iaVoll, iaHeiss / 0.4, iaHeiss / 0.4 * 0.05); // capped at 1
+    // Back at the nominal voltage it falls slowly, never below the start.
+    senden({{11, 126}});
+    const double iaNenn = sim.messwerte().ia;
+    QTest::qWait(300);
+    const double spaeter = sim.messwerte().ia;
+    EXPECT_LT(spaeter, iaNenn);
+    EXPECT_GT(spaeter, ia0 * 2.0);
+
+    // The grid on the G2 card at 10 V: grid current out of the G2 card.
+    senden({{2, 16}, {19, 1}, {14, 8}});
+    EXPECT_GT(sim.messwerte().ig2, 0.1);
+    senden({{2, 2}});
+    EXPECT_EQ(sim.messwerte().ig2, 0.0);
+}
