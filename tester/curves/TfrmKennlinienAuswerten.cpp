@@ -242,8 +242,12 @@ void TfrmKennlinienAuswerten::aufbauen()
     chkMausVerlustleistung = kasten(daten, "chkMausVerlustleistung", QStringLiteral("Verlustleistung bei Kennlinien f(Ua) [W]"), true);
     chkMausSteilheit = kasten(daten, "chkMausSteilheit", QStringLiteral("Steilheit bei Kennlinien f(Ug1) [mA/V]"), true);
     chkMausInnenwiderstand = kasten(daten, "chkMausInnenwiderstand", QStringLiteral("Innenwiderstand bei Kennlinien f(Ua) [kOhm]"), true);
+    grpMausDaten = benannt(new QGroupBox(QStringLiteral("bei Mausklick auf Kennlinie folgende Daten einfügen:"), daten),
+                           "grpMausDaten");
+    auto *mdl = new QVBoxLayout(grpMausDaten);
+    dl->addWidget(grpMausDaten);
     for (QCheckBox *c : {chkMausSpannung, chkMausStrom, chkMausVerlustleistung, chkMausSteilheit, chkMausInnenwiderstand}) {
-        dl->addWidget(c);
+        mdl->addWidget(c);
         connect(c, &QCheckBox::toggled, this, &TfrmKennlinienAuswerten::chtRepaintExecute);
     }
     auto *marker = new QHBoxLayout;
@@ -263,11 +267,7 @@ void TfrmKennlinienAuswerten::aufbauen()
     spezielleKurvenAufbauen(daten, dl);
     labHintergrundgrafikFile = benannt(new QLabel(QStringLiteral("---"), daten), "labHintergrundgrafikFile");
     dl->addWidget(labHintergrundgrafikFile);
-    auto *zeichnen = benannt(new QGroupBox(QStringLiteral("Zeichnen"), daten), "grpZeichnen");
-    auto *zl = new QVBoxLayout(zeichnen);
-    grdZeichnen = benannt(new GridWidget(zeichnen, KurvenCsv::kZeichnenSpalten, 2, 0, 1), "grdZeichnen");
-    zl->addWidget(grdZeichnen);
-    dl->addWidget(zeichnen, 1);
+    zeichnenAufbauen(dl);
     PageControl1->addTab(daten, QStringLiteral("Daten +"));
     // "easy-match" and "easy-match II": the tables their issue fills.
     auto *em = benannt(new QWidget, "tabEasyMatch");
@@ -311,6 +311,8 @@ void TfrmKennlinienAuswerten::aufbauen()
     exl->addWidget(new QLabel(QStringLiteral("Bemerkungen:"), ex));
     memBemerkungAuswertung = benannt(new QPlainTextEdit(ex), "memBemerkungAuswertung");
     exl->addWidget(memBemerkungAuswertung, 1);
+    btnBemerkungenInGrafikEinbetten = knopf(ex, "btnBemerkungenInGrafikEinbetten", QStringLiteral("<-Bemerkungen in Grafik "));
+    exl->addWidget(btnBemerkungenInGrafikEinbetten);
     auto *cursor = new QHBoxLayout;
     labSpannungAnCursor = benannt(new QLabel(QStringLiteral("0"), ex), "labSpannungAnCursor");
     labStromAnCursor = benannt(new QLabel(QStringLiteral("0"), ex), "labStromAnCursor");
@@ -376,6 +378,13 @@ void TfrmKennlinienAuswerten::aufbauen()
     connect(chkAutoscale, &QCheckBox::clicked, this, &TfrmKennlinienAuswerten::chkAutoscaleClick);
     connect(chkGitterlinien, &QCheckBox::clicked, this, &TfrmKennlinienAuswerten::chkGitterlinienClick);
     connect(trkMaximum, &QSlider::valueChanged, this, &TfrmKennlinienAuswerten::trkMaximumChange);
+    connect(btnScale, &QPushButton::clicked, this, &TfrmKennlinienAuswerten::btnScaleClick);
+    connect(btnBemerkungenInGrafikEinbetten, &QPushButton::clicked, this,
+            &TfrmKennlinienAuswerten::btnBemerkungenInGrafikEinbettenClick);
+    connect(edtMessungNummer, &QLineEdit::textChanged, this, &TfrmKennlinienAuswerten::edtMessungNummerChange);
+    for (QLineSeries *s : serien)
+        for (QLegendMarker *lm : chart->legend()->markers(s))
+            connect(lm, &QLegendMarker::clicked, this, &TfrmKennlinienAuswerten::crtKennlinieClickLegend);
 
     modell.geaendert = [this](int nummer) { chartAktualisieren(nummer); };
 }
@@ -409,6 +418,8 @@ void TfrmKennlinienAuswerten::closeEvent(QCloseEvent *e)
 {
     // The window only hides; its chart stays.
     modell.ersteAktivierung = 0;
+    ZeichenmodusBeenden();
+    anwendungsfilterSetzen(false);
     QDialog::closeEvent(e);
 }
 
@@ -417,6 +428,7 @@ void TfrmKennlinienAuswerten::FormActivate()
     if (modell.ersteAktivierung == 1)
         return;
     modell.ersteAktivierung = 1;
+    anwendungsfilterSetzen(true);
     const QRectF p = plotFlaeche();
     modell.referenzHoehe = p.height();
     modell.referenzBreite = p.width();
@@ -516,15 +528,18 @@ void TfrmKennlinienAuswerten::chartAktualisieren(int nummer)
 
 void TfrmKennlinienAuswerten::unterlageZeichnen(QPainter &p, const QRectF &plot)
 {
-    if (ProgrammEndet() || haupt().startLaeuft || !isVisible())
+    if (ProgrammEndet() || haupt().startLaeuft || (!isVisible() && !m_bildAufnahme))
         return;
     const int links = static_cast<int>(plot.left()), oben = static_cast<int>(plot.top());
     const int rechts = static_cast<int>(plot.right()), unten = static_cast<int>(plot.bottom());
+    if (!hintergrundBild.isNull())
+        p.drawImage(hintergrundGanz ? QRectF(crtKennlinie->rect()) : plot, hintergrundBild);
     // Selection band.
     if (modell.bandStart != modell.bandEnde) {
         const int a = std::min(modell.bandStart, modell.bandEnde), b = std::max(modell.bandStart, modell.bandEnde);
         p.fillRect(QRect(QPoint(links + a, oben), QPoint(links + b, unten)), QColor(0, 255, 255));
     }
+    zeichnungenZeichnen(p, links, oben);
     // Mouse cross.
     p.setPen(Qt::black);
     if (modell.kreuzX > 0 && modell.kreuzY > 0) {
@@ -670,6 +685,7 @@ void TfrmKennlinienAuswerten::btnLoeschenClick()
         p = QPointF();
     actFadenkreuztabelleLoeschenExecute();
     Image1->clear();
+    hintergrundBild = QImage();
     labHintergrundgrafikFile->setText(QStringLiteral("---"));
     if (!chkAutoscale->isChecked()) {
         chkAutoscale->setChecked(true);
@@ -682,6 +698,8 @@ void TfrmKennlinienAuswerten::btnLoeschenClick()
         for (int c = 0; c < grdZeichnen->colCount(); ++c)
             grdZeichnen->setCell(c, r, QString());
     grdZeichnen->setRowCount(2);
+    for (int c = 0; c < grdZeichnen->colCount(); ++c)
+        grdZeichnen->setCellColor(c, 1, Qt::white);
     chkGitterlinien->setChecked(true);
     chkGitterlinienClick();
 }

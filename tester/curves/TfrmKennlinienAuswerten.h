@@ -5,6 +5,9 @@
 // blocking; one instance for the whole run.
 #include "tester/curves/auswertechart.h"
 #include "tester/curves/auswertungsrechnung.h"
+#include "tester/curves/zeichenelemente.h"
+
+#include <QImage>
 
 #include <QDialog>
 #include <QList>
@@ -54,8 +57,9 @@ public:
     void chkAutoscaleClick();
     void chkGitterlinienClick();
     void actFadenkreuztabelleLoeschenExecute();
-    // Joined by the issues of scaling and the curve tracer.
-    void actSkalierenExecute() {}
+    // Stored pixel positions (annotations, markers) moved to the current plot size.
+    void actSkalierenExecute();
+    // Joined by the issue of the curve tracer.
     void actMaxKurvenExecute() {}
     // Chart interaction and markers.
     void crtKennlinieClickSeries(int nummer, int punktIndex, int x, int y);
@@ -95,6 +99,36 @@ public:
     bool BildSpeichernCSVExecute();
     QString ExportDateinameBilden(const QString &name) const;
     void btnCSVZurueckladenClick();
+    // Pictures of the chart: the chart drawn on white at its full size (also while the
+    // window is hidden), saved as bmp or jpg, re-loaded as the background over the whole chart.
+    QImage chartBild();
+    bool BildSpeichernJPGBMPExecute();
+    void bildZurueckladen();
+    void btnBemerkungenInGrafikEinbettenClick();
+    void FormKeyDown(int taste);
+    // Annotations and the chart-side controls.
+    void btnTextClick();
+    void btnPfeilClick();
+    void btnLinieClick();
+    void btnZeichnenAufmachenClick();
+    void btnZeichnenFertigClick();
+    void ZeichenmodusBeenden();
+    void grdZeichnenClickCell(int spalte, int zeile);
+    void grdZeichnenCellsChanged();
+    // False when the key typed into the current cell is dropped.
+    bool grdZeichnenKeyPress(int taste, const QString &text);
+    void grdZeichnenGetCellColor(int spalte, int zeile);
+    void crtKennlinieClickLegend();
+    void btnGrafikLadenClick();
+    void btnGrafikEntfernenClick();
+    void btnScaleClick();
+    void edtMessungNummerChange();
+    // The cursor readout from every mouse move of the application while the window is active.
+    void ApplicationEvents1Message(QEvent *e);
+    Zeichnen::Vorgaben zeichenVorgaben;
+    // The background picture of the chart; ganz: over the whole chart, else the plot area.
+    QImage hintergrundBild;
+    bool hintergrundGanz = false;
     // One line at the end of the message memo memMeldung.
     void MemoZeileAnhaengenText(const QString &zeile);
 
@@ -133,6 +167,12 @@ public:
     QRadioButton *rbnMarkerGross = nullptr, *rbnMarkerKlein = nullptr, *rbnMarkerKein = nullptr;
     QPushButton *btnHinzufuegen = nullptr;
     GridWidget *grdZeichnen = nullptr;
+    QGroupBox *grpZeichnen = nullptr, *grpMausDaten = nullptr;
+    QPushButton *btnText = nullptr, *btnPfeil = nullptr, *btnLinie = nullptr;
+    QPushButton *btnZeichnenAufmachen = nullptr, *btnZeichnenFertig = nullptr;
+    QLabel *labAnweisung = nullptr;
+    QPushButton *btnGrafikLaden = nullptr, *btnGrafikEntfernen = nullptr;
+    QPushButton *btnBemerkungenInGrafikEinbetten = nullptr;
     QSpinBox *updSystemNr = nullptr;
     QLabel *labWatt = nullptr;
     QLabel *labHintergrundgrafikFile = nullptr;
@@ -180,11 +220,32 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
     void aufbauen();
+    void zeichnenAufbauen(QVBoxLayout *l);
+    // The open dialog of "zurückladen" at the save location's folder (pattern muster); the
+    // chosen file, empty when cancelled. "anderer Speicherort" keeps its folder.
+    QString importDateiWaehlen(const QString &muster, const QString &filter);
+    // A placed annotation in row r: its point from the click, then the new entry row.
+    void klickEintragen(int r, int spalteX, int spalteY, const QRectF &plot);
+    void platziert(int r);
+    void zeichnungenZeichnen(QPainter &p, int links, int oben);
+    // Waits until the chart is clicked or the placing is cancelled; true on a click.
+    bool aufKlickWarten();
+    // Starts a placing: auto scale off, panel open, instruction, buttons off.
+    void platzierenBeginnen(int meldung);
+    void platzierenEnden();
+    void farbzelleSetzen(int spalte, int zeile, int farbwert);
+    void cursorAnzeigen(int x, int y);
+    void anwendungsfilterSetzen(bool an);
+    std::unique_ptr<QObject> m_anwendungsfilter;
+    bool m_zeichnenFuellt = false;
+    bool m_bildAufnahme = false;
+    int m_vorigesKreuzX = 0;
     void unterlageZeichnen(QPainter &p, const QRectF &plot);
     void serieUebertragen(int nummer);
     void spezielleKurvenAufbauen(QWidget *seite, QVBoxLayout *l);

@@ -1,5 +1,7 @@
-// The evaluation window's curve CSV file: the export ("speichern" with "Daten
-// (Valdrix.csv)"), the proposal of the export path, "lastDirCSV.dat" and "zurückladen".
+// The evaluation window's exports: the curve CSV file ("speichern" with "Daten
+// (Valdrix.csv)"), the chart pictures (bmp, jpg) and their re-load as background, the
+// proposal of the export path, "lastDirCSV.dat" and "zurückladen"; the rescaling of stored
+// pixel positions and the remarks written into the chart.
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 
 #include "common/meldungstexte.h"
@@ -13,6 +15,8 @@
 #include "platform/pfade.h"
 #include "platform/prompt.h"
 #include "tester/curves/TfrmKennlinienCsvZurueckladen.h"
+#include "tester/curves/auswertechartview.h"
+#include "tester/curves/zeichenelemente.h"
 #include "tester/curves/kurvencsv.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
@@ -20,7 +24,15 @@
 #include "tester/main/hauptzustand.h"
 #include "tester/main/roehrendaten.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,7 +112,146 @@ void TfrmKennlinienAuswerten::btnBildSpeichernClick()
 {
     if (gruppenIndex(radGrafikSpeichernFormat) == 2)
         BildSpeichernCSVExecute();
-    // The picture formats are saved by the picture export.
+    else
+        BildSpeichernJPGBMPExecute();
+}
+
+QImage TfrmKennlinienAuswerten::chartBild()
+{
+    // Drawn directly, so that a hidden or minimised window gives its picture too.
+    if (crtKennlinie->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent e(crtKennlinie->size(), QSize());
+        QCoreApplication::sendEvent(crtKennlinie, &e);
+    }
+    QWidget *v = crtKennlinie->viewport();
+    QImage bild(v->size(), QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter p(&bild);
+    p.setRenderHints(crtKennlinie->renderHints());
+    const int kx = modell.kreuzX, ky = modell.kreuzY;
+    modell.kreuzX = modell.kreuzY = 0; // the mouse cross is no part of the picture
+    m_bildAufnahme = true;
+    unterlageZeichnen(p, plotFlaeche());
+    m_bildAufnahme = false;
+    modell.kreuzX = kx;
+    modell.kreuzY = ky;
+    crtKennlinie->scene()->render(&p, QRectF(QPointF(0, 0), v->size()),
+                                  crtKennlinie->mapToScene(v->rect()).boundingRect());
+    p.end();
+    return bild;
+}
+
+bool TfrmKennlinienAuswerten::BildSpeichernJPGBMPExecute()
+{
+    const bool bmp = gruppenIndex(radGrafikSpeichernFormat) == 0;
+    const QString endung = bmp ? QStringLiteral(".bmp") : QStringLiteral(".jpg");
+    const int ziel = gruppenIndex(radGrafikSpeichernZiel);
+    const QString nummer = edtMessungNummer->text();
+    QString name = edtUeberschrift->text();
+    if (!nummer.isEmpty())
+        name += QStringLiteral("_#") + nummer;
+    name += endung;
+    if (ziel == 1
+        && (nummer.isEmpty() || labSynchroTubeStockRName->text().isEmpty() || MessnummerOrdnerName(nummer).isEmpty())) {
+        Prompt::zeigen(Meldungstext(846));
+        return false;
+    }
+    const QString filter = bmp ? QStringLiteral("*.* (*.*);;*.bmp (*.bmp)") : QStringLiteral("*.* (*.*);;*.jpg (*.jpg)");
+    const QString datei = Prompt::aktuell().dateiSpeichern(QString(), ExportDateinameBilden(name), filter);
+    if (datei.isEmpty()) {
+        programmordnerZurueck();
+        return false;
+    }
+    const QString ordner = ordnerVon(datei);
+    if (QDir::cleanPath(ordner) == QStringLiteral("/")) {
+        Prompt::zeigen(Meldungstext(845));
+        return false;
+    }
+    if (ziel == 2 && !letztenOrdnerSchreiben(ordner))
+        MemoZeileAnhaengenText(SpeicherFehlerText(QStringLiteral("lastDirCSV.dat")));
+    if (ziel == 1)
+        QDir().mkpath(bibliothek().programmordner + QStringLiteral("/tubestock_docs/") + MessnummerOrdnerName(nummer));
+    const QImage bild = chartBild();
+    QApplication::clipboard()->setImage(bild);
+    // The format follows the extension, whatever its case.
+    const QString suffix = QFileInfo(datei).suffix().toLower();
+    const char *format = suffix == QLatin1String("bmp")                                        ? "BMP"
+                         : suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ? "JPG"
+                                                                                                : nullptr;
+    bool ok = false;
+    if (!format) {
+        Prompt::zeigen(QStringLiteral("Bild '") + datei
+                       + QStringLiteral("' nicht gespeichert: nur die Endungen .bmp, .jpg und .jpeg sind möglich"));
+    } else {
+        ok = GanzeDatei::schreiben(datei, [&bild, format](QIODevice &d) { return bild.save(&d, format); });
+        if (!ok) {
+            const QString text = SpeicherFehlerText(datei);
+            MemoZeileAnhaengenText(text);
+            Prompt::zeigen(text);
+        }
+    }
+    programmordnerZurueck();
+    return ok;
+}
+
+QString TfrmKennlinienAuswerten::importDateiWaehlen(const QString &muster, const QString &filter)
+{
+    const int ziel = gruppenIndex(radGrafikSpeichernZiel);
+    QString vorschlag;
+    if (ziel == 0)
+        vorschlag = bibliothek().messdatenOrdner + muster;
+    else if (ziel == 1)
+        vorschlag = bibliothek().programmordner + QStringLiteral("/tubestock_docs/")
+                    + MessnummerOrdnerName(edtMessungNummer->text()) + QLatin1Char('/') + muster;
+    else
+        vorschlag = letzterOrdner().isEmpty() ? m_letzteImportDatei : letzterOrdner() + muster;
+    const QString datei = Prompt::aktuell().dateiOeffnen(QString(), vorschlag, filter);
+    programmordnerZurueck();
+    if (datei.isEmpty())
+        return datei;
+    m_letzteImportDatei = datei;
+    if (ziel == 2 && !letztenOrdnerSchreiben(ordnerVon(datei)))
+        MemoZeileAnhaengenText(SpeicherFehlerText(QStringLiteral("lastDirCSV.dat")));
+    return datei;
+}
+
+void TfrmKennlinienAuswerten::bildZurueckladen()
+{
+    const QString muster = gruppenIndex(radGrafikSpeichernFormat) == 0 ? QStringLiteral("*.bmp") : QStringLiteral("*.jpg");
+    const QString datei = importDateiWaehlen(muster, QStringLiteral("Bild/Picture *.bmp; *.jpg (*.bmp *.jpg)"));
+    if (datei.isEmpty())
+        return;
+    QImage bild;
+    if (!bild.load(datei)) {
+        // The chart keeps what it had.
+        Prompt::zeigen(QStringLiteral("Bild '") + datei + QStringLiteral("' kann nicht gelesen werden"));
+        return;
+    }
+    labHintergrundgrafikFile->setText(datei);
+    hintergrundBild = bild;
+    hintergrundGanz = true;
+    MemoZeileAnhaengenText(Meldungstext(847));
+    QCoreApplication::processEvents();
+    modell.bandStart = modell.bandEnde;
+    chkGitterlinien->setChecked(false);
+    chkGitterlinienClick();
+    chartAktualisieren();
+}
+
+void TfrmKennlinienAuswerten::actSkalierenExecute()
+{
+    QCoreApplication::processEvents();
+    const QRectF p = plotFlaeche();
+    Zeichnen::skalieren(*grdZeichnen, modell, p.width(), p.height());
+    chartAktualisieren();
+}
+
+void TfrmKennlinienAuswerten::btnBemerkungenInGrafikEinbettenClick()
+{
+    const int hf = -QFontInfo(btnBemerkungenInGrafikEinbetten->font()).pixelSize();
+    Zeichnen::bemerkungenEinbetten(*grdZeichnen, edtUeberschrift->text(), bemerkungsZeilen(), hf);
+    chartAktualisieren();
+    QCoreApplication::processEvents();
 }
 
 bool TfrmKennlinienAuswerten::BildSpeichernCSVExecute()
@@ -194,23 +345,13 @@ void TfrmKennlinienAuswerten::btnCSVZurueckladenClick()
             Prompt::zeigen(Meldungstext(846));
             return;
         }
-        // The picture formats re-load a background picture (the picture export's part).
-        if (gruppenIndex(radGrafikSpeichernFormat) != 2)
+        if (gruppenIndex(radGrafikSpeichernFormat) != 2) {
+            bildZurueckladen();
             return;
-        QString vorschlag;
-        if (ziel == 0)
-            vorschlag = bibliothek().messdatenOrdner;
-        else if (ziel == 1)
-            vorschlag = bibliothek().programmordner + QStringLiteral("/tubestock_docs/") + MessnummerOrdnerName(nummer) + QLatin1Char('/');
-        else
-            vorschlag = letzterOrdner().isEmpty() ? m_letzteImportDatei : letzterOrdner();
-        datei = Prompt::aktuell().dateiOeffnen(QString(), vorschlag, QStringLiteral("Valdrix csv (*Valdrix.csv)"));
-        programmordnerZurueck();
+        }
+        datei = importDateiWaehlen(QString(), QStringLiteral("Valdrix csv (*Valdrix.csv)"));
         if (datei.isEmpty())
             return;
-        m_letzteImportDatei = datei;
-        if (ziel == 2 && !letztenOrdnerSchreiben(ordnerVon(datei)))
-            MemoZeileAnhaengenText(SpeicherFehlerText(QStringLiteral("lastDirCSV.dat")));
     }
     // One file at a time: a dialog still open from an earlier hand-over goes first.
     if (dialog->isVisible())

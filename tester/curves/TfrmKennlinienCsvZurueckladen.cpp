@@ -178,6 +178,11 @@ void TfrmKennlinienCsvZurueckladen::btnImportierenClick()
         for (int r = 1; r + 1 < in.zeichnen.size(); ++r)
             for (int c = 0; c < KurvenCsv::kZeichnenSpalten; ++c)
                 z->setCell(c, r, in.zeichnen[r].value(c));
+        for (int r = 1; r < z->rowCount(); ++r)
+            for (int c : {5, 6}) {
+                z->setCellColor(c, r, Qt::white);
+                a->grdZeichnenGetCellColor(c, r);
+            }
     }
     a->edtMessungNummer->setText(edtMessungNummer->text());
     a->chartAktualisieren();

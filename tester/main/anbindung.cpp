@@ -9,6 +9,7 @@ bool tracerKurveUebergeben(const QString &, int, const QString &, int, const QSt
 bool easyMatchG1Kurven() { return true; }
 bool easyMatchTabelleLoeschen(bool) { return false; }
 bool druckjobAnzeigen(const QString &) { return false; }
+bool messungSynchronisieren(const QString &) { return false; }
 
 
 } // namespace Anbindung

@@ -25,5 +25,9 @@ bool easyMatchG1Kurven();
 bool easyMatchTabelleLoeschen(bool g1Kurven);
 bool druckjobAnzeigen(const QString &name);
 
+// The main window's measurement number set to the evaluation window's and the stock record
+// synchronised (TfrmHaupt::SynchroExecute with the stock-synchronisation option forced on).
+bool messungSynchronisieren(const QString &nummer);
+
 
 } // namespace Anbindung

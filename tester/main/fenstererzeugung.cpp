@@ -35,6 +35,8 @@
 #include "tester/curves/TfrmKennlinienCsvZurueckladen.h"
 #include "tester/curves/TfrmKennlinienKopieAuswahl.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
+#include "tester/curves/TfrmKennlinienauswahlScale.h"
+#include "tester/curves/TfrmKennlinienauswertenChangeLegend.h"
 #include "tester/curves/TfrmValdrix_KennlinienFormatierung.h"
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
 #include "tester/special/TfrmManuell.h"
@@ -152,6 +154,8 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmKennlinienCsvZurueckladen"), [] { return new TfrmKennlinienCsvZurueckladen; }},
         {QStringLiteral("TfrmKennlinienAuswertenPopUp"), [] { return new TfrmKennlinienAuswertenPopUp; }},
         {QStringLiteral("TfrmValdrix_KennlinienFormatierung"), [] { return new TfrmValdrix_KennlinienFormatierung; }},
+        {QStringLiteral("TfrmKennlinienauswahlScale"), [] { return new TfrmKennlinienauswahlScale; }},
+        {QStringLiteral("TfrmKennlinienauswertenChangeLegend"), [] { return new TfrmKennlinienauswertenChangeLegend; }},
         {QStringLiteral("TfrmValdrix_Zudadidavoriz"), [] { return new TfrmValdrix_Zudadidavoriz; }},
     };
     return tabelle;

@@ -2,12 +2,14 @@
 // full repaint (the series drawn again) and for a repaint after a mouse move (only the cross
 // and band over the cached series layer), against a bare QChartView with the same series,
 // size and axes repainting in full. Both are drawn in turn in the same run; the medians and
-// their ratios are printed.
+// their ratios are printed. The overlay holds 100 annotation rows and 15 markers.
 //   auswertebench [rounds]      (default 30; run under xvfb-run or QT_QPA_PLATFORM=offscreen)
 // Targets: full repaint <= 1.5 bare repaints, mouse-move repaint <= 1.0 bare repaint.
 #include "common/meldungstexte.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/auswertechartview.h"
+#include "tester/curves/zeichenelemente.h"
+#include "platform/gridwidget.h"
 
 #include <QApplication>
 #include <QChart>
@@ -72,6 +74,23 @@ int main(int argc, char **argv)
         s.inLegende = true;
         fenster.chartAktualisieren(n);
     }
+    // The overlay: 100 annotations (texts, arrow heads, lines) and 15 markers.
+    for (int i = 0; i < 100; ++i) {
+        const QString x = QString::number(20 + (i * 37) % 480), y = QString::number(20 + (i * 53) % 600);
+        switch (i % 3) {
+        case 0:
+            Zeichnen::zeileAnhaengen(*fenster.grdZeichnen, {"T", x, y, QStringLiteral("Text %1").arg(i), "8", "0", "16777215", "ARIAL"});
+            break;
+        case 1:
+            Zeichnen::zeileAnhaengen(*fenster.grdZeichnen, {">", x, y, "", "14", "255", "255", ""});
+            break;
+        default:
+            Zeichnen::zeileAnhaengen(*fenster.grdZeichnen, {"-", x, y, QString::number(x.toInt() + 60), y, "255", "2", ""});
+        }
+    }
+    fenster.modell.aktuelleMarkierung = 14;
+    for (int i = 0; i < Auswertung::kMarkierungen; ++i)
+        fenster.modell.markierungen[i] = {100.0 + i, 2.0 + i, 0.0, 10.0, 30.0 + 30 * i, 40.0 + 35 * i};
     QCoreApplication::processEvents();
     AuswerteChartView *ansicht = fenster.crtKennlinie;
 

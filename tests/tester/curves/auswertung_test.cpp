@@ -136,6 +136,9 @@ TEST_F(Auswertung, ExportUndReimportGebenDieselbeDatei)
     a->edtMessungNummer->setText(QStringLiteral("12"));
     a->modell.aktuelleMarkierung = 0;
     a->modell.markierungen[0] = {-2, 3.5, 7.4, 0, 100, 200};
+    // As a click on a curve does: the marker's pixels hold at the plot size of now.
+    a->modell.referenzBreite = a->plotFlaeche().width();
+    a->modell.referenzHoehe = a->plotFlaeche().height();
     const QString erste = exportieren(QStringLiteral("a_Valdrix.csv"));
     ASSERT_TRUE(QFile::exists(erste));
 
