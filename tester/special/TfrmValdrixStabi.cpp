@@ -51,19 +51,7 @@ TfrmValdrixStabi::TfrmValdrixStabi(QWidget *parent) : GlimmFenster(parent)
                                              QStringLiteral("[V]"), 1, QStringLiteral("0,0"));
     edtSollstrom = vorgabeEdit("edtSollstrom", QStringLiteral("Sollstrom:"), QStringLiteral("[mA]"), 2, QStringLiteral("0,0"));
     edtMaxStrom = vorgabeEdit("edtMaxStrom", QStringLiteral("max. Strom:"), QStringLiteral("[mA]"), 3, QStringLiteral("0,0"));
-    vorgaben->addWidget(new QLabel(QStringLiteral("Vorwiderstand "), this), 4, 0);
-    vorgaben->addWidget(cboVorwiderstand, 4, 1);
-    vorgaben->addWidget(new QLabel(QStringLiteral("[Ohm]"), this), 4, 2);
-    edterrechneterVorwiderstand = vorgabeEdit("edterrechneterVorwiderstand", QStringLiteral("errechneter Vorwiderstand:"),
-                                              QStringLiteral("[Ohm]"), 5, QStringLiteral("0"), true);
-    edtWattVorwiderstand = vorgabeEdit("edtWattVorwiderstand", QStringLiteral("Leistung Vorwiderstand:"), QStringLiteral("[W]"), 6,
-                                       QStringLiteral("0"), true);
-    vorgaben->addWidget(new QLabel(QStringLiteral("max.AnzahlMessungen:"), this), 7, 0);
-    vorgaben->addWidget(edtMaxAnzahlMessungen, 7, 1);
-    edtMaxAnzahlMessungen->setText(QStringLiteral("12"));
-    auto *warnung = new QLabel(QStringLiteral("Widerstand vor Messung  anschließen!"), this);
-    warnung->setStyleSheet(QStringLiteral("color: red"));
-    vorgaben->addWidget(warnung, 8, 0, 1, 3);
+    vorwiderstandZeilen(4, QStringLiteral("12"));
 
     auto *zuend = new QHBoxLayout;
     zuend->addWidget(new QLabel(QStringLiteral("Zündspannung [V]:"), this));

@@ -39,19 +39,7 @@ TfrmValdrixZDiode::TfrmValdrixZDiode(QWidget *parent) : GlimmFenster(parent)
     edtZ_Imax = vorgabeEdit("edtZ_Imax", QStringLiteral("Imax"), QStringLiteral("[mA]"), 2, QStringLiteral("0,0"));
     edtZ_Imin = vorgabeEdit("edtZ_Imin", QStringLiteral("Imin ( = Imax : 10)"), QStringLiteral("[mA]"), 3, QStringLiteral("0,0"));
     edtZ_Imittel = vorgabeEdit("edtZ_Imittel", QStringLiteral("Imittel"), QStringLiteral("[mA]"), 4, QStringLiteral("0,0"));
-    vorgaben->addWidget(new QLabel(QStringLiteral("Vorwiderstand "), this), 5, 0);
-    vorgaben->addWidget(cboVorwiderstand, 5, 1);
-    vorgaben->addWidget(new QLabel(QStringLiteral("[Ohm]"), this), 5, 2);
-    edterrechneterVorwiderstand = vorgabeEdit("edterrechneterVorwiderstand", QStringLiteral("errechneter Vorwiderstand:"),
-                                              QStringLiteral("[Ohm]"), 6, QStringLiteral("0"), true);
-    edtWattVorwiderstand = vorgabeEdit("edtWattVorwiderstand", QStringLiteral("Leistung Vorwiderstand:"), QStringLiteral("[W]"), 7,
-                                       QStringLiteral("0"), true);
-    vorgaben->addWidget(new QLabel(QStringLiteral("max.AnzahlMessungen:"), this), 8, 0);
-    vorgaben->addWidget(edtMaxAnzahlMessungen, 8, 1);
-    edtMaxAnzahlMessungen->setText(QStringLiteral("10"));
-    auto *warnung = new QLabel(QStringLiteral("Widerstand vor Messung  anschließen!"), this);
-    warnung->setStyleSheet(QStringLiteral("color: red"));
-    vorgaben->addWidget(warnung, 9, 0, 1, 3);
+    vorwiderstandZeilen(5, QStringLiteral("10"));
     ergebnisse->addWidget(grdMesswerte, 1);
 
     for (QLineEdit *e : {edtZ_Pmax, edtZ_Ustab, edtZ_Imax, edtZ_Imin, edtZ_Imittel})

@@ -175,6 +175,23 @@ QLineEdit *GlimmFenster::vorgabeEdit(const char *name, const QString &label, con
     return e;
 }
 
+void GlimmFenster::vorwiderstandZeilen(int z, const QString &maxAnzahl)
+{
+    vorgaben->addWidget(new QLabel(QStringLiteral("Vorwiderstand "), this), z, 0);
+    vorgaben->addWidget(cboVorwiderstand, z, 1);
+    vorgaben->addWidget(new QLabel(QStringLiteral("[Ohm]"), this), z, 2);
+    edterrechneterVorwiderstand = vorgabeEdit("edterrechneterVorwiderstand", QStringLiteral("errechneter Vorwiderstand:"),
+                                              QStringLiteral("[Ohm]"), z + 1, QStringLiteral("0"), true);
+    edtWattVorwiderstand = vorgabeEdit("edtWattVorwiderstand", QStringLiteral("Leistung Vorwiderstand:"), QStringLiteral("[W]"),
+                                       z + 2, QStringLiteral("0"), true);
+    vorgaben->addWidget(new QLabel(QStringLiteral("max.AnzahlMessungen:"), this), z + 3, 0);
+    vorgaben->addWidget(edtMaxAnzahlMessungen, z + 3, 1);
+    edtMaxAnzahlMessungen->setText(maxAnzahl);
+    auto *warnung = new QLabel(QStringLiteral("Widerstand vor Messung  anschließen!"), this);
+    warnung->setStyleSheet(QStringLiteral("color: red"));
+    vorgaben->addWidget(warnung, z + 4, 0, 1, 3);
+}
+
 double GlimmFenster::vorwiderstandText() const
 {
     return TextNachDouble(cboVorwiderstand->currentText());

@@ -92,6 +92,9 @@ protected:
     // An edit of the presets group with its label in row zeile.
     QLineEdit *vorgabeEdit(const char *name, const QString &label, const QString &einheit, int zeile,
                            const QString &start, bool nurLesen = false);
+    // The rows from zeile on that both presets groups share: series resistor with its
+    // computed value and power, the most measurements and the red warning.
+    void vorwiderstandZeilen(int zeile, const QString &maxAnzahl);
 };
 
 // One decimal with the program's separator, as the decimal edits show.
