@@ -546,23 +546,28 @@ void TfrmHaupt::skalieren(int h)
     anwenden(grdRoehrenDaten, GridMasseSkalieren(roehre, h, true), true);
     anwenden(grdEmission, GridMasseSkalieren(emission, h, false), false);
 
-    for (QChartView *v : kennlinienCharts) {
-        QChart *c = v->chart();
-        QFont f = c->titleFont();
-        schriftGroesse(f, h);
-        c->setTitleFont(f);
-        for (QAbstractAxis *a : c->axes()) {
-            QFont t = a->titleFont();
-            schriftGroesse(t, h);
-            a->setTitleFont(t);
-            QFont lf = a->labelsFont();
-            schriftGroesse(lf, h);
-            a->setLabelsFont(lf);
-        }
-        QFont lg = c->legend()->font();
-        schriftGroesse(lg, h);
-        c->legend()->setFont(lg);
+    for (QChartView *v : kennlinienCharts)
+        ChartSchriftenSkalieren(v->chart(), h);
+}
+
+void ChartSchriftenSkalieren(QChart *c, int h)
+{
+    if (!c)
+        return;
+    QFont f = c->titleFont();
+    schriftGroesse(f, h);
+    c->setTitleFont(f);
+    for (QAbstractAxis *a : c->axes()) {
+        QFont t = a->titleFont();
+        schriftGroesse(t, h);
+        a->setTitleFont(t);
+        QFont lf = a->labelsFont();
+        schriftGroesse(lf, h);
+        a->setLabelsFont(lf);
     }
+    QFont lg = c->legend()->font();
+    schriftGroesse(lg, h);
+    c->legend()->setFont(lg);
 }
 
 void TfrmHaupt::showEvent(QShowEvent *e)

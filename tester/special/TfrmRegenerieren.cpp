@@ -3,6 +3,7 @@
 #include "common/dbase.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
+#include "common/fenstermass.h"
 #include "common/meldungstexte.h"
 #include "common/regeneriertabelle.h"
 #include "common/texthilfen.h"
@@ -32,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -183,7 +185,15 @@ TfrmRegenerieren::TfrmRegenerieren(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TfrmRegenerieren"));
     setWindowTitle(QStringLiteral("regenerieren"));
     aufbauen();
+    const int zeilenHoehe = grdRegenerieren->verticalHeader()->defaultSectionSize();
     FensterKonvention(this, QStringLiteral("Regenerieren"), Beschriftung::MitTrenner);
+    // The stage grid and the chart follow the screen height beyond the common scaling.
+    if (SkalierungAktiv()) {
+        const int hoehe = bibliothek().bildschirmHoehe;
+        GridSchriftenSkalieren(grdRegenerieren, hoehe, kEntwurfsHoehe);
+        grdRegenerieren->verticalHeader()->setDefaultSectionSize(std::max(4, zeilenHoehe * hoehe / kEntwurfsHoehe - 1));
+        ChartSchriftenSkalieren(chtAnodenstrom->chart(), hoehe);
+    }
     BeiAktivierung(this, [this] { FormActivate(); });
 }
 

@@ -4,6 +4,7 @@
 #include "tests/tester/tests/programm.h"
 
 #include "common/dbase.h"
+#include "common/fenstermass.h"
 #include "common/regeneriertabelle.h"
 #include "common/warten.h"
 #include "platform/codepage.h"
@@ -16,7 +17,10 @@
 #include "tester/special/TfrmRegenerieren.h"
 #include "tester/special/regenerierung.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -113,6 +117,29 @@ protected:
 };
 
 } // namespace
+
+// On a low screen the stage grid and the chart take the screen height beyond the common
+// scaling: the grid's fonts by (H - 10) : 768 and then by H : 768, its row height designed
+// x H : 768 - 1, the chart's fonts (which the common scaling does not reach) by H : 768.
+TEST_F(Regenerieren, NiedrigerBildschirmSkaliertRasterUndDiagramm)
+{
+    BildschirmHoeheFestlegen(1024, 0);
+    TfrmRegenerieren gross;
+    BildschirmHoeheFestlegen(600, 0);
+    TfrmRegenerieren klein;
+    BildschirmHoeheFestlegen(1024, 0);
+    auto punkte = [](const QFont &f) { return double(f.pointSize() > 0 ? f.pointSize() : f.pixelSize()); };
+    EXPECT_NEAR(punkte(klein.grdRegenerieren->font()), punkte(gross.grdRegenerieren->font()) * 590 / 768 * 600 / 768, 1.5);
+    EXPECT_EQ(klein.grdRegenerieren->verticalHeader()->defaultSectionSize(),
+              gross.grdRegenerieren->verticalHeader()->defaultSectionSize() * 600 / 768 - 1);
+    QChart *k = klein.chtAnodenstrom->chart(), *g = gross.chtAnodenstrom->chart();
+    ASSERT_EQ(k->axes().size(), g->axes().size());
+    ASSERT_FALSE(k->axes().isEmpty());
+    for (qsizetype i = 0; i < k->axes().size(); ++i)
+        EXPECT_NEAR(punkte(k->axes()[i]->labelsFont()), punkte(g->axes()[i]->labelsFont()) * 600 / 768, 1.0);
+    EXPECT_NEAR(punkte(k->titleFont()), punkte(g->titleFont()) * 600 / 768, 1.0);
+    EXPECT_LT(punkte(k->titleFont()), punkte(g->titleFont()));
+}
 
 TEST_F(Regenerieren, GeliefertenModusZelleFuerZelleWieDbfread)
 {
