@@ -817,18 +817,25 @@ void Simulator::stiftmodellHeizen(Messwerte &w) const
     w.ih = HeizstromStiftmodell(m_durchgang, m_modell.pins, w.uh);
 }
 
-Messwerte Simulator::berechnenGlimm() const
+Messwerte Simulator::versorgungenAnDerRoehre() const
 {
     const Modell &m = m_modell;
-    const Roehre &r = m_opt.roehre;
-    const Roehre::Glimm &g = r.glimm;
-    const auto maske = [&](int pin) { return pin >= 1 && pin <= 10 ? m.pins[pin - 1] : 0; };
     Messwerte w;
     w.uh = m.relaisH && !m.externeHeizung ? m.uh : 0.0;
     w.ua = anodeJetzt(jetztMs());
     w.ug1 = m.relaisG1 ? m.ug1 : 0.0;
     w.ug2 = m.relaisG2 ? m.ug2 : 0.0;
     w.ug3 = m.relaisG3 ? m.ug3 : 0.0;
+    return w;
+}
+
+Messwerte Simulator::berechnenGlimm() const
+{
+    const Modell &m = m_modell;
+    const Roehre &r = m_opt.roehre;
+    const Roehre::Glimm &g = r.glimm;
+    const auto maske = [&](int pin) { return pin >= 1 && pin <= 10 ? m.pins[pin - 1] : 0; };
+    Messwerte w = versorgungenAnDerRoehre();
     const double rv = std::max(g.vorwiderstandOhm, 1.0);
     switch (g.art) {
     case Roehre::Glimm::Stabi:
@@ -1078,12 +1085,7 @@ Messwerte Simulator::berechnenMitProfil() const
     const Modell &m = m_modell;
     const Roehre &r = m_opt.roehre;
     const auto maske = [&](int pin) { return pin >= 1 && pin <= 10 ? m.pins[pin - 1] : 0; };
-    Messwerte w;
-    w.uh = m.relaisH && !m.externeHeizung ? m.uh : 0.0;
-    w.ua = anodeJetzt(jetztMs());
-    w.ug1 = m.relaisG1 ? m.ug1 : 0.0;
-    w.ug2 = m.relaisG2 ? m.ug2 : 0.0;
-    w.ug3 = m.relaisG3 ? m.ug3 : 0.0;
+    Messwerte w = versorgungenAnDerRoehre();
     if (m_fehler.kurzschlussAG2 && m.relaisG2)
         w.ug2 = w.ua;
 

@@ -330,6 +330,8 @@ private:
     void rahmenSenden(const std::uint8_t *r, double ab, bool echo = false);
     void streamSenden(double jetzt);
     Messwerte berechnen() const;
+    // The supply voltages the tube sees through its relays (nothing measured yet).
+    Messwerte versorgungenAnDerRoehre() const;
     Messwerte berechnenMitProfil() const;
     // The heater voltage and current of the pin model (durchgang.h), when one is set.
     void stiftmodellHeizen(Messwerte &w) const;
