@@ -594,3 +594,57 @@ TEST_F(Wizard_Emission, KleinerStromOhneEmissionVerliertSeineKathode)
     const auto befehle = sim.protokoll();
     EXPECT_GE(std::count(befehle.begin(), befehle.end(), Befehl{2, 32}), 1);
 }
+
+// ---- Exclusions on records of the sample table ----
+
+TEST_F(Wizard_Heizung, KathodenAusschlussMitAusnahmeDerAbcFamilie)
+{
+    vorselektion();
+    // Cathodes measured at pins 3 (system 1) and 7 (system 2): no Noval double triode of
+    // the table has them there. Rows named as the family whose records give their cathodes
+    // otherwise stay all the same.
+    MemoryGrid pins(8, 11, 1, 1);
+    pins.setCell(kSys1, 3, QStringLiteral("K"));
+    pins.setCell(kSys2, 7, QStringLiteral("K"));
+    MemoryGrid a(kAuswahlSpalten, 1, 0, 0);
+    const QString ecc83 = [&] {
+        for (int r = 0; r < w->grdZudadidavoriz->rowCount(); ++r)
+            if (w->grdZudadidavoriz->cell(kName, r) == QStringLiteral("ECC83"))
+                return w->grdZudadidavoriz->cell(kSatz, r);
+        return QString();
+    }();
+    ASSERT_FALSE(ecc83.isEmpty());
+    const QStringList zeilen{QStringLiteral("EABC80"), QStringLiteral("5T8"), QStringLiteral("19C8"), QStringLiteral("ECC83"),
+                             QStringLiteral("ABC1")};
+    a.setRowCount(int(zeilen.size()));
+    for (int r = 0; r < zeilen.size(); ++r) {
+        a.setCell(kName, r, zeilen[r]);
+        a.setCell(kSatz, r, ecc83);
+    }
+    EXPECT_EQ(NachKathodenAusschliessen(a, pins, QStringLiteral("indirekt"), 2), 3);
+    EXPECT_EQ(namen(a), (QStringList{QStringLiteral("19C8"), QStringLiteral("5T8"), QStringLiteral("EABC80")}));
+    // The same record with its own cathodes (3 in system 2, 8 in system 1) stays by the rule.
+    MemoryGrid eigene(8, 11, 1, 1);
+    eigene.setCell(kSys1, 3, QStringLiteral("K"));
+    eigene.setCell(kSys2, 8, QStringLiteral("K"));
+    a.setRowCount(1);
+    a.setCell(kName, 0, QStringLiteral("ECC83"));
+    a.setCell(kSatz, 0, ecc83);
+    EXPECT_EQ(NachKathodenAusschliessen(a, eigene, QStringLiteral("indirekt"), 2), 1);
+}
+
+TEST_F(Wizard_Heizung, G3DesErstenSystemsZaehltAlsG1DesZweiten)
+{
+    feldAendern(QStringLiteral("EF80"), 35, QStringLiteral("Triode"));
+    feldAendern(QStringLiteral("EF80"), 22, QStringLiteral("G1")); // Sb9
+    ASSERT_EQ(dbase_open(QStringLiteral("Valdrix.dbf")), 1);
+    bool gefunden = false;
+    for (quint32 n = 0; n < dbase().inst1.anzahl && !gefunden; ++n)
+        if (dbase_read(n) == 1 && dbase_feldtext(0).trimmed() == QStringLiteral("EF80")) {
+            gefunden = true;
+            EXPECT_EQ(ElektrodenFunktionenDesSatzes(QStringLiteral("G1")).value(8), QStringLiteral("G1"));
+            EXPECT_EQ(ElektrodenFunktionenDesSatzes(QStringLiteral("A")).value(8), QStringLiteral("G3"));
+        }
+    dbase_close();
+    EXPECT_TRUE(gefunden);
+}
