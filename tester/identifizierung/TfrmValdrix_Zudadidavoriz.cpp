@@ -915,28 +915,27 @@ void TfrmValdrix_Zudadidavoriz::WarmwiderstandRechnen()
     labWarmwiderstand->setText(ZahlAllgemein(Runden2(rw)));
 }
 
+bool TfrmValdrix_Zudadidavoriz::widerstandPruefbar(int meldung, QLineEdit *toleranz, double &rk, double &t)
+{
+    rk = TextNachDouble(edtKaltwiderstand4->text());
+    if (rk == 0.0) {
+        Prompt::zeigen(Meldungstext(meldung));
+        return false;
+    }
+    return zahlAus(toleranz, QStringLiteral("Toleranz (%)"), t);
+}
+
 void TfrmValdrix_Zudadidavoriz::btnKaltwiderstandClick()
 {
-    const double rk = TextNachDouble(edtKaltwiderstand4->text());
-    if (rk == 0.0) {
-        Prompt::zeigen(Meldungstext(411));
-        return;
-    }
-    double t = 0;
-    if (!zahlAus(edtToleranzKaltwiderstand, QStringLiteral("Toleranz (%)"), t))
-        return;
-    anzahlZeigen(NachKaltwiderstandAusschliessen(*grdZudadidavoriz, rk, t));
+    double rk = 0, t = 0;
+    if (widerstandPruefbar(411, edtToleranzKaltwiderstand, rk, t))
+        anzahlZeigen(NachKaltwiderstandAusschliessen(*grdZudadidavoriz, rk, t));
 }
 
 void TfrmValdrix_Zudadidavoriz::btnWarmwiderstandClick()
 {
-    const double rk = TextNachDouble(edtKaltwiderstand4->text());
-    if (rk == 0.0) {
-        Prompt::zeigen(Meldungstext(412));
-        return;
-    }
-    double t = 0;
-    if (!zahlAus(edtToleranzWarmwiderstand, QStringLiteral("Toleranz (%)"), t))
+    double rk = 0, t = 0;
+    if (!widerstandPruefbar(412, edtToleranzWarmwiderstand, rk, t))
         return;
     const double faktor = WarmwiderstandFaktor(cboFaktorWarmwiderstand->currentText());
     if (faktor <= 0.0) {

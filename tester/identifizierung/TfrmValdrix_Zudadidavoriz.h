@@ -119,6 +119,8 @@ private:
     bool messungLaeuft() const { return m_laeuft; }
     // An edit that must hold a number: false (with a message naming the field) when not.
     bool zahlAus(QLineEdit *edit, const QString &feld, double &wert);
+    // The cold resistance (message meldung when it is 0) and a tolerance holding a number.
+    bool widerstandPruefbar(int meldung, QLineEdit *toleranz, double &rk, double &t);
     struct LaufSperre;
 
     bool m_geschlossen = false;

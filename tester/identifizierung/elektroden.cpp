@@ -81,32 +81,39 @@ bool heizspannungLesen(const QString &text, double &uh, QString &grund)
     return true;
 }
 
-// The heater switched on at the F1/F2 pins with the tab-4 voltage, then the warm-up wait.
-// The abort code the wait ended with.
-int heizungEinUndWarten(const QList<int> &f1, const QList<int> &f2, double uh, Umgebung &u, bool &gestoppt)
+// The heater switched on at the pins named "F1" and "F2" in column spalte of namen with
+// the tab-4 voltage, then the warm-up window. False when the run must stop there; an
+// operator's abort shows abbruchText and clears the measurement flag.
+bool heizenUndWarten(const StringGrid &namen, int spalte, double uh, int abbruchText, Umgebung &u)
 {
     verbindung().aktiverErhoehungswert = 0.0;
-    for (int p = 1; p <= 10; ++p) {
-        if (!f1.contains(p) && !f2.contains(p))
+    bool gestoppt = false;
+    for (int p = 1; p <= 10 && !gestoppt; ++p) {
+        const QString n = namen.cell(spalte, p);
+        if (n != QStringLiteral("F1") && n != QStringLiteral("F2"))
             continue;
-        MidiSenden(p, f1.contains(p) ? 2 : 8);
-        if ((gestoppt = MessWarten(50, u)))
-            return verbindung().abbruchcode;
+        MidiSenden(p, n == QStringLiteral("F1") ? 2 : 8);
+        gestoppt = MessWarten(50, u);
     }
-    RoehrenDaten &rd = roehre();
-    SchaltZustand &s = schaltung();
-    rd.uh = uh;
-    rd.heizbereich.clear();
-    s.softstartUnterdrueckt = 1;
-    if (u.heizungEinschalten)
-        u.heizungEinschalten();
-    s.regelungH = 1;
-    if (u.abbrechen && u.abbrechen()) {
-        gestoppt = true;
-        return verbindung().abbruchcode;
+    int code = verbindung().abbruchcode;
+    if (!gestoppt) {
+        RoehrenDaten &rd = roehre();
+        SchaltZustand &s = schaltung();
+        rd.uh = uh;
+        rd.heizbereich.clear();
+        s.softstartUnterdrueckt = 1;
+        if (u.heizungEinschalten)
+            u.heizungEinschalten();
+        s.regelungH = 1;
+        gestoppt = u.abbrechen && u.abbrechen();
+        if (!gestoppt)
+            code = u.aufwaermen ? u.aufwaermen() : 1;
     }
-    const int code = u.aufwaermen ? u.aufwaermen() : 1;
-    return code;
+    if (code == Abbruch::kBediener) {
+        rufen(u.status, Meldungstext(abbruchText));
+        ueberwachung().messungLaeuft = 0;
+    }
+    return !gestoppt && code >= 0;
 }
 
 // As before a static measurement: soft start back, regulation off, G2 through its
@@ -296,15 +303,8 @@ KathodenErgebnis KathodenSuchen(const StringGrid &heiz, StringGrid &pins, const 
     };
 
     MidiSenden(63, 0);
-    bool gestoppt = false;
-    const int code = heizungEinUndWarten(f1, f2, uh, u, gestoppt);
-    if (gestoppt || code < 0) {
-        if (code == -1) {
-            rufen(u.status, Meldungstext(395));
-            ueberwachung().messungLaeuft = 0;
-        }
+    if (!heizenUndWarten(heiz, 11, uh, 395, u))
         return ende(Ende::Abgebrochen);
-    }
     vorbereiten();
     roehre().ug2 = 150.0;
     for (int p = 1; p <= 10; ++p)
@@ -622,22 +622,8 @@ ElektrodenErgebnis ElektrodenSuchen(const StringGrid &pins1, StringGrid &pins2, 
     MidiSenden(63, 0);
     if (MessWarten(50, u))
         return ende(Ende::Abgebrochen);
-    QList<int> f1, f2;
-    for (int p = 1; p <= 10; ++p) {
-        if (pins2.cell(kSys1, p) == QStringLiteral("F1"))
-            f1.append(p);
-        else if (pins2.cell(kSys1, p) == QStringLiteral("F2"))
-            f2.append(p);
-    }
-    bool gestoppt = false;
-    const int code = heizungEinUndWarten(f1, f2, uh, u, gestoppt);
-    if (gestoppt || code < 0) {
-        if (code == -1) {
-            rufen(u.status, Meldungstext(403));
-            ueberwachung().messungLaeuft = 0;
-        }
+    if (!heizenUndWarten(pins2, kSys1, uh, 403, u))
         return ende(Ende::Abgebrochen);
-    }
     vorbereiten();
     // One electrode test: n (with its group) at +, q (with its group) on ground, then q
     // set free. True when n's current depends on q; stopped when the run must end.
@@ -858,18 +844,12 @@ int NachAnzahlSystemenAusschliessen(StringGrid &auswahl, int systeme)
 
 QStringList ElektrodenFunktionenDesSatzes(const QString &e)
 {
-    QStringList p;
-    for (int i = 0; i < 10; ++i)
-        p.append(feld(RoehrenFeld::Sa1 + i));
-    const bool b = feld(RoehrenFeld::Sbart) != QStringLiteral("-");
-    const bool c = feld(RoehrenFeld::Scart) != QStringLiteral("-");
-    for (int i = 0; i < 10; ++i) {
-        const QString sb = b ? feld(RoehrenFeld::Sb1 + i) : QString();
-        if (b && (p[i].isEmpty() || (e == QStringLiteral("G1") && p[i] == QStringLiteral("G3") && sb == QStringLiteral("G1"))))
-            p[i] = sb;
-        if (c && p[i].isEmpty())
-            p[i] = feld(RoehrenFeld::Sc1 + i);
-    }
+    QStringList p = PinFunktionenDesSatzes();
+    // The G1 check reads a system-2 "G1" over a system-1 "G3" on the same pin.
+    if (e == QStringLiteral("G1") && feld(RoehrenFeld::Sbart) != QStringLiteral("-"))
+        for (int i = 0; i < 10; ++i)
+            if (feld(RoehrenFeld::Sa1 + i) == QStringLiteral("G3") && feld(RoehrenFeld::Sb1 + i) == QStringLiteral("G1"))
+                p[i] = QStringLiteral("G1");
     return p;
 }
 
