@@ -131,6 +131,10 @@ public:
     bool hintergrundGanz = false;
     // One line at the end of the message memo memMeldung.
     void MemoZeileAnhaengenText(const QString &zeile);
+    // Puts one curve of the curve set into a series through the picker (also the batch run's
+    // matching step).
+    bool ueberPickerHinzufuegen(const QString &art, int system, int kurve, const QString &strom, int ziel,
+                                const QString &name);
 
     // The chart drawn again from the model (series numbers 1..25, 0 axes and overlay only).
     void chartAktualisieren(int nummer = 0);
@@ -256,9 +260,6 @@ private:
     void popupAktion(int item, int nummer, int punktIndex, double px, double py);
     void pickerTabelleFuellen(const AuswerteSerie &s, const QString &leereSpannung);
     void zweiSystemeVergleichen(const QString &art, int bemerkung);
-    // Puts one curve of the curve set into a series through the picker.
-    bool ueberPickerHinzufuegen(const QString &art, int system, int kurve, const QString &strom, int ziel,
-                                const QString &name);
     bool m_popupBeiDruck = false;
     // grdUg1's row height and column width as created; "<>" restores the sweep grids to them.
     int m_sweepZeilenhoehe = 0, m_sweepSpaltenbreite = 0;

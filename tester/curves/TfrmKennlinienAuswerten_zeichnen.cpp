@@ -14,7 +14,6 @@
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvencsv.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/verbindung.h"
@@ -539,7 +538,8 @@ void TfrmKennlinienAuswerten::edtMessungNummerChange()
         return; // the change of the text ran this handler for "0"
     }
     haupt().messungId = std::atoi(text.toLatin1().constData());
-    Anbindung::messungSynchronisieren(text);
+    if (TfrmHaupt *h = frmHaupt())
+        h->messungAusAuswertung(text);
 }
 
 void TfrmKennlinienAuswerten::anwendungsfilterSetzen(bool an)

@@ -158,6 +158,7 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
     aufbauen();
     schaltenAufbauen();
     liveAnzeigeAufbauen();
+    bestandAufbauen();
     resize(1034, 752);
 
     // Subsystem 7 reaches the tester program through its program interface.

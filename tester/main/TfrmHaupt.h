@@ -214,6 +214,34 @@ public:
     void messdatenAnwenden(const Messdaten &m);
     QCheckBox *chkInclMessdaten = nullptr;
 
+    // Measurement number and stock link (tester/tests/TfrmHaupt_bestand.cpp): the number
+    // edit's change and exit, the next ID, the designation of the stock record ID, the
+    // option's tick box, loading stored measured data of a stock record (chosen in the
+    // list, or by number with F2), writing the tube into the stock table, and the default
+    // name of a measured-data file.
+    void edtMessungNummerChange();
+    void edtMessungNummerExit();
+    void btnNaechsteIDClick();
+    void SynchroExecute();
+    void chkSynchronisierenTubestockClick();
+    void btnMessdatenTubestockClick();
+    void btnMessdatenTubestockIDClick();
+    void F2TasteExecute();
+    void btnBestandsdatenbankClick();
+    void MessdatenDateinameBilden();
+    // The evaluation window's number: the main edit follows it and the designation is
+    // looked up with the stock option forced on for the call.
+    void messungAusAuswertung(const QString &nummer);
+    // Start-up step 43: the option's controls, then the next ID or the number of "ID.dat".
+    void messungIdStart();
+    // Batch run and protocol import (tester/tests/TfrmHaupt_stapel.cpp).
+    void btnAllClick();
+    void btnImportierenMessprotokolleClick();
+    QLabel *labSynchroTubeStockRName = nullptr;
+    QLabel *labSynchronisierenTubestock = nullptr;
+    QLineEdit *edtImportBisID = nullptr;
+    QLabel *labN = nullptr;
+
     // ---- Characteristic curves (tester/curves) ----
     // "&Kennlinien": records the curves of the loaded tube; one curve (or its redraw).
     void btnKennlinienClick();
@@ -332,6 +360,8 @@ private:
     void programmStartenUndWarten(const QString &befehl);
     void schaltenAufbauen(); // supply switching: its controls
     void pruefenAufbauen();  // test procedures: their buttons, timer and the short-test note
+    void bestandAufbauen();  // number edit, stock link and batch buttons, import controls
+    bool stapelDurchgang();  // one pass of the batch run; true when another pass follows
     // The launchers' shared steps: the voltage check (false: stop), and, with the buttons
     // locked and system 1 checked, whether the test grid lets the tube through (else the
     // refusal line, built from the checked type, is logged).

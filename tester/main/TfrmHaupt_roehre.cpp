@@ -400,7 +400,7 @@ void TfrmHaupt::btnLadenClick()
     }
     RoehrendatenLadenExecute();
     if (!(d.stapelLauf && !stapel.edtStapel_NextTubeData.isEmpty()))
-        Anbindung::naechsteID();
+        btnNaechsteIDClick();
     if (!d.stapelLauf || !stapel.chkStapelSoftstartstatusBeibehalten)
         chkSoftstart->setChecked(true);
     const QString art = grdRoehrenDaten->cell(1, 1);
@@ -489,7 +489,7 @@ void TfrmHaupt::NeuLoeschenExecute()
 void TfrmHaupt::btnNeuClick()
 {
     NeuLoeschenExecute();
-    Anbindung::naechsteID();
+    btnNaechsteIDClick();
 }
 
 void TfrmHaupt::btnIdentifizierenClick()

@@ -388,10 +388,7 @@ void TfrmHaupt::erststartDialoge()
 
 void TfrmHaupt::messungIdEinrichten()
 {
-    // Without stock synchronisation the number comes from "ID.dat".
-    MessungIdLesen(lokaleEinstellungen(QStringLiteral("ID.dat")), haupt().messungId);
-    if (QLineEdit *nummer = messungNummerFeld(this))
-        nummer->setText(QString::number(haupt().messungId));
+    messungIdStart();
 }
 
 void TfrmHaupt::startDateiOeffnen()
@@ -520,7 +517,7 @@ bool TfrmHaupt::FormKeyDown(int taste)
         verbindung().abbruchcode = -1;
         return true;
     case Qt::Key_F2:
-        // Loading the stored measurement of the current ID comes with the stock database.
+        F2TasteExecute();
         return true;
     case Qt::Key_F3:
         // A hand-over drives the curve window; it waits while curves are recorded (the

@@ -2,14 +2,15 @@
 
 namespace Anbindung {
 
-bool naechsteID() { return false; }
 bool zeitverlaufUebernehmen(const QList<QPointF> &, double, double) { return false; }
 bool auswertefensterFokussieren() { return false; }
 bool tracerKurveUebergeben(const QString &, int, const QString &, int, const QString &) { return false; }
 bool easyMatchG1Kurven() { return true; }
 bool easyMatchTabelleLoeschen(bool) { return false; }
 bool druckjobAnzeigen(const QString &) { return false; }
-bool messungSynchronisieren(const QString &) { return false; }
+bool easyMatchMessungHinzufuegen() { return false; }
+bool protokollDrucken(const QString &) { return false; }
+bool etikettenDrucken(const QString &) { return false; }
 
 
 } // namespace Anbindung

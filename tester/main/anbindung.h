@@ -7,9 +7,6 @@
 
 namespace Anbindung {
 
-// Main-window actions; false while not built yet.
-bool naechsteID();               // btnNaechsteIDClick
-
 // The evaluation window's focus, and a curve tracer step handed through the curve picker
 // (kind, system, current "Anodenstrom" or "G2-Strom", target series, curve name).
 bool auswertefensterFokussieren();
@@ -25,9 +22,13 @@ bool easyMatchG1Kurven();
 bool easyMatchTabelleLoeschen(bool g1Kurven);
 bool druckjobAnzeigen(const QString &name);
 
-// The main window's measurement number set to the evaluation window's and the stock record
-// synchronised (TfrmHaupt::SynchroExecute with the stock-synchronisation option forced on).
-bool messungSynchronisieren(const QString &nummer);
+// Batch steps of windows not built yet: a measurement added to the evaluation window's
+// easy-match table (after its curve-parameter check), the print dialog printing the protocol
+// (with a print job loaded when one is named) and the labels (count as set). They leave the
+// abort code alone; false while not built.
+bool easyMatchMessungHinzufuegen();
+bool protokollDrucken(const QString &druckjob);
+bool etikettenDrucken(const QString &anzahl);
 
 
 } // namespace Anbindung

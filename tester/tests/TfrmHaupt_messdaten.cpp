@@ -247,14 +247,13 @@ void TfrmHaupt::btnMessdatenSpeichernClick()
 {
     PruefZustand &p = pruefung();
     MessdatenZustand &md = p.messdaten;
+    md.gespeichert.clear();
     if (p.messdatenVorhanden == 0) {
         Prompt::zeigen(Meldungstext(706));
         return;
     }
     TastenSperrenExecute();
-    // The file name comes from the measurement's name rule once that is built; until then
-    // it is the tube name asked for.
-    md.dateiname = edtRNameGesucht ? edtRNameGesucht->text() : QString();
+    MessdatenDateinameBilden();
     const QString ordner = bibliothek().messdatenOrdner;
     QString pfad = Pfade::inOrdner(ordner, md.dateiname + QStringLiteral(".rmd"));
     auto ende = [this] {
@@ -288,6 +287,7 @@ void TfrmHaupt::btnMessdatenSpeichernClick()
         fehlgeschlagen(pfad);
         return;
     }
+    md.gespeichert = pfad;
     Meldung(Meldungstext(253) + QStringLiteral(": ") + pfad);
     if (QWidget *tab = PageControl1->findChild<QWidget *>(QStringLiteral("tabMeldungen")))
         PageControl1->setCurrentWidget(tab);

@@ -239,9 +239,3 @@ void TfrmHaupt::btnZaehlroehreClick()
     }
     TastenFreigebenExecute();
 }
-
-void TfrmHaupt::btnAllMenueClick()
-{
-    // The synchronisation and the next ID afterwards come with the batch run.
-    modalZeigen(QStringLiteral("TfrmValdrix_AlleTest"));
-}

@@ -169,6 +169,7 @@ struct MessdatenZustand {
     unsigned char autoSpeichern = 0;    // batch run and stock link save without a dialog
     unsigned char speichernAbgebrochen = 0; // the last save was cancelled or failed
     unsigned char anlageEinschliessen = 0;  // the stock link stores the file as an attachment
+    QString gespeichert;                // the file the last save wrote (empty when it wrote none)
 };
 
 struct PruefZustand {
@@ -194,6 +195,8 @@ struct PruefZustand {
     unsigned char stapelFolgemessung = 0;    // a static or quick test step has warmed the tube
     unsigned char stapelStabi = 0;           // the batch opens the stabiliser window (not modal)
     unsigned char stabiErlaubt = 0;          // the stabiliser launcher let the tube through
+    unsigned char vomStapelGeoeffnet = 0;    // the batch opens manual mode, the time course or the evaluation window
+    unsigned char bestandAbbruch = 0;        // the last stock write was broken off (the batch run stops)
     StapelEinstellungen stapel;
 };
 

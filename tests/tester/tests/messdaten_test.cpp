@@ -58,10 +58,11 @@ TEST_F(MessdatenTestmodus, SpeichernLeerenLadenStelltAllesWiederHer)
     ASSERT_TRUE(QFileInfo::exists(messdatenDatei())) << qPrintable(log());
     EXPECT_TRUE(log().contains(QStringLiteral("Meßdaten gespeichert: ") + messdatenDatei()));
     EXPECT_EQ(h->PageControl1->currentWidget()->objectName(), QStringLiteral("tabMeldungen"));
-    // The dialog proposed the measured-data folder and the tube's name.
+    // The dialog proposed the measured-data folder and the name of the name rule (tube
+    // name and, by default, "_#" and the ID).
     ASSERT_FALSE(prompter.protokoll.isEmpty());
     EXPECT_EQ(prompter.protokoll.last().art, QStringLiteral("speichern"));
-    EXPECT_EQ(prompter.protokoll.last().text, messdatenDatei());
+    EXPECT_EQ(prompter.protokoll.last().text, ordner.datei(QStringLiteral("Messdaten/EF80_#100.rmd")));
 
     const QByteArray bytes = ordner.lesen(QStringLiteral("Messdaten/EF80.rmd"));
     Messdaten m;

@@ -1,0 +1,497 @@
+// The batch run "Sta&pelverarbeitung": one click tests a tube by the steps chosen in the
+// batch job settings, each through the handler its own button runs, then stores, prints,
+// lists, matches and files the results; with the endless loop or a chained job it goes on
+// with the next tube. The menu button beside it opens the settings, and the protocol
+// import feeds stored measurements of the import folder through the run.
+#include "tester/main/TfrmHaupt.h"
+
+#include "common/meldungstexte.h"
+#include "common/texthilfen.h"
+#include "common/warten.h"
+#include "common/zustand.h"
+#include "platform/gridwidget.h"
+#include "platform/pfade.h"
+#include "platform/prompt.h"
+#include "platform/ton.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/curves/TfrmKennlinienauswahl.h"
+#include "tester/main/anbindung.h"
+#include "tester/main/fenstererzeugung.h"
+#include "tester/main/hauptzustand.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/main/schaltzustand.h"
+#include "tester/main/verbindung.h"
+#include "tester/special/TfrmStapelEndlosschleife.h"
+#include "tester/special/TfrmValdrixStabi.h"
+#include "tester/special/TfrmWarten.h"
+#include "tester/special/spezialzustand.h"
+#include "tester/tests/TfrmSoundtestBemerkungen.h"
+#include "tester/tests/TfrmValdrix_AlleTest.h"
+#include "tester/tests/abbruch.h"
+#include "tester/tests/messnummer.h"
+#include "tester/tests/pruefumgebung.h"
+#include "tester/tests/pruefzustand.h"
+#include "tester/tests/stapeljob.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <stdexcept>
+
+namespace {
+
+QString ohneKaufmannsUnd(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+QString knopfText(const TfrmHaupt &h, const char *name)
+{
+    const auto *b = h.findChild<QPushButton *>(QString::fromLatin1(name));
+    return b ? ohneKaufmannsUnd(b->text()) : QString();
+}
+
+void seiteZeigen(QTabWidget *seiten, const char *name)
+{
+    if (QWidget *w = seiten->findChild<QWidget *>(QString::fromLatin1(name)))
+        seiten->setCurrentWidget(w);
+}
+
+bool abgebrochen()
+{
+    return verbindung().abbruchcode < 0;
+}
+
+// After a measuring step: the anode raise and the measured anode voltage start again at 0.
+void anodeZuruecksetzen()
+{
+    verbindung().aktiverErhoehungswert = 0.0;
+    schaltung().erhoehungUmgeschaltet = 0;
+    verbindung().ua = 0.0;
+}
+
+void soundtestZuruecksetzen()
+{
+    if (auto *s = qobject_cast<TfrmSoundtestBemerkungen *>(FensterVon(QStringLiteral("TfrmSoundtestBemerkungen"))))
+        s->zuruecksetzen();
+}
+
+// A control of a window by name, set from a batch value as a click would set it.
+template <typename T> T *teil(QWidget *fenster, const char *name)
+{
+    return fenster ? fenster->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+}
+
+} // namespace
+
+void TfrmHaupt::btnAllMenueClick()
+{
+    modalZeigen(QStringLiteral("TfrmValdrix_AlleTest"));
+    SynchroExecute();
+    if (pruefung().stapel.chkStapelBestandsdatenbankHinzufuegen)
+        btnNaechsteIDClick();
+}
+
+void TfrmHaupt::btnAllClick()
+{
+    RoehrenDaten &r = roehre();
+    PruefZustand &p = pruefung();
+    p.stapelHeizungBehalten = 0;
+    p.stapelFolgemessung = 0;
+    r.stapelLauf = 1;
+    if (SpannungVorEinschaltenPruefen(pruefUmgebung())) {
+        r.stapelLauf = 0;
+        return;
+    }
+    StapelJobLaden(StapelEinstellungsDatei());
+    TastenSperrenExecute();
+    memMeldungen->clear();
+
+    // The end runs on every way out, also when a step throws.
+    const auto ende = [&] {
+        const StapelEinstellungen &s = p.stapel;
+        if (!s.edtStapel_BeiAbbruchDiesenJob.isEmpty() && abgebrochen())
+            StapelJobLaden(s.edtStapel_BeiAbbruchDiesenJob);
+        if (p.stapel.chkStapel_AutostartPresetCHK || p.stapel.chkStapel_AutostartPresetCHK2) {
+            const QString ordner = bibliothek().globaleDatenOrdner;
+            AutoStartDateiLaden(Pfade::inOrdner(ordner, QStringLiteral("default.apf")));
+            Meldung(Meldungstext(842) + QLatin1Char(' ') + ordner + QStringLiteral("default.apf"));
+        }
+        MidiSenden(63, 0);
+        anodeZuruecksetzen();
+        p.ergebnisse.soundtestBemerkungen.clear();
+        soundtestZuruecksetzen();
+        p.stapelHeizungBehalten = 0;
+        p.stapelFolgemessung = 0;
+        TastenFreigebenExecute();
+        p.messdaten.autoSpeichern = 0;
+        r.stapelLauf = 0;
+    };
+    try {
+        while (stapelDurchgang()) {
+        }
+    } catch (...) {
+        ende();
+        throw;
+    }
+    ende();
+}
+
+bool TfrmHaupt::stapelDurchgang()
+{
+    PruefZustand &p = pruefung();
+    const StapelEinstellungen &s = p.stapel;
+    VerbindungsZustand &v = verbindung();
+
+    // 4. Heading of the pass.
+    if (memMeldungen->document()->blockCount() > 1000)
+        memMeldungen->clear();
+    Meldung(QString());
+    MeldungStilUeberschrift();
+    Meldung(QStringLiteral("++++++") + knopfText(*this, "btnAll") + QStringLiteral("++++++"));
+    if (!s.memStapelBemerkungen.isEmpty()) {
+        Meldung(s.memStapelBemerkungen);
+        WartenMs(1000);
+    }
+    Meldung(QString());
+    v.abbruchcode = 0;
+
+    // 5.-7. New measurement, tube data, stored measured data.
+    if (s.chkStapelNeu) {
+        MeldungStilNormal();
+        Meldung(knopfText(*this, "btnNeu"));
+        btnNeuClick();
+    }
+    if (s.chkStapelLadenRoehrendaten)
+        btnLadenClick();
+    if (s.chkStapelLadenMessdaten)
+        btnMessdatenLadenClick();
+
+    // 8.-12. The tests.
+    if (s.chkStapelFadentest) {
+        btnFadentestClick();
+        WartenMs(500);
+        if (abgebrochen())
+            return false;
+    }
+    if (s.chkStapelKurzschlusstest) {
+        btnKurzschlusstestClick();
+        WartenMs(500);
+        if (abgebrochen())
+            return false;
+    }
+    if (s.chkStapel_AutostartPresetCHK) {
+        AutoStartDateiLaden(s.labStapel_AutostartPreset);
+        Meldung(Meldungstext(842) + QLatin1Char(' ') + s.labStapel_AutostartPreset);
+    }
+    if (s.chkStapelStatischeMessung) {
+        btnStatischeMessungClick();
+        if (v.allesAusserHeizungAus)
+            p.stapelHeizungBehalten = 1;
+        p.stapelFolgemessung = 1;
+        anodeZuruecksetzen();
+        soundtestZuruecksetzen();
+        if (abgebrochen())
+            return false;
+    }
+    if (s.chkStapelSchnelltest) {
+        btnSchnelltestClick();
+        p.stapelHeizungBehalten = 1;
+        p.stapelFolgemessung = 1;
+        anodeZuruecksetzen();
+        if (abgebrochen())
+            return false;
+    }
+
+    // 13. The worst system below the minimum percentage ends the run; the abort code stays.
+    if (s.chkStapelAbbrechenWennNichtProzentErreicht && !s.edtStapelAbbrechenProzent.trimmed().isEmpty()) {
+        const std::optional<double> schlechteste = SchlechtesteEmission(*grdEmission, *grdRoehrenDaten);
+        if (schlechteste && *schlechteste < TextNachDouble(s.edtStapelAbbrechenProzent)) {
+            Meldung(Meldungstext(661) + QLatin1Char(' ') + ZahlAllgemein(*schlechteste) + QLatin1Char('%'));
+            seiteZeigen(PageControl1, "tabMeldungen");
+            if (!s.edtSoundFileAbbruch.isEmpty())
+                Ton::abspielen(s.edtSoundFileAbbruch);
+            return false;
+        }
+    }
+    if (s.chkStapel_AutostartPresetCHK2) {
+        AutoStartDateiLaden(s.labStapel_AutostartPreset2);
+        Meldung(Meldungstext(842) + QLatin1Char(' ') + s.labStapel_AutostartPreset2);
+    }
+
+    // 15.-16. Curves, then everything off.
+    if (s.chkStapelKennlinienAufnehmen) {
+        chkG1->setChecked(s.chkStapelG1aufnehmen != 0);
+        chkAG2->setChecked(s.chkStapelAG2aufnehmen != 0);
+        chkNurEineKennlinie->setChecked(s.chkStapelNurEineKennlinie != 0);
+        btnKennlinienClick();
+        p.stapelHeizungBehalten = 0;
+        p.stapelFolgemessung = 0;
+        anodeZuruecksetzen();
+    }
+    MidiSenden(63, 0);
+    if (abgebrochen())
+        return false;
+
+    // 17.-20. Special windows.
+    if (s.chkStapelManuellerModus) {
+        QCoreApplication::processEvents();
+        p.vomStapelGeoeffnet = 1;
+        spezialZustand().manuellAnforderung = 1;
+        Meldung(Meldungstext(841));
+        btnManuellClick();
+        p.vomStapelGeoeffnet = 0;
+        spezialZustand().manuellAnforderung = 0;
+        if (abgebrochen())
+            return false;
+    }
+    if (s.chkStapelKennlinieZeitverlauf) {
+        QCoreApplication::processEvents();
+        QWidget *z = FensterVon(QStringLiteral("TfrmZeitverlauf"));
+        const std::pair<const char *, unsigned char> radios[] = {{"rbnSystemA", s.rbnStapelKennlinieZeitverlaufSystemA},
+                                                                 {"rbnSystemB", s.rbnStapelKennlinieZeitverlaufSystemB},
+                                                                 {"rbnSystemC", s.rbnStapelKennlinieZeitverlaufSystemC}};
+        for (const auto &[name, wert] : radios)
+            if (auto *b = teil<QRadioButton>(z, name))
+                b->setChecked(wert != 0);
+        if (auto *b = teil<QCheckBox>(z, "chkSoftstartHeizung"))
+            b->setChecked(s.chkStapelKennlinieZeitverlaufSoftstart != 0);
+        if (auto *g = teil<QGroupBox>(z, "grpModus")) {
+            const QList<QRadioButton *> modi = g->findChildren<QRadioButton *>();
+            if (s.grpStapelKennlinieZeitverlaufModus >= 0 && s.grpStapelKennlinieZeitverlaufModus < modi.size())
+                modi[s.grpStapelKennlinieZeitverlaufModus]->setChecked(true);
+        }
+        if (auto *b = teil<QCheckBox>(z, "chkTypWertZurueckschreiben"))
+            b->setChecked(s.chkStapelKennlinieZeitverlaufZurueckschreiben != 0);
+        if (auto *e = teil<QLineEdit>(z, "edtIntervall"))
+            e->setText(s.edtStapelKennlinieZeitverlaufIntervall);
+        if (auto *e = teil<QLineEdit>(z, "edtAnzahlMessungen"))
+            e->setText(s.edtStapelKennlinieZeitverlaufAnzahlMessungen);
+        if (auto *b = teil<QCheckBox>(z, "chkSoundtest"))
+            b->setChecked(s.chkStapelSoundtestZeitverlauf != 0);
+        if (auto *b = teil<QPushButton>(z, "btnRug"))
+            b->setText(s.btnStapelKennlinieZeitverlaufRUg);
+        p.vomStapelGeoeffnet = 1;
+        Meldung(Meldungstext(985));
+        btnTestZeitverlaufClick();
+        p.vomStapelGeoeffnet = 0;
+        if (abgebrochen())
+            return false;
+    }
+    if (s.chkStapelStabiFenster) {
+        p.stapelStabi = 1;
+        btnStabiClick();
+        if (p.stabiErlaubt && s.chkStapelStabiMessungStarten)
+            if (auto *stabi = qobject_cast<TfrmValdrixStabi *>(FensterVon(QStringLiteral("TfrmValdrixStabi")))) {
+                stabi->btnMessenClick();
+                stabi->close();
+            }
+        p.stapelStabi = 0;
+    }
+    if (s.chkStapelNixieFenster)
+        btnNixieClick();
+
+    // 21. The operator's remarks on the tube.
+    if (s.chkStapelBemerkungenZurRoehre) {
+        seiteZeigen(PageControl1, "tabLinks");
+        if (auto *m = findChild<QPlainTextEdit *>(QStringLiteral("memDruckbemerkungen")))
+            m->setFocus();
+        grpStapelBemerkungenZurRoehre->show();
+        TastenSperrenExecute();
+        HauptZustand &hz = haupt();
+        hz.stapelBemerkungAntwort = 0;
+        while (hz.stapelBemerkungAntwort == 0) {
+            WartenMs(100);
+            if (ProgrammEndet())
+                hz.stapelBemerkungAntwort = -1;
+        }
+        TastenFreigebenExecute();
+        grpStapelBemerkungenZurRoehre->hide();
+        seiteZeigen(PageControl1, "tabMeldungen");
+        if (hz.stapelBemerkungAntwort == -1) {
+            MeldungStilFehler();
+            Meldung(Meldungstext(126));
+            return false;
+        }
+    }
+
+    // 22. The stock table.
+    TastenSperrenExecute();
+    if (s.chkStapelBestandsdatenbankHinzufuegen) {
+        btnBestandsdatenbankClick();
+        if (p.bestandAbbruch == 1)
+            return false;
+    }
+
+    // 23.-26. The evaluation window.
+    TfrmKennlinienAuswerten *a = Auswertefenster();
+    if (s.chkStapel_VergleichDoppeltriode) {
+        if (auto *g = teil<QGroupBox>(FensterVon(QStringLiteral("TfrmValdrix_AlleTest")), "grpStapel_VergleichDoppeltriode"))
+            Meldung(g->title());
+        if (a) {
+            if (s.rbnStapel_VergleichUg1)
+                a->Button1Click();
+            else
+                a->Button2Click();
+        }
+    }
+    if (s.chkStapelMatchen && a) {
+        TastenSperrenExecute();
+        int &zaehler = a->modell.easyMatchZaehler;
+        QString art = s.chkStapelMatchKennlinie ? QStringLiteral("G1-Kennlinie") : QStringLiteral("G2-Kennlinie");
+        if (!s.chkStapelMatchKennlinie
+            && grdRoehrenDaten->cell(std::clamp(roehre().aktuellesSystem, 1, 3), 51) == QLatin1String("UA/IA"))
+            art = QStringLiteral("A-Kennlinie");
+        if (auto *picker = qobject_cast<TfrmKennlinienauswahl *>(FensterVon(QStringLiteral("TfrmKennlinienauswahl"))))
+            picker->FormActivate();
+        a->ueberPickerHinzufuegen(art, 1, 1, QStringLiteral("Anodenstrom"), zaehler,
+                                  roehre().nameZuLaden + QLatin1Char('(') + QString::number(zaehler) + QLatin1Char(')'));
+        seiteZeigen(PageControl1, "tabMeldungen");
+        Meldung(Meldungstext(585) + QString::number(zaehler));
+        if (++zaehler > 20) {
+            zaehler = 1;
+            Meldung(Meldungstext(982));
+        }
+        TastenFreigebenExecute();
+    }
+    if (s.chkStapelVizeRavor)
+        Anbindung::easyMatchMessungHinzufuegen();
+    if (s.chkStapelAuswertefensterAnzeigen) {
+        p.vomStapelGeoeffnet = 1;
+        if (a) {
+            if (s.chkStapel_VergleichDoppeltriode || s.chkStapelMatchen)
+                a->PageControl1->setCurrentIndex(0);
+            if (s.chkStapelVizeRavor)
+                a->PageControl1->setCurrentIndex(1);
+        }
+        btnKennlinienAuswertenClick();
+    }
+
+    // 27. Measured data saved without a dialog.
+    MessdatenZustand &md = p.messdaten;
+    md.dateiname.clear();
+    if (s.chkStapelSpeichernMessdaten) {
+        md.speichernAbgebrochen = 0;
+        md.autoSpeichern = 1;
+        btnMessdatenSpeichernClick();
+        md.autoSpeichern = 0;
+        if (md.speichernAbgebrochen == 1)
+            return false;
+    }
+
+    // 28.-29. Printing; an error of the printer does not end the run.
+    const auto nichtVerfuegbar = [this] {
+        MeldungStilNormal();
+        Meldung(QStringLiteral("'TfrmValdrix_Drucken' ist in dieser Version noch nicht verfügbar"));
+    };
+    if (s.chkStapelDrucken) {
+        TastenSperrenExecute();
+        try {
+            if (!Anbindung::protokollDrucken(s.edtStapel_LadeDruckjob))
+                nichtVerfuegbar();
+        } catch (const std::exception &) {
+            Meldung(QStringLiteral("Error printing from batch - try again"));
+        }
+        QCoreApplication::processEvents();
+        TastenFreigebenExecute();
+        QCoreApplication::processEvents();
+    }
+    if (s.chkStapelDruckenEtikett) {
+        TastenSperrenExecute();
+        if (!Anbindung::etikettenDrucken(s.edtEtikettenanzahl))
+            nichtVerfuegbar();
+        TastenFreigebenExecute();
+        if (!bibliothek().programmordner.isEmpty())
+            QDir::setCurrent(bibliothek().programmordner);
+    }
+
+    // 30.-31. The list of measured tubes and the external programs.
+    if (s.chkStapelExportCsv)
+        btnExportierenClick();
+    if (s.chkStapelExe1 && !haupt().exe1Befehl.isEmpty()) {
+        Meldung(Meldungstext(981) + QLatin1Char(' ') + haupt().exe1Befehl);
+        btnExe1Click();
+    }
+    if (s.chkStapelExe2 && !haupt().exe2Befehl.isEmpty()) {
+        Meldung(Meldungstext(981) + QLatin1Char(' ') + haupt().exe2Befehl);
+        btnExe2Click();
+    }
+
+    // 32. The page of the results.
+    if (s.chkStapelStatischeMessung || s.chkStapelSchnelltest)
+        seiteZeigen(PageControl1, "tabEmission");
+    else if (s.chkStapelKennlinienAufnehmen)
+        seiteZeigen(PageControl1, "tabKennlinien");
+
+    // 33. Endless loop: the next tube.
+    if (s.chkStapelEndlosschleife) {
+        auto *prompt = qobject_cast<TfrmStapelEndlosschleife *>(FensterVon(QStringLiteral("TfrmStapelEndlosschleife")));
+        if (!prompt) {
+            modalZeigen(QStringLiteral("TfrmStapelEndlosschleife"));
+            return false;
+        }
+        prompt->setProperty("tag", 0);
+        prompt->exec();
+        activateWindow();
+        if (prompt->tag() != 1)
+            return false;
+        if (s.edtStapel_StarteJob.isEmpty())
+            return true;
+    }
+
+    // 34. A chained job.
+    QCoreApplication::processEvents();
+    if (!s.edtStapel_StarteJob.isEmpty() && !abgebrochen()) {
+        StapelJobLaden(s.edtStapel_StarteJob);
+        return true;
+    }
+    return false;
+}
+
+// ---- Protocol import ----
+
+void TfrmHaupt::btnImportierenMessprotokolleClick()
+{
+    bool ok = false;
+    const qint64 bis = edtImportBisID->text().trimmed().toLongLong(&ok);
+    if (!ok) {
+        Prompt::zeigen(QLatin1Char('\'') + edtImportBisID->text() + QStringLiteral("' ist kein gültiger Integerwert"));
+        return;
+    }
+    HauptZustand &hz = haupt();
+    MessdatenZustand &md = pruefung().messdaten;
+    const QString ordner = Pfade::inOrdner(bibliothek().programmordner, QStringLiteral("import"));
+    for (qint64 n = 0; n <= bis && !ProgrammEndet(); ++n) {
+        labN->setText(QString::number(n));
+        btnNeuClick();
+        const QString datei = ImportDateiFinden(ordner, n);
+        if (!datei.isEmpty()) {
+            md.dialogDatei = QDir(ordner).filePath(datei);
+            hz.ladeModus = 4;
+            btnMessdatenLadenClick();
+            edtID->setText(QString::number(n));
+            if (QLineEdit *nummer = findChild<QLineEdit *>(QStringLiteral("edtMessungNummer")))
+                nummer->setText(QString::number(n));
+            hz.messungId = static_cast<qint32>(n);
+            md.anlageEinschliessen = 1;
+            QCoreApplication::processEvents();
+            seiteZeigen(PageControl1, "tabEmission");
+        } else {
+            edtRNameGesucht->setText(QStringLiteral("leer"));
+            md.anlageEinschliessen = 0;
+        }
+        btnAllClick();
+    }
+    hz.ladeModus = 0;
+}
