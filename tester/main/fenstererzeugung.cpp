@@ -1,5 +1,6 @@
 #include "tester/main/fenstererzeugung.h"
 
+#include "common/TfrmDruckerkomponenten.h"
 #include "common/TfrmUebersetzung.h"
 #include "common/TfrmUpdate.h"
 #include "common/TfrmValdrixInfo.h"
@@ -103,6 +104,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmUpdate"), [] { return new TfrmUpdate; }},
         {QStringLiteral("TfrmValdrix_Verzeichnisse"), [] { return new TfrmValdrix_Verzeichnisse; }},
         {QStringLiteral("TfrmValdrix_EinstellungenSichern"), [] { return new TfrmValdrix_EinstellungenSichern; }},
+        {QStringLiteral("TfrmDruckerkomponenten"), [] { return new TfrmDruckerkomponenten; }},
         {QStringLiteral("TfrmRS232Ports"), [] { return new TfrmRS232Ports; }},
         {QStringLiteral("TfrmDbaseAbfrage"), [] { return new TfrmDbaseAbfrage; }},
         {QStringLiteral("TfrmDbaseKurzabfrage"), [] { return new TfrmDbaseKurzabfrage; }},
