@@ -238,12 +238,6 @@ void widgetBildDrucken(const Objekt &o, QWidget *w)
         bildKasten(o, datei, false);
 }
 
-DruckGrid &emissionsGrid()
-{
-    static DruckGrid g(4, 21);
-    return g;
-}
-
 void ergebnisseDrucken(const Objekt &o, const QString &art)
 {
     DruckInitialisieren();
@@ -251,7 +245,7 @@ void ergebnisseDrucken(const Objekt &o, const QString &art)
     if (!h || !h->grdEmission)
         return;
     const GridWidget &quelle = *h->grdEmission;
-    DruckGrid &g = emissionsGrid();
+    DruckGrid &g = drucken().grdDruckEmission;
     if (art == QLatin1String("results"))
         g.setColCount(quelle.colCount());
     g.setRowCount(21);

@@ -333,3 +333,27 @@ TEST_F(Formular_, BestandsbildNurAusEinerGanzenZahl)
         EXPECT_EQ(n, datei.isEmpty() ? 1 : 2); // the logo, and the picture
     }
 }
+
+// A "results_1system" table after a "results" table prints the labels and system 1 only,
+// with the column count the first one set; the hidden columns get their widths back.
+TEST_F(Formular_, ErgebnisseEinesSystemsNachAllenSystemen)
+{
+    h->grdEmission->setCell(1, 4, "WertS1");
+    h->grdEmission->setCell(2, 4, "WertS2");
+    h->grdEmission->setCell(3, 4, "WertS3");
+    Druckformular f;
+    zeile(f, 1, {"results", "10", "20", "150", "0"});
+    zeile(f, 2, {"results_1system", "10", "150", "150", "0"});
+    const auto a = seite(f);
+    auto anzahl = [&](const QString &t) {
+        int n = 0;
+        for (const auto &e : a)
+            n += e.text == t ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(anzahl("WertS1"), 2);
+    EXPECT_EQ(anzahl("WertS2"), 1);
+    EXPECT_EQ(anzahl("WertS3"), h->grdEmission->colCount() > 3 ? 1 : 0);
+    EXPECT_EQ(drucken().grdDruckEmission.colCount(), h->grdEmission->colCount());
+    EXPECT_EQ(drucken().grdDruckEmission.colWidth(2), h->grdEmission->colWidth(2));
+}
