@@ -1,5 +1,7 @@
 #include "common/drucklayout.h"
 
+#include "common/druckerauswahl.h"
+
 #include "common/texthilfen.h"
 #include "platform/drucker.h"
 
@@ -139,6 +141,12 @@ Drucker &druckerKomponente()
     DruckZustand &z = instanz();
     if (z.drucker)
         return *z.drucker;
+    return XPrint1();
+}
+
+Drucker &XPrint1()
+{
+    DruckZustand &z = instanz();
     if (!z.eigenerDrucker) {
         z.eigenerDrucker = std::make_shared<Drucker>();
         z.eigenerDrucker->title = QStringLiteral("Valdrix");

@@ -135,6 +135,11 @@ QString BarcodeBitmapDatei()
 
 bool BarcodeBitmapErzeugen(const QString &text, int codierung)
 {
+    return BarcodeBitmapErzeugen(text, codierung, BarcodeBitmapDatei());
+}
+
+bool BarcodeBitmapErzeugen(const QString &text, int codierung, const QString &ziel)
+{
     QString beschriftung;
     const int w = BarcodeZeichnen(text, codierung, nullptr, 0, 0, 0, 1, beschriftung);
     QImage bild(w + 20, 80, QImage::Format_RGB32);
@@ -148,7 +153,7 @@ bool BarcodeBitmapErzeugen(const QString &text, int codierung)
     }
     if (ergebnis > 0 && druckZustand().barcodeDrehen == 1)
         BitmapDrehen(bild);
-    return bild.save(BarcodeBitmapDatei(), "BMP");
+    return bild.save(ziel, "BMP");
 }
 
 void BitmapDrehen(QImage &bild)

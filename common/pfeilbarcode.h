@@ -33,6 +33,8 @@ QString BarcodeBitmapDatei();
 // Writes the barcode picture of the text, 80 pixels high, turned when the barcode
 // rotation flag is 1; false when the file cannot be written.
 bool BarcodeBitmapErzeugen(const QString &text, int codierung);
+// The same into the given file.
+bool BarcodeBitmapErzeugen(const QString &text, int codierung, const QString &ziel);
 
 // Quarter turn counter-clockwise in place.
 void BitmapDrehen(QImage &bild);

@@ -1,4 +1,5 @@
 #include "common/warten.h"
+#include "common/programmstart.h"
 
 #include "common/texthilfen.h"
 #include "platform/shell.h"
@@ -82,6 +83,16 @@ int ProgrammStartenUndWarten(const QString &kommandozeile)
     if (teile.isEmpty())
         return -1;
     std::unique_ptr<QProcess> p(Shell::starten(teile.first(), teile.mid(1)));
+    if (!p)
+        return -1;
+    return aufProzessWarten(*p);
+}
+
+int ProgrammStartenUndWarten(const QString &programm, const QStringList &argumente)
+{
+    if (programm.isEmpty())
+        return -1;
+    std::unique_ptr<QProcess> p(Shell::starten(programm, argumente));
     if (!p)
         return -1;
     return aufProzessWarten(*p);

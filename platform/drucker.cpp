@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -181,10 +182,80 @@ Drucker::~Drucker()
         m_painter->end();
 }
 
+namespace {
+
+struct TestdruckerStand {
+    QList<Drucker::Testdrucker> liste;
+    bool fehler = false;
+};
+
+TestdruckerStand &testStand()
+{
+    static TestdruckerStand s;
+    return s;
+}
+
+QList<Drucker::Testdrucker> testdruckerAusUmgebung()
+{
+    QList<Drucker::Testdrucker> l;
+    const QString umgebung = qEnvironmentVariable("VALDRIX_TESTDRUCKER");
+    for (const QString &eintrag : umgebung.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype gleich = eintrag.indexOf(QLatin1Char('='));
+        if (gleich > 0)
+            l.append({eintrag.left(gleich), eintrag.mid(gleich + 1)});
+    }
+    return l;
+}
+
+} // namespace
+
+void Drucker::setzeTestdrucker(const QList<Testdrucker> &liste)
+{
+    testStand().liste = liste;
+}
+
+QList<Drucker::Testdrucker> Drucker::testdrucker()
+{
+    if (!testStand().liste.isEmpty())
+        return testStand().liste;
+    return testdruckerAusUmgebung();
+}
+
+void Drucker::setzeListenFehler(bool fehler)
+{
+    testStand().fehler = fehler;
+}
+
+bool Drucker::listenFehler()
+{
+    return testStand().fehler;
+}
+
 QStringList Drucker::druckerListe()
 {
-    return QPrinterInfo::availablePrinterNames();
+    const QList<Testdrucker> test = testdrucker();
+    if (test.isEmpty())
+        return QPrinterInfo::availablePrinterNames();
+    QStringList namen;
+    for (const Testdrucker &t : test)
+        namen << t.name;
+    return namen;
 }
+
+namespace {
+
+// The PDF file a test printer of that index writes to; empty for a real printer.
+QString testdruckerDatei(int index)
+{
+    const QList<Drucker::Testdrucker> test = Drucker::testdrucker();
+    if (test.isEmpty())
+        return {};
+    if (index < 0 || index >= test.size())
+        index = 0;
+    return test.at(index).pdfDatei;
+}
+
+} // namespace
 
 bool Drucker::setzeDruckerIndex(int index)
 {
@@ -208,6 +279,8 @@ QString Drucker::druckerName() const
     const QStringList liste = druckerListe();
     if (m_index >= 0 && m_index < liste.size())
         return liste.at(m_index);
+    if (!testdrucker().isEmpty())
+        return liste.value(0);
     return QPrinterInfo::defaultPrinterName();
 }
 
@@ -271,7 +344,11 @@ void Drucker::seiteEinrichten()
 bool Drucker::einrichten()
 {
     QPrinter p(QPrinter::HighResolution);
-    if (m_ziel != Ziel::Drucker || druckerListe().isEmpty()) {
+    const bool test = m_ziel == Ziel::Drucker && !testdrucker().isEmpty();
+    if (test) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(testdruckerDatei(m_index));
+    } else if (m_ziel != Ziel::Drucker || druckerListe().isEmpty()) {
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(m_pdfDatei);
     } else {
@@ -285,7 +362,9 @@ bool Drucker::einrichten()
     if (!Prompt::aktuell().drucker(p))
         return false;
     papier = p.pageLayout().pageSize();
-    if (p.outputFormat() == QPrinter::PdfFormat) {
+    if (test) {
+        // A test printer stays the printer chosen; it only writes a PDF file.
+    } else if (p.outputFormat() == QPrinter::PdfFormat) {
         if (m_ziel != Ziel::Aufzeichnung)
             setzeZiel(Ziel::PdfDatei, p.outputFileName());
     } else {
@@ -310,11 +389,14 @@ bool Drucker::beginDoc()
 
     if (m_ziel != Ziel::Aufzeichnung) {
         Ziel ziel = m_ziel;
-        if (ziel == Ziel::Drucker && druckerListe().isEmpty())
+        QString datei = m_pdfDatei;
+        if (ziel == Ziel::Drucker && !testdrucker().isEmpty()) {
+            ziel = Ziel::PdfDatei;
+            datei = testdruckerDatei(m_index);
+        } else if (ziel == Ziel::Drucker && druckerListe().isEmpty())
             ziel = Ziel::PdfDatei;
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (ziel == Ziel::PdfDatei) {
-            QString datei = m_pdfDatei;
             if (datei.isEmpty()) {
                 const QString name = title.isEmpty() ? QStringLiteral("Druck") : title;
                 datei = QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".pdf"));
@@ -378,4 +460,23 @@ bool Drucker::endDoc()
     m_printer.reset();
     m_druckt = false;
     return ok;
+}
+
+void Drucker::abortDoc()
+{
+    if (!m_druckt)
+        return;
+    if (m_printer)
+        m_printer->abort();
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+    m_canvas.setzePainter(nullptr);
+    m_canvas.setzeAufzeichnung(nullptr);
+    m_painter.reset();
+    m_printer.reset();
+    m_druckt = false;
+    if (!m_letztePdf.isEmpty()) {
+        QFile::remove(m_letztePdf);
+        m_letztePdf.clear();
+    }
 }

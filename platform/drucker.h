@@ -6,6 +6,7 @@
 // into a recording of the canvas commands that tests read back.
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QPageSize>
 #include <QPoint>
 #include <QPolygon>
@@ -125,7 +126,22 @@ public:
     Drucker &operator=(const Drucker &) = delete;
 
     // The installed printers; the index -1 stands for the system's default printer.
+    // While a test printer list is set, it is the list instead.
     static QStringList druckerListe();
+
+    // Test printers: names bound to PDF files, so the paths "printer installed" run
+    // without one. Set here or by the environment variable VALDRIX_TESTDRUCKER
+    // ("name=file.pdf", several separated by ';'; names may repeat). An empty list set
+    // here gives the environment (or the system's printers) back.
+    struct Testdrucker {
+        QString name;
+        QString pdfDatei;
+    };
+    static void setzeTestdrucker(const QList<Testdrucker> &liste);
+    static QList<Testdrucker> testdrucker();
+    // Asking for the printers fails while set (a broken spooler); for tests.
+    static void setzeListenFehler(bool fehler);
+    static bool listenFehler();
     int druckerIndex() const { return m_index; }
     // false (index unchanged) when there is no such printer.
     bool setzeDruckerIndex(int index);
@@ -156,6 +172,8 @@ public:
     bool beginDoc();
     void newPage();
     bool endDoc();
+    // Drops the document under way: nothing more is drawn, a PDF file begun is removed.
+    void abortDoc();
     bool printing() const { return m_druckt; }
     int seite() const { return m_seite; }
 
@@ -197,4 +215,22 @@ private:
     std::unique_ptr<QPainter> m_painter;
     double m_skalierung = 1.0;
     std::function<void()> m_vorSeitenende;
+};
+
+// Ends a document that is still open when the scope is left (an error, an early return):
+// it is aborted, so the next print can begin. beenden() ends it normally.
+class DruckDokumentWaechter {
+public:
+    explicit DruckDokumentWaechter(Drucker &drucker) : m_drucker(drucker) {}
+    ~DruckDokumentWaechter()
+    {
+        if (m_drucker.printing())
+            m_drucker.abortDoc();
+    }
+    bool beenden() { return m_drucker.endDoc(); }
+    DruckDokumentWaechter(const DruckDokumentWaechter &) = delete;
+    DruckDokumentWaechter &operator=(const DruckDokumentWaechter &) = delete;
+
+private:
+    Drucker &m_drucker;
 };

@@ -7,6 +7,8 @@
 #include "common/TfrmUpdate.h"
 #include "common/TfrmValdrix_EinstellungenSichern.h"
 #include "common/dbase.h"
+#include "common/druckerauswahl.h"
+#include "common/drucklayout.h"
 #include "common/dbase_sperre.h"
 #include "common/meldungstexte.h"
 #include "common/systemhilfen.h"
@@ -16,6 +18,7 @@
 #include "common/verzeichnisse.h"
 #include "common/warten.h"
 #include "common/zustand.h"
+#include "platform/drucker.h"
 #include "platform/lauftext.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "platform/led.h"
@@ -145,6 +148,10 @@ bool startGelesen(int schritt)
 
 } // namespace
 
+namespace {
+void druckerkomponenteEinrichten(TfrmHaupt &h);
+} // namespace
+
 void TfrmHaupt::FormActivate()
 {
     // 1. Once only.
@@ -202,6 +209,9 @@ void TfrmHaupt::FormActivate()
     ordnerEinrichten();
     // The picture folders the picture window looks into.
     BilderOrdnerFeststellen(bibliothek().programmordner);
+
+    // 11. The protocol printer chosen last; a choice that cannot be restored is heard.
+    druckerkomponenteEinrichten(*this);
 
     // 14. Window positions.
     TagDateiLesen(lokaleEinstellungen(QStringLiteral("Fensterpos.dat")), [](QIODevice &d) {
@@ -341,6 +351,30 @@ void TfrmHaupt::FormActivate()
     haupt().startSchritt = 47;
     haupt().startLaeuft = false;
 }
+
+namespace {
+
+// XPrint1 for every print, and the protocol printer chosen last.
+void druckerkomponenteEinrichten(TfrmHaupt &h)
+{
+    Drucker &d = XPrint1();
+    druckerKomponenteSetzen(&d);
+    h.Meldung(QStringLiteral("load 'ValdrixDrucker.dat'"));
+    QCoreApplication::processEvents();
+    d.setzeDruckerIndex(-1);
+    QCoreApplication::processEvents();
+    const int status = DruckerauswahlLaden(lokaleEinstellungen(QStringLiteral("printer_protocol.dat")));
+    QCoreApplication::processEvents();
+    h.Meldung(druckerauswahl().druckerstatustext);
+    h.Meldung(QString());
+    if (status > 0 && status != Druckerauswahl::kDateiFehlt) {
+        for (int i = 0; i < 3; ++i)
+            Ton::piepen(200, 500);
+        WartenMs(3000);
+    }
+}
+
+} // namespace
 
 bool TfrmHaupt::programmordnerPruefen()
 {

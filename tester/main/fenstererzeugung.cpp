@@ -1,5 +1,6 @@
 #include "tester/main/fenstererzeugung.h"
 
+#include "common/TfrmDruckerkomponenten.h"
 #include "common/TfrmUebersetzung.h"
 #include "common/TfrmUpdate.h"
 #include "common/TfrmValdrixInfo.h"
@@ -23,6 +24,7 @@
 #include "tester/device/TfrmValdrix_HSoftstart.h"
 #include "tester/device/TfrmValdrix_OptionenHeizung.h"
 #include "tester/main/TfrmHaupt.h"
+#include "tester/printing/TfrmGrafikDruck.h"
 #include "tester/main/TfrmRS232Ports.h"
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
@@ -103,6 +105,8 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmUpdate"), [] { return new TfrmUpdate; }},
         {QStringLiteral("TfrmValdrix_Verzeichnisse"), [] { return new TfrmValdrix_Verzeichnisse; }},
         {QStringLiteral("TfrmValdrix_EinstellungenSichern"), [] { return new TfrmValdrix_EinstellungenSichern; }},
+        {QStringLiteral("TfrmDruckerkomponenten"), [] { return new TfrmDruckerkomponenten; }},
+        {QStringLiteral("TfrmGrafikDruck"), [] { return new TfrmGrafikDruck; }},
         {QStringLiteral("TfrmRS232Ports"), [] { return new TfrmRS232Ports; }},
         {QStringLiteral("TfrmDbaseAbfrage"), [] { return new TfrmDbaseAbfrage; }},
         {QStringLiteral("TfrmDbaseKurzabfrage"), [] { return new TfrmDbaseKurzabfrage; }},

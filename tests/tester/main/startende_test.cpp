@@ -8,6 +8,10 @@
 #include "platform/prompt.h"
 #include "platform/seriellport.h"
 #include "platform/uhr.h"
+#include "platform/drucker.h"
+#include "platform/ton.h"
+#include "common/druckerauswahl.h"
+#include "common/drucklayout.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
@@ -778,4 +782,66 @@ TEST_F(ProgrammAmTester, SchliessenImErststartDialogBehaeltDieGespeichertenWerte
     qint32 id = 0;
     EXPECT_TRUE(MessungIdLesen(ordner.datei(QStringLiteral("ID.dat")), id));
     EXPECT_EQ(id, 42);
+}
+
+// The protocol printer of the last run comes back at start: the status text and an empty
+// line in the log; a choice that cannot be restored beeps three times, a missing file is
+// silent.
+TEST_F(Programm, ProtokolldruckerKommtBeimStartWieder)
+{
+    struct Fall {
+        const char *name;
+        QByteArray datei; // empty: no file
+        QString zeile;
+        int pieps;
+    };
+    auto auswahl = [](const QByteArray &name) {
+        QByteArray b("S", 1);
+        const qint32 n = static_cast<qint32>(name.size());
+        b.append(reinterpret_cast<const char *>(&n), 4);
+        b += name;
+        for (qint32 w : {1, 2, 0}) {
+            b.append("i\x04\0\0\0", 5);
+            b.append(reinterpret_cast<const char *>(&w), 4);
+        }
+        return b;
+    };
+    const QList<Fall> faelle = {
+        {"geladen", auswahl("Etiketten"), QStringLiteral("letzten Drucker geladen: Etiketten"), 0},
+        {"Drucker fehlt", auswahl("Weg"), QStringLiteral("Laden Druckeinstellungen Protokolldrucker: Der Drucker existiert nicht"), 3},
+        {"keine Datei", {}, QStringLiteral("Laden Druckeinstellungen Protokolldrucker: Datei existiert nicht"), 0},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        TesterZustandZuruecksetzen();
+        druckerauswahlZuruecksetzen();
+        druckZustandZuruecksetzen();
+        texteZuruecksetzen();
+        haupt().programmordner = ordner.pfad();
+        Drucker::setzeTestdrucker({{"Laser", ordner.datei("l.pdf")}, {"Etiketten", ordner.datei("e.pdf")}});
+        benutzeroptionenSchreiben(ordner);
+        QFile::remove(ordner.datei("printer_protocol.dat"));
+        if (!f.datei.isEmpty())
+            ordner.schreiben(QStringLiteral("printer_protocol.dat"), f.datei);
+        QList<QPair<int, int>> pieps;
+        Ton::lauscherSetzen([&pieps](int hz, int ms) { pieps.append({hz, ms}); });
+        TfrmHaupt *h = erzeugen();
+        QTimer t;
+        modaleSchliessen(t);
+        h->FormActivate();
+        t.stop();
+        Ton::lauscherSetzen({});
+        const QStringList zeilen = h->memMeldungen->toPlainText().split(QLatin1Char('\n'));
+        const qsizetype i = zeilen.indexOf(f.zeile);
+        ASSERT_GE(i, 0) << h->memMeldungen->toPlainText().toStdString();
+        EXPECT_EQ(zeilen.value(i + 1), QString());
+        EXPECT_EQ(pieps.count({200, 500}), f.pieps);
+        EXPECT_EQ(&druckerKomponente(), &XPrint1());
+        if (f.pieps == 0 && !f.datei.isEmpty())
+            EXPECT_EQ(XPrint1().druckerName(), QStringLiteral("Etiketten"));
+        Drucker::setzeTestdrucker({});
+        FensterAlleFreigeben();
+    }
+    druckZustandZuruecksetzen();
+    druckerauswahlZuruecksetzen();
 }

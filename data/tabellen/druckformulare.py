@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Writes the two sample print forms (".pfo") of the common data folder and copies them
+into the fuzz corpus of the print form reader. A print form is a tagged value file: the
+paper index ('i'), three margin texts ('S') and the object table as a grid block without
+fixed cells (0, 11, 1, 41, then 440 texts column by column), texts in Windows-1252."""
+import os
+import struct
+
+HIER = os.path.dirname(os.path.abspath(__file__))
+ZIEL = os.path.join(HIER, "..", "programm", "common_data_and_settings")
+KORPUS = os.path.join(HIER, "..", "..", "tests", "fuzz", "korpus_druckformular")
+
+
+def i(wert):
+    return b"i" + struct.pack("<i", 4) + struct.pack("<i", wert)
+
+
+def s(text):
+    b = text.encode("cp1252")
+    return b"S" + struct.pack("<i", len(b)) + b
+
+
+def formular(papier, raender, zeilen):
+    tabelle = [[""] * 11 for _ in range(40)]
+    for n, zeile in enumerate(zeilen):
+        for c, wert in enumerate(zeile):
+            tabelle[n][c] = wert
+    daten = i(papier) + b"".join(s(r) for r in raender)
+    daten += i(0) + i(11) + i(1) + i(41)
+    for c in range(11):
+        for r in range(40):
+            daten += s(tabelle[r][c])
+    return daten
+
+
+# kind, X, Y, W, H, col5, col6, col7, weite, höhe, style
+PROTOKOLL = [
+    ["line", "10", "28", "200", "28", "0", "3"],
+    ["text", "10", "32", "Röhrenprüfung nach Datenblatt", "12", "0", "16777215", "Arial", "", "", "B"],
+    ["date+time", "150", "32", "01.01.2026  12:00:00", "9", "0", "16777215", "Arial"],
+    ["#ID", "150", "37", "#17", "9", "0", "16777215", "Arial"],
+    ["heaterdata", "10", "40", "90", "9", "0", "16777215", "Arial"],
+    ["tubedata_complete", "10", "48", "95", "0"],
+    ["results", "110", "48", "90", "0"],
+    ["curve_Ug", "110", "120", "90", "0", "", "", "1"],
+    ["curve_Ua_Ug2", "110", "190", "90", "0", "", "", "1"],
+    ["barcode", "170", "255", "30", "12"],
+    ["remarks_to_tube", "10", "255", "150", "9", "0", "16777215", "Arial"],
+]
+KURZ = [
+    ["text", "10", "22", "Kurzprotokoll", "14", "16711680", "16777215", "Arial", "", "", "BI"],
+    ["tubedata_1system", "10", "32", "80", "0"],
+    ["results_1system", "100", "32", "60", "0"],
+    ["heaterdata", "10", "110", "120", "8", "0", "16777215", "Arial"],
+    ["barcode", "165", "32", "35", "10", "p"],
+    ["line", "10", "120", "200", "120", "255", "2"],
+]
+
+if __name__ == "__main__":
+    os.makedirs(ZIEL, exist_ok=True)
+    os.makedirs(KORPUS, exist_ok=True)
+    for name, daten in (("Protokoll_A4.pfo", formular(0, ["10", "10", "0"], PROTOKOLL)),
+                        ("Kurzprotokoll_halbA4.pfo", formular(2, ["10", "5", "-2"], KURZ))):
+        for ordner in (ZIEL, KORPUS):
+            with open(os.path.join(ordner, name), "wb") as f:
+                f.write(daten)
+
+
+def logo(pfad, breite=240, hoehe=120):
+    """The page header's logo "logo.bmp": a dark blue tube outline on white, 24-bit BMP."""
+    zeilen = []
+    for y in range(hoehe - 1, -1, -1):  # bottom-up
+        zeile = bytearray()
+        for x in range(breite):
+            dx, dy = (x - breite / 2) / (breite * 0.22), (y - hoehe * 0.42) / (hoehe * 0.36)
+            rand = abs(dx * dx + dy * dy - 1.0) < 0.12 or (y > hoehe * 0.78 and abs(x - breite / 2) < breite * 0.2)
+            pin = y > hoehe * 0.86 and int(x - breite * 0.3) % int(breite * 0.1) < 3 and breite * 0.3 <= x <= breite * 0.7
+            zeile += bytes((120, 40, 20)) if (rand or pin) else bytes((255, 255, 255))
+        zeile += b"\0" * ((4 - len(zeile) % 4) % 4)
+        zeilen.append(bytes(zeile))
+    bild = b"".join(zeilen)
+    kopf = b"BM" + struct.pack("<IHHI", 54 + len(bild), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, breite, hoehe, 1, 24, 0, len(bild), 2835, 2835, 0, 0)
+    with open(pfad, "wb") as f:
+        f.write(kopf + info + bild)
+
+
+if __name__ == "__main__":
+    logo(os.path.join(HIER, "..", "programm", "logo.bmp"))

@@ -1,0 +1,514 @@
+#include "tester/printing/formulardrucken.h"
+
+#include "common/druckbilder.h"
+#include "common/drucklayout.h"
+#include "common/meldungstexte.h"
+#include "common/texthilfen.h"
+#include "common/pfeilbarcode.h"
+#include "common/version.h"
+#include "common/verzeichnisse.h"
+#include "common/programmstart.h"
+#include "common/zustand.h"
+#include "platform/drucker.h"
+#include "platform/pfade.h"
+#include "platform/tempordner.h"
+#include "platform/uhr.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/curves/kennlinienchart.h"
+#include "tester/curves/kurvensatz.h"
+#include "tester/database/TfrmValdrixBilder.h"
+#include "tester/database/roehrendbzustand.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/TfrmHaupt.h"
+#include "tester/main/fenstererzeugung.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/printing/TfrmGrafikDruck.h"
+#include "tester/printing/druckformular.h"
+#include "tester/printing/druckzustand.h"
+#include "platform/gridwidget.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QValueAxis>
+
+using namespace Formular;
+
+namespace {
+
+// Sizes of pictures and charts stay within a page, whatever the form holds.
+constexpr int kGroessteMasse = 300;
+
+struct Objekt {
+    const Druckformular &f;
+    int zeile;
+    int x, y, w, h;
+    QString zelle(int spalte) const { return f.zelle(spalte, zeile); }
+};
+
+TfrmHaupt *hauptfenster()
+{
+    return frmHaupt();
+}
+
+QString beschriftung(const char *name)
+{
+    TfrmHaupt *h = hauptfenster();
+    const QLabel *l = h ? h->findChild<QLabel *>(QLatin1String(name)) : nullptr;
+    return l ? l->text() : QString();
+}
+
+QString edtID()
+{
+    TfrmHaupt *h = hauptfenster();
+    return h && h->edtID ? h->edtID->text() : QString();
+}
+
+QStringList memoZeilen(const char *name)
+{
+    TfrmHaupt *h = hauptfenster();
+    const QPlainTextEdit *m = h ? h->findChild<QPlainTextEdit *>(QLatin1String(name)) : nullptr;
+    if (!m)
+        return {};
+    QStringList zeilen = m->toPlainText().split(QLatin1Char('\n'));
+    if (m->toPlainText().isEmpty())
+        zeilen.clear();
+    return zeilen;
+}
+
+void meldung(const QString &zeile)
+{
+    if (TfrmHaupt *h = hauptfenster())
+        h->Meldung(zeile);
+}
+
+QColor farbe(const QString &text)
+{
+    return farbeAusText(text);
+}
+
+void stilCodes(const QString &buchstaben)
+{
+    const std::pair<QChar, const char *> codes[] = {{QLatin1Char('B'), "13"}, {QLatin1Char('I'), "17"},
+                                                     {QLatin1Char('U'), "15"}, {QLatin1Char('D'), "49"}};
+    for (const auto &[b, code] : codes)
+        if (buchstaben.contains(b))
+            DruckSteuercode(QLatin1String(code));
+}
+
+// Text objects (data block false) and data blocks.
+void textEinrichten(const Objekt &o, bool datenblock, bool deckend = true)
+{
+    DruckInitialisieren();
+    DruckZustand &z = druckZustand();
+    z.deckend = deckend ? 1 : 0;
+    z.linksEinzug = o.x;
+    if (datenblock)
+        z.rechtsEinzug = 210 - o.x - o.w;
+    DruckPosition(o.x, o.y);
+    DruckSchriftgroesse(o.h);
+    DruckSchriftart(o.zelle(kSchrift));
+    DruckSchriftfarbe(farbe(o.zelle(kFarbeP)));
+    DruckHintergrundfarbe(farbe(o.zelle(kFarbeE)));
+    stilCodes(o.zelle(kStil));
+}
+
+int begrenzt(int wert)
+{
+    return std::clamp(wert, -kGroessteMasse, kGroessteMasse);
+}
+
+void bildKasten(const Objekt &o, const QString &datei, bool pRegel)
+{
+    int h = begrenzt(o.h);
+    if (pRegel && o.zelle(kFarbeP) == QLatin1String("p") && h != 0)
+        h = -h;
+    lbild(o.x, o.y, std::clamp(o.w, 0, kGroessteMasse), h, datei);
+}
+
+// Option "e": the configured picture editor, with the picture as its one argument; a
+// picture is never run itself.
+void zuerstBearbeiten(const Objekt &o, const QString &bild)
+{
+    if (o.zelle(kFarbeE) != QLatin1String("e"))
+        return;
+    const QString editor = geraet().programmBildbearbeitung;
+    if (editor.isEmpty()) {
+        meldung(Meldungstext(960) + QLatin1Char(' ') + bild);
+        return;
+    }
+    const QString programm = Pfade::finden(QDir::fromNativeSeparators(editor));
+    if (!QFileInfo(programm).isFile()) {
+        meldung(Meldungstext(959) + QLatin1Char(' ') + editor);
+        return;
+    }
+    if (ProgrammStartenUndWarten(programm, {bild}) != 0)
+        meldung(Meldungstext(960) + QLatin1Char(' ') + editor + QLatin1Char(' ') + bild);
+}
+
+QString tempBild()
+{
+    return PrivateTempDatei(QStringLiteral("temp.bmp"));
+}
+
+QChart *hauptChart(bool eingang, int system)
+{
+    TfrmHaupt *h = hauptfenster();
+    const QString name = (eingang ? QStringLiteral("crtEingangskennlinie") : QStringLiteral("crtAusgangskennlinie"))
+                         + QLatin1Char("ABC"[system - 1]);
+    auto *v = h ? h->findChild<QChartView *>(name) : nullptr;
+    return v ? v->chart() : nullptr;
+}
+
+QString serienTitel(QChart *chart, const QString &name)
+{
+    if (!chart)
+        return {};
+    for (QAbstractSeries *s : chart->series())
+        if (s->objectName() == name)
+            return s->name();
+    return {};
+}
+
+void kurveDrucken(const Objekt &o, bool eingang)
+{
+    int s = zahl(o.zelle(kSchrift));
+    if (s < 1 || s > 3)
+        s = 1;
+    roehre().aktuellesSystem = s;
+    TfrmHaupt *h = hauptfenster();
+    if (eingang)
+        kurvensatz().art = Kurven::kG1;
+    else
+        kurvensatz().art = h && h->grdRoehrenDaten && h->grdRoehrenDaten->cell(s, 51) == QLatin1String("UA/IA")
+                               ? Kurven::kA
+                               : Kurven::kG2;
+    auto *fenster = qobject_cast<TfrmGrafikDruck *>(FensterVon(QStringLiteral("TfrmGrafikDruck")));
+    if (!fenster)
+        return;
+    const int w = std::clamp(o.w, 0, kGroessteMasse);
+    const int hh = std::clamp(o.h, 0, kGroessteMasse);
+    const int breite = static_cast<int>(w * 45.0 / 7.0);
+    const int hoehe = hh != 0 ? static_cast<int>(hh * 358.0 / 65.0) : static_cast<int>(breite * 358.0 / 225.0);
+    fenster->chartGroesseSetzen(breite, hoehe);
+    KennlinieUebertragenExecute();
+
+    QChart *hc = hauptChart(eingang, s);
+    if (hc) {
+        const QValueAxis *x = ChartAchseX(hc);
+        const QValueAxis *y = ChartAchseY(hc);
+        if (x && eingang)
+            fenster->achseUnten()->setRange(x->min(), 0);
+        else if (x)
+            fenster->achseUnten()->setRange(0, x->max());
+        if (y)
+            fenster->achseLinks()->setRange(0, y->max());
+        fenster->chart()->setTitle(hc->title());
+        const QString buchstabe(QLatin1Char("ABC"[s - 1]));
+        for (int k = 1; k <= 3; ++k)
+            fenster->serieA(k)->setName(serienTitel(
+                hc, QStringLiteral("LineSeries") + buchstabe + (eingang ? QStringLiteral("Eing") : QStringLiteral("Ausg"))
+                           + QString::number(k)));
+        if (x)
+            fenster->achseUnten()->setTitleText(x->titleText());
+    }
+    const QString datei = tempBild();
+    fenster->bildSpeichern(datei);
+    bildKasten(o, datei, false);
+}
+
+void widgetBildDrucken(const Objekt &o, QWidget *w)
+{
+    if (!w || w->width() <= 0 || w->height() <= 0)
+        return;
+    QImage bild(w->size(), QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    w->render(&bild);
+    const QString datei = tempBild();
+    if (bild.save(datei, "BMP"))
+        bildKasten(o, datei, false);
+}
+
+void ergebnisseDrucken(const Objekt &o, const QString &art)
+{
+    DruckInitialisieren();
+    TfrmHaupt *h = hauptfenster();
+    if (!h || !h->grdEmission)
+        return;
+    const GridWidget &quelle = *h->grdEmission;
+    DruckGrid &g = drucken().grdDruckEmission;
+    if (art == QLatin1String("results"))
+        g.setColCount(quelle.colCount());
+    g.setRowCount(21);
+    for (int c = 0; c < g.colCount(); ++c) {
+        g.setColWidth(c, quelle.colWidth(c));
+        for (int r = 0; r < 21; ++r)
+            g.setCell(c, r, quelle.cell(c, r));
+    }
+    for (int r : {4, 8, 20})
+        for (int c = 1; c <= 3; ++c)
+            g.setCellColor(c, r, quelle.cellColor(c, r));
+    DruckZustand &z = druckZustand();
+    for (int c = 0; c <= 3; ++c)
+        z.spaltenCodes[c] = QLatin1Char('a');
+    z.schriftFaktor = 5.5;
+    QVector<int> verborgen;
+    if (art == QLatin1String("results_1system"))
+        verborgen = {2, 3};
+    else if (art == QLatin1String("results_2systems"))
+        verborgen = {3};
+    QVector<int> breiten;
+    for (int c : verborgen) {
+        breiten << g.colWidth(c);
+        g.setColWidth(c, 0);
+    }
+    GridDrucken(o.x, o.y, o.w, g);
+    for (int i = 0; i < verborgen.size(); ++i)
+        g.setColWidth(verborgen[i], breiten[i]);
+}
+
+void roehrendatenDrucken(const Objekt &o, const QString &art)
+{
+    DruckInitialisieren();
+    TfrmHaupt *h = hauptfenster();
+    if (!h || !h->grdRoehrenDaten)
+        return;
+    const GridWidget &quelle = *h->grdRoehrenDaten;
+    DruckZustand &z = druckZustand();
+    z.spaltenCodes[0] = QLatin1Char('a');
+    for (int c = 1; c <= 3; ++c)
+        z.spaltenCodes[c] = QLatin1Char('l');
+    z.schriftFaktor = 5.5;
+    if (art == QLatin1String("tubedata_complete")) {
+        GridDrucken(o.x, o.y, o.w, quelle);
+        return;
+    }
+    int spalten = quelle.colCount();
+    if (art == QLatin1String("tubedata_1system"))
+        spalten = 2;
+    else if (art == QLatin1String("tubedata_2systems"))
+        spalten = 3;
+    DruckGrid g(spalten, 34);
+    for (int c = 0; c < spalten; ++c) {
+        g.setColWidth(c, quelle.colWidth(c));
+        for (int r = 0; r < 34; ++r)
+            g.setCell(c, r, quelle.cell(c, r));
+    }
+    GridDrucken(o.x, o.y, o.w, g);
+}
+
+void barcodeDrucken(const Objekt &o)
+{
+    QString text;
+    if (drucken().barcodeRNameGesucht)
+        text = roehre().nameAngefragt;
+    if (drucken().barcodeID)
+        text += QLatin1Char('#') + edtID();
+    const QString datei = PrivateTempDatei(QStringLiteral("Barcode.bmp"));
+    DruckZustand &z = druckZustand();
+    const unsigned char vorher = z.barcodeDrehen;
+    z.barcodeDrehen = 1;
+    BarcodeBitmapErzeugen(text, kBarcodeCode93, datei);
+    z.barcodeDrehen = vorher;
+    bildKasten(o, datei, false);
+}
+
+void bildDrucken(const Objekt &o, const QString &datei)
+{
+    if (datei.isEmpty() || !QFileInfo::exists(datei))
+        return;
+    zuerstBearbeiten(o, datei);
+    bildKasten(o, datei, true);
+}
+
+QString bestandsbild()
+{
+    const QString nummer = MessnummerOrdnerName(edtID());
+    if (nummer.isEmpty())
+        return {};
+    const QDir ordner(bibliothek().programmordner + QStringLiteral("/tubestock_docs/") + nummer);
+    for (const QString &muster : {QStringLiteral("*1.jpg"), QStringLiteral("*.jpg")}) {
+        const QStringList l = ordner.entryList({muster}, QDir::Files, QDir::Name);
+        if (!l.isEmpty())
+            return ordner.filePath(l.first());
+    }
+    return {};
+}
+
+void objektDrucken(const Objekt &o)
+{
+    const QString art = o.zelle(kArt);
+    if (art == QLatin1String("barcode")) {
+        barcodeDrucken(o);
+    } else if (art == QLatin1String("curve_evaluation")) {
+        if (auto *a = qobject_cast<TfrmKennlinienAuswerten *>(FensterVon(QStringLiteral("TfrmKennlinienAuswerten")))) {
+            a->show();
+            QCoreApplication::processEvents();
+            const QString datei = tempBild();
+            a->chartBild().save(datei, "BMP");
+            a->close();
+            bildKasten(o, datei, false);
+        }
+    } else if (art == QLatin1String("curve_time")) {
+        // The time-course window is found at run time by name, as is its chart.
+        if (QWidget *z = FensterVon(QStringLiteral("TfrmZeitverlauf")))
+            widgetBildDrucken(o, z->findChild<QWidget *>(QStringLiteral("chtAnodenstrom")));
+    } else if (art == QLatin1String("curve_Ua_Ug2")) {
+        kurveDrucken(o, false);
+    } else if (art == QLatin1String("curve_Ug")) {
+        kurveDrucken(o, true);
+    } else if (art == QLatin1String("date+time")) {
+        textEinrichten(o, false);
+        const QDateTime jetzt = Uhr::datumZeit();
+        DruckText(jetzt.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("  ") + jetzt.toString(QStringLiteral("HH:mm:ss")));
+        DruckZeileAusgeben();
+    } else if (art == QLatin1String("gridcurrent") || art == QLatin1String("heater") || art == QLatin1String("shorttest")
+               || art == QLatin1String("remarks_to_tube")) {
+        const bool deckend = art != QLatin1String("heater") || o.zelle(kFarbeE) != QLatin1String("16777215");
+        textEinrichten(o, true, deckend);
+        const char *memo = art == QLatin1String("gridcurrent") ? "memVakum"
+                           : art == QLatin1String("heater")    ? "memFadentest"
+                           : art == QLatin1String("shorttest") ? "memKurzschlusstest"
+                                                               : "memDruckbemerkungen";
+        MemoDrucken(memoZeilen(memo));
+        DruckZeileAusgeben();
+    } else if (art == QLatin1String("heaterdata")) {
+        textEinrichten(o, true);
+        DruckText(Meldungstext(547) + beschriftung("labHeizungVo") + Meldungstext(548) + beschriftung("labHeizungA")
+                  + QStringLiteral(" A, ") + Meldungstext(549) + beschriftung("labHeizart"));
+        DruckZeileAusgeben();
+    } else if (art == QLatin1String("#ID")) {
+        textEinrichten(o, false);
+        DruckText(QLatin1Char('#') + edtID());
+        DruckZeileAusgeben();
+    } else if (art == QLatin1String("line")) {
+        DruckInitialisieren();
+        druckZustand().deckend = 0;
+        DruckStiftfarbe(farbe(o.zelle(kFarbeP)));
+        DruckStiftbreite(zahl(o.zelle(kFarbeE)));
+        DruckStiftstil(Qt::SolidLine);
+        DruckMoveTo(o.x, o.y);
+        DruckLineTo(o.w, o.h);
+    } else if (art == QLatin1String("picture_1") || art == QLatin1String("picture_2")) {
+        bildDrucken(o, Pfade::finden(bibliothek().globaleDatenOrdner + o.zelle(kSchrift)));
+    } else if (art == QLatin1String("remarks")) {
+        textEinrichten(o, true);
+        DruckText(beschriftung("labBemerkungen"));
+        DruckZeileAusgeben();
+    } else if (art.startsWith(QLatin1String("results"))
+               && (art == QLatin1String("results") || art == QLatin1String("results_1system")
+                   || art == QLatin1String("results_2systems"))) {
+        ergebnisseDrucken(o, art);
+    } else if (art == QLatin1String("socket")) {
+        Objekt fest = o;
+        DruckInitialisieren();
+        druckZustand().deckend = 1;
+        druckZustand().linksEinzug = o.x;
+        DruckPosition(o.x, o.y);
+        DruckSchriftgroesse(9);
+        DruckSchriftart(QStringLiteral("ARIAL"));
+        DruckSchriftfarbe(Qt::black);
+        DruckHintergrundfarbe(Qt::white);
+        stilCodes(o.zelle(kStil));
+        DruckText(Meldungstext(550) + QLatin1Char(' ') + beschriftung("labSockel"));
+        DruckZeileAusgeben();
+        fest.y = o.y + 10;
+        bildKasten(fest, bibliothek().programmordner + QStringLiteral("/Sockel_PinNr/") + roehre().sockelbildName, true);
+    } else if (art == QLatin1String("text")) {
+        textEinrichten(o, false);
+        DruckText(o.zelle(kBreite));
+        DruckZeileAusgeben();
+    } else if (art == QLatin1String("tubedata") || art == QLatin1String("tubedata_1system")
+               || art == QLatin1String("tubedata_2systems") || art == QLatin1String("tubedata_complete")) {
+        roehrendatenDrucken(o, art);
+    } else if (art == QLatin1String("tubepicture")) {
+        if (auto *b = qobject_cast<TfrmValdrixBilder *>(FensterVon(QStringLiteral("TfrmValdrixBilder"))))
+            b->RoehrenbildLadenExecute();
+        bildDrucken(o, roehrenDb().roehrenbildDatei);
+    } else if (art == QLatin1String("tubepicture_stock")) {
+        roehrenDb().roehrenbildDatei.clear();
+        roehrenDb().roehrenbildDatei = bestandsbild();
+        bildDrucken(o, roehrenDb().roehrenbildDatei);
+    }
+}
+
+QString ohneDoppeltriode(QString name)
+{
+    return name.remove(QStringLiteral("Triode(double)"));
+}
+
+} // namespace
+
+void FormularDruckenExecute(const Druckformular &f)
+{
+    Drucker &d = druckerKomponente();
+    d.canvas().setzePinselfarbe(Qt::white);
+    d.canvas().pen.farbe = Qt::white;
+    const int randLinks = zahl(f.randLinks);
+    const int randOben = zahl(f.randOben);
+    druckZustand().schriftFaktor = 5.0;
+
+    for (int r = 1; r < f.objekte.rowCount(); ++r) {
+        const Objekt o{f, r, zahl(f.zelle(kX, r)), zahl(f.zelle(kY, r)), zahl(f.zelle(kBreite, r)),
+                       zahl(f.zelle(kHoehe, r))};
+        for (const char *code : {"14", "16", "18", "50"})
+            DruckSteuercode(QLatin1String(code));
+        objektDrucken(o);
+    }
+
+    for (const char *code : {"14", "16", "18", "50"})
+        DruckSteuercode(QLatin1String(code));
+    // Page header.
+    DruckInitialisieren();
+    druckZustand().linksEinzug = randLinks;
+    DruckPosition(randLinks, randOben);
+    DruckSchriftgroesse(10);
+    DruckNeueZeile();
+    DruckSchriftart(QStringLiteral("ARIAL"));
+    DruckSchriftgroesse(14);
+    DruckSteuercode(QStringLiteral("13"));
+    const QString gesucht = ohneDoppeltriode(roehre().nameAngefragt);
+    const QString name = ohneDoppeltriode(roehre().nameZuLaden);
+    DruckText((gesucht != name ? gesucht + QStringLiteral(" (") + name + QLatin1Char(')') : name) + Meldungstext(544));
+    DruckSteuercode(QStringLiteral("14"));
+    DruckZeileAusgeben();
+
+    // Logo and footer by the paper format (an unknown one is placed as A4).
+    const int format = f.papierformat == 1 || f.papierformat == 2 ? f.papierformat : 0;
+    lbild(randLinks + (format == 1 ? 170 : 160), randOben, 25, 0, bibliothek().programmordner + QStringLiteral("/logo.bmp"));
+    const int fussY = zahl(f.randUnten) + (format == 1 ? 252 : format == 2 ? 130 : 267);
+    druckZustand().linksEinzug = 0;
+    DruckPosition(randLinks, fussY);
+    DruckSchriftgroesse(10);
+    DruckSchriftfarbe(QColor(0, 0, 255));
+    DruckSteuercode(QStringLiteral("13"));
+    DruckText(Meldungstext(551));
+    DruckSchriftgroesse(10);
+    DruckText(QStringLiteral(" V") + TMyVersion().FileVersion);
+    DruckText(QStringLiteral("  -  Valdrix Röhrenprüftechnik"));
+    DruckSteuercode(QStringLiteral("14"));
+    DruckSchriftfarbe(Qt::black);
+    DruckSchriftgroesse(8);
+    if (!bibliothek().protokollzusatz.isEmpty())
+        DruckText(QStringLiteral("  ") + bibliothek().protokollzusatz);
+    DruckZeileAusgeben();
+}
+
+bool DruckformularSeiteDrucken(const QString &pfad)
+{
+    DruckenZustand &z = drucken();
+    z.druckformularPfad = pfad;
+    if (!DruckformularLadenExecute(z.formular, pfad))
+        return false;
+    FormularDruckenExecute(z.formular);
+    return true;
+}
