@@ -41,6 +41,20 @@ QString webcamDat()
     return ordner.isEmpty() ? QString() : QDir(ordner).filePath(kWebcamDatei);
 }
 
+// The choice of one entry from a menu below the button; -1 when none is chosen.
+int auswahlMenue(QPushButton *knopf, const QStringList &eintraege, int gewaehlt)
+{
+    QMenu menue(knopf);
+    for (int i = 0; i < eintraege.size(); ++i) {
+        QAction *a = menue.addAction(eintraege.at(i));
+        a->setCheckable(true);
+        a->setChecked(i == gewaehlt);
+        a->setData(i);
+    }
+    const QAction *a = menue.exec(knopf->mapToGlobal(QPoint(0, knopf->height())));
+    return a ? a->data().toInt() : -1;
+}
+
 QPushButton *knopf(QWidget *eltern, const char *name, const QString &text)
 {
     auto *b = new QPushButton(text, eltern);
@@ -247,33 +261,18 @@ void TfrmVideoCapture::btnVideoquelleClick()
 {
     if (!m_quelle)
         return;
-    QMenu menue(this);
-    const QStringList e = m_quelle->eingaenge();
-    for (int i = 0; i < e.size(); ++i) {
-        QAction *a = menue.addAction(e.at(i));
-        a->setCheckable(true);
-        a->setChecked(i == m_quelle->eingang());
-        a->setData(i);
-    }
-    if (QAction *a = menue.exec(btnVideoquelle->mapToGlobal(QPoint(0, btnVideoquelle->height()))))
-        if (!m_quelle->eingangWaehlen(a->data().toInt()))
-            labStatusBar->setText(kNichtGefunden);
+    const int n = auswahlMenue(btnVideoquelle, m_quelle->eingaenge(), m_quelle->eingang());
+    if (n >= 0 && !m_quelle->eingangWaehlen(n))
+        labStatusBar->setText(kNichtGefunden);
 }
 
 void TfrmVideoCapture::btnVideoformatClick()
 {
     if (!m_quelle)
         return;
-    QMenu menue(this);
-    const QStringList f = m_quelle->formate();
-    for (int i = 0; i < f.size(); ++i) {
-        QAction *a = menue.addAction(f.at(i));
-        a->setCheckable(true);
-        a->setChecked(i == m_quelle->format());
-        a->setData(i);
-    }
-    if (QAction *a = menue.exec(btnVideoformat->mapToGlobal(QPoint(0, btnVideoformat->height()))))
-        m_quelle->formatWaehlen(a->data().toInt());
+    const int n = auswahlMenue(btnVideoformat, m_quelle->formate(), m_quelle->format());
+    if (n >= 0)
+        m_quelle->formatWaehlen(n);
 }
 
 void TfrmVideoCapture::btnZwischenablageClick()
