@@ -7,6 +7,7 @@
 #include "tester/database/TfrmTubestock_Liste.h"
 #include "tester/database/Tfrmtubestock_Maske.h"
 #include "tester/database/TfrmValdrixDBValdrixMaske.h"
+#include "tester/database/TfrmVideoCapture.h"
 #include "tester/database/hersteller.h"
 #include "tester/database/roehrendbzustand.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     Tfrmtubestock_Maske bestandMaske;
     TfrmTubestock_Liste bestandListe;
     TfrmTubestockZusammenstellung zusammenstellung;
+    TfrmVideoCapture webcam;
     HerstellerListeLaden(QCoreApplication::applicationDirPath());
     bestandMaske.TubestockMaskeLaden();
     bestandMaske.RoehrenartLaden(QCoreApplication::applicationDirPath());

@@ -331,3 +331,11 @@ void TfrmTubestock_Liste::TesterModusSetzen()
         b->setVisible(false);
     btnDrucken->setEnabled(false);
 }
+
+void TfrmTubestock_Liste::done(int r)
+{
+    // The webcam window photographs into this list's records: it closes with the list.
+    if (roehrenDb().webcam.schliessen)
+        roehrenDb().webcam.schliessen();
+    TabellenListe::done(r);
+}

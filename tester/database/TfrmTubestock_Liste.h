@@ -49,6 +49,7 @@ protected:
     bool waehlerModus() const override;
     ListenLoeschung satzLoeschen(int treffer, const QString &zeilenBezeichnung) override;
     void nachSeiteFuellen() override;
+    void done(int r) override;
 
 private:
     void markieren(bool ja);

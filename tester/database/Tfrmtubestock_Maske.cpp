@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -315,16 +316,20 @@ Tfrmtubestock_Maske::Tfrmtubestock_Maske(QWidget *parent) : QDialog(parent)
         tmrMeldung->stop();
         lblMeldungValdrixStart->setVisible(false);
     });
-    connect(FileListBoxEx1, &QListWidget::itemClicked, this, [this] { dateiAnzeigen(FileListBoxEx1->ausgewaehlteDatei()); });
-    connect(FileListBoxEx1, &DateiListe::dateiDoppelklick, this,
-            [this] { nochNichtVerfuegbar(QStringLiteral("Tfrmtubestock_Maske::FileListBoxEx1DblClick")); });
-    connect(FileListBoxEx1, &DateiListe::entfGedrueckt, this,
-            [this] { nochNichtVerfuegbar(QStringLiteral("Tfrmtubestock_Maske::FileListBoxEx1KeyDown")); });
-    connect(FileListBoxEx1, &DateiListe::dateienAbgelegt, this,
-            [this] { nochNichtVerfuegbar(QStringLiteral("Tfrmtubestock_Maske::FormDrop")); });
-    connect(btnHinzufuegen, &QPushButton::clicked, this, [this] { nochNichtVerfuegbar(QStringLiteral("TfrmDokumente::actDokHinzufuegenExecute")); });
-    connect(btnTextdokument, &QPushButton::clicked, this, [this] { nochNichtVerfuegbar(QStringLiteral("Tfrmtubestock_Maske::btnTextdokumentClick")); });
-    connect(btnWebcamFoto, &QPushButton::clicked, this, [this] { nochNichtVerfuegbar(QStringLiteral("TfrmWebcam")); });
+    connect(FileListBoxEx1, &QListWidget::itemClicked, this, &Tfrmtubestock_Maske::FileListBoxEx1Click);
+    connect(FileListBoxEx1, &DateiListe::dateiDoppelklick, this, &Tfrmtubestock_Maske::FileListBoxEx1DblClick);
+    connect(FileListBoxEx1, &DateiListe::entfGedrueckt, this, &Tfrmtubestock_Maske::FileListBoxEx1KeyDown);
+    connect(FileListBoxEx1, &DateiListe::dateienAbgelegt, this, &Tfrmtubestock_Maske::FormDrop);
+    connect(btnHinzufuegen, &QPushButton::clicked, this, &Tfrmtubestock_Maske::btnHinzufuegenClick);
+    connect(btnTextdokument, &QPushButton::clicked, this, &Tfrmtubestock_Maske::btnTextdokumentClick);
+    connect(btnWebcamFoto, &QPushButton::clicked, this, &Tfrmtubestock_Maske::btnWebcamFotoClick);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (s == Qt::ApplicationActive)
+            ApplicationEvents1Activate();
+    });
+    // The window sees keys before its controls (the Ctrl-held flag) and takes dropped files.
+    qApp->installEventFilter(this);
+    setAcceptDrops(true);
     connect(btnEtikettEinstellungen, &QPushButton::clicked, this, [this] { nochNichtVerfuegbar(QStringLiteral("TfrmDBEtikettDrucken")); });
     connect(btnEtikettDrucken, &QPushButton::clicked, this, [this] { nochNichtVerfuegbar(QStringLiteral("TfrmDBEtikettDrucken")); });
     edttubestock_Manufactur->installEventFilter(this);
@@ -361,6 +366,14 @@ Tfrmtubestock_Maske::~Tfrmtubestock_Maske()
 
 bool Tfrmtubestock_Maske::eventFilter(QObject *o, QEvent *e)
 {
+    if (strgTaste(o, e))
+        return false;
+    if (o == edtPfadDateianlagen && e->type() == QEvent::MouseButtonRelease)
+        edtPfadDateianlagenClick();
+    if (o == edtPfadDateianlagen && e->type() == QEvent::MouseButtonDblClick) {
+        edtPfadDateianlagenDblClick();
+        return true;
+    }
     if (o == edttubestock_Manufactur && e->type() == QEvent::MouseButtonDblClick) {
         edttubestock_ManufacturDblClick();
         return true;
@@ -470,8 +483,10 @@ void Tfrmtubestock_Maske::FormActivate()
     } else {
         satzZeigenUndSperren();
     }
-    if (property("tag").toInt() > 0)
-        nochNichtVerfuegbar(QStringLiteral("TfrmWebcam"));
+    if (property("tag").toInt() > 0) {
+        QCoreApplication::processEvents();
+        btnWebcamFotoClick();
+    }
     emit aktiviert();
 }
 
@@ -782,17 +797,20 @@ void Tfrmtubestock_Maske::BildAnzeigen()
 {
     imgBild->clear();
     labBildname->clear();
-    if (!QFileInfo(roehrenDb().dateianlagenpfad).isDir() || !FileListBoxEx1->isEnabled())
-        return;
-    for (int i = 0; i < FileListBoxEx1->count(); ++i) {
-        const QString name = FileListBoxEx1->item(i)->text();
-        if (name.endsWith(QLatin1String(".jpg")) || name.endsWith(QLatin1String(".bmp"))) {
-            FileListBoxEx1->setCurrentRow(i);
-            PageControl1->setCurrentIndex(0);
-            dateiAnzeigen(FileListBoxEx1->ausgewaehlteDatei());
-            return;
+    if (QFileInfo(roehrenDb().dateianlagenpfad).isDir() && FileListBoxEx1->isEnabled()) {
+        for (int i = 0; i < FileListBoxEx1->count(); ++i) {
+            const QString name = FileListBoxEx1->item(i)->text();
+            if (name.endsWith(QLatin1String(".jpg")) || name.endsWith(QLatin1String(".bmp"))) {
+                FileListBoxEx1->setCurrentRow(i);
+                PageControl1->setCurrentIndex(0);
+                dateiAnzeigen(FileListBoxEx1->ausgewaehlteDatei());
+                return;
+            }
         }
     }
+    // No photo of its own: the picture of the tube type.
+    RoehrenbildLaden();
+    PageControl1->setCurrentIndex(0);
 }
 
 void Tfrmtubestock_Maske::nochNichtVerfuegbar(const QString &was)

@@ -56,6 +56,21 @@ public:
     // The tester program's start-up: only "speichern" of the navigation, no label group.
     void TesterModusSetzen();
 
+    // Attachments (Tfrmtubestock_Maske_anlagen.cpp).
+    void FileListBoxEx1Click();
+    void FileListBoxEx1DblClick();
+    void FileListBoxEx1KeyDown();
+    void FormDrop(const QStringList &dateien);
+    void btnHinzufuegenClick();
+    void btnTextdokumentClick();
+    void btnWebcamFotoClick();
+    void edtPfadDateianlagenClick();
+    void edtPfadDateianlagenDblClick();
+    void ApplicationEvents1Activate();
+    void RoehrenbildLaden();
+    // Shows the text in the message label, hidden again by tmrMeldung.
+    void meldungZeigen(const QString &text);
+
     QLineEdit *edttubestock_Id;
     QLineEdit *edttubestock_Designatio;
     QLineEdit *edttubestock_quantities;
@@ -114,6 +129,9 @@ protected:
     void done(int r) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
 
 private:
     void eingabeGrenzenSetzen();
@@ -122,6 +140,10 @@ private:
     void dateiAnzeigen(const QString &datei);
     void BildAnzeigen();
     void nochNichtVerfuegbar(const QString &was);
+    // The attachment folder of the ID edit's record, entered as Dateianlagenpfad and shown.
+    QString anlagenpfadAusId();
+    // Ctrl held, from a key event of this window.
+    bool strgTaste(QObject *o, QEvent *e);
 
     bool m_aktiviert = false;
     bool m_schliessen = false; // FormClose ran for this closing

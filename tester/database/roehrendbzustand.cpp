@@ -17,6 +17,7 @@ void roehrenDbZuruecksetzen()
     auto herstellerFenster = std::move(z.herstellerFenster);
     auto roehrenEditorFenster = std::move(z.roehrenEditorFenster);
     StringGrid *herstellerGrid = z.herstellerGrid;
+    WebcamAnbindung webcam = std::move(z.webcam);
     IndexDruckGrid *indexDruckGrid = z.indexDruckGrid;
     z = RoehrenDbZustand();
     z.roehrenEditorFenster = std::move(roehrenEditorFenster);
@@ -25,6 +26,7 @@ void roehrenDbZuruecksetzen()
     z.kyrillischEintragen = std::move(kyrillischEintragen);
     z.herstellerFenster = std::move(herstellerFenster);
     z.herstellerGrid = herstellerGrid;
+    z.webcam = std::move(webcam);
 }
 
 void AbfrageTexteUebernehmen()

@@ -7,6 +7,7 @@
 // dBASE engine (dbase(), common/dbase.h).
 #include "common/roehrendatensatz.h"
 #include "tester/database/tubestocksatz.h"
+#include "tester/database/anlagen.h"
 
 #include <QString>
 
@@ -73,6 +74,9 @@ struct RoehrenDbZustand {
 
     // Stock record, stock editor and stock list (tubestock.h, listendefinition.h).
     TubestockZustand tubestock;
+    // Attachments of the stock editor and the webcam window that photographs into them.
+    AnlagenZustand anlagen;
+    WebcamAnbindung webcam;
 
     // Answers of the small windows: the overwrite prompt (0 overwrite, 1 next free ID, 2 do
     // not save, 3 stop the batch) and the stock ID search (-1: none given).

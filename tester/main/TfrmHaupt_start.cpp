@@ -479,6 +479,9 @@ void TfrmHaupt::FormClose()
     // 5. From now on bytes of the tester change nothing.
     verbindung().empfangsSperreEnde = true;
     WartenMs(400);
+    // 6. The webcam window.
+    if (roehrenDb().webcam.schliessen)
+        roehrenDb().webcam.schliessen();
     // 7. Close the port when the start-up opened it.
     if (schnittstelle().portSchritt == 1) {
         Meldung(QStringLiteral("close COM port"));

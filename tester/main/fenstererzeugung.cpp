@@ -65,6 +65,7 @@
 #include "tester/database/TfrmTubestockZusammenstellung.h"
 #include "tester/database/TfrmTubestock_Liste.h"
 #include "tester/database/Tfrmtubestock_Maske.h"
+#include "tester/database/TfrmVideoCapture.h"
 #include "tester/database/TfrmValdrix_FrageUeberschreiben.h"
 
 #include <QHash>
@@ -122,6 +123,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmTubestockZusammenstellung"), [] { return new TfrmTubestockZusammenstellung; }},
         {QStringLiteral("Tfrmtubestock_Maske"), [] { return new Tfrmtubestock_Maske; }},
         {QStringLiteral("TfrmTubestock_Liste"), [] { return new TfrmTubestock_Liste; }},
+        {QStringLiteral("TfrmVideoCapture"), [] { return new TfrmVideoCapture; }},
         {QStringLiteral("TfrmValdrixTimeOutDialog"), [] { return new TfrmValdrixTimeOutDialog; }},
         {QStringLiteral("TfrmValdrix_HSoftstart"), [] { return new TfrmValdrix_HSoftstart; }},
         {QStringLiteral("TfrmValdrixErweiterteAnzeige"), [] { return new TfrmValdrixErweiterteAnzeige; }},

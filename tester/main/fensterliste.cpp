@@ -1,5 +1,7 @@
 #include "tester/main/fensterliste.h"
 
+#include "common/uebergabe.h"
+
 #include <QHash>
 
 bool SplashUnterdrueckt(const QStringList &kommandozeile)
@@ -9,7 +11,7 @@ bool SplashUnterdrueckt(const QStringList &kommandozeile)
 
 QString AnwendungstitelStart()
 {
-    return QStringLiteral("Valdrix - professional tube testing system");
+    return TesterInstanzName();
 }
 
 const QStringList &FensterReihenfolge()

@@ -69,20 +69,6 @@ bool FensterpositionenSpeichern(const QString &datei, const QVector<FensterPosit
     });
 }
 
-QString LetzteRoehreLesen(const QString &datei)
-{
-    QString name;
-    TagDateiLesen(datei, [&](QIODevice &d) { name = TextLaden(d); });
-    if (name.isEmpty() || name.size() > 25)
-        name = QStringLiteral("EF80");
-    return name;
-}
-
-bool LetzteRoehreSpeichern(const QString &datei, const QString &name)
-{
-    return TagDateiSchreiben(datei, [&](QIODevice &d) { TextSpeichern(name, d); });
-}
-
 bool MessungIdLesen(const QString &datei, qint32 &id)
 {
     return TagDateiLesen(datei, [&](QIODevice &d) { id = IntLaden(d); });
@@ -121,26 +107,6 @@ StartDatei StartDateiArt(const QString &argument)
     if (klein.contains(QLatin1String("valdrix.csv")))
         return StartDatei::Kurven;
     return StartDatei::Keine;
-}
-
-bool UebergabeLesen(const QString &datei, Uebergabe &u)
-{
-    return TagDateiLesen(datei, [&](QIODevice &d) {
-        u.art = TextLaden(d);
-        u.pfad = TextLaden(d);
-        u.bezeichnung = TextLaden(d);
-        u.importFlag = IntLaden(d);
-    });
-}
-
-bool UebergabeSchreiben(const QString &datei, const Uebergabe &u)
-{
-    return TagDateiSchreiben(datei, [&](QIODevice &d) {
-        TextSpeichern(u.art, d);
-        TextSpeichern(u.pfad, d);
-        TextSpeichern(u.bezeichnung, d);
-        IntSpeichern(u.importFlag, d);
-    });
 }
 
 void StartOrdnerEinrichten(const QString &programmordner)

@@ -1,6 +1,8 @@
 #pragma once
 // The files the tester program reads at start and writes at its end, the command-line
 // file to open and the hand-over file of the stock editor: plain logic, no windows.
+#include "common/uebergabe.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -27,10 +29,6 @@ QPoint FensterpositionBegrenzen(const FensterPosition &p, const QRect &desktop, 
 // Writes the positions (top, then left, for each window in the list's order).
 bool FensterpositionenSpeichern(const QString &datei, const QVector<FensterPosition> &positionen);
 
-// "LetzteRoehre.dat": the name to load; "EF80" when the file is missing, unreadable,
-// empty or holds a name of more than 25 characters.
-QString LetzteRoehreLesen(const QString &datei);
-bool LetzteRoehreSpeichern(const QString &datei, const QString &name);
 // "ID.dat": the measurement ID; false (id unchanged) when the file does not open.
 bool MessungIdLesen(const QString &datei, qint32 &id);
 bool MessungIdSpeichern(const QString &datei, qint32 id);
@@ -45,16 +43,6 @@ enum class StartDatei { Keine, Messdaten, Kurven };
 // ".rmd" (any case) opens a measured-data file; a name containing "valdrix.csv" (any
 // case) a curve file; anything else nothing.
 StartDatei StartDateiArt(const QString &argument);
-
-// The exchange file "uebergabe.dat" of the tester hand-over.
-struct Uebergabe {
-    QString art;          // "rmd" or "Valdrix.csv" (compared exactly)
-    QString pfad;
-    QString bezeichnung;  // the tube name belonging to the file
-    qint32 importFlag = 0;
-};
-bool UebergabeLesen(const QString &datei, Uebergabe &u);
-bool UebergabeSchreiben(const QString &datei, const Uebergabe &u);
 
 // Start-up, folders: the start values of the configured folders, the socket-pin folder
 // and the database folder, then the folder settings file, a copy of the resulting common

@@ -2,8 +2,9 @@
 // integers, doubles, texts and a grid with a bound, until the data is used up; then to the
 // readers of the range settings, the calibration data, the options, options 2, the
 // thresholds, the autostart file, the batch job and the regulation, delay and
-// protective-limit files, each from the start.
+// protective-limit files and the exchange file of the tester hand-over, each from the start.
 #include "common/tagdatei.h"
+#include "common/uebergabe.h"
 #include "common/zustand.h"
 #include "platform/stringgrid.h"
 #include "tester/device/bereichseinstellungen.h"
@@ -42,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         GridLaden(grid, datei, 64);
         IntLaden(datei);
     }
+    datei.seek(0);
+    Uebergabe uebergabe;
+    UebergabeLesen(datei, uebergabe);
     for (void (*leser)(QIODevice &) : {BereichseinstellungenLesen, KalibrierdatenLesen, OptionenLesen, Optionen2Lesen}) {
         datei.seek(0);
         leser(datei);
