@@ -23,7 +23,7 @@ cmake -S "$ROOT" -B "$FBUILD" -G Ninja -DVALDRIX_TESTS=OFF -DVALDRIX_FUZZ=ON \
 ZIELE=("einstellungen:korpus" "sprachdatei:korpus_sprachdatei" "dbase:korpus_dbase" "empfang:korpus_empfang"
   "abfrage:korpus_abfrage" "setupopt:korpus_setupopt" "zipname:korpus_zipname" "gridcsv:korpus_gridcsv"
   "messdaten:korpus_messdaten" "kurvencsv:korpus_kurvencsv" "laufdatei:korpus_laufdatei"
-  "bestand:korpus_bestand" "regeneriertabelle:korpus_regeneriertabelle")
+  "bestand:korpus_bestand" "regeneriertabelle:korpus_regeneriertabelle" "ctp:korpus_ctp")
 TEIL="$SEKUNDEN"
 cmake --build "$FBUILD" -j "$(nproc)" $(for z in "${ZIELE[@]}"; do echo --target "fuzz_${z%%:*}"; done) >>"$LOG" 2>&1 \
   || { tail -50 "$LOG"; exit 1; }
