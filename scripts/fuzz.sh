@@ -2,7 +2,7 @@
 # Builds the fuzz targets of the file readers (settings files, language files, tables, grid CSV lists, saved
 # queries and quick search lists, the tester's byte stream, curve CSV files and value tables,
 # the identification run files, the stock list definition, type list and remarks (RTF),
-# the regeneration table, the installer's option file and
+# the regeneration table, the curve tracer's parameter files, the installer's option file and
 # appended archive) with clang
 # (address and undefined-behaviour sanitizers) and runs each for the given seconds
 # (default 30; 0 skips) from the committed corpora.

@@ -436,6 +436,14 @@ void TfrmKennlinienAuswerten::FormActivate()
     modell.referenzHoehe = p.height();
     modell.referenzBreite = p.width();
     modell.messdatenLaden = 0;
+    // The curve tracer's texts in the chosen language.
+    const QList<QRadioButton *> strom = RadioGroup1->findChildren<QRadioButton *>();
+    for (int i = 0; i < 2 && i < strom.size(); ++i)
+        strom[i]->setText(Meldungstext(815 + i));
+    const std::pair<const char *, int> beschriftung[] = {{"labUg1Bis", 818}, {"labUaAb", 941}, {"labUg2Ab", 942}};
+    for (const auto &[name, text] : beschriftung)
+        if (auto *l = findChild<QLabel *>(QString::fromLatin1(name)))
+            l->setText(Meldungstext(text));
     grdTabelleKennlinien->setToolTip(
         QStringLiteral("linke Maustaste auf S1-S3 fügt Kennlinie zu Grafik hinzu, rechte Maustaste löscht letzte Kennlinie"));
     crtKennlinie->setToolTip(QStringLiteral("Maustaste auf Kennlinie öffnet Kontext-Menü"));

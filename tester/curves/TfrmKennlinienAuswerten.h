@@ -350,6 +350,8 @@ private:
 
 // The evaluation window; nullptr while it is not built into the window table.
 TfrmKennlinienAuswerten *Auswertefenster();
+// The program folder as the current folder again (after a file dialog or search).
+void programmordnerZurueck();
 // True (and a log line naming the action) while a curve recording runs: user actions that
 // drive the curve picker or load or clear curves wait for its end.
 bool KennlinienlaufSperrt(const QString &aktion);

@@ -267,22 +267,21 @@ void TfrmKennlinienAuswerten::tracerAufbauen(QWidget *ct)
     kante(grpUg2, edtUg2Ab, "labUg2Ab", QStringLiteral("ab[V]"));
 
     auto *zeile = new QHBoxLayout;
-    zeile->addWidget(new QLabel(QStringLiteral("Anzahl Kurven/Steps:"), innen));
-    edtAnzahlKurven = benannt(new QLineEdit(QStringLiteral("5"), innen), "edtAnzahlKurven");
-    edtAnzahlKurven->setMaximumWidth(40);
-    UpDown1Kurven = benannt(new QSpinBox(innen), "UpDown1Kurven");
-    UpDown1Kurven->setRange(1, 20);
-    UpDown1Kurven->setValue(5);
-    zeile->addWidget(edtAnzahlKurven);
-    zeile->addWidget(UpDown1Kurven);
-    zeile->addWidget(new QLabel(QStringLiteral("Verzögerung [s]:"), innen));
-    edtVerzoegerung = benannt(new QLineEdit(QStringLiteral("2"), innen), "edtVerzoegerung");
-    edtVerzoegerung->setMaximumWidth(40);
-    UpDown1 = benannt(new QSpinBox(innen), "UpDown1");
-    UpDown1->setRange(1, 15);
-    UpDown1->setValue(2);
-    zeile->addWidget(edtVerzoegerung);
-    zeile->addWidget(UpDown1);
+    // A whole-number edit with its up-down control.
+    const auto zahlMitAufAb = [&](const QString &titel, const char *editName, const char *aufAbName, int bis,
+                                  int start, QLineEdit *&edit, QSpinBox *&aufAb) {
+        zeile->addWidget(new QLabel(titel, innen));
+        edit = benannt(new QLineEdit(QString::number(start), innen), editName);
+        edit->setMaximumWidth(40);
+        aufAb = benannt(new QSpinBox(innen), aufAbName);
+        aufAb->setRange(1, bis);
+        aufAb->setValue(start);
+        zeile->addWidget(edit);
+        zeile->addWidget(aufAb);
+    };
+    zahlMitAufAb(QStringLiteral("Anzahl Kurven/Steps:"), "edtAnzahlKurven", "UpDown1Kurven", 20, 5, edtAnzahlKurven,
+                 UpDown1Kurven);
+    zahlMitAufAb(QStringLiteral("Verzögerung [s]:"), "edtVerzoegerung", "UpDown1", 15, 2, edtVerzoegerung, UpDown1);
     zeile->addStretch(1);
     l->addLayout(zeile);
     RadioGroup1 = radioGruppe(innen, "RadioGroup1", QStringLiteral("welcher Strom ? "),
@@ -758,11 +757,6 @@ bool TfrmKennlinienAuswerten::CurveTraceParameterLadenExecute()
 
 namespace {
 const QString kCtpFilter = QStringLiteral("curve trace parameter  .ctp (*.ctp)");
-void programmordnerZurueck()
-{
-    if (!bibliothek().programmordner.isEmpty())
-        QDir::setCurrent(bibliothek().programmordner);
-}
 } // namespace
 
 void TfrmKennlinienAuswerten::btnSpeichereParameterClick()

@@ -600,3 +600,68 @@ TEST_F(TracerFenster, RoehrenladerLaedtDieParameterdatei)
     EXPECT_FALSE(log().contains(QStringLiteral("geladen")));
     EXPECT_EQ(a->grdUg1->cell(0, 1), QStringLiteral("-2"));
 }
+
+TEST_F(TracerFenster, IaUndIg2InZehnSchritten)
+{
+    familie();
+    TfrmKennlinienAuswerten::gruppenIndexSetzen(a->RadioGroup1, 1);
+    a->edtAnzahlKurven->setText(QStringLiteral("15"));
+    QTest::keyClick(a->edtAnzahlKurven, Qt::Key_Return);
+    ASSERT_EQ(a->edtAnzahlKurven->text(), QStringLiteral("10"));
+    ASSERT_EQ(a->grdUa->colCount(), 10);
+    a->edtUaSch->setText(QStringLiteral("20"));
+    a->btnUa->click();
+    starten();
+    for (int k = 1; k <= 10; ++k) {
+        const QString ua = QStringLiteral("Ua=%1,0").arg(80 + 20 * k);
+        const AuswerteSerie *ia = a->modell.serie(k), *ig2 = a->modell.serie(k + 10);
+        EXPECT_EQ(ia->titel, QStringLiteral("Ia:") + ua);
+        EXPECT_EQ(ig2->titel, QStringLiteral("Ig2:") + ua);
+        ASSERT_GE(ig2->punkte.size(), 10) << k;
+        for (const QPointF &p : ig2->punkte) {
+            const double soll = ef80(80.0 + 20 * k, 170.0, p.x()).second;
+            EXPECT_NEAR(p.y(), soll, std::fabs(ef80(80.0 + 20 * k, 170.0, p.x() + 0.025).second - soll) + 0.03) << k;
+        }
+    }
+    EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
+}
+
+TEST_F(TracerFenster, BremsgitterUndVertauschteGitterGebenEigeneScharen)
+{
+    // One curve each: Ug1 swept from -10 V at Ua = Ug2 = 170 V. With "Pentode -G3" the
+    // suppressor sits on the G3 card at -10 V; with "G1<->G3" as well the G1 card drives the
+    // suppressor and the G3 card (at -2 V) the control grid.
+    struct Fall {
+        bool tausch;
+        const char *ueberschrift;
+        std::function<std::pair<double, double>(double)> gesetz;
+    };
+    const QList<Fall> faelle = {
+        {false, " f(Ug1)", [](double x) { return ef80(170.0, 170.0, x, -10.0); }},
+        {true, " f(Ug3)", [](double x) { return ef80(170.0, 170.0, -2.0, x); }},
+    };
+    for (const Fall &f : faelle) {
+        a->CurveTraceParameterZuruecksetzenExecute();
+        a->rbnUaKonst->setChecked(true);
+        a->edtAnzahlKurven->setText(QStringLiteral("1"));
+        a->actMaxKurvenExecute();
+        a->chkPentodeMinus->setChecked(true);
+        a->chkSwapG1G3->setChecked(f.tausch);
+        a->grdUg1->setCell(0, 1, QStringLiteral("-10"));
+        a->grdUg3->setCell(0, 1, f.tausch ? QStringLiteral("-2") : QStringLiteral("-10"));
+        starten();
+        const AuswerteSerie *s = a->modell.serie(1);
+        EXPECT_EQ(s->titel, QStringLiteral("Ia:")) << f.ueberschrift;
+        EXPECT_TRUE(a->edtUeberschrift->text().endsWith(QLatin1String(f.ueberschrift))) << qPrintable(a->edtUeberschrift->text());
+        ASSERT_GE(s->punkte.size(), 10) << f.ueberschrift << qPrintable(log().right(2000));
+        bool anders = false;
+        for (const QPointF &p : s->punkte) {
+            const double soll = f.gesetz(p.x()).first;
+            const double spanne = std::fabs(f.gesetz(p.x() + 0.025).first - soll) + 255.75 / 4095.0 + 0.01;
+            EXPECT_NEAR(p.y(), soll, spanne) << f.ueberschrift << " at " << p.x();
+            anders = anders || std::fabs(p.y() - ef80(170.0, 170.0, p.x()).first) > 0.5;
+        }
+        EXPECT_TRUE(anders) << f.ueberschrift << ": the same family as without the suppressor";
+        EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
+    }
+}
