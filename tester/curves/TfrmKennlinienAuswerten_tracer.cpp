@@ -139,7 +139,17 @@ QGroupBox *TfrmKennlinienAuswerten::gruppe(int e) const
 
 void TfrmKennlinienAuswerten::spaltenSetzen(GridWidget *g, int n)
 {
+    // The cells of columns a smaller count hides come back when the count grows again.
+    QStringList gemerkt = g->property("zellen").toStringList();
+    const int alt = g->colCount();
+    while (gemerkt.size() < alt)
+        gemerkt.append(QString());
+    for (int c = 0; c < alt; ++c)
+        gemerkt[c] = g->cell(c, 1);
     g->setColCount(n);
+    for (int c = alt; c < n; ++c)
+        g->setCell(c, 1, gemerkt.value(c));
+    g->setProperty("zellen", gemerkt);
     // The fixed heading row numbers the steps.
     for (int c = 0; c < n; ++c)
         g->setCell(c, 0, c == 0 ? QStringLiteral("    1") : c < 9 ? QStringLiteral("  ") + QString::number(c + 1)
@@ -627,6 +637,7 @@ void TfrmKennlinienAuswerten::CurveTraceParameterZuruecksetzenExecute()
     const int spalten[kElektroden] = {1, 5, 1, 1, 1};
     for (int e = 0; e < kElektroden; ++e) {
         schrittEdit(e)->setText(QStringLiteral("0"));
+        sweepGrid(e)->setProperty("zellen", QStringList());
         spaltenSetzen(sweepGrid(e), spalten[e]);
         for (int c = 0; c < spalten[e]; ++c)
             sweepGrid(e)->setCell(c, 1, QString());
@@ -702,6 +713,7 @@ void TfrmKennlinienAuswerten::ctpAnwenden(const CtpParameter &p)
             continue;
         GridWidget *g = sweepGrid(e);
         // Exactly the stored column count; the grid record may only add columns.
+        g->setProperty("zellen", QStringList());
         spaltenSetzen(g, el.spalten);
         if (el.werte.size() > el.spalten)
             spaltenSetzen(g, static_cast<int>(el.werte.size()));

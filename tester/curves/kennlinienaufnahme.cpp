@@ -8,7 +8,6 @@
 #include "tester/curves/kennlinienumgebung.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/anbindung.h"
 #include "tester/main/regelung.h"
 #include "tester/main/roehrendaten.h"
 #include "tester/main/schaltzustand.h"

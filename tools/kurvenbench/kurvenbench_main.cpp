@@ -14,6 +14,7 @@
 #include "common/verzeichnisse.h"
 #include "common/zustand.h"
 #include "platform/gridwidget.h"
+#include "platform/prompt.h"
 #include "platform/seriellport.h"
 #include "platform/uhr.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
@@ -85,6 +86,9 @@ void tracerEinstellen(TfrmKennlinienAuswerten *a)
     TfrmKennlinienAuswerten::gruppenIndexSetzen(a->RadioGroup1, 0);
     a->edtAnzahlKurven->setText(QStringLiteral("20"));
     a->actMaxKurvenExecute();
+    // A triode: no G2 and G3 values in its data; the tracer wants every cell filled.
+    a->grdUg2->setCell(0, 1, QStringLiteral("0"));
+    a->grdUg3->setCell(0, 1, QStringLiteral("0"));
     a->grdUg1->setCell(0, 1, QStringLiteral("-4"));
     a->edtUg1Bis->setText(QStringLiteral("0"));
     a->grdUa->setCell(0, 1, QStringLiteral("50"));
@@ -132,6 +136,10 @@ double aufnehmen(TfrmHaupt *h, TfrmKennlinienAuswerten *tracer = nullptr)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // A message box would wait for ever without an operator: each is answered at once and
+    // printed.
+    Prompt::SkriptPrompter prompter;
+    Prompt::Installiert installiert(prompter);
     const int laeufe = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     QTemporaryDir ordner;
     const QDir quelle(QStringLiteral(KURVENBENCH_DATEN));
@@ -225,6 +233,8 @@ int main(int argc, char **argv)
     std::printf("tracer program time per point: %.3f ms (best of %d runs, %.0f ms each)\n", tracerProgramm, laeufe,
                 tracerBesteMs);
     std::printf("tracer ratio program/line:     %.3f (target <= 1)\n", tracerProgramm / tracerLinie);
+    for (const QString &m : prompter.meldungen())
+        std::printf("message box: %s\n", qPrintable(m));
     FensterAlleFreigeben();
     return 0;
 }

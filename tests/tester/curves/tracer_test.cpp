@@ -310,6 +310,13 @@ TEST_F(TracerFenster, SpalteNullUndBeschriftungenDerEF80)
     a->btnUg1->click();
     EXPECT_EQ(QStringList({a->grdUg1->cell(1, 1), a->grdUg1->cell(2, 1), a->grdUg1->cell(3, 1), a->grdUg1->cell(4, 1)}),
               QStringList({"-22", "-24", "-26", "-28"}));
+    // A smaller count hides the later steps; they come back with a larger one.
+    a->edtAnzahlKurven->setText(QStringLiteral("2"));
+    QTest::keyClick(a->edtAnzahlKurven, Qt::Key_Return);
+    EXPECT_EQ(a->grdUg1->colCount(), 2);
+    a->edtAnzahlKurven->setText(QStringLiteral("5"));
+    QTest::keyClick(a->edtAnzahlKurven, Qt::Key_Return);
+    EXPECT_EQ(a->grdUg1->cell(4, 1), QStringLiteral("-28"));
     // "Ia + Ig2" holds the count to 10 and the step grids follow.
     {
         TfrmKennlinienAuswerten::gruppenIndexSetzen(a->RadioGroup1, 1);
