@@ -21,6 +21,7 @@
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/instrumente.h"
+#include "tester/main/roehrenlogik.h"
 #include "tester/main/ueberwachung.h"
 #include "tester/main/verbindung.h"
 
@@ -64,7 +65,7 @@ TfrmKennlinienAuswerten *Auswertefenster()
 
 bool KennlinienlaufSperrt(const QString &aktion)
 {
-    if (!ueberwachung().kennlinieLaeuft)
+    if (!ueberwachung().kennlinieLaeuft && !kurvensatz().tracer.laeuft)
         return false;
     if (TfrmHaupt *h = frmHaupt())
         h->Meldung(QStringLiteral("'") + aktion
@@ -121,6 +122,11 @@ TfrmKennlinienAuswerten::TfrmKennlinienAuswerten(QWidget *parent) : QDialog(pare
     setModal(false);
     aufbauen();
     FormCreate();
+    // The tube loader loads the tracer's parameter file of a tube, or resets the tab.
+    if (TfrmHaupt *h = frmHaupt()) {
+        h->roehrenLogik().ctpLaden = [this](const QString &pfad) { return tracerDateiLaden(pfad); };
+        h->roehrenLogik().ctpZuruecksetzen = [this] { tracerZuruecksetzen(); };
+    }
 }
 
 TfrmKennlinienAuswerten::~TfrmKennlinienAuswerten()
@@ -134,6 +140,10 @@ TfrmKennlinienAuswerten::~TfrmKennlinienAuswerten()
             k.serieIg2 = nullptr;
     }
     modell.geaendert = nullptr;
+    if (TfrmHaupt *h = frmHaupt()) {
+        h->roehrenLogik().ctpLaden = nullptr;
+        h->roehrenLogik().ctpZuruecksetzen = nullptr;
+    }
 }
 
 KurvenSerie *TfrmKennlinienAuswerten::kurvenSerie(int nummer)
@@ -329,16 +339,9 @@ void TfrmKennlinienAuswerten::aufbauen()
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-    // "CurveTrace": the five sweep grids.
+    // "CurveTrace": the curve tracer.
     auto *ct = benannt(new QWidget, "tabCurveTrace");
-    auto *ctl = new QVBoxLayout(ct);
-    grdUg1 = benannt(new GridWidget(ct, 11, 2, 1, 1), "grdUg1");
-    grdUa = benannt(new GridWidget(ct, 11, 2, 1, 1), "grdUa");
-    grdUg2 = benannt(new GridWidget(ct, 11, 2, 1, 1), "grdUg2");
-    grdUg3 = benannt(new GridWidget(ct, 11, 2, 1, 1), "grdUg3");
-    grdUh = benannt(new GridWidget(ct, 11, 2, 1, 1), "grdUh");
-    for (GridWidget *g : {grdUg1, grdUa, grdUg2, grdUg3, grdUh})
-        ctl->addWidget(g);
+    tracerAufbauen(ct);
     PageControl1->addTab(ct, QStringLiteral("CurveTrace"));
     rechts->addWidget(PageControl1, 1);
     memMeldung = benannt(new QPlainTextEdit(this), "memMeldung");
@@ -433,6 +436,14 @@ void TfrmKennlinienAuswerten::FormActivate()
     modell.referenzHoehe = p.height();
     modell.referenzBreite = p.width();
     modell.messdatenLaden = 0;
+    // The curve tracer's texts in the chosen language.
+    const QList<QRadioButton *> strom = RadioGroup1->findChildren<QRadioButton *>();
+    for (int i = 0; i < 2 && i < strom.size(); ++i)
+        strom[i]->setText(Meldungstext(815 + i));
+    const std::pair<const char *, int> beschriftung[] = {{"labUg1Bis", 818}, {"labUaAb", 941}, {"labUg2Ab", 942}};
+    for (const auto &[name, text] : beschriftung)
+        if (auto *l = findChild<QLabel *>(QString::fromLatin1(name)))
+            l->setText(Meldungstext(text));
     grdTabelleKennlinien->setToolTip(
         QStringLiteral("linke Maustaste auf S1-S3 fügt Kennlinie zu Grafik hinzu, rechte Maustaste löscht letzte Kennlinie"));
     crtKennlinie->setToolTip(QStringLiteral("Maustaste auf Kennlinie öffnet Kontext-Menü"));

@@ -5,6 +5,7 @@
 // blocking; one instance for the whole run.
 #include "tester/curves/auswertechart.h"
 #include "tester/curves/auswertungsrechnung.h"
+#include "tester/curves/kurventracer.h"
 #include "tester/curves/zeichenelemente.h"
 
 #include <QImage>
@@ -59,8 +60,51 @@ public:
     void actFadenkreuztabelleLoeschenExecute();
     // Stored pixel positions (annotations, markers) moved to the current plot size.
     void actSkalierenExecute();
-    // Joined by the issue of the curve tracer.
-    void actMaxKurvenExecute() {}
+    // The curve tracer ("CurveTrace"): the curve count and modes applied to the sweep
+    // grids, the grids' normalisation, the run, and the editing aids, the parameter file,
+    // the reset and the column-0 fill.
+    void actMaxKurvenExecute();
+    void grdUg1Exit();
+    void grdUaExit();
+    void grdUg2Exit();
+    void grdUg3Exit();
+    void grdUhExit();
+    void btnStartClick();
+    void actSpalte0FuellenExecute();
+    void rbnSystem1Click();
+    void rbnSystem2Click();
+    void rbnSystem3Click();
+    void rbnUg1VarClick();
+    void rbnUaVarClick();
+    void rbnUg2VarClick();
+    void RadioGroup1Click();
+    void UpDown1KurvenClick();
+    void edtAnzahlKurvenExit();
+    void btnUg1Click();
+    void btnUaClick();
+    void btnUg2Click();
+    void btnUg3Click();
+    void btnUhClick();
+    void btnUg1ColDownClick();
+    void btnUg1ColUpClick();
+    void edtVerzoegerungExit();
+    void edtUg1BisExit();
+    void chkPentodeMinusClick();
+    void chkSwapG1G3Click();
+    void btnSpeichereParameterClick();
+    void btnLadeParameterClick();
+    void CurveTraceParameterSpeichernExecute();
+    // False when the file does not open or is refused (a log line says why).
+    bool CurveTraceParameterLadenExecute();
+    void CurveTraceParameterZuruecksetzenExecute();
+    // The tube loader's side: a parameter file found for the loaded tube, or none.
+    bool tracerDateiLaden(const QString &pfad);
+    void tracerZuruecksetzen();
+    // The mode of electrode e (Tracer::Elektrode) as the tab's buttons show it.
+    int tracerModus(int e) const;
+    // The tab's settings as the parameter file holds them, and back onto the controls.
+    Tracer::CtpParameter ctpAusFenster() const;
+    void ctpAnwenden(const Tracer::CtpParameter &p);
     // Chart interaction and markers.
     void crtKennlinieClickSeries(int nummer, int punktIndex, int x, int y);
     void crtKennlinieClick();
@@ -221,6 +265,27 @@ public:
     int gespeicherteHoehe = 0; // window height before "<>"
     // "CurveTrace".
     GridWidget *grdUg1 = nullptr, *grdUa = nullptr, *grdUg2 = nullptr, *grdUg3 = nullptr, *grdUh = nullptr;
+    QGroupBox *grpUg1 = nullptr, *grpUa = nullptr, *grpUg2 = nullptr, *grpUg3 = nullptr, *grpUh = nullptr;
+    QRadioButton *rbnUg1Var = nullptr, *rbnUg1Konst = nullptr, *rbnUg1Steps = nullptr;
+    QRadioButton *rbnUaVar = nullptr, *rbnUaKonst = nullptr, *rbnUaSteps = nullptr;
+    QRadioButton *rbnUg2Var = nullptr, *rbnUg2Konst = nullptr, *rbnUg2Steps = nullptr;
+    QRadioButton *rbnUg3Konst = nullptr, *rbnUg3Steps = nullptr;
+    QRadioButton *rbnUhKonst = nullptr, *rbnUhSteps = nullptr;
+    QLineEdit *edtUg1Sch = nullptr, *edtUaSch = nullptr, *edtUg2Sch = nullptr, *edtUg3Sch = nullptr, *edtUhSch = nullptr;
+    QPushButton *btnUg1 = nullptr, *btnUa = nullptr, *btnUg2 = nullptr, *btnUg3 = nullptr, *btnUh = nullptr;
+    QLineEdit *edtUg1Bis = nullptr, *edtUaAb = nullptr, *edtUg2Ab = nullptr;
+    QLineEdit *edtAnzahlKurven = nullptr, *edtVerzoegerung = nullptr;
+    QSpinBox *UpDown1Kurven = nullptr, *UpDown1 = nullptr;
+    QGroupBox *RadioGroup1 = nullptr;
+    QRadioButton *rbnSystem1 = nullptr, *rbnSystem2 = nullptr, *rbnSystem3 = nullptr;
+    QCheckBox *chkPentodeMinus = nullptr, *chkSwapG1G3 = nullptr, *chkGrafikVorherLoeschen = nullptr;
+    QLabel *labAktuellerStep = nullptr;
+    QPushButton *btnStart = nullptr;
+    QPushButton *btnSpeichereParameter = nullptr, *btnLadeParameter = nullptr, *btnResetParameter = nullptr;
+    // The captions of grpUg1 and grpUg3 when "G1<->G3" was ticked.
+    QString gespeicherterTitelUg1, gespeicherterTitelUg3;
+    // Full path of the parameter file to write or read.
+    QString tracerDatei;
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -265,12 +330,29 @@ private:
     int m_sweepZeilenhoehe = 0, m_sweepSpaltenbreite = 0;
     QSize m_gespeicherteGroesse, m_gespeicherteChartGroesse;
     void achsenUebertragen();
+    void tracerAufbauen(QWidget *seite);
+    void tracerVerbinden();
+    GridWidget *sweepGrid(int e) const;
+    QLineEdit *schrittEdit(int e) const;
+    QGroupBox *gruppe(int e) const;
+    void sweepNormalisieren(int e);
+    void schrittFuellen(int e);
+    void spalteZeigen(int e, bool letzte);
+    void spaltenSetzen(GridWidget *g, int n);
+    // True (with the log line) while a tracer run is in progress.
+    bool tracerSperrt(const QString &aktion);
+    void systemKlick(int system);
+    void tracerHauptfensterZeigen();
+    // The tab's settings as the parameter file holds them, and back onto the controls.
+    QRadioButton *m_systemVorher = nullptr;
     std::unique_ptr<AuswerteKurvenSerie> m_kurvenSerien[Auswertung::kSerien];
     QString m_letzteImportDatei; // the open dialog's previous file
 };
 
 // The evaluation window; nullptr while it is not built into the window table.
 TfrmKennlinienAuswerten *Auswertefenster();
+// The program folder as the current folder again (after a file dialog or search).
+void programmordnerZurueck();
 // True (and a log line naming the action) while a curve recording runs: user actions that
 // drive the curve picker or load or clear curves wait for its end.
 bool KennlinienlaufSperrt(const QString &aktion);

@@ -80,13 +80,13 @@ QString ordnerVon(const QString &datei)
     return o;
 }
 
+} // namespace
+
 void programmordnerZurueck()
 {
     if (!bibliothek().programmordner.isEmpty())
         QDir::setCurrent(bibliothek().programmordner);
 }
-
-} // namespace
 
 QString TfrmKennlinienAuswerten::ExportDateinameBilden(const QString &name) const
 {

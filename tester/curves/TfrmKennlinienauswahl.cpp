@@ -293,11 +293,6 @@ QString TfrmKennlinienauswahl::rklVorschlag() const
 
 namespace {
 const QString kRklFilter = QStringLiteral("Röhrenkennlinie - tube curve (*.rkl)");
-void programmordnerZurueck()
-{
-    if (!bibliothek().programmordner.isEmpty())
-        QDir::setCurrent(bibliothek().programmordner);
-}
 } // namespace
 
 void TfrmKennlinienauswahl::btnWertetabelleSpeichernClick()

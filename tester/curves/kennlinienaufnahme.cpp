@@ -8,7 +8,6 @@
 #include "tester/curves/kennlinienumgebung.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/anbindung.h"
 #include "tester/main/regelung.h"
 #include "tester/main/roehrendaten.h"
 #include "tester/main/schaltzustand.h"
@@ -867,7 +866,8 @@ bool KennlinienAufnahme::tracerSchritt(bool g1Teil)
     using E = KurvenTracer::Elektrode;
     const auto wert = [&](int e) { return t.schrittWerte[e].value(t.schritt); };
 
-    Anbindung::auswertefensterFokussieren();
+    if (t.fokussieren)
+        t.fokussieren();
     const char *const namen[5] = {"Ug1=", "Ua=", "Ug2=", "Ug3=", "Uh="};
     QString schrittTitel;
     for (int e = 0; e < 5; ++e)
@@ -879,14 +879,16 @@ bool KennlinienAufnahme::tracerSchritt(bool g1Teil)
     const QString art = g1Teil ? QStringLiteral("G1-Kennlinie")
                                : (t.modus[E::Ua] == KurvenTracer::Variabel ? QStringLiteral("A-Kennlinie")
                                                                          : QStringLiteral("G2-Kennlinie"));
-    Anbindung::tracerKurveUebergeben(art, t.system, QStringLiteral("Anodenstrom"), t.schritt + 1,
-                                     QStringLiteral("Ia:") + schrittTitel);
-    if (t.stromWahl == 1 && r.hatG2 == 1)
-        Anbindung::tracerKurveUebergeben(art, t.system, QStringLiteral("G2-Strom"), t.schritt + 11,
-                                         QStringLiteral("Ig2:") + schrittTitel);
+    if (t.uebergeben) {
+        t.uebergeben(art, t.system, QStringLiteral("Anodenstrom"), t.schritt + 1, QStringLiteral("Ia:") + schrittTitel);
+        if (t.stromWahl == 1 && r.hatG2 == 1)
+            t.uebergeben(art, t.system, QStringLiteral("G2-Strom"), t.schritt + 11, QStringLiteral("Ig2:") + schrittTitel);
+    }
 
     ++t.schritt;
     t.schrittAnzeige = QString::number(t.schritt);
+    if (t.schrittZeigen)
+        t.schrittZeigen(t.schrittAnzeige);
     if (t.schritt >= t.anzahlKurven)
         return false;
     const int s = std::clamp(t.system, 1, 3);

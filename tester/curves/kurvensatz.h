@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Kurven {
 constexpr int kArten = 3;    // 0 G1 curves, 1 A curves, 2 G2 curves
 constexpr int kSysteme = 4;  // 1..3 (0 is never filled)
@@ -70,6 +72,13 @@ struct KurvenTracer {
     QStringList schrittWerte[5];
     int stromWahl = 0;           // item of the current choice: 0 "Ia", 1 "Ia + Ig2  (max. 10 steps)"
     QString schrittAnzeige;      // text of the tracer's step label
+    bool laeuft = false;         // a tracer run is in progress (from its start to its restore)
+    // The tracer's side of each step, set by the tracer before it starts the recording:
+    // the evaluation window to the front, a step's curve handed through the curve picker
+    // (kind, system, "Anodenstrom" or "G2-Strom", target series, name), the step label.
+    std::function<void()> fokussieren;
+    std::function<bool(const QString &, int, const QString &, int, const QString &)> uebergeben;
+    std::function<void(const QString &)> schrittZeigen;
 };
 
 struct Kurvensatz {

@@ -3,8 +3,6 @@
 namespace Anbindung {
 
 bool zeitverlaufUebernehmen(const QList<QPointF> &, double, double) { return false; }
-bool auswertefensterFokussieren() { return false; }
-bool tracerKurveUebergeben(const QString &, int, const QString &, int, const QString &) { return false; }
 bool easyMatchG1Kurven() { return true; }
 bool easyMatchTabelleLoeschen(bool) { return false; }
 bool druckjobAnzeigen(const QString &) { return false; }

@@ -7,11 +7,6 @@
 
 namespace Anbindung {
 
-// The evaluation window's focus, and a curve tracer step handed through the curve picker
-// (kind, system, current "Anodenstrom" or "G2-Strom", target series, curve name).
-bool auswertefensterFokussieren();
-bool tracerKurveUebergeben(const QString &art, int system, const QString &strom, int ziel, const QString &name);
-
 // The warm-up curve (seconds, mA) and the chart's axis maxima into TfrmZeitverlauf.
 bool zeitverlaufUebernehmen(const QList<QPointF> &punkte, double xMax, double yMax);
 

@@ -987,10 +987,10 @@ void RoehrenLogik::CtpLesen()
     name += QStringLiteral(".ctp");
     const QString pfad = bibliothek().globaleDatenOrdner + name;
     if (QFileInfo::exists(pfad)) {
-        if (ctpLaden)
-            ctpLaden(pfad);
+        const bool geladen = ctpLaden && ctpLaden(pfad);
         QDir::setCurrent(programmOrdner());
-        log(QLatin1Char('\'') + name + Meldungstext(70));
+        if (geladen)
+            log(QLatin1Char('\'') + name + Meldungstext(70));
     } else if (ctpZuruecksetzen) {
         ctpZuruecksetzen();
     }

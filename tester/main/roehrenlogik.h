@@ -77,7 +77,7 @@ public:
     std::function<void(double)> anodenMeterMaximum;    // vrmAnodenspannung's maximum
     std::function<void()> emissionBezeichnen;          // grdEmissionBezeichnenExecute
     std::function<void()> kennlinienLegende;           // KennlinienLegendeExecute
-    std::function<void(const QString &)> ctpLaden;     // curve-tracer file found
+    std::function<bool(const QString &)> ctpLaden;     // curve-tracer file found; false: not loaded
     std::function<void()> ctpZuruecksetzen;            // no curve-tracer file
     std::function<QString(int)> magAugeTitel;          // grdMagAuge column 0 row r
     std::function<QString()> leuchtbildTitel;          // grpLeuchtbild caption

@@ -7,12 +7,17 @@
 // nothing and only the program's own work is timed. The recording runs once against the
 // simulated tester (unpaced) to count its command frames, then in test mode for the time.
 // Line time per point = frames x 6 bytes (command and echo) x 10 bits / 19200 / points.
+// The second figure is the curve tracer's largest family: 20 curves of 41 points (anode
+// current only, Ua in steps, Ug1 swept) of system 1, the tracer's delay 0, timed the same
+// way through its "Start".
 #include "common/meldungstexte.h"
 #include "common/verzeichnisse.h"
 #include "common/zustand.h"
 #include "platform/gridwidget.h"
+#include "platform/prompt.h"
 #include "platform/seriellport.h"
 #include "platform/uhr.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
@@ -28,6 +33,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -70,8 +77,38 @@ int gespeichertePunkte()
     return n;
 }
 
-// One recording through the button; the warm-up window is started as soon as it shows.
-double aufnehmen(TfrmHaupt *h)
+// The tracer's family: Ug1 swept from -4 V, Ua in 20 steps from 50 V by 10 V, delay 0.
+void tracerEinstellen(TfrmKennlinienAuswerten *a)
+{
+    a->CurveTraceParameterZuruecksetzenExecute();
+    a->rbnUg1Var->setChecked(true);
+    a->rbnUaSteps->setChecked(true);
+    TfrmKennlinienAuswerten::gruppenIndexSetzen(a->RadioGroup1, 0);
+    a->edtAnzahlKurven->setText(QStringLiteral("20"));
+    a->actMaxKurvenExecute();
+    // A triode: no G2 and G3 values in its data; the tracer wants every cell filled.
+    a->grdUg2->setCell(0, 1, QStringLiteral("0"));
+    a->grdUg3->setCell(0, 1, QStringLiteral("0"));
+    a->grdUg1->setCell(0, 1, QStringLiteral("-4"));
+    a->edtUg1Bis->setText(QStringLiteral("0"));
+    a->grdUa->setCell(0, 1, QStringLiteral("50"));
+    a->edtUaSch->setText(QStringLiteral("10"));
+    a->btnUaClick();
+    a->edtVerzoegerung->setText(QStringLiteral("0"));
+}
+
+// Points in the evaluation chart's series 1..20.
+int tracerPunkte(TfrmKennlinienAuswerten *a)
+{
+    int n = 0;
+    for (int k = 1; k <= 20; ++k)
+        n += static_cast<int>(a->modell.serie(k)->punkte.size());
+    return n;
+}
+
+// One recording through the button (or the tracer's "Start"); the warm-up window is
+// started as soon as it shows.
+double aufnehmen(TfrmHaupt *h, TfrmKennlinienAuswerten *tracer = nullptr)
 {
     auto *warten = qobject_cast<TfrmWarten *>(FensterVon(QStringLiteral("TfrmWarten")));
     QTimer start;
@@ -83,9 +120,14 @@ double aufnehmen(TfrmHaupt *h)
     start.start();
     h->chkG1->setChecked(true);
     h->chkAG2->setChecked(true);
+    if (tracer)
+        tracerEinstellen(tracer);
     QElapsedTimer t;
     t.start();
-    h->findChild<QPushButton *>(QStringLiteral("btnKennlinien"))->click();
+    if (tracer)
+        tracer->btnStart->click();
+    else
+        h->findChild<QPushButton *>(QStringLiteral("btnKennlinien"))->click();
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -94,6 +136,10 @@ double aufnehmen(TfrmHaupt *h)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // A message box would wait for ever without an operator: each is answered at once and
+    // printed.
+    Prompt::SkriptPrompter prompter;
+    Prompt::Installiert installiert(prompter);
     const int laeufe = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     QTemporaryDir ordner;
     const QDir quelle(QStringLiteral(KURVENBENCH_DATEN));
@@ -144,6 +190,11 @@ int main(int argc, char **argv)
     aufnehmen(h);
     const std::size_t frames = sim.protokoll().size();
     const int punkteSim = gespeichertePunkte();
+    TfrmKennlinienAuswerten *a = Auswertefenster();
+    sim.protokollLeeren();
+    aufnehmen(h, a);
+    const std::size_t tracerFrames = sim.protokoll().size();
+    const int tracerPunkteSim = tracerPunkte(a);
     verbindungZuruecksetzen();
     sim.stoppen();
     verbindung().empfangsSperreStart = false;
@@ -159,12 +210,31 @@ int main(int argc, char **argv)
         if (i == 0 || ms < besteMs)
             besteMs = ms;
     }
+    double tracerBesteMs = 0.0;
+    int tracerPunkteTest = 0;
+    for (int i = 0; i < laeufe; ++i) {
+        h->memMeldungen->clear();
+        const double ms = aufnehmen(h, a);
+        tracerPunkteTest = tracerPunkte(a);
+        if (i == 0 || ms < tracerBesteMs)
+            tracerBesteMs = ms;
+    }
     const double linieProPunkt = frames * 6.0 * 10.0 / 19200.0 * 1000.0 / std::max(1, punkteSim);
     const double programmProPunkt = besteMs / std::max(1, punkte);
     std::printf("points: %d against the simulator (%zu command frames), %d in test mode\n", punkteSim, frames, punkte);
     std::printf("line time per point:    %.3f ms (19200 baud, command and echo)\n", linieProPunkt);
     std::printf("program time per point: %.3f ms (best of %d runs, %.0f ms each)\n", programmProPunkt, laeufe, besteMs);
     std::printf("ratio program/line:     %.3f (target <= 1, aim 0.25)\n", programmProPunkt / linieProPunkt);
+    const double tracerLinie = tracerFrames * 6.0 * 10.0 / 19200.0 * 1000.0 / std::max(1, tracerPunkteSim);
+    const double tracerProgramm = tracerBesteMs / std::max(1, tracerPunkteTest);
+    std::printf("tracer, 20 x 41: points %d against the simulator (%zu frames), %d in test mode\n", tracerPunkteSim,
+                tracerFrames, tracerPunkteTest);
+    std::printf("tracer line time per point:    %.3f ms\n", tracerLinie);
+    std::printf("tracer program time per point: %.3f ms (best of %d runs, %.0f ms each)\n", tracerProgramm, laeufe,
+                tracerBesteMs);
+    std::printf("tracer ratio program/line:     %.3f (target <= 1)\n", tracerProgramm / tracerLinie);
+    for (const QString &m : prompter.meldungen())
+        std::printf("message box: %s\n", qPrintable(m));
     FensterAlleFreigeben();
     return 0;
 }

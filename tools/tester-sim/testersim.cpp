@@ -1069,7 +1069,11 @@ Simulator::Schienenstroeme Simulator::roehrenStroeme(const Messwerte &v, double 
             ik -= ig1;
         }
         if (schirmgitter) {
-            const double ia = anode ? ik * r.anodenanteil * (1.0 - std::exp(-ua / r.knieVolt)) : 0.0;
+            double ia = anode ? ik * r.anodenanteil * (1.0 - std::exp(-ua / r.knieVolt)) : 0.0;
+            // The suppressor sees the supply of the rail its pin is wired to.
+            const double ug3 = r.pins.g3 != 0 ? spannung(r.pins.g3) : 0.0;
+            if (ug3 < 0.0)
+                ia -= ia * std::min(1.0, -ug3 * r.bremsgitterProVolt);
             zuSchiene(r.pins.a, ia);
             zuSchiene(r.pins.g2, ik - ia);
         } else if (anode) {

@@ -61,6 +61,10 @@ struct Roehre {
     double durchgriffTriode = 1.0 / 20.0;
     double anodenanteil = 1.0;         // share of Ik that can reach the anode (screen-grid tubes)
     double knieVolt = 20.0;
+    // The suppressor grid (G3 pin) of a screen-grid tube: each volt it lies below the
+    // cathode sends this share of the anode's current to the screen grid instead (at most
+    // all of it). A G3 on ground or at 0 V changes nothing.
+    double bremsgitterProVolt = 0.02;
     double kathodenwiderstandOhm = 0.0;
     // A magic eye (tuning indicator): the screen on the anode rail takes IL = schirmMAproV x Ua;
     // the triode anodes on the G2 rail through the G2 resistors (command 37) take
@@ -92,7 +96,7 @@ struct Roehre {
 Roehre TriodeModell(double k, double mu, const PinBelegung &pins);
 Roehre DiodeModell(double k, double mu, const PinBelegung &pins);
 // Pentode: Ik = k * (Ug1 + Ug2 / muG2 + Ua / muA)^1.5, Ia = Ik * (1 - exp(-Ua / uKnie)),
-// Ig2 = Ik - Ia.
+// Ig2 = Ik - Ia; a negative Ug3 then moves min(1, -Ug3 * bremsgitterProVolt) of Ia to Ig2.
 Roehre PentodeModell(double k, double muG2, double muA, double uKnie, const PinBelegung &pins);
 // Two triodes of the same law in one envelope.
 Roehre DoppeltriodeModell(double k, double mu, const PinBelegung &system1, const PinBelegung &system2);
