@@ -352,20 +352,25 @@ int TfrmAbgleichassistent::SchrittWarten()
     // The loop sleeps until an event has been handled and looks at the answer flag each
     // time the event loop is about to block again: whoever sets the flag (a button, the
     // voltage sending dialog, manual mode, a close) wakes it.
+    // An alarm (abort code below 0: over-current, heat sink, link, restart) ends the step
+    // like "fertig".
     QEventLoop schleife;
-    auto pruefen = [&g, &schleife] {
-        if (g.abgleichAktion != 0 || ProgrammEndet())
+    auto alarm = [] { return verbindung().abbruchcode < 0; };
+    auto pruefen = [&g, &schleife, &alarm] {
+        if (g.abgleichAktion != 0 || ProgrammEndet() || alarm())
             schleife.quit();
     };
     const QMetaObject::Connection c =
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &schleife, pruefen);
     emit schrittWartet();
-    if (g.abgleichAktion == 0 && !ProgrammEndet())
+    if (g.abgleichAktion == 0 && !ProgrammEndet() && !alarm())
         schleife.exec();
     disconnect(c);
     int ergebnis = g.abgleichAktion > 0 ? g.abgleichAktion : 0;
     if (ergebnis == 0 && ProgrammEndet())
         ergebnis = 3;
+    else if (ergebnis < 2 && alarm())
+        ergebnis = 2;
     rtfValdrix->clear();
     rtfToDo->clear();
     picToDo->clear();
@@ -414,6 +419,7 @@ void TfrmAbgleichassistent::tmrAbgleichthreadTimer()
     // 1.
     g.abgleichAktion = 0;
     verbindung().glaetten = 0;
+    verbindung().abbruchcode = 0;
     g.abgleichOffset = 0.0;
     // 2.
     gruppenAktiv(false);
@@ -541,6 +547,15 @@ bool TfrmAbgleichassistent::eingabeSchritt(double VerbindungsZustand::*messwert,
     return true;
 }
 
+bool TfrmAbgleichassistent::wiederholen(int gespeichert)
+{
+    bildSetzen(QString());
+    rtfValdrix->setPlainText(text(gespeichert));
+    rtfToDo->setPlainText(text(750));
+    QCoreApplication::processEvents();
+    return SchrittWarten() == 1;
+}
+
 // ---- Checks, backup, resistor list --------------------------------------------------------
 
 void TfrmAbgleichassistent::datensicherung()
@@ -625,11 +640,7 @@ void TfrmAbgleichassistent::spannungsAbgleich(const SpannungsAbgleich &s)
         if (!eingabeSchritt(s.messwert, s.kalibrierwert, s.zeile))
             return;
         // 9.
-        bildSetzen(QString());
-        rtfValdrix->setPlainText(text(756));
-        rtfToDo->setPlainText(text(750));
-        QCoreApplication::processEvents();
-        if (SchrittWarten() != 1)
+        if (!wiederholen(756))
             return;
     }
 }
@@ -663,11 +674,7 @@ void TfrmAbgleichassistent::g3Ua()
         offsetSpeichern(10);
         // 5.
         grpInput->hide();
-        bildSetzen(QString());
-        rtfValdrix->setPlainText(text(756));
-        rtfToDo->setPlainText(text(750));
-        QCoreApplication::processEvents();
-        if (SchrittWarten() != 1)
+        if (!wiederholen(756))
             return;
     }
 }
@@ -755,11 +762,7 @@ void TfrmAbgleichassistent::stromAbgleich(const StromAbgleich &s)
         if (!eingabeSchritt(s.messwert, s.kalibrierwert, s.zeile))
             return;
         // 6.
-        bildSetzen(QString());
-        rtfValdrix->setPlainText(text(778));
-        rtfToDo->setPlainText(text(750));
-        QCoreApplication::processEvents();
-        if (SchrittWarten() != 1)
+        if (!wiederholen(778))
             return;
     }
 }

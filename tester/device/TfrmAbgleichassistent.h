@@ -86,6 +86,8 @@ private:
     // The entry step; false when the run must end.
     bool eingabeSchritt(double VerbindungsZustand::*messwert, double Kalibrierdaten::*kalibrierwert, int zeile);
     void offsetSpeichern(int zeile);
+    // The closing step of a pass (what was stored, "repeat with weiter"): true on "weiter".
+    bool wiederholen(int gespeichert);
     void gruppenAktiv(bool aktiv);
     // The voltage sending dialog's rail and check box as a click would set them.
     void schieneWaehlen(int schiene, bool immer);

@@ -18,9 +18,11 @@
 #include "tests/tester/device/fensteramsimulator.h"
 #include "tests/tester/tests/programm.h"
 #include "common/dbase.h"
+#include "common/TfrmValdrix_EinstellungenSichern.h"
 #include "tester/special/TfrmManuell.h"
 
 #include <QBuffer>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
@@ -423,6 +425,71 @@ TEST_F(Abgleich, SchliessenDesSpannungsdialogsBeendetDenWartendenSchritt)
     EXPECT_FALSE(a->isVisible());
     EXPECT_FALSE(sd->isVisible());
     EXPECT_EQ(ab(n).back(), (std::pair{63, 0}));
+}
+
+TEST_F(Abgleich, AlarmBeendetDenSchritt)
+{
+    karten();
+    oeffnen();
+    QList<int> ergebnisse;
+    QObject::connect(a, &TfrmAbgleichassistent::schrittBeendet, a, [&ergebnisse](int e) { ergebnisse.append(e); });
+    // Over-current while the operator turns a trimmer: the step ends as on "fertig".
+    antworten = {weiter(), [] { verbindung().abbruchcode = -3; }};
+    const std::size_t n = sim.protokoll().size();
+    laufen(P::A_U);
+    EXPECT_EQ(ergebnisse, (QList<int>{1, 2}));
+    EXPECT_TRUE(a->btnStart->isVisible());
+    const Befehlsfolge p = ab(n);
+    EXPECT_NE(std::find(p.rbegin(), p.rend(), std::pair{63, 0}), p.rend());
+}
+
+TEST_F(Abgleich, AssistentNimmtKlicksNebenDemModalenDialog)
+{
+    // The voltage sending dialog runs modally (as from the service hub); the assistant it
+    // opens is not blocked by it.
+    bool geprueft = false, blockiert = true;
+    auto *t = new QTimer(sd);
+    t->setInterval(1);
+    // Once the dialog's activation is done (its button shows), from its modal loop.
+    QObject::connect(t, &QTimer::timeout, sd, [&, t] {
+        if (!sd->isModal() || !sd->btnAbgleichassistent->isVisible())
+            return;
+        t->stop();
+        QTest::mouseClick(sd->btnAbgleichassistent, Qt::LeftButton);
+        blockiert = QGuiApplicationPrivate::instance()->isWindowBlocked(a->windowHandle());
+        geprueft = true;
+        sd->reject();
+    });
+    QTimer::singleShot(0, sd, [&, t] {
+        geraet().karteVersionG1 = 9.0;
+        t->start();
+        sd->exec();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return geprueft && !sd->isVisible(); }, kGrenzeMs));
+    EXPECT_FALSE(blockiert);
+}
+
+TEST_F(Abgleich, DatensicherungZeigtDenPresetDialog)
+{
+    oeffnen();
+    sd->SchiebePoti->setValue(40);
+    QString todo;
+    int schieber = -1;
+    auto *t = new QTimer(a);
+    t->setInterval(1);
+    QObject::connect(t, &QTimer::timeout, a, [&, t] {
+        if (auto *d = qobject_cast<TfrmValdrix_EinstellungenSichern *>(QApplication::activeModalWidget())) {
+            t->stop();
+            todo = a->rtfToDo->toPlainText();
+            schieber = sd->SchiebePoti->value();
+            d->reject();
+        }
+    });
+    t->start();
+    laufen(P::Datensicherung);
+    EXPECT_EQ(todo, Meldungstext(784));
+    EXPECT_EQ(schieber, 0);
+    EXPECT_TRUE(schritte.isEmpty()); // no step wait: the dialog's end ends the run
 }
 
 TEST_F(Abgleich, EinstellungsdateiUndSoundwahl)
