@@ -73,12 +73,15 @@ int main(int argc, char **argv)
     });
     QObject::connect(a, &TfrmAbgleichassistent::laufBeendet, &app, &QApplication::quit);
     a->punktKnopf(AbgleichPunkt::FestHilfstrafo)->click();
-    a->btnStartClick();
+    // Pressed from the running event loop, as the operator does.
+    QTimer::singleShot(0, a, [a] { a->btnStartClick(); });
     app.exec();
     h->TimerAusschalten();
 
     std::printf("idle main window: %.3f s CPU over %d s\n", leer, sekunden);
     std::printf("assistant step waiting: %.3f s CPU over %d s\n", wartend, sekunden);
     std::printf("ratio waiting step / idle: %.2f, target <= 1.2\n", leer > 0 ? wartend / leer : 0.0);
+    std::fflush(stdout);
+    FensterAlleFreigeben();
     return 0;
 }
