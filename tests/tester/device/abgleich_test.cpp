@@ -427,6 +427,24 @@ TEST_F(Abgleich, SchliessenDesSpannungsdialogsBeendetDenWartendenSchritt)
     EXPECT_EQ(ab(n).back(), (std::pair{63, 0}));
 }
 
+TEST_F(Abgleich, HeizkarteSacktUnterLastAb)
+{
+    // The test resistor from pin 1 to pin 2 (the dialog's rail pin) on the heater card with
+    // its internal resistance: the socket voltage sags, the current channel sees U / R.
+    sim.pruefwiderstand(2, 3.3);
+    sim.heizkarteInnenwiderstand(0.5);
+    oeffnen();
+    sd->rbn[kHeizungLo]->click();
+    sd->SchiebePoti->setValue(132); // 6.6 V
+    ASSERT_TRUE(QTest::qWaitFor([this] { return sim.modell().dac8[0] == 132; }, kGrenzeMs));
+    const double last = 1.0 / (1.0 / sim.roehre().heizwiderstandOhm + 1.0 / 3.3);
+    const double u = 132 * 12.75 / 255.0;
+    const TesterSimulation::Messwerte w = sim.messwerte();
+    EXPECT_NEAR(w.uh, u * last / (last + 0.5), 1e-9);
+    EXPECT_NEAR(w.ih, u / (last + 0.5) * 1000.0, 1e-6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(verbindung().uh - w.uh) < zaehlung(12.7875) + 0.01; }, kGrenzeMs));
+}
+
 TEST_F(Abgleich, AlarmBeendetDenSchritt)
 {
     karten();
