@@ -9,4 +9,6 @@ if [ ! -x "$werkzeug" ]; then
     echo "picture tool not found: $werkzeug (build first: cmake --build build --target sockelbilder)" >&2
     exit 1
 fi
-QT_QPA_PLATFORM=offscreen exec "$werkzeug" "$hier/ZelSockel.csv" "$hier/../programm"
+QT_QPA_PLATFORM=offscreen "$werkzeug" "$hier/ZelSockel.csv" "$hier/../programm"
+# The step pictures of the calibration assistant ("pictures/"), drawn by the tool beside it.
+QT_QPA_PLATFORM=offscreen exec "$(dirname "$werkzeug")/abgleichbilder" "$hier/../programm"

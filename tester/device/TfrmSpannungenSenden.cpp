@@ -39,6 +39,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -610,6 +611,12 @@ void TfrmSpannungenSenden::chkUeberstromabschaltungAusClick()
 void TfrmSpannungenSenden::btnAbgleichassistentClick()
 {
     if (QWidget *a = FensterVon(QStringLiteral("TfrmAbgleichassistent"))) {
+        // The assistant belongs to this dialog, so it takes the operator's clicks while the
+        // dialog is modal.
+        a->winId();
+        winId();
+        if (a->windowHandle() && windowHandle())
+            a->windowHandle()->setTransientParent(windowHandle());
         a->show();
         a->raise();
     }

@@ -129,6 +129,8 @@ struct GeraeteEinstellungen {
     SpannungSendenZustand spannungSenden;
     ZusatzPinBelegung zusatzPinBelegung;
     int abgleichAktion = 0;
+    double abgleichOffset = 0.0;   // the offset of the assistant's last entry step
+    QString abgleichSoundDatei;    // played on warnings and at the end of an assistant run
 
     // Timing delays (ms), in the order of "ValdrixDelay.dat".
     int delayRelais = 300;

@@ -8,6 +8,7 @@
 #include "common/TfrmValdrix_Verzeichnisse.h"
 
 #include "common/TfrmValdrix_Splash.h"
+#include "tester/device/TfrmAbgleichassistent.h"
 #include "tester/device/TfrmHardwareTest.h"
 #include "tester/device/TfrmI2CSlaves.h"
 #include "tester/device/TfrmOptionen.h"
@@ -147,6 +148,7 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmUeberspannungserkennung"), [] { return new TfrmUeberspannungserkennung; }},
         {QStringLiteral("TfrmTemperaturOptionen"), [] { return new TfrmTemperaturOptionen; }},
         {QStringLiteral("TfrmSpannungenSenden"), [] { return new TfrmSpannungenSenden; }},
+        {QStringLiteral("TfrmAbgleichassistent"), [] { return new TfrmAbgleichassistent; }},
         {QStringLiteral("TfrmPinRelais"), [] { return new TfrmPinRelais; }},
         {QStringLiteral("TfrmI2CSlaves"), [] { return new TfrmI2CSlaves; }},
         {QStringLiteral("TfrmGemesseneRoehren"), [] { return new TfrmGemesseneRoehren; }},

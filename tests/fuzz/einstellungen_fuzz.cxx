@@ -1,12 +1,14 @@
 // Feeds arbitrary bytes to the tagged value readers the way a settings file is read:
 // integers, doubles, texts and a grid with a bound, until the data is used up; then to the
 // readers of the range settings, the calibration data, the options, options 2, the
-// thresholds, the autostart file, the batch job and the regulation, delay and
-// protective-limit files and the exchange file of the tester hand-over, each from the start.
+// thresholds, the autostart file, the batch job, the regulation, delay and
+// protective-limit files, the exchange file of the tester hand-over and the calibration
+// assistant's choices, each from the start.
 #include "common/tagdatei.h"
 #include "common/uebergabe.h"
 #include "common/zustand.h"
 #include "platform/stringgrid.h"
+#include "tester/device/abgleich.h"
 #include "tester/device/bereichseinstellungen.h"
 #include "tester/device/kalibrierdaten.h"
 #include "tester/device/optionen.h"
@@ -55,5 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         datei.seek(0);
         SchutzdateiLesen(art, datei);
     }
+    datei.seek(0);
+    AbgleichEinstellungen abgleich;
+    AbgleichEinstellungenLesen(datei, abgleich);
     return 0;
 }

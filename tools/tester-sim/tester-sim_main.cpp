@@ -25,7 +25,8 @@
 // Cards and channels: dazero RAIL STEPS (D/A zero of a 12-bit card) | cardleak a|g2 MA_PER_V
 // (no-load leakage) | channel CH OFFSET FACTOR FLOOR (errors of measuring channel CH) |
 // meter (prints the rails' true values) | stuck PIN MASK open|closed|ok (pin relays) |
-// i2c ADDR 37|38|none (the answer of a bus address).
+// i2c ADDR 37|38|none (the answer of a bus address) | testres PIN OHM (a test resistor from
+// pin 1 to PIN; 0 none) | heaterri OHM (the heater card's internal resistance).
 // Options: --firmware N, --temperature C, --pace (19200-baud byte time), --no-stream,
 // --log (print every decoded command as it arrives).
 #include "tools/tester-sim/testersim.h"
@@ -167,6 +168,15 @@ int main(int argc, char **argv)
                 else
                     sim.leckstromSetzen(s, x);
             }
+        } else if (w == "testres") {
+            int pin = 0;
+            double ohm = 0;
+            if (in >> pin >> ohm)
+                sim.pruefwiderstand(pin, ohm);
+        } else if (w == "heaterri") {
+            double ohm = 0;
+            if (in >> ohm)
+                sim.heizkarteInnenwiderstand(ohm);
         } else if (w == "channel") {
             int k = 0;
             Kanalfehler f;

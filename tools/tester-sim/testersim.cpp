@@ -475,8 +475,45 @@ Messwerte Simulator::wahreWerte() const
         w.ia += m_opt.leckAmAProVolt * w.ua;
     if (w.ug2 > 0.0)
         w.ig2 += m_opt.leckG2mAProVolt * w.ug2;
+    const Modell &m = m_modell;
+    if (m_pruefPin >= 1 && m_pruefPin <= 10 && m_pruefOhm > 0.0 && (m.pins[0] & 2)) {
+        const int maske = m.pins[m_pruefPin - 1];
+        if (maske & 32)
+            w.ia += w.ua / m_pruefOhm * 1000.0;
+        if (maske & 16)
+            w.ig2 += w.ug2 / m_pruefOhm * 1000.0;
+        if (maske & 8)
+            w.ih += w.uh / m_pruefOhm * 1000.0;
+    }
+    if (m_heizInnenOhm > 0.0 && w.uh > 0.0 && w.ih > 0.0) {
+        const double last = w.uh / (w.ih / 1000.0);
+        const double strom = w.uh / (last + m_heizInnenOhm);
+        w.uh = strom * last;
+        w.ih = strom * 1000.0;
+    }
+    // A pin on both the anode and the G3 rail: the G3 card measures the anode voltage on
+    // its 0-600 V scale.
+    if (m_opt.roehre.glimm.art == Roehre::Glimm::Keine)
+        for (int p : m.pins)
+            if ((p & 36) == 36) {
+                w.ug3 = w.ua;
+                w.ug3Hochvolt = true;
+            }
     stoerungenAnwenden(w);
     return w;
+}
+
+void Simulator::pruefwiderstand(int pin, double ohm)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pruefPin = pin;
+    m_pruefOhm = ohm;
+}
+
+void Simulator::heizkarteInnenwiderstand(double ohm)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_heizInnenOhm = std::max(0.0, ohm);
 }
 
 void Simulator::daNullpunkt(Schiene schiene, double schritte)

@@ -256,6 +256,12 @@ public:
     // Measuring channels and cards.
     void kanalfehlerSetzen(int kanal, const Kanalfehler &fehler);
     void leckstromSetzen(Schiene schiene, double mAProVolt); // anode and G2 only
+    // A test resistor from socket pin 1 (while it is on ground) to another pin: the heater,
+    // anode or G2 rail that pin is on feeds U / R through its current channel (ohm 0: none).
+    void pruefwiderstand(int pin, double ohm);
+    // The heater card's internal resistance: under load the socket voltage sags to
+    // U x R / (R + Ri), R being everything on the heater rail (0: an ideal card).
+    void heizkarteInnenwiderstand(double ohm);
 
     // Pin relays: the relay of pin (1..10) to the rails of schienenMaske sticks open or
     // closed (Nein: follows its command again).
@@ -385,6 +391,9 @@ private:
         double ueberspannung = 0.0;
     };
     std::array<SchienenStoerung, 5> m_schienen{};
+    int m_pruefPin = 0;             // the test resistor (pin 0: none)
+    double m_pruefOhm = 0.0;
+    double m_heizInnenOhm = 0.0;
     int m_klemmtOffen[10] = {};     // rail bits per pin that never close
     int m_klemmtZu[10] = {};        // rail bits per pin that never open
     std::array<int, 256> m_i2cAntwort;

@@ -507,9 +507,12 @@ TEST_F(ListeLoeschenTest, NamenDieKeinEinzelnerOrdnerSindEntfernenNichts)
     ASSERT_TRUE(loeschen(QStringLiteral("..")));
     ASSERT_TRUE(loeschen(QStringLiteral(".")));
     ASSERT_TRUE(loeschen(QStringLiteral("A/B")));
-    // The empty name sorts last.
-    waehlen(dbase().trefferanzahl);
-    ASSERT_TRUE(zelle(1, dbase().trefferanzahl).isEmpty());
+    // The empty name sorts last: scrolled to the last hit (whatever the sample table holds),
+    // it stands in the first row.
+    liste->scrAusgabe->setValue(static_cast<int>(dbase().trefferanzahl) - 1);
+    waehlen(1);
+    ASSERT_EQ(zelle(0, 1), QString::number(dbase().trefferanzahl - 1));
+    ASSERT_TRUE(zelle(1, 1).isEmpty());
     prompter.antworten << Prompt::Antwort::Ja;
     liste->btnLoeschen->click();
     EXPECT_EQ(lebende(), vorher - 4);
