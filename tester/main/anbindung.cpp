@@ -3,7 +3,6 @@
 namespace Anbindung {
 
 bool naechsteID() { return false; }
-bool zeitverlaufUebernehmen(const QList<QPointF> &, double, double) { return false; }
 bool auswertefensterFokussieren() { return false; }
 bool tracerKurveUebergeben(const QString &, int, const QString &, int, const QString &) { return false; }
 bool easyMatchG1Kurven() { return true; }

@@ -15,9 +15,6 @@ bool naechsteID();               // btnNaechsteIDClick
 bool auswertefensterFokussieren();
 bool tracerKurveUebergeben(const QString &art, int system, const QString &strom, int ziel, const QString &name);
 
-// The warm-up curve (seconds, mA) and the chart's axis maxima into TfrmZeitverlauf.
-bool zeitverlaufUebernehmen(const QList<QPointF> &punkte, double xMax, double yMax);
-
 // The evaluation window's easy-match kind (its rbnMatchKennlinien: G1 curves; checked as
 // designed while the window is not built), the clearing of its easy-match table with the
 // kind taken over, and the print dialog's group grpPrintjob showing a print job's name.

@@ -12,7 +12,6 @@
 #include "platform/stringgrid.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/regelung.h"
@@ -21,6 +20,7 @@
 #include "tester/main/ueberwachung.h"
 #include "tester/main/verbindung.h"
 #include "platform/gridwidget.h"
+#include "tester/special/TfrmZeitverlauf.h"
 #include "tester/special/autostartdatei.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/tests/pruefzustand.h"
@@ -476,7 +476,8 @@ void TfrmWarten::FormClose()
     edtAutoZeit23Exit();
     labWarteIh->hide();
     if (m_zeitverlaufUebernehmen == 1)
-        Anbindung::zeitverlaufUebernehmen(m_punkte, m_achseX->max(), m_achseY->max());
+        if (auto *z = qobject_cast<TfrmZeitverlauf *>(FensterVon(QStringLiteral("TfrmZeitverlauf"))))
+            z->aufwaermkurveUebernehmen(m_punkte, m_achseX->max(), m_achseY->max());
     m_aktiviert = false;
     QCoreApplication::processEvents();
 }
