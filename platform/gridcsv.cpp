@@ -258,10 +258,15 @@ GridCsvErgebnis lesen(StringGrid &grid, CsvLeser &leser, Zellen &gelesen, const 
         breiteste = std::max(breiteste, s.zellen);
         zeilen.push_back({s.ersteZelle, s.zellen, s.zeile});
     }
-    if (o.zeilenAnpassen)
-        grid.setRowCount(o.ersteZeile + static_cast<int>(zeilen.size()));
+    // Widening a grid moves every cell it holds: widen while it has the fewer rows.
+    const int neueZeilen = o.ersteZeile + static_cast<int>(zeilen.size());
+    const bool zeilenZuerst = o.zeilenAnpassen && neueZeilen < grid.rowCount();
+    if (zeilenZuerst)
+        grid.setRowCount(neueZeilen);
     if (o.spaltenAnpassen && grid.colCount() < o.ersteSpalte + breiteste)
         grid.setColCount(o.ersteSpalte + static_cast<int>(breiteste));
+    if (o.zeilenAnpassen && !zeilenZuerst)
+        grid.setRowCount(neueZeilen);
     // The texts of one row, handed to the grid at once. A cell with the bytes of the cell
     // above keeps that cell's text (shared, not converted again): lists repeat names,
     // dates and empty columns row after row. Cells past a short row are emptied.
