@@ -112,8 +112,15 @@ void TfrmLeistungstester::btnStartClick()
 void TfrmLeistungstester::Timer4Timer()
 {
     TfrmHaupt *h = frmHaupt();
-    if (!m_laeuft || !h)
+    // A switching waits for its echoes with the events running: a tick due meanwhile waits
+    // for the next one, so no command is issued while another waits for its echo.
+    if (!m_laeuft || !h || m_imTakt)
         return;
+    m_imTakt = true;
+    struct Ende {
+        bool &flag;
+        ~Ende() { flag = false; }
+    } ende{m_imTakt};
     RoehrenDaten &r = roehre();
     if (m_sonstige != r.ua) {
         r.ua = m_sonstige;

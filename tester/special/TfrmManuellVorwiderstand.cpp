@@ -21,6 +21,7 @@
 #include "tester/main/verbindung.h"
 #include "tester/special/glimmfenster.h"
 #include "tester/special/regenerierung.h"
+#include "tester/special/spezialhilfen.h"
 #include "tester/tests/abbruch.h"
 #include "tester/tests/messlauf.h"
 #include "tester/tests/pruefumgebung.h"
@@ -439,14 +440,7 @@ void TfrmManuellVorwiderstand::FormActivate()
         v.g3Positiv = true;
         GlimmFenster::g3MessgeraetStab(QStringLiteral("Ua"));
     }
-    memMeldung->clear();
-    if (TfrmHaupt *h = frmHaupt())
-        if (auto *bem = h->findChild<QLabel *>(QStringLiteral("labBemerkungen"))) {
-            const QString text = bem->text();
-            const int p = text.indexOf(QStringLiteral("I:")) + 1;
-            if (p > 0 && text.size() > p + 2)
-                memMeldung->setPlainText(text.mid(p + 1));
-        }
+    memMeldung->setPlainText(InfoAusBemerkung());
     const bool info = !memMeldung->toPlainText().isEmpty();
     memMeldung->setVisible(info);
     btnInfo->setVisible(info);
@@ -707,9 +701,7 @@ void TfrmManuellVorwiderstand::btnInfoClick()
 
 void TfrmManuellVorwiderstand::Timer1Timer()
 {
-    const bool maroon = labStatus->property("maroon").toBool();
-    labStatus->setProperty("maroon", !maroon);
-    labStatus->setStyleSheet(maroon ? QStringLiteral("color: red;") : QStringLiteral("color: maroon;"));
+    StatusBlinken(labStatus);
     if (m_laeuft)
         ++m_laufzaehler;
 }

@@ -23,6 +23,7 @@
 #include "tester/main/schaltzustand.h"
 #include "tester/main/ueberwachung.h"
 #include "tester/main/verbindung.h"
+#include "tester/special/spezialhilfen.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/special/zeitverlauf.h"
 #include "tester/tests/abbruch.h"
@@ -39,6 +40,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -139,6 +141,8 @@ TfrmZeitverlauf::TfrmZeitverlauf(QWidget *parent) : QDialog(parent)
     grdMesswerte->setCell(1, 0, QStringLiteral("Ia [mA]"));
     grdMesswerte->setCell(2, 0, QStringLiteral("Ia RUg1=1,2MOhm [mA]"));
     grdMesswerte->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows of one height: a long run's new row costs no more than an early one's.
+    grdMesswerte->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ml->addWidget(grdMesswerte, 1);
     PageControl1->addTab(messen, QStringLiteral("messen"));
     auto *bemerkung = Benannt(new QWidget, "tabBemerkung");
@@ -165,6 +169,8 @@ TfrmZeitverlauf::TfrmZeitverlauf(QWidget *parent) : QDialog(parent)
         s->attachAxis(m_achseX);
         s->attachAxis(m_achseY);
     }
+    m_kurve[0] = std::make_unique<DuenneKurve>(seriesAnodenstrom);
+    m_kurve[1] = std::make_unique<DuenneKurve>(SeriesAnodenstromRUg);
     m_achseX->setRange(0, 500);
     m_achseY->setRange(0, 5);
     chtAnodenstrom = Benannt(new QChartView(m_chart, this), "chtAnodenstrom");
@@ -260,6 +266,11 @@ QLineSeries *TfrmZeitverlauf::serie(int spalte) const
     return spalte == 2 ? SeriesAnodenstromRUg : seriesAnodenstrom;
 }
 
+const QList<QPointF> &TfrmZeitverlauf::punkte(int spalte) const
+{
+    return m_kurve[spalte == 2 ? 1 : 0]->punkte();
+}
+
 double TfrmZeitverlauf::linkeAchseMaximum() const
 {
     return m_achseY->max();
@@ -291,7 +302,7 @@ void TfrmZeitverlauf::spalteLeeren(int spalte)
 {
     for (int r = 1; r < grdMesswerte->rowCount(); ++r)
         grdMesswerte->setCell(spalte, r, QString());
-    serie(spalte)->clear();
+    kurve(spalte).leeren();
 }
 
 void TfrmZeitverlauf::tabelleLeeren()
@@ -299,8 +310,8 @@ void TfrmZeitverlauf::tabelleLeeren()
     grdMesswerte->setRowCount(2);
     for (int c = 0; c < 3; ++c)
         grdMesswerte->setCell(c, 1, QString());
-    seriesAnodenstrom->clear();
-    SeriesAnodenstromRUg->clear();
+    kurve(1).leeren();
+    kurve(2).leeren();
     m_zeile = 1;
 }
 
@@ -332,18 +343,9 @@ void TfrmZeitverlauf::FormActivate()
         chkSoundtest->setChecked(false);
     chkSoundtest->setEnabled(sound);
     btnRug->setEnabled(g.karteVersionG1 >= 11.0);
-    labInfo->clear();
-    labInfo->setToolTip(QString());
-    if (TfrmHaupt *h = frmHaupt())
-        if (auto *bem = h->findChild<QLabel *>(QStringLiteral("labBemerkungen"))) {
-            const QString text = bem->text();
-            const int p = text.indexOf(QStringLiteral("I:")) + 1;
-            if (p > 0 && p + 2 < text.size()) {
-                const QString info = QStringLiteral("I:") + text.mid(p + 1);
-                labInfo->setText(info);
-                labInfo->setToolTip(info);
-            }
-        }
+    const QString info = InfoAusBemerkung();
+    labInfo->setText(info.isEmpty() ? QString() : QStringLiteral("I:") + info);
+    labInfo->setToolTip(labInfo->text());
     SpezialZustand &sz = spezialZustand();
     if (sz.zeitverlaufAnforderung == 1) {
         sz.zeitverlaufAnforderung = 0;
@@ -426,7 +428,7 @@ void TfrmZeitverlauf::btnAllesLoeschenClick()
 
 void TfrmZeitverlauf::aufwaermkurveUebernehmen(const QList<QPointF> &punkte, double xMax, double yMax)
 {
-    seriesAnodenstrom->replace(punkte);
+    kurve(1).setzen(punkte);
     m_achseX->setRange(0, xMax);
     linkeAchseSetzen(yMax);
 }
@@ -638,7 +640,7 @@ void TfrmZeitverlauf::messwertEintragen(double ia)
         trkMaximum->setValue(ReglerStellung(m_grenze, y));
         linkeAchseSetzen(y);
     }
-    serie(m_spalte)->append(m_vergangen, ia);
+    kurve(m_spalte).anhaengen(QPointF(m_vergangen, ia));
 }
 
 void TfrmZeitverlauf::tmrStroemeUeberwachenTimer()

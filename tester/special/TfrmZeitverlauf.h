@@ -5,9 +5,13 @@
 // switches that resistor in and out on every reading. The run ends by its total time,
 // "Sto&p", closing, Esc or an alarm with its own switch-off sequence; the last reading can
 // go back into the result grid as the typical value. The chart prints and copies.
+#include "tester/special/duennekurve.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointF>
+
+#include <memory>
 
 class GridWidget;
 class ProgrammTakt;
@@ -63,6 +67,8 @@ public:
     double linkeAchseMaximum() const;
     double untereAchseMaximum() const;
     QLineSeries *serie(int spalte) const;
+    // The readings of a column (1 "Ia", 2 "Ia RUg"), all of them.
+    const QList<QPointF> &punkte(int spalte) const;
     double prozent() const { return m_prozent; }
 
     QTabWidget *PageControl1 = nullptr;
@@ -109,6 +115,9 @@ private:
     void nichtGestartet();
     double nennIa() const;
 
+    // The two series keep every reading and draw at most about 500 each.
+    std::unique_ptr<DuenneKurve> m_kurve[2];
+    DuenneKurve &kurve(int spalte) { return *m_kurve[spalte == 2 ? 1 : 0]; }
     QChart *m_chart = nullptr;
     QValueAxis *m_achseX = nullptr;
     QValueAxis *m_achseY = nullptr;

@@ -14,6 +14,7 @@
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/roehrendaten.h"
 #include "tester/special/leistungstester.h"
+#include "tester/special/spezialhilfen.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -292,7 +293,5 @@ void LeistungstesterFenster::actPinsEinschaltenExecute()
 
 void LeistungstesterFenster::Timer1Timer()
 {
-    const bool maroon = labStatus->property("maroon").toBool();
-    labStatus->setProperty("maroon", !maroon);
-    labStatus->setStyleSheet(maroon ? QStringLiteral("color: red;") : QStringLiteral("color: maroon;"));
+    StatusBlinken(labStatus);
 }

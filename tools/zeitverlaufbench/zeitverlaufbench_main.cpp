@@ -6,7 +6,9 @@
 #include "tester/special/TfrmZeitverlauf.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QElapsedTimer>
+#include "platform/gridwidget.h"
 #include <QLineEdit>
 
 #include <algorithm>
@@ -35,6 +37,10 @@ int main(int argc, char **argv)
         TfrmZeitverlauf z;
         z.edtAnzahlMessungen->setText(QStringLiteral("5000"));
         z.show();
+        if (qEnvironmentVariableIsSet("OHNE_CHART"))
+            z.chtAnodenstrom->hide();
+        if (qEnvironmentVariableIsSet("OHNE_GRID"))
+            z.grdMesswerte->hide();
         QApplication::processEvents();
         QElapsedTimer t;
         for (int i = 1; i <= 5000; ++i) {

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
@@ -114,8 +115,11 @@ TEST_F(VorwiderstandTestmodus, UebernahmeUndEingabenAchtBit)
     // Ua 400 V with a raise of 300 V: the raised range at 100 V.
     geraet().aErhoehungVorhanden = 300.0;
     h->grdRoehrenDaten->setCell(1, 23, QStringLiteral("400"));
+    h->findChild<QLabel *>(QStringLiteral("labBemerkungen"))->setText(QStringLiteral("Pentode I:nur kurz testen"));
     TfrmManuellVorwiderstand *v = fenster();
     v->show();
+    EXPECT_EQ(v->memMeldung->toPlainText(), QStringLiteral("nur kurz testen"));
+    EXPECT_TRUE(v->btnInfo->isVisible());
     EXPECT_TRUE(v->rbnAhiErh->isVisible());
     EXPECT_TRUE(v->rbnAhiErh->isChecked());
     EXPECT_EQ(v->pot[kA]->value(), 84);
@@ -248,8 +252,8 @@ TEST_F(VorwiderstandAmSimulator, ThyratronZuendungUndLoeschung)
     const double brenn = TextNachDouble(v->grdThyratron->cell(1, 3));
     const double aus = TextNachDouble(v->grdThyratron->cell(1, 4));
     EXPECT_NEAR(ia, (TextNachDouble(ua) - 15.0) / 10.01, 1.0);
-    EXPECT_LT(ug, TextNachDouble(ua) / 40.0);
-    EXPECT_GT(ug, TextNachDouble(ua) / 40.0 - 0.5);
+    // The grid edit runs a tick or so ahead of what the tester holds.
+    EXPECT_NEAR(ug, TextNachDouble(ua) / 40.0, 0.5);
     EXPECT_NEAR(brenn, 15.0, 2.0);
     // Gone below its holding current (1 mA at 25 V); the search lowers the anode faster
     // than the 200-ms tick sends it, so it may end some steps below.

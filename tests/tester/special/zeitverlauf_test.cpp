@@ -264,7 +264,9 @@ TEST_F(ZeitverlaufAmSimulator, EscUndStrombegrenzungImLauf)
 
 TEST_F(ZeitverlaufAmSimulator, IntervallNullLaeuftBisStop)
 {
+    h->findChild<QLabel *>(QStringLiteral("labBemerkungen"))->setText(QStringLiteral("I:Heizung prüfen"));
     z->show();
+    EXPECT_EQ(z->labInfo->text(), QStringLiteral("I:Heizung prüfen"));
     vorgaben(0, 5, 0);
     EXPECT_EQ(z->labGesamtzeit->text(), QStringLiteral("0"));
     z->btnStart->click();

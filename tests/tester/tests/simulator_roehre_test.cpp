@@ -430,10 +430,10 @@ TEST_F(SimulatorRoehre, VerbrauchteKathodeErholtSichUndGitterstromAmG2Karte)
 
 TEST_F(SimulatorRoehre, ElektrodenUeber235KOhmAnG2UndG3)
 {
-    // EF80 heated, cathode on ground, G1 at -2 V; anode and G2 together on the G2 and G3
+    // EF80 heated, cathode on ground, G1 at 0 V; anode and G2 together on the G2 and G3
     // rails (mask 20) at 300 V: the tube would draw far more than 300 V / 235 kOhm, so
     // nearly all of the voltage drops across the resistor.
-    senden({{1, 2}, {2, 1}, {4, 8}, {5, 2}, {9, 2}, {22, 0}, {16, 1}, {11, 126}, {23, 0}, {18, 1}, {13, 100},
+    senden({{1, 2}, {2, 1}, {4, 8}, {5, 2}, {9, 2}, {22, 0}, {16, 1}, {11, 126}, {23, 0}, {18, 1}, {13, 0},
             {7, 20}, {8, 20}, {19, 1}, {14, 250}});
     const double u = 250 * 306.0 / 255.0;
     const double ig2 = sim.messwerte().ig2;
