@@ -5,6 +5,7 @@
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
+#include "common/zahleingabe.h"
 #include "common/verzeichnisse.h"
 #include "common/zustand.h"
 #include "platform/gridwidget.h"
@@ -16,17 +17,23 @@
 #include "tester/database/roehreneditor.h"
 #include "tester/database/webadressen.h"
 #include "tester/device/geraeteeinstellungen.h"
+#include "tester/identifizierung/elektroden.h"
 #include "tester/identifizierung/identifizierung.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/roehrendaten.h"
 #include "tester/main/verbindung.h"
+#include "tester/main/fenstererzeugung.h"
+#include "tester/special/TfrmManuell.h"
+#include "tester/special/manuell.h"
+#include "tester/tests/pruefumgebung.h"
 #include "tester/tests/abbruch.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -169,6 +176,25 @@ void TfrmValdrix_Zudadidavoriz::aufbauen()
     connect(btnAuswahlLoeschen, &QPushButton::clicked, this, [this] { btnAuswahlLoeschClick(); });
     connect(btnAusschliessen2, &QPushButton::clicked, this, [this] { btnAuswahlLoeschClick(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int seite) {
+        if (seite == 3)
+            TabSheet4Enter();
+        else if (seite == 4)
+            TabSheet5Enter();
+    });
+    connect(edtKaltwiderstand4, &QLineEdit::textChanged, this, [this] { WarmwiderstandRechnen(); });
+    connect(cboFaktorWarmwiderstand, &QComboBox::currentTextChanged, this, [this] { WarmwiderstandRechnen(); });
+    connect(btnKaltwiderstand, &QPushButton::clicked, this, [this] { btnKaltwiderstandClick(); });
+    connect(btnWarmwiderstand, &QPushButton::clicked, this, [this] { btnWarmwiderstandClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(btnPruefen5, &QPushButton::clicked, this, [this] { btnPruefen5Click(); });
+    connect(btnAuswaehlen5, &QPushButton::clicked, this, [this] { btnAuswaehlen5Click(); });
+    connect(btnPruefen6, &QPushButton::clicked, this, [this] { btnPruefen6Click(); });
+    connect(btnAuswaehlenAnzahlSysteme, &QPushButton::clicked, this, [this] { btnAuswaehlenAnzahlSystemeClick(); });
+    connect(btnAuswaehlenG1, &QPushButton::clicked, this, [this] { btnAuswaehlenG1Click(); });
+    connect(btnAuswaehlenG2, &QPushButton::clicked, this, [this] { btnAuswaehlenG2Click(); });
+    connect(btnAuswaehlenA, &QPushButton::clicked, this, [this] { btnAuswaehlenAClick(); });
 }
 
 QWidget *TfrmValdrix_Zudadidavoriz::tab1()
@@ -283,7 +309,8 @@ QWidget *TfrmValdrix_Zudadidavoriz::tab4()
     l->addWidget(BenanntesLabel(s, "labToleranzKaltText", "Toleranz (%):"), 0, 2);
     edtToleranzKaltwiderstand = edit(s, "edtToleranzKaltwiderstand", "20");
     l->addWidget(edtToleranzKaltwiderstand, 0, 3);
-    l->addWidget(BenannterKnopf(s, "btnKaltwiderstand", "Unpassende nach Kaltwiderstand ausschließen"), 1, 0, 1, 4);
+    btnKaltwiderstand = BenannterKnopf(s, "btnKaltwiderstand", "Unpassende nach Kaltwiderstand ausschließen");
+    l->addWidget(btnKaltwiderstand, 1, 0, 1, 4);
     cboFaktorWarmwiderstand = Benannt(new QComboBox(s), "cboFaktorWarmwiderstand");
     cboFaktorWarmwiderstand->addItems({QStringLiteral("7 - fach (indirekt beheizte 6-8 fach)"),
                                        QStringLiteral("3,5 fach (direkt beheizte 3-4 fach)")});
@@ -294,7 +321,8 @@ QWidget *TfrmValdrix_Zudadidavoriz::tab4()
     l->addWidget(BenanntesLabel(s, "labWarmwiderstandText", "= Warmwiderstand:"), 3, 0);
     labWarmwiderstand = BenanntesLabel(s, "labWarmwiderstand", "0");
     l->addWidget(labWarmwiderstand, 3, 1);
-    l->addWidget(BenannterKnopf(s, "btnWarmwiderstand", "Unpassende nach Warmwiderstand ausschließen"), 4, 0, 1, 4);
+    btnWarmwiderstand = BenannterKnopf(s, "btnWarmwiderstand", "Unpassende nach Warmwiderstand ausschließen");
+    l->addWidget(btnWarmwiderstand, 4, 0, 1, 4);
     l->addWidget(BenanntesLabel(s, "labHeizVText", "Heizspannung (V):"), 5, 0);
     edtValdrix_Heizung_vo = edit(s, "edtValdrix_Heizung_vo", "0,00");
     l->addWidget(edtValdrix_Heizung_vo, 5, 1);
@@ -305,8 +333,10 @@ QWidget *TfrmValdrix_Zudadidavoriz::tab4()
     l->addWidget(edtValdrix_Heizung_a, 6, 1);
     edtValdrix_Heizung_AT = edit(s, "edtValdrix_Heizung_AT", "20");
     l->addWidget(edtValdrix_Heizung_AT, 6, 3);
-    l->addWidget(BenannterKnopf(s, "Button1", "Heizspannung im manuellen Modus ermitteln"), 7, 0, 1, 4);
-    l->addWidget(BenannterKnopf(s, "Button2", "Röhren mit unpassenden Heizdaten ausschließen"), 8, 0, 1, 4);
+    Button1 = BenannterKnopf(s, "Button1", "Heizspannung im manuellen Modus ermitteln");
+    l->addWidget(Button1, 7, 0, 1, 4);
+    Button2 = BenannterKnopf(s, "Button2", "Röhren mit unpassenden Heizdaten ausschließen");
+    l->addWidget(Button2, 8, 0, 1, 4);
     l->setRowStretch(9, 1);
     return s;
 }
@@ -334,8 +364,10 @@ QWidget *TfrmValdrix_Zudadidavoriz::tab5()
     edtRuhestrom = edit(s, "edtRuhestrom", "0,050");
     l->addWidget(edtRuhestrom, 3, 2);
     l->addWidget(BenanntesLabel(s, "labmA", "mA"), 3, 3);
-    l->addWidget(BenannterKnopf(s, "btnPruefen5", "prüfen"), 4, 0);
-    l->addWidget(BenannterKnopf(s, "btnAuswaehlen5", "unpassende ausschließen"), 4, 1);
+    btnPruefen5 = BenannterKnopf(s, "btnPruefen5", "prüfen");
+    l->addWidget(btnPruefen5, 4, 0);
+    btnAuswaehlen5 = BenannterKnopf(s, "btnAuswaehlen5", "unpassende ausschließen");
+    l->addWidget(btnAuswaehlen5, 4, 1);
     return s;
 }
 
@@ -365,12 +397,17 @@ QWidget *TfrmValdrix_Zudadidavoriz::tab6()
     l->addWidget(BenanntesLabel(s, "labStiftText", "Stift:"), 4, 0);
     labStift = BenanntesLabel(s, "labStift", "");
     l->addWidget(labStift, 4, 1);
-    l->addWidget(BenannterKnopf(s, "btnPruefen6", "prüfen"), 5, 0);
+    btnPruefen6 = BenannterKnopf(s, "btnPruefen6", "prüfen");
+    l->addWidget(btnPruefen6, 5, 0);
     l->addWidget(BenanntesLabel(s, "labAuswaehlenNach", "auswählen nach (von links nach rechts!):"), 6, 0, 1, 4);
-    l->addWidget(BenannterKnopf(s, "btnAuswaehlenAnzahlSysteme", "Anzahl Systeme"), 7, 0);
-    l->addWidget(BenannterKnopf(s, "btnAuswaehlenG1", "G1"), 7, 1);
-    l->addWidget(BenannterKnopf(s, "btnAuswaehlenG2", "G2"), 7, 2);
-    l->addWidget(BenannterKnopf(s, "btnAuswaehlenA", "A"), 7, 3);
+    btnAuswaehlenAnzahlSysteme = BenannterKnopf(s, "btnAuswaehlenAnzahlSysteme", "Anzahl Systeme");
+    l->addWidget(btnAuswaehlenAnzahlSysteme, 7, 0);
+    btnAuswaehlenG1 = BenannterKnopf(s, "btnAuswaehlenG1", "G1");
+    l->addWidget(btnAuswaehlenG1, 7, 1);
+    btnAuswaehlenG2 = BenannterKnopf(s, "btnAuswaehlenG2", "G2");
+    l->addWidget(btnAuswaehlenG2, 7, 2);
+    btnAuswaehlenA = BenannterKnopf(s, "btnAuswaehlenA", "A");
+    l->addWidget(btnAuswaehlenA, 7, 3);
     return s;
 }
 
@@ -807,6 +844,19 @@ Umgebung umgebungFuer(TfrmValdrix_Zudadidavoriz *f)
         return verbindung().abbruchcode < 0;
     };
     u.fehler = [](const QString &t) { Prompt::zeigen(t); };
+    u.g2Einschalten = [] {
+        if (TfrmHaupt *h = frmHaupt())
+            h->G2SpannungEinschaltenExecute();
+    };
+    u.anodeEinschalten = [] {
+        if (TfrmHaupt *h = frmHaupt())
+            h->AnodenspannungEinschaltenExecute();
+    };
+    u.aufwaermen = [] {
+        if (TfrmHaupt *h = frmHaupt())
+            h->pruefUmgebung().aufwaermFensterZeigen();
+        return verbindung().abbruchcode;
+    };
     return u;
 }
 
@@ -841,4 +891,206 @@ void TfrmValdrix_Zudadidavoriz::btnAuswahl2Click()
     wartenZeigen(true);
     anzahlZeigen(UnpassendeNachHeizpinsAusschliessen(*grdZudadidavoriz, *grdHeizfadenPruefen));
     wartenZeigen(false);
+}
+
+// ---- Tab 4 ----
+
+bool TfrmValdrix_Zudadidavoriz::zahlAus(QLineEdit *edit, const QString &feld, double &wert)
+{
+    if (EingabeNachDouble(edit->text(), wert))
+        return true;
+    Prompt::zeigen(EingabeFehlerMeldung(feld, edit->text()));
+    return false;
+}
+
+void TfrmValdrix_Zudadidavoriz::TabSheet4Enter()
+{
+    if (edtKaltwiderstand3->text() != QStringLiteral("0,0"))
+        edtKaltwiderstand4->setText(edtKaltwiderstand3->text());
+}
+
+void TfrmValdrix_Zudadidavoriz::WarmwiderstandRechnen()
+{
+    const double rw = TextNachDouble(edtKaltwiderstand4->text()) * WarmwiderstandFaktor(cboFaktorWarmwiderstand->currentText());
+    labWarmwiderstand->setText(ZahlAllgemein(Runden2(rw)));
+}
+
+bool TfrmValdrix_Zudadidavoriz::widerstandPruefbar(int meldung, QLineEdit *toleranz, double &rk, double &t)
+{
+    rk = TextNachDouble(edtKaltwiderstand4->text());
+    if (rk == 0.0) {
+        Prompt::zeigen(Meldungstext(meldung));
+        return false;
+    }
+    return zahlAus(toleranz, QStringLiteral("Toleranz (%)"), t);
+}
+
+void TfrmValdrix_Zudadidavoriz::btnKaltwiderstandClick()
+{
+    double rk = 0, t = 0;
+    if (widerstandPruefbar(411, edtToleranzKaltwiderstand, rk, t))
+        anzahlZeigen(NachKaltwiderstandAusschliessen(*grdZudadidavoriz, rk, t));
+}
+
+void TfrmValdrix_Zudadidavoriz::btnWarmwiderstandClick()
+{
+    double rk = 0, t = 0;
+    if (!widerstandPruefbar(412, edtToleranzWarmwiderstand, rk, t))
+        return;
+    const double faktor = WarmwiderstandFaktor(cboFaktorWarmwiderstand->currentText());
+    if (faktor <= 0.0) {
+        Prompt::zeigen(EingabeFehlerMeldung(QStringLiteral("Faktor"), cboFaktorWarmwiderstand->currentText()));
+        return;
+    }
+    anzahlZeigen(NachWarmwiderstandAusschliessen(*grdZudadidavoriz, rk * faktor, t));
+}
+
+void TfrmValdrix_Zudadidavoriz::Button2Click()
+{
+    double u = 0, tu = 0, i = 0, ti = 0;
+    // An empty or 0 entry leaves its quantity out instead of excluding every record with it.
+    const bool mitU = EingabeNachDouble(edtValdrix_Heizung_vo->text(), u) && u != 0.0;
+    const bool mitI = EingabeNachDouble(edtValdrix_Heizung_a->text(), i) && i != 0.0;
+    if (!mitU && !mitI) {
+        Prompt::zeigen(QString::fromUtf8("bitte erst Heizspannung und/oder Heizstrom eintragen"));
+        return;
+    }
+    if ((mitU && !zahlAus(edtValdrix_Heizung_VT, QStringLiteral("Toleranz Heizspannung (%)"), tu))
+        || (mitI && !zahlAus(edtValdrix_Heizung_AT, QStringLiteral("Toleranz Heizstrom (%)"), ti)))
+        return;
+    wartenZeigen(true);
+    anzahlZeigen(NachHeizdatenAusschliessen(*grdZudadidavoriz, mitU, u, tu, mitI, i, ti));
+    wartenZeigen(false);
+    QCoreApplication::processEvents();
+}
+
+void TfrmValdrix_Zudadidavoriz::Button1Click()
+{
+    TfrmHaupt *h = frmHaupt();
+    auto *m = qobject_cast<TfrmManuell *>(FensterVon(QStringLiteral("TfrmManuell")));
+    if (!h)
+        return;
+    if (!m || FensterIstLeer(QStringLiteral("TfrmManuell"))) {
+        h->modalZeigen(QStringLiteral("TfrmManuell"));
+        return;
+    }
+    // Manual mode for the wizard: the heater only, with the candidates' heater data.
+    QList<QWidget *> verborgen = {m->panel[1], m->panel[2], m->panel[3], m->panel[4], m->btnSystemA, m->btnSystemB,
+                                  m->btnSystemC};
+    verborgen.append(m->grdStatDatenAnzeigen);
+    verborgen.append(m->grpEinstellungen);
+    if (auto *l15 = m->findChild<QWidget *>(QStringLiteral("Label15")))
+        verborgen.append(l15);
+    for (QWidget *w : verborgen)
+        if (w)
+            w->hide();
+    const int magAuge = m->PageControl1->indexOf(m->tabMagAuge);
+    m->PageControl1->setTabVisible(magAuge, false);
+    m->grpHeizdaten->show();
+    wartenZeigen(true);
+    HeizdatenTabelle(*grdZudadidavoriz, *m->grdHeizdaten);
+    wartenZeigen(false);
+    for (int r = 1; r <= 10; ++r)
+        m->grdPin->setCell(1, r, grdHeizfadenPruefen->cell(11, r));
+    roehre().aktuellesSystem = 9;
+    m->labMan[0]->setText(Meldungstext(413));
+    m->labSystemart->setText(QString());
+    h->modalZeigen(QStringLiteral("TfrmManuell"));
+    const Manuell::Heizwerte hw = Manuell::LetzteHeizwerte();
+    edtValdrix_Heizung_vo->setText(DoubleNachText(hw.spannung, 2));
+    edtValdrix_Heizung_a->setText(DoubleNachText(hw.strom * 0.001, 3));
+    for (QWidget *w : verborgen)
+        if (w)
+            w->show();
+    m->PageControl1->setTabVisible(magAuge, true);
+    m->grpHeizdaten->hide();
+}
+
+// ---- Tab 5 ----
+
+void TfrmValdrix_Zudadidavoriz::TabSheet5Enter()
+{
+    for (int p = 1; p <= 10; ++p) {
+        grdPins1->setCell(kGruppe, p, grdHeizfadenPruefen->cell(12, p));
+        const QString name = grdHeizfadenPruefen->cell(11, p);
+        if (name.startsWith(QLatin1Char('F')))
+            grdPins1->setCell(kSys1, p, name);
+    }
+}
+
+void TfrmValdrix_Zudadidavoriz::btnPruefen5Click()
+{
+    if (m_laeuft)
+        return;
+    LaufSperre sperre(this);
+    Umgebung u = umgebungFuer(this);
+    const KathodenErgebnis e = KathodenSuchen(*grdHeizfadenPruefen, *grdPins1, edtValdrix_Heizung_vo->text(),
+                                              edtRuhestrom->text(), u);
+    if (e.ende == Ende::Fertig) {
+        edtAnzahlKathoden->setText(QString::number(e.anzahl));
+        edtValdrix_Heizart->setCurrentText(e.heizart);
+    }
+}
+
+void TfrmValdrix_Zudadidavoriz::btnAuswaehlen5Click()
+{
+    bool ok = false;
+    const int n = edtAnzahlKathoden->text().trimmed().toInt(&ok);
+    if (!ok) {
+        Prompt::zeigen(EingabeFehlerMeldung(QStringLiteral("Anzahl Kathoden"), edtAnzahlKathoden->text(), true));
+        return;
+    }
+    wartenZeigen(true);
+    anzahlZeigen(NachKathodenAusschliessen(*grdZudadidavoriz, *grdPins1, edtValdrix_Heizart->currentText(), n));
+    wartenZeigen(false);
+}
+
+// ---- Tab 6 ----
+
+void TfrmValdrix_Zudadidavoriz::actVerdichtenExecute()
+{
+    Verdichten(*grdPins2, *grdPinVerdichtet);
+}
+
+void TfrmValdrix_Zudadidavoriz::btnPruefen6Click()
+{
+    if (m_laeuft)
+        return;
+    LaufSperre sperre(this);
+    Umgebung u = umgebungFuer(this);
+    const ElektrodenErgebnis e = ElektrodenSuchen(*grdPins1, *grdPins2, *grdPinVerdichtet, edtValdrix_Heizung_vo->text(),
+                                                  edtAnzahlKathoden->text(), u);
+    if (e.ende != Ende::FalscheEingabe)
+        edtAnzahlSysteme->setText(QString::number(e.systeme));
+}
+
+void TfrmValdrix_Zudadidavoriz::btnAuswaehlenAnzahlSystemeClick()
+{
+    bool ok = false;
+    const int n = edtAnzahlSysteme->text().trimmed().toInt(&ok);
+    if (!ok) {
+        Prompt::zeigen(EingabeFehlerMeldung(QStringLiteral("Anzahl gefundene Systeme"), edtAnzahlSysteme->text(), true));
+        return;
+    }
+    anzahlZeigen(NachAnzahlSystemenAusschliessen(*grdZudadidavoriz, n));
+}
+
+void TfrmValdrix_Zudadidavoriz::btnAuswaehlenG1Click()
+{
+    actVerdichtenExecute();
+    anzahlZeigen(NachElektrodeAusschliessen(*grdZudadidavoriz, *grdPins2, *grdPinVerdichtet, QStringLiteral("G1"),
+                                            grdPinsRoehre));
+    QCoreApplication::processEvents();
+}
+
+void TfrmValdrix_Zudadidavoriz::btnAuswaehlenG2Click()
+{
+    actVerdichtenExecute();
+    anzahlZeigen(NachElektrodeAusschliessen(*grdZudadidavoriz, *grdPins2, *grdPinVerdichtet, QStringLiteral("G2")));
+}
+
+void TfrmValdrix_Zudadidavoriz::btnAuswaehlenAClick()
+{
+    actVerdichtenExecute();
+    anzahlZeigen(NachElektrodeAusschliessen(*grdZudadidavoriz, *grdPins2, *grdPinVerdichtet, QStringLiteral("A")));
 }

@@ -38,6 +38,24 @@ public:
     void btnHeizfadenanschluessePruefenClick();
     void btnAuswahl2Click();
     void RoehrenauswahlAufraeumen();
+    // Tab 4.
+    void TabSheet4Enter();
+    void WarmwiderstandRechnen();
+    void btnKaltwiderstandClick();
+    void btnWarmwiderstandClick();
+    void Button1Click();
+    void Button2Click();
+    // Tab 5.
+    void TabSheet5Enter();
+    void btnPruefen5Click();
+    void btnAuswaehlen5Click();
+    // Tab 6.
+    void btnPruefen6Click();
+    void actVerdichtenExecute();
+    void btnAuswaehlenAnzahlSystemeClick();
+    void btnAuswaehlenG1Click();
+    void btnAuswaehlenG2Click();
+    void btnAuswaehlenAClick();
 
     // A run stops at its next wait once the window was closed.
     bool geschlossen() const { return m_geschlossen; }
@@ -62,14 +80,17 @@ public:
         *edtValdrix_Heizung_VT, *edtValdrix_Heizung_a, *edtValdrix_Heizung_AT;
     QComboBox *cboFaktorWarmwiderstand;
     QLabel *labWarmwiderstand;
+    QPushButton *btnKaltwiderstand, *btnWarmwiderstand, *Button1, *Button2;
     // Tab 5.
     GridWidget *grdPins1;
     QComboBox *edtValdrix_Heizart;
     QLineEdit *edtAnzahlKathoden, *edtRuhestrom;
+    QPushButton *btnPruefen5, *btnAuswaehlen5;
     // Tab 6.
     GridWidget *grdPins2, *grdPinVerdichtet, *grdPinsRoehre;
     QLineEdit *edtAnzahlSysteme;
     QLabel *labKathode, *labSystem, *labStift;
+    QPushButton *btnPruefen6, *btnAuswaehlenAnzahlSysteme, *btnAuswaehlenG1, *btnAuswaehlenG2, *btnAuswaehlenA;
     // Tab 7.
     QLabel *imgRoehrenbild, *labKolbenhoehe, *labKolbendurchmesser, *labGewicht;
     QPushButton *btnRoehrenseite, *btnAuswahlLoeschen;
@@ -96,6 +117,10 @@ private:
     void anzahlZeigen(int n);
     void bildLeeren();
     bool messungLaeuft() const { return m_laeuft; }
+    // An edit that must hold a number: false (with a message naming the field) when not.
+    bool zahlAus(QLineEdit *edit, const QString &feld, double &wert);
+    // The cold resistance (message meldung when it is 0) and a tolerance holding a number.
+    bool widerstandPruefbar(int meldung, QLineEdit *toleranz, double &rk, double &t);
     struct LaufSperre;
 
     bool m_geschlossen = false;

@@ -299,7 +299,7 @@ bool PasstZuHeizpins(const QStringList &p, const StringGrid &heiz)
     return true;
 }
 
-int UnpassendeNachHeizpinsAusschliessen(StringGrid &auswahl, const StringGrid &heiz)
+int Ausschliessen(StringGrid &auswahl, const std::function<bool(int)> &passt)
 {
     if (dbase_open(RoehrentabelleDatei()) == 1) {
         for (int r = 0; r < auswahl.rowCount(); ++r) {
@@ -307,12 +307,17 @@ int UnpassendeNachHeizpinsAusschliessen(StringGrid &auswahl, const StringGrid &h
             const quint32 n = auswahl.cell(kSatz, r).toUInt(&ok);
             if (auswahl.cell(kName, r).isEmpty() || !ok)
                 continue;
-            if (!satzLesen(n) || !PasstZuHeizpins(PinFunktionenDesSatzes(), heiz))
+            if (!satzLesen(n) || !passt(r))
                 ausschliessen(auswahl, r);
         }
         dbase_close();
     }
     return RoehrenauswahlAufraeumen(auswahl);
+}
+
+int UnpassendeNachHeizpinsAusschliessen(StringGrid &auswahl, const StringGrid &heiz)
+{
+    return Ausschliessen(auswahl, [&](int) { return PasstZuHeizpins(PinFunktionenDesSatzes(), heiz); });
 }
 
 void VerbindungsgruppenBilden(StringGrid &d)
@@ -447,11 +452,9 @@ double Kaltwiderstand(const StringGrid &heiz)
 
 namespace {
 
-// One wait of the procedure, then the abort check: true when the run must stop.
 bool warten(int ms, Umgebung &u)
 {
-    WartenMs(ms);
-    return ProgrammEndet() || (u.abbrechen && u.abbrechen());
+    return MessWarten(ms, u);
 }
 
 void allesAus()
@@ -762,6 +765,12 @@ HeizpinErgebnis HeizpinsSuchen(const StringGrid &d, StringGrid &heiz, const Heiz
         e.kaltwiderstand = Kaltwiderstand(heiz);
     rufen(u.status, Meldungstext(393));
     return e;
+}
+
+bool MessWarten(int ms, Umgebung &u)
+{
+    WartenMs(ms);
+    return ProgrammEndet() || (u.abbrechen && u.abbrechen());
 }
 
 } // namespace Identifizierung

@@ -109,7 +109,18 @@ struct Umgebung {
     // True when the run must stop (abort code, window closed); the all-off is sent by the caller.
     std::function<bool()> abbrechen;
     std::function<void(const QString &)> fehler;                 // a message box
+    std::function<void()> g2Einschalten;                         // TfrmHaupt::G2SpannungEinschaltenExecute
+    std::function<void()> anodeEinschalten;                      // TfrmHaupt::AnodenspannungEinschaltenExecute
+    // The warm-up window shown modally; the abort code it ended with.
+    std::function<int()> aufwaermen;
 };
+
+// Empties columns 0 to 2 of every candidate whose record (read into engine instance 1) does
+// not pass, then compacts. Rows without a record number are left as they are. The number
+// of candidates left.
+int Ausschliessen(StringGrid &auswahl, const std::function<bool(int zeile)> &passt);
+// One wait of a measurement, then the abort check: true when the run must stop.
+bool MessWarten(int ms, Umgebung &u);
 
 // Result of a measurement run.
 enum class Ende { Fertig, Abgebrochen, KeinStrom, FalscheEingabe };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <numeric>
 #include <sstream>
 
@@ -152,6 +153,8 @@ Durchgang DurchgangAusDatensatz(const std::string &sa, const std::string &sb, co
             d.systeme.push_back(PinFunktionenAus(*s));
     d.stiftmodell = true;
     const bool direkt = heizart == "direkt" || heizart == "~direkt";
+    d.nennUh = uh;
+    d.direktGeheizt = direkt;
     if (kaltOhm > 0.0)
         d.kaltwiderstandOhm = kaltOhm;
     else if (uh > 0.0 && ih > 0.0)
@@ -266,6 +269,89 @@ double HeizstromStiftmodell(const Durchgang &d, const int (&masken)[10], double 
         return 0.0;
     const double pfad = 1.0 / strom;
     return u / (vor + pfad) * 1000.0;
+}
+
+Emissionsstroeme EmissionStiftmodell(const Durchgang &d, const int (&masken)[10], double uh, double ih, double ua,
+                                     double ug2, double emissionsfaktor)
+{
+    Emissionsstroeme st;
+    if (d.gezogen || ih <= 0.0 || uh <= 0.0 || emissionsfaktor <= 0.0)
+        return st;
+    const double heizung = d.nennUh > 0.0 ? std::clamp(uh / d.nennUh, 0.0, 1.0) : 1.0;
+    enum Rolle { kG1, kG2, kG3, kA, kRollen };
+    // Reach of each electrode on the space charge and its weight in sharing the current.
+    constexpr double kGewicht[kRollen] = {4.0, 2.0, 1.0, 1.0};
+    constexpr double kPerveanz = 2.0;  // mA per V^1.5
+    constexpr double kSaettigung = 10.0; // the G2 resistors hold the current below this (mA)
+    constexpr double kHinterFreiemG2 = 0.2;
+    for (std::size_t s = 0; s < d.systeme.size(); ++s) {
+        const PinFunktionen &f = d.systeme[s];
+        if (s < d.heizungOffen.size() && d.heizungOffen[s])
+            continue;
+        int heizMaske = 0, kathode = 0;
+        bool heizpins = false;
+        int maske[kRollen] = {};
+        bool da[kRollen] = {};
+        for (int p = 0; p < 10; ++p) {
+            const std::string &fp = f[static_cast<std::size_t>(p)];
+            const int m = masken[p];
+            if (heizpin(fp)) {
+                heizpins = true;
+                heizMaske |= m;
+            } else if (fp == "K") {
+                kathode |= m;
+            } else {
+                const int r = fp == "G1" ? kG1 : fp == "G2" ? kG2 : fp == "G3" ? kG3 : fp == "A" ? kA : -1;
+                if (r >= 0) {
+                    da[r] = true;
+                    maske[r] |= m;
+                }
+            }
+        }
+        // The filament carries current (a system without heater pins shares the tube's).
+        if (heizpins && !(heizMaske & (kSchieneHeizung | kSchieneMasse)))
+            continue;
+        if (!((d.direktGeheizt ? heizMaske : kathode) & kSchieneMasse))
+            continue;
+        const auto frei = [&](int r) { return (maske[r] & (kSchieneG1 | kSchieneMasse | kSchieneG3 | kSchieneG2 | kSchieneAnode)) == 0; };
+        const auto spannung = [&](int r) {
+            const int m = maske[r];
+            if (m & kSchieneMasse)
+                return 0.0;
+            if (m & kSchieneAnode)
+                return ua;
+            if (m & kSchieneG2)
+                return ug2;
+            return 0.0;
+        };
+        if (da[kG1] && frei(kG1))
+            continue; // a floating control grid charges negative and cuts the current
+        const double durchgriff[kRollen] = {1.0, 1.0 / 20.0, 1.0 / 200.0, da[kG2] ? 1.0 / 500.0 : 1.0 / 100.0};
+        const bool g2Frei = da[kG2] && frei(kG2);
+        double steuer = 0.0, gewichte = 0.0;
+        for (int r = 0; r < kRollen; ++r) {
+            if (!da[r] || spannung(r) <= 0.0)
+                continue;
+            steuer += durchgriff[r] * spannung(r);
+            gewichte += kGewicht[r] * spannung(r);
+        }
+        if (steuer <= 0.0 || gewichte <= 0.0)
+            continue;
+        double ik = kPerveanz * std::pow(steuer, 1.5) * heizung * emissionsfaktor;
+        ik = ik * kSaettigung / (kSaettigung + ik);
+        for (int r = 0; r < kRollen; ++r) {
+            if (!da[r] || spannung(r) <= 0.0)
+                continue;
+            double i = ik * kGewicht[r] * spannung(r) / gewichte;
+            if (g2Frei && (r == kG3 || r == kA))
+                i *= kHinterFreiemG2;
+            if (maske[r] & kSchieneAnode)
+                st.anode += i;
+            else
+                st.g2 += i;
+        }
+    }
+    return st;
 }
 
 int Durchgangsbyte(const Durchgang &d, const int (&masken)[10], const Schienenlage &lage)

@@ -32,6 +32,10 @@ struct Durchgang {
     double kaltwiderstandOhm = 0.0;
     double kreiswiderstandOhm = 0.0;          // the test circuit's own resistance (option)
     std::vector<std::pair<int, int>> verbindungen; // explicit joins between two pins
+    // The emission of the pin model: the nominal heater voltage (V; 0 = any voltage heats
+    // fully) and whether the filament itself is the cathode.
+    double nennUh = 0.0;
+    bool direktGeheizt = false;
 
     bool bekannt() const { return !systeme.empty(); }
 };
@@ -56,6 +60,21 @@ constexpr double kHeizVorwiderstandOhm = 6.8;
 // path) between the pins on the heater rail (8) and those on ground (2); a pin on both
 // (mask 10) shorts the card; no path, no current.
 double HeizstromStiftmodell(const Durchgang &d, const int (&masken)[10], double u);
+
+// The emission of the pin model: the currents (mA) out of the anode rail and the G2 rail.
+// A system emits while its filament carries heater current (ih > 0), in proportion to its
+// heater voltage up to the nominal one, times the tube's emission factor, and while its
+// cathode is on ground (a directly heated system: a filament pin on ground). An electrode
+// on the G2 or G3 cards (16, 20) sees ug2, one on the anode card (32) ua, one on ground 0 V.
+// A floating control grid (mask 0) cuts the system's current; a floating screen grid lowers
+// the currents of the electrodes behind it (G3, A). Alone at + with the rest grounded, G1
+// draws the most, then G2, then G3 and A. The pins of one electrode act together; "S",
+// "IV" and unknown names draw nothing.
+struct Emissionsstroeme {
+    double anode = 0.0, g2 = 0.0;
+};
+Emissionsstroeme EmissionStiftmodell(const Durchgang &d, const int (&masken)[10], double uh, double ih, double ua,
+                                     double ug2, double emissionsfaktor);
 
 // Rail bits of the pin relays' masks.
 enum SchienenBit : int { kSchieneG1 = 1, kSchieneMasse = 2, kSchieneG3 = 4, kSchieneHeizung = 8, kSchieneG2 = 16, kSchieneAnode = 32 };

@@ -954,6 +954,19 @@ Messwerte Simulator::berechnen() const
         w.ig2 = std::min(w.ig2, m_opt.mIg2Hi);
         return w;
     }
+    if (m_durchgang.stiftmodell && m_durchgang.bekannt()) {
+        // The pin model of a record: its electrodes by pin, emission as durchgang.h says.
+        Messwerte w = versorgungenAnDerRoehre();
+        // The G2 supply reaches the pins also through the G2 resistors (command 37).
+        if (m_modell.g2Widerstaende)
+            w.ug2 = m_modell.ug2;
+        stiftmodellHeizen(w);
+        const Emissionsstroeme st
+            = EmissionStiftmodell(m_durchgang, m_modell.pins, w.uh, w.ih, w.ua, w.ug2, emissionsfaktor());
+        w.ia = std::min(st.anode, m_opt.mIaHi);
+        w.ig2 = std::min(st.g2, m_opt.mIg2Hi);
+        return w;
+    }
     const Modell &m = m_modell;
     const Roehre &r = m_opt.roehre;
     Messwerte w;

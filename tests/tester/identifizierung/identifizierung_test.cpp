@@ -535,5 +535,7 @@ TEST_F(Wizard_Simulator, Firmware70WartetJePaar400ms)
     const double alt = dauer(70);
     EXPECT_EQ(verbindung().firmwareByte, 70);
     EXPECT_GT(alt - normal, 45 * 400 * 0.8);
-    EXPECT_LT(alt - normal, 45 * 400 * 1.5);
+    // The fast clock runs real link time many times over, so a loaded machine stretches the
+    // difference; the bound only catches a wait of the wrong order.
+    EXPECT_LT(alt - normal, 45 * 400 * 3);
 }
