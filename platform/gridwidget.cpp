@@ -2,6 +2,30 @@
 
 #include <QHeaderView>
 
+namespace {
+
+// The look of the rows from abZeile on: fixed cells greyed and not selectable, the others
+// selectable and editable.
+void zeilenGestalten(GridWidget &g, int abZeile)
+{
+    for (int r = std::max(0, abZeile); r < g.rowCount(); ++r)
+        for (int c = 0; c < g.columnCount(); ++c) {
+            const bool fix = c < g.fixedCols() || r < g.fixedRows();
+            QTableWidgetItem *it = g.item(r, c);
+            if (!fix && !it)
+                continue;
+            if (!it) {
+                it = new QTableWidgetItem;
+                g.setItem(r, c, it);
+            }
+            it->setFlags(fix ? Qt::ItemIsEnabled : (Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable));
+            if (fix)
+                it->setBackground(g.palette().button());
+        }
+}
+
+} // namespace
+
 GridWidget::GridWidget(QWidget *parent, int cols, int rows, int fixedCols, int fixedRows)
     : QTableWidget(rows, cols, parent), m_fixedCols(fixedCols), m_fixedRows(fixedRows)
 {
@@ -19,8 +43,11 @@ void GridWidget::setColCount(int n)
 
 void GridWidget::setRowCount(int n)
 {
+    // Rows that stay keep their look: only new rows are given theirs, so a grid that grows
+    // by a row at a time costs the same per row however long it is.
+    const int vorher = QTableWidget::rowCount();
     QTableWidget::setRowCount(std::max(0, n));
-    fixeZellenGestalten();
+    zeilenGestalten(*this, vorher);
 }
 
 void GridWidget::setFixedCols(int n)
@@ -90,16 +117,6 @@ QColor GridWidget::cellColor(int col, int row) const
 
 void GridWidget::fixeZellenGestalten()
 {
-    for (int r = 0; r < QTableWidget::rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c) {
-            const bool fix = c < m_fixedCols || r < m_fixedRows;
-            QTableWidgetItem *it = item(r, c);
-            if (!fix && !it)
-                continue;
-            if (!it)
-                it = itemAt(c, r, true);
-            it->setFlags(fix ? Qt::ItemIsEnabled : (Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable));
-            if (fix)
-                it->setBackground(palette().button());
-        }
+    zeilenGestalten(*this, 0);
 }
+

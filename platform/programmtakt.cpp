@@ -23,6 +23,13 @@ int ProgrammTakt::echtesIntervall() const
     return std::max(1, static_cast<int>(std::lround(Uhr::echteMs(m_intervall))));
 }
 
+void ProgrammTakt::setIntervall(int intervallMs)
+{
+    m_intervall = std::max(1, intervallMs);
+    if (m_timer.isActive())
+        m_timer.setInterval(echtesIntervall());
+}
+
 void ProgrammTakt::start()
 {
     m_faellig = Uhr::jetztMs() + m_intervall;

@@ -12,6 +12,9 @@ public:
     explicit ProgrammTakt(int intervallMs, QObject *parent = nullptr);
 
     int intervall() const { return m_intervall; }
+    // A new interval (at least 1 ms of program time); a running timer keeps its next due
+    // time and wakes at the new length from then on.
+    void setIntervall(int intervallMs);
     void start();
     void stop();
     bool isActive() const { return m_timer.isActive(); }

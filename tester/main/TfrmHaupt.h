@@ -368,6 +368,8 @@ private:
     bool spannungFrei();
     bool spezialErlaubt(int spalte, const std::function<QString()> &ablehnung);
     void spezialKopf(const char *knopf, bool normal = false);
+    // Both power testers: refused for a Nixie tube (message text nixieText).
+    void leistungspruefer(const char *knopf, const QString &klasse, int nixieText);
     // Shows a special window: modal, or left open (the stabiliser window of a batch run).
     void spezialZeigen(const QString &klasse, bool modal = true);
     // Live values: builds their labels, LEDs and timers (TfrmHaupt_live.cpp).

@@ -2,7 +2,6 @@
 
 namespace Anbindung {
 
-bool zeitverlaufUebernehmen(const QList<QPointF> &, double, double) { return false; }
 bool easyMatchG1Kurven() { return true; }
 bool easyMatchTabelleLoeschen(bool) { return false; }
 bool druckjobAnzeigen(const QString &) { return false; }

@@ -1,14 +1,9 @@
 #pragma once
 // Main-window calls into actions of subsystems that are not built yet. Each is one small
 // function so that joining the real action means replacing its call and deleting it here.
-#include <QList>
-#include <QPointF>
 #include <QString>
 
 namespace Anbindung {
-
-// The warm-up curve (seconds, mA) and the chart's axis maxima into TfrmZeitverlauf.
-bool zeitverlaufUebernehmen(const QList<QPointF> &punkte, double xMax, double yMax);
 
 // The evaluation window's easy-match kind (its rbnMatchKennlinien: G1 curves; checked as
 // designed while the window is not built), the clearing of its easy-match table with the

@@ -43,6 +43,10 @@
 #include "tester/curves/TfrmValdrix_KennlinienFormatierung.h"
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
 #include "tester/special/TfrmManuell.h"
+#include "tester/special/TfrmLeistungstester.h"
+#include "tester/special/TfrmLeistungstester2.h"
+#include "tester/special/TfrmZeitverlauf.h"
+#include "tester/special/TfrmManuellVorwiderstand.h"
 #include "tester/special/TfrmValdrixStabi.h"
 #include "tester/special/TfrmValdrixNixie.h"
 #include "tester/special/TfrmValdrixZDiode.h"
@@ -136,6 +140,10 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmWarten"), [] { return new TfrmWarten; }},
         {QStringLiteral("TfrmRegenerieren"), [] { return new TfrmRegenerieren; }},
         {QStringLiteral("TfrmManuell"), [] { return new TfrmManuell; }},
+        {QStringLiteral("TfrmLeistungstester"), [] { return new TfrmLeistungstester; }},
+        {QStringLiteral("TfrmLeistungstester2"), [] { return new TfrmLeistungstester2; }},
+        {QStringLiteral("TfrmZeitverlauf"), [] { return new TfrmZeitverlauf; }},
+        {QStringLiteral("TfrmManuellVorwiderstand"), [] { return new TfrmManuellVorwiderstand; }},
         {QStringLiteral("TfrmValdrixStabi"), [] { return new TfrmValdrixStabi; }},
         {QStringLiteral("TfrmValdrixZDiode"), [] { return new TfrmValdrixZDiode; }},
         {QStringLiteral("TfrmValdrixNixie"), [] { return new TfrmValdrixNixie; }},

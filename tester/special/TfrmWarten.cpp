@@ -12,7 +12,6 @@
 #include "platform/stringgrid.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/regelung.h"
@@ -21,6 +20,8 @@
 #include "tester/main/ueberwachung.h"
 #include "tester/main/verbindung.h"
 #include "platform/gridwidget.h"
+#include "tester/special/TfrmZeitverlauf.h"
+#include "tester/special/duennekurve.h"
 #include "tester/special/autostartdatei.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/tests/pruefzustand.h"
@@ -53,7 +54,6 @@ namespace {
 
 const QString kAutostartDatei = QStringLiteral("AutoStartOptionen.dat");
 const QString kPresetFilter = QStringLiteral("autostart profile (*.apf)");
-constexpr qsizetype kHoechstensGezeigt = 500;
 
 QLabel *label(QWidget *eltern, const QString &text, const char *name = nullptr)
 {
@@ -476,7 +476,8 @@ void TfrmWarten::FormClose()
     edtAutoZeit23Exit();
     labWarteIh->hide();
     if (m_zeitverlaufUebernehmen == 1)
-        Anbindung::zeitverlaufUebernehmen(m_punkte, m_achseX->max(), m_achseY->max());
+        if (auto *z = qobject_cast<TfrmZeitverlauf *>(FensterVon(QStringLiteral("TfrmZeitverlauf"))))
+            z->aufwaermkurveUebernehmen(m_punkte, m_achseX->max(), m_achseY->max());
     m_aktiviert = false;
     QCoreApplication::processEvents();
 }
@@ -599,25 +600,8 @@ void TfrmWarten::actChtIaWarmupVorbereitenExecute()
 
 void TfrmWarten::punktAnzeigen(double sekunde, double ia)
 {
-    // Every point is kept; the chart draws every m_schritt-th and the newest, at most
-    // about kHoechstensGezeigt, so that a wait of an hour costs no more to draw than
-    // one of a few minutes.
-    m_punkte.append(QPointF(sekunde, ia));
-    const qsizetype i = m_punkte.size() - 1;
-    if (m_neuesterExtra)
-        seriesAnodenstrom->remove(seriesAnodenstrom->count() - 1);
-    seriesAnodenstrom->append(m_punkte.last());
-    m_neuesterExtra = i % m_schritt != 0;
-    if (seriesAnodenstrom->count() <= kHoechstensGezeigt)
-        return;
-    m_schritt *= 2;
-    QList<QPointF> gezeigt;
-    for (qsizetype k = 0; k < m_punkte.size(); k += m_schritt)
-        gezeigt.append(m_punkte[k]);
-    m_neuesterExtra = i % m_schritt != 0;
-    if (m_neuesterExtra)
-        gezeigt.append(m_punkte.last());
-    seriesAnodenstrom->replace(gezeigt);
+    // A wait of an hour costs no more to draw than one of a few minutes.
+    DuennAnhaengen(seriesAnodenstrom, m_punkte, m_schritt, m_neuesterExtra, QPointF(sekunde, ia));
 }
 
 // ---- The wait ------------------------------------------------------------------------------

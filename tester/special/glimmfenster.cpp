@@ -238,12 +238,12 @@ void GlimmFenster::laufBeenden()
     btnAbbrechen->setEnabled(false);
 }
 
-void GlimmFenster::g3MessgeraetStab()
+void GlimmFenster::g3MessgeraetStab(const QString &titel)
 {
     if (geraet().karteVersionG3 < 6.0)
         return;
     if (ZeigerInstrument *m = g3Messgeraet()) {
-        m->setCaption(QStringLiteral("Ustab"));
+        m->setCaption(titel);
         m->setFarbe(FarbwertNachFarbe(14220542));
         m->setMaxValue(600.0);
     }

@@ -55,7 +55,7 @@ public:
     double vorwiderstandText() const;
 
     // Main window: G3 meter as "Ustab" 0..600 V (card version 6 and more) and back.
-    static void g3MessgeraetStab();
+    static void g3MessgeraetStab(const QString &titel = QStringLiteral("Ustab"));
     static void g3MessgeraetZurueck();
     // The steps before a run: log page, curves, log, memos, result grid, remarks cleared.
     static void hauptfensterLeeren();

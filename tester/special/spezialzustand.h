@@ -14,6 +14,9 @@ struct SpezialZustand {
     // voltage (V, the edit's value) and measured heater current (mA) when the last run stopped,
     // which the identification wizard reads after its heater search.
     unsigned char manuellAnforderung = 0;
+    // The batch run's request to bring the time course to the front (and start it when its
+    // job says so).
+    unsigned char zeitverlaufAnforderung = 0;
     double manuellHeizspannung = 0.0;
     double manuellHeizstrom = 0.0;
     // The endless-batch prompt: automatic detection in force, and its ticks (0..16).

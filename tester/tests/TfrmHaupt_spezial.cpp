@@ -121,40 +121,32 @@ bool nixieRoehre(const TfrmHaupt &h)
 }
 } // namespace
 
-void TfrmHaupt::btnLeistungsstestClick()
+void TfrmHaupt::leistungspruefer(const char *knopf, const QString &klasse, int nixieText)
 {
     if (!spannungFrei())
         return;
     if (nixieRoehre(*this)) {
         MeldungStilFehler();
-        Meldung(Meldungstext(258));
+        Meldung(Meldungstext(nixieText));
         return;
     }
     TastenSperrenExecute();
-    spezialKopf("btnLeistungsstest");
-    spezialZeigen(QStringLiteral("TfrmLeistungstester"));
+    spezialKopf(knopf);
+    spezialZeigen(klasse);
     roehre().aktuellesSystem = 1;
     GridToGlobalExecute();
     InstrumenteBezeichnenExecute();
     TastenFreigebenExecute();
 }
 
+void TfrmHaupt::btnLeistungsstestClick()
+{
+    leistungspruefer("btnLeistungsstest", QStringLiteral("TfrmLeistungstester"), 258);
+}
+
 void TfrmHaupt::btnLeistungsstest2Click()
 {
-    if (!spannungFrei())
-        return;
-    if (nixieRoehre(*this)) {
-        MeldungStilFehler();
-        Meldung(Meldungstext(300));
-        return;
-    }
-    TastenSperrenExecute();
-    spezialKopf("btnLeistungsstest2");
-    spezialZeigen(QStringLiteral("TfrmLeistungstester2"));
-    roehre().aktuellesSystem = 1;
-    GridToGlobalExecute();
-    InstrumenteBezeichnenExecute();
-    TastenFreigebenExecute();
+    leistungspruefer("btnLeistungsstest2", QStringLiteral("TfrmLeistungstester2"), 300);
 }
 
 void TfrmHaupt::btnNixieClick()

@@ -24,6 +24,7 @@ constexpr int kManuellR = 15;
 constexpr int kKathIso = 16;
 constexpr int kSperrDiode = 17;
 constexpr int kDekatron = 18;
+constexpr int kThyratron = 19;
 constexpr int kSposG1 = 20;
 constexpr int kKurzschluss = 21;
 constexpr int kZeitverlauf = 22;

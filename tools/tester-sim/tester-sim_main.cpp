@@ -4,7 +4,7 @@
 //   garbage HEX... | ramp START RATE | temp C | firmware N | text TEXT | pace on|off
 //   stream on|off | log
 // and the tube in the socket with its faults:
-//   profile NAME (EF80, ECC83, 0A2, Z10, ZM1020, Dekatron; "none" for the model without pins)
+//   profile NAME (EF80, ECC83, 0A2, Z10, ZM1020, Dekatron, Thyratron; "none" for the model without pins)
 //   | rk OHM (cathode resistor) | resistor OHM (the operator's series resistor of a glow device)
 //   emission PCT | warmup MS | gas UA | leak KOHM | reverse MA | short A G2 | short off
 //   revive RATE (a worn cathode: from the emission PCT up by RATE per second while overheated

@@ -163,6 +163,10 @@ Roehre RoehreNachProfil(const std::string &name)
     } else if (name == "Z10") {
         r = ZDiodeModell(10.0, 2.0, 470.0);
         r.profil = name;
+    } else if (name == "Thyratron") {
+        r = GlimmRoehre(Roehre::Glimm::Thyratron, "Thyratron", 0.0, 15.0, 10.0, 1.0, 10000.0);
+        r.pins = PinBelegung{1, 10, 2, 0, 0, 4, 5};
+        r.glimm.steuerFaktor = 40.0;
     } else if (name == "ZM1020") {
         r = GlimmRoehre(Roehre::Glimm::Nixie, "ZM1020", 150.0, 140.0, 0.0, 0.0, 33000.0);
         for (int linie = 1; linie <= 17; ++linie)
@@ -876,7 +880,8 @@ Messwerte Simulator::berechnenGlimm() const
     const double rv = std::max(g.vorwiderstandOhm, 1.0);
     switch (g.art) {
     case Roehre::Glimm::Stabi:
-    case Roehre::Glimm::ZDiode: {
+    case Roehre::Glimm::ZDiode:
+    case Roehre::Glimm::Thyratron: {
         int knoten = 0;
         if (maske(9) & 32)
             knoten = 10;
@@ -899,7 +904,12 @@ Messwerte Simulator::berechnenGlimm() const
         if (bauteil && g.art == Roehre::Glimm::ZDiode) {
             strom = std::max(0.0, (u - g.brennVolt) / (rv + g.innenOhm));
         } else if (bauteil) {
-            if (!m_glimmGezuendet && u >= g.zuendVolt)
+            bool zuenden = u >= g.zuendVolt;
+            if (g.art == Roehre::Glimm::Thyratron) {
+                const double gitter = maske(r.pins.g1) & 1 ? w.ug1 : 0.0;
+                zuenden = u > g.brennVolt && g.steuerFaktor > 0.0 && gitter < u / g.steuerFaktor;
+            }
+            if (!m_glimmGezuendet && zuenden)
                 m_glimmGezuendet = true;
             if (m_glimmGezuendet) {
                 strom = std::max(0.0, (u - g.brennVolt) / (rv + g.innenOhm));
@@ -1046,7 +1056,7 @@ Messwerte Simulator::berechnen() const
     return w;
 }
 
-Simulator::Schienenstroeme Simulator::roehrenStroeme(const Messwerte &v, double emission) const
+Simulator::Schienenstroeme Simulator::roehrenStroeme(const Messwerte &v, double emission, double ueberWiderstand) const
 {
     const Modell &m = m_modell;
     const Roehrenfehler &f = m_fehler;
@@ -1056,6 +1066,8 @@ Simulator::Schienenstroeme Simulator::roehrenStroeme(const Messwerte &v, double 
         const int s = maske(pin);
         if (s & 32)
             return v.ua;
+        if ((s & 20) == 20 && ueberWiderstand >= 0.0)
+            return ueberWiderstand;
         if (s & 16)
             return v.ug2;
         if (s & 1)
@@ -1154,6 +1166,22 @@ Messwerte Simulator::berechnenMitProfil() const
                                 : 0.0;
 
     Schienenstroeme st = roehrenStroeme(w, emission);
+    // Electrodes on the G2 and G3 rails together are fed through 235 kOhm: the voltage
+    // behind the resistor is where it and the tube's current through it meet (the
+    // leakage paths, which carry their own 235 kOhm, stay as they are).
+    bool ueberWiderstand = false;
+    for (int p : m.pins)
+        ueberWiderstand |= (p & 20) == 20;
+    if (ueberWiderstand && w.ug2 > 0.0 && emission > 0.0) {
+        const double fest = roehrenStroeme(w, 0.0).g2;
+        double unten = 0.0, oben = w.ug2;
+        for (int i = 0; i < 50; ++i) {
+            const double mitte = 0.5 * (unten + oben);
+            const double strom = roehrenStroeme(w, emission, mitte).g2 - fest;
+            (mitte + strom * 235.0 > w.ug2 ? oben : unten) = mitte;
+        }
+        st = roehrenStroeme(w, emission, unten);
+    }
     // A supply with a current limit set: its output sags until the tube takes just the
     // limit (the currents rise with the voltage, so halving the interval finds that point).
     const auto begrenzen = [&](double grenze, double Messwerte::*u, double Schienenstroeme::*strom) {

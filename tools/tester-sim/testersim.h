@@ -76,7 +76,7 @@ struct Roehre {
     std::vector<Roehre> weitereSysteme;
     // A cold-cathode glow device in place of the law above (no heater).
     struct Glimm {
-        enum Art { Keine, Stabi, ZDiode, Nixie, Dekatron };
+        enum Art { Keine, Stabi, ZDiode, Nixie, Dekatron, Thyratron };
         Art art = Keine;
         double zuendVolt = 0.0;   // stabiliser, Nixie, Dekatron: it ignites at this voltage
         double brennVolt = 0.0;   // burning voltage; Z-diode: its breakdown voltage
@@ -88,6 +88,10 @@ struct Roehre {
         std::vector<double> linienBrennVolt; // Nixie: burning voltage of lines 1..17
         int positionen = 10;                 // Dekatron: cathodes round the ring
         std::vector<double> positionsFaktor; // Dekatron: share of the cathode current per position
+        // Thyratron: it ignites when its negative grid (G1 rail) is smaller in magnitude than
+        // the anode voltage / steuerFaktor, then burns at brennVolt whatever the grid does
+        // until its current falls below loeschMa.
+        double steuerFaktor = 0.0;
     } glimm;
 };
 
@@ -125,7 +129,10 @@ Roehre ZDiodeModell(double zVolt, double innenOhm, double vorwiderstandOhm);
 // out below 1 mA, resistor 4700 Ohm); "ZM1020": a Nixie (lines 1-17 burning at
 // 140 V + 0.5 V per line, resistor 33 kOhm); "Z10": a 10-V Z-diode on pins 1 (A) and
 // 2 (K), 2 Ohm, resistor 470 Ohm; "Dekatron": ten positions, position 7 weak (60 %),
-// burning 190 V, anode resistor 82 kOhm); the profile-less default for an unknown name.
+// burning 190 V, anode resistor 82 kOhm); "Thyratron": a gas triode with K on pin 1, G1
+// on pin 2, the heater on pins 4 and 5 and the anode on pin 10 (the series resistor's
+// node), ignition at |Ug1| < Ua / 40, burning 15 V, out below 1 mA, resistor 10 kOhm;
+// the profile-less default for an unknown name.
 Roehre RoehreNachProfil(const std::string &name);
 
 // Faults of the tube, switched on the running simulator.
@@ -354,7 +361,9 @@ private:
     struct Schienenstroeme {
         double anode = 0.0, g2 = 0.0;
     };
-    Schienenstroeme roehrenStroeme(const Messwerte &versorgung, double emission) const;
+    // ueberWiderstand: the voltage that electrodes on both the G2 and G3 rails (mask 20) see
+    // behind their 235 kOhm (below 0: the G2 supply itself).
+    Schienenstroeme roehrenStroeme(const Messwerte &versorgung, double emission, double ueberWiderstand = -1.0) const;
     // The frames of the eight measured channels (with the channels' errors) and the
     // continuity byte.
     std::vector<std::array<std::uint8_t, 3>> messrahmen(const Messwerte &w) const;

@@ -427,3 +427,50 @@ TEST_F(SimulatorRoehre, VerbrauchteKathodeErholtSichUndGitterstromAmG2Karte)
     senden({{2, 2}});
     EXPECT_EQ(sim.messwerte().ig2, 0.0);
 }
+
+TEST_F(SimulatorRoehre, ElektrodenUeber235KOhmAnG2UndG3)
+{
+    // EF80 heated, cathode on ground, G1 at 0 V; anode and G2 together on the G2 and G3
+    // rails (mask 20) at 300 V: the tube would draw far more than 300 V / 235 kOhm, so
+    // nearly all of the voltage drops across the resistor.
+    senden({{1, 2}, {2, 1}, {4, 8}, {5, 2}, {9, 2}, {22, 0}, {16, 1}, {11, 126}, {23, 0}, {18, 1}, {13, 0},
+            {7, 20}, {8, 20}, {19, 1}, {14, 250}});
+    const double u = 250 * 306.0 / 255.0;
+    const double ig2 = sim.messwerte().ig2;
+    EXPECT_LT(ig2, u / 235.0);
+    EXPECT_GT(ig2, 0.9 * u / 235.0);
+    // G1 far negative: the tube takes little, the resistor drops little.
+    senden({{23, 1}, {13, 255}});
+    EXPECT_LT(sim.messwerte().ig2, 0.2 * ig2);
+    // The same electrodes straight on the G2 rail draw their full current.
+    senden({{23, 0}, {13, 100}, {7, 16}, {8, 16}, {14, 142}});
+    EXPECT_GT(sim.messwerte().ig2, 10.0);
+}
+
+TEST_F(SimulatorRoehre, ThyratronZuendetLoeschtUndBrennt)
+{
+    sim.profilSetzen("Thyratron");
+    sim.anodeZeitkonstanteSetzen(0.0);
+    // K on ground, G1 on the G1 card; jack 9 on the anode card, jack 10 (the anode) on the
+    // G3 rail behind the 10-kOhm resistor; anode 200 V, grid -10 V (blocked: 200 / 40 = 5).
+    senden({{1, 2}, {2, 1}, {10, 4}, {9, 32}, {22, 1}, {16, 1}, {17, 1}, {18, 1}, {20, 1}, {23, 1}, {13, 50}, {24, 1},
+            {12, 167}});
+    const double ua = 167 * 306.0 / 255.0;
+    Messwerte m = sim.messwerte();
+    EXPECT_EQ(m.ia, 0.0);
+    EXPECT_NEAR(m.ug3, ua, 1e-9);
+    EXPECT_TRUE(m.ug3Hochvolt);
+    // Grid at -4 V: it ignites and burns at 15 V behind the resistor.
+    senden({{13, 20}});
+    m = sim.messwerte();
+    EXPECT_NEAR(m.ia, (ua - 15.0) / 10010.0 * 1000.0, 1e-6);
+    EXPECT_NEAR(m.ug3, 15.0 + m.ia * 0.01, 1e-6);
+    // The grid loses control once it burns.
+    senden({{13, 100}});
+    EXPECT_GT(sim.messwerte().ia, 10.0);
+    // Below its holding current (1 mA: 25 V) it goes out and stays out.
+    senden({{24, 0}, {12, 100}}); // 20 V on the low range
+    EXPECT_EQ(sim.messwerte().ia, 0.0);
+    senden({{24, 1}, {12, 167}});
+    EXPECT_EQ(sim.messwerte().ia, 0.0);
+}

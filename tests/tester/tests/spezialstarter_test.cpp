@@ -4,6 +4,8 @@
 #include "tests/tester/tests/programm.h"
 
 #include "tester/special/TfrmManuell.h"
+#include "tester/special/TfrmManuellVorwiderstand.h"
+#include "tester/special/TfrmZeitverlauf.h"
 #include "tester/tests/pruefzustand.h"
 
 #include <QClipboard>
@@ -91,10 +93,16 @@ TEST_F(Starter, AblehnungenDesTestrasters)
         EXPECT_EQ(haupt().tastenGesperrt, 0) << f.knopf;
         EXPECT_TRUE(h->findChild<QPushButton *>(QStringLiteral("btnFadentest"))->isEnabled()) << f.knopf;
     }
-    // EF80 may have the time course: its (empty) window is reached.
+    // EF80 may have the time course: its window opens.
     h->memMeldungen->clear();
+    bool gezeigt = false;
+    imModalenDialog<TfrmZeitverlauf>([&gezeigt](TfrmZeitverlauf *z) {
+        gezeigt = true;
+        z->btnZurueckClick();
+    });
     klicken(h, "btnTestZeitverlauf");
-    EXPECT_EQ(log(), QStringLiteral("Kennlinie Zeitverlauf\n'TfrmZeitverlauf' ist in dieser Version noch nicht verfügbar"));
+    EXPECT_TRUE(gezeigt);
+    EXPECT_TRUE(log().startsWith(QStringLiteral("Kennlinie Zeitverlauf"))) << qPrintable(log());
     // The time course's refusal reads "Kennlinie im Zeitverlauf nicht erlaubt, System: 1 - ...".
     laden(QStringLiteral("ZM1020"));
     h->memMeldungen->clear();
@@ -137,6 +145,8 @@ TEST_F(Starter, ManuellKopiertLogUndLaedtNeu)
         h->grdRoehrenDaten->setCell(1, 23, QStringLiteral("123"));
         if (QByteArray(knopf) == "btnManuell")
             imModalenDialog<TfrmManuell>([](TfrmManuell *m) { m->btnOKClick(); });
+        else
+            imModalenDialog<TfrmManuellVorwiderstand>([](TfrmManuellVorwiderstand *m) { m->btnOKClick(); });
         klicken(h, knopf);
         // The tube data are read again from the table (which clears the log).
         EXPECT_NE(h->grdRoehrenDaten->cell(1, 23), QStringLiteral("123")) << knopf;

@@ -1,0 +1,162 @@
+#include "tester/special/TfrmLeistungstester.h"
+
+#include "common/fensterhilfen.h"
+#include "platform/programmtakt.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/TfrmHaupt.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/main/schaltzustand.h"
+#include "tester/main/ueberwachung.h"
+#include "tester/main/verbindung.h"
+#include "tester/special/leistungstester.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QVBoxLayout>
+
+using namespace Leistungstester;
+
+TfrmLeistungstester::TfrmLeistungstester(QWidget *parent) : LeistungstesterFenster(false, "Leistungstester", parent)
+{
+    setWindowTitle(QStringLiteral(" - Leistungsprüfer 1"));
+    auto *gruppe = Benannt(new QGroupBox(QStringLiteral("Elektrodenspannung:"), this), "grpElektrodenspannung");
+    auto *gl = new QGridLayout(gruppe);
+    potA = Benannt(new QSlider(Qt::Horizontal, gruppe), "potA");
+    potA->setRange(0, 80);
+    potA->setValue(40);
+    potG1 = Benannt(new QSlider(Qt::Horizontal, gruppe), "potG1");
+    potG1->setRange(0, 10);
+    potG1->setValue(5);
+    gl->addWidget(BenanntesLabel(gruppe, "labSonstige", "sonstige"), 0, 0);
+    gl->addWidget(BenanntesLabel(gruppe, "labA0", "0 V"), 0, 1);
+    gl->addWidget(potA, 0, 2);
+    gl->addWidget(BenanntesLabel(gruppe, "labA80", "80 V"), 0, 3);
+    gl->addWidget(BenanntesLabel(gruppe, "labG1", "G1"), 1, 0);
+    gl->addWidget(BenanntesLabel(gruppe, "labG10", "0 V"), 1, 1);
+    gl->addWidget(potG1, 1, 2);
+    gl->addWidget(BenanntesLabel(gruppe, "labG110", "10V"), 1, 3);
+    mitte->addWidget(gruppe);
+    auto *warnung = BenanntesLabel(this, "labWarnung",
+                                   "Achtung: Test nur kurz durchführen, da Gitter 1 stark überlastet werden kann! "
+                                   "(Elektrodenspannungen feinfühlig regeln!)");
+    warnung->setWordWrap(true);
+    warnung->setStyleSheet(QStringLiteral("color: red;"));
+    mitte->addWidget(warnung);
+    memAnleitung = Benannt(new QPlainTextEdit(this), "memAnleitung");
+    memAnleitung->setReadOnly(true);
+    memAnleitung->setPlainText(QStringLiteral(
+        "Leistungsprüfer:\n"
+        "Kathode an Masse, Anode und alle Gitter an die Elektrodenspannung: das Ein- und Ausschalten einzelner "
+        "Elektroden zeigt ihre Steuerwirkung oder eine Unterbrechung.\n"
+        "Wird bei einer indirekt geheizten Röhre die Kathode von Masse getrennt, muss der Strom verschwinden; "
+        "fließt er weiter, hat die Röhre einen Heizfaden-Kathodenschluss.\n"
+        "Bei einer Röhre ohne Daten findet man die Kathode, indem man eine Elektrode nach der anderen an Masse legt: "
+        "nur dann fließt Strom.\n"
+        "Die Elektrode, die der Kathode am nächsten liegt (normalerweise G1), ändert den Strom am stärksten."));
+    mitte->addWidget(memAnleitung);
+    connect(potA, &QSlider::valueChanged, this, &TfrmLeistungstester::potAChange);
+    connect(potG1, &QSlider::valueChanged, this, &TfrmLeistungstester::potG1Change);
+    Timer4 = Benannt(new ProgrammTakt(200, this), "Timer4");
+    connect(Timer4, &ProgrammTakt::timeout, this, &TfrmLeistungstester::Timer4Timer);
+}
+
+void TfrmLeistungstester::aktivieren()
+{
+    instrumenteBeschriften({{2, 320, 0}, {3, 321, 0}, {4, 322, 1}, {5, 323, 1}, {6, 324, 2}, {7, 325, 2}});
+}
+
+void TfrmLeistungstester::PinSchalten(int pin)
+{
+    const PinSchaltung s = PinSchaltungFuer(punkt(pin), false);
+    MidiSenden(pin, s.maske);
+    meldung(PinZeile(s, pin));
+}
+
+void TfrmLeistungstester::potAChange()
+{
+    m_sonstige = potA->value();
+}
+
+void TfrmLeistungstester::potG1Change()
+{
+    m_g1 = potG1->value();
+}
+
+void TfrmLeistungstester::btnStartClick()
+{
+    TfrmHaupt *h = frmHaupt();
+    RoehrenDaten &r = roehre();
+    Timer1->start();
+    Timer2->start();
+    Timer4->start();
+    verbindung().abbruchcode = 0;
+    r.ua = 0.0;
+    r.ug2 = 0.0;
+    systemKnoepfeSperren(true);
+    MidiSenden(63, 0);
+    actPinsEinschaltenExecute();
+    if (h)
+        h->HeizungEinschaltenExecute();
+    schaltung().regelungH = 1;
+    potAChange();
+    potG1Change();
+    m_laeuft = 1;
+    ueberwachung().messungLaeuft = 1;
+    statusSetzen(318, "red");
+    Timer4Timer();
+}
+
+void TfrmLeistungstester::Timer4Timer()
+{
+    TfrmHaupt *h = frmHaupt();
+    // A switching waits for its echoes with the events running: a tick due meanwhile waits
+    // for the next one, so no command is issued while another waits for its echo.
+    if (!m_laeuft || !h || m_imTakt)
+        return;
+    m_imTakt = true;
+    struct Ende {
+        bool &flag;
+        ~Ende() { flag = false; }
+    } ende{m_imTakt};
+    RoehrenDaten &r = roehre();
+    if (m_sonstige != r.ua) {
+        r.ua = m_sonstige;
+        h->AnodenspannungEinschaltenExecute();
+    }
+    if (m_laeuft && m_g1 != r.ug2) {
+        r.ug2 = m_g1;
+        r.hatG2 = 1;
+        h->G2SpannungEinschaltenExecute();
+    }
+}
+
+void TfrmLeistungstester::Timer2Timer()
+{
+    if (!m_laeuft)
+        return;
+    const VerbindungsZustand &v = verbindung();
+    const UeberwachungsZustand &u = ueberwachung();
+    const GeraeteEinstellungen &g = geraet();
+    const int text = GrenzenPruefen(v.ia, v.ig2, g.maxMAnodenstrom, g.maxMG2Strom,
+                                    u.stoerungA == 1 || u.stoerungH == 1 || u.stoerungG2 == 1);
+    if (text != 0)
+        abbruch(text);
+}
+
+void TfrmLeistungstester::btnStopClick()
+{
+    // The run and its timers end before the all-off waits for its echo, so no tick of
+    // them comes in between.
+    m_laeuft = 0;
+    Timer1->stop();
+    Timer2->stop();
+    Timer4->stop();
+    systemKnoepfeSperren(false);
+    schaltung().regelungH = 0;
+    MidiSenden(63, 0);
+    ueberwachung().messungLaeuft = 0;
+    statusSetzen(319, "black");
+}

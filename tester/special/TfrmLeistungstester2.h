@@ -1,0 +1,38 @@
+#pragma once
+// Power tester 2: every positive electrode from the G2 and G3 supplies through 235 kOhm
+// at 300, 150 or 50 V; the window shows the electrode current in µA. The resistors limit
+// the current, so only an over-current of the supervision stops the run.
+#include "tester/special/leistungstesterfenster.h"
+
+class QGroupBox;
+class QLabel;
+class ZeigerInstrument;
+
+class TfrmLeistungstester2 : public LeistungstesterFenster {
+    Q_OBJECT
+public:
+    explicit TfrmLeistungstester2(QWidget *parent = nullptr);
+
+    void btnStartClick() override;
+    void btnStopClick() override;
+    void Timer2Timer() override;
+    void Timer3Timer();
+    void RadioGroup1Click();
+
+    double pruefspannung() const { return m_pruefspannung; }
+
+    QGroupBox *RadioGroup1 = nullptr;
+    ZeigerInstrument *vrmElektrodenstrom = nullptr;
+    QLabel *labElektrodenstrom = nullptr;
+    ProgrammTakt *Timer3 = nullptr;
+
+protected:
+    void aktivieren() override;
+    void PinSchalten(int pin) override;
+
+private:
+    int pruefspannungsPunkt() const;
+    // A wait of the start; false when the run was stopped or aborted meanwhile.
+    bool warten(int ms);
+    double m_pruefspannung = 150.0;
+};

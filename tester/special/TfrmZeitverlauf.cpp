@@ -1,0 +1,812 @@
+#include "tester/special/TfrmZeitverlauf.h"
+
+#include "common/druckbilder.h"
+#include "common/drucklayout.h"
+#include "common/systemhilfen.h"
+#include "common/fensterhilfen.h"
+#include "common/fensterkonvention.h"
+#include "common/fenstermass.h"
+#include "common/meldungstexte.h"
+#include "common/texthilfen.h"
+#include "common/warten.h"
+#include "common/zustand.h"
+#include "platform/drucker.h"
+#include "platform/gridwidget.h"
+#include "platform/pfade.h"
+#include "platform/programmtakt.h"
+#include "platform/stringgrid.h"
+#include "platform/tempordner.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/TfrmHaupt.h"
+#include "tester/main/hauptzustand.h"
+#include "tester/main/roehrendaten.h"
+#include "tester/main/schaltzustand.h"
+#include "tester/main/ueberwachung.h"
+#include "tester/main/verbindung.h"
+#include "tester/special/spezialhilfen.h"
+#include "tester/special/spezialzustand.h"
+#include "tester/special/zeitverlauf.h"
+#include "tester/tests/abbruch.h"
+#include "tester/tests/pruefumgebung.h"
+#include "tester/tests/pruefzustand.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSlider>
+#include <QTabWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Zeitverlauf;
+
+namespace {
+
+QString T(int n)
+{
+    return Meldungstext(n);
+}
+
+const QString kRug1200 = QStringLiteral("1200 KOhm");
+const QString kRug200 = QStringLiteral("200 KOhm");
+
+QLineSeries *serieAnlegen(QChart *chart, const char *name, const QString &titel, const QColor &farbe)
+{
+    auto *s = new QLineSeries(chart);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setName(titel);
+    s->setColor(farbe);
+    s->setPointsVisible(true);
+    chart->addSeries(s);
+    return s;
+}
+
+} // namespace
+
+TfrmZeitverlauf::TfrmZeitverlauf(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral(" - Kennlinie im Zeitverlauf"));
+    auto *haupt = new QHBoxLayout(this);
+    auto *links = new QVBoxLayout;
+    PageControl1 = Benannt(new QTabWidget(this), "PageControl1");
+    auto *messen = Benannt(new QWidget, "tabMessen");
+    auto *ml = new QVBoxLayout(messen);
+    grpVorgaben = Benannt(new QGroupBox(QStringLiteral("Vorgaben"), messen), "grpVorgaben");
+    auto *vl = new QGridLayout(grpVorgaben);
+    int z = 0;
+    const auto zahlEdit = [&](QLineEdit *&e, const char *name, const char *label, const char *start) {
+        e = Benannt(new QLineEdit(QString::fromLatin1(start), grpVorgaben), name);
+        e->setContextMenuPolicy(Qt::NoContextMenu);
+        vl->addWidget(new QLabel(QString::fromUtf8(label), grpVorgaben), z, 0);
+        vl->addWidget(e, z++, 1);
+        connect(e, &QLineEdit::textChanged, this, &TfrmZeitverlauf::edtIntervallChange);
+    };
+    zahlEdit(edtIntervall, "edtIntervall", "Messung alle [s]: ", "1");
+    zahlEdit(edtAnzahlMessungen, "edtAnzahlMessungen", "Anzahl Messwerte:", "500");
+    vl->addWidget(new QLabel(QStringLiteral("ergibt Gesamtzeit: [s]: "), grpVorgaben), z, 0);
+    labGesamtzeit = BenanntesLabel(grpVorgaben, "labGesamtzeit", "0");
+    vl->addWidget(labGesamtzeit, z++, 1);
+    grpModus = Benannt(new QGroupBox(QStringLiteral("Modus"), grpVorgaben), "grpModus");
+    grpModus->setProperty("vclKlasse", QStringLiteral("TRadioGroup"));
+    auto *mol = new QVBoxLayout(grpModus);
+    modusGruppe = new QButtonGroup(grpModus);
+    const char *const modi[] = {"normal", "RUg", "alternierend"};
+    for (int i = 0; i < 3; ++i) {
+        auto *r = new QRadioButton(QString::fromLatin1(modi[i]), grpModus);
+        modusGruppe->addButton(r, i);
+        mol->addWidget(r);
+    }
+    vl->addWidget(grpModus, z++, 0, 1, 2);
+    auto *systeme = new QWidget(grpVorgaben);
+    auto *sl = new QHBoxLayout(systeme);
+    rbnSystemA = Benannt(new QRadioButton(QStringLiteral("System 1"), systeme), "rbnSystemA");
+    rbnSystemB = Benannt(new QRadioButton(QStringLiteral("System 2"), systeme), "rbnSystemB");
+    rbnSystemC = Benannt(new QRadioButton(QStringLiteral("System 3"), systeme), "rbnSystemC");
+    for (QRadioButton *r : {rbnSystemA, rbnSystemB, rbnSystemC})
+        sl->addWidget(r);
+    rbnSystemA->setChecked(true);
+    vl->addWidget(systeme, z++, 0, 1, 2);
+    chkSoftstartHeizung = Benannt(new QCheckBox(QStringLiteral("Softstart Heizung"), grpVorgaben), "chkSoftstartHeizung");
+    chkTypWertZurueckschreiben =
+        Benannt(new QCheckBox(QStringLiteral("typ.Wert zurückschreiben"), grpVorgaben), "chkTypWertZurueckschreiben");
+    chkSoundtest = Benannt(new QCheckBox(QStringLiteral("mit Soundtest"), grpVorgaben), "chkSoundtest");
+    for (QCheckBox *c : {chkSoftstartHeizung, chkTypWertZurueckschreiben, chkSoundtest})
+        vl->addWidget(c, z++, 0, 1, 2);
+    btnRug = BenannterKnopf(grpVorgaben, "btnRug", "1200 KOhm");
+    vl->addWidget(btnRug, z++, 0);
+    labInfo = BenanntesLabel(grpVorgaben, "labInfo", "");
+    vl->addWidget(labInfo, z++, 0, 1, 2);
+    ml->addWidget(grpVorgaben);
+    grdMesswerte = Benannt(new GridWidget(messen, 3, 2, 0, 1), "grdMesswerte");
+    grdMesswerte->setCell(0, 0, QStringLiteral("time [s]"));
+    grdMesswerte->setCell(1, 0, QStringLiteral("Ia [mA]"));
+    grdMesswerte->setCell(2, 0, QStringLiteral("Ia RUg1=1,2MOhm [mA]"));
+    grdMesswerte->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows of one height: a long run's new row costs no more than an early one's.
+    grdMesswerte->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ml->addWidget(grdMesswerte, 1);
+    PageControl1->addTab(messen, QStringLiteral("messen"));
+    auto *bemerkung = Benannt(new QWidget, "tabBemerkung");
+    auto *bl = new QVBoxLayout(bemerkung);
+    memBemerkungAuswertung = Benannt(new QPlainTextEdit(bemerkung), "memBemerkungAuswertung");
+    bl->addWidget(memBemerkungAuswertung);
+    PageControl1->addTab(bemerkung, QStringLiteral("Bemerkung"));
+    links->addWidget(PageControl1, 1);
+    haupt->addLayout(links);
+
+    auto *rechts = new QVBoxLayout;
+    auto *chartZeile = new QHBoxLayout;
+    m_chart = new QChart;
+    m_chart->setTitle(T(589));
+    seriesAnodenstrom = serieAnlegen(m_chart, "seriesAnodenstrom", QStringLiteral("Ia"), Qt::red);
+    SeriesAnodenstromRUg = serieAnlegen(m_chart, "SeriesAnodenstromRUg", QStringLiteral("Ia RUg"), Qt::blue);
+    m_achseX = new QValueAxis(m_chart);
+    m_achseY = new QValueAxis(m_chart);
+    m_achseX->setTitleText(T(590));
+    m_achseY->setTitleText(QStringLiteral("Ia [mA]"));
+    m_chart->addAxis(m_achseX, Qt::AlignBottom);
+    m_chart->addAxis(m_achseY, Qt::AlignLeft);
+    for (QLineSeries *s : {seriesAnodenstrom, SeriesAnodenstromRUg}) {
+        s->attachAxis(m_achseX);
+        s->attachAxis(m_achseY);
+    }
+    m_kurve[0] = std::make_unique<DuenneKurve>(seriesAnodenstrom);
+    m_kurve[1] = std::make_unique<DuenneKurve>(SeriesAnodenstromRUg);
+    m_achseX->setRange(0, 500);
+    m_achseY->setRange(0, 5);
+    chtAnodenstrom = Benannt(new QChartView(m_chart, this), "chtAnodenstrom");
+    chtAnodenstrom->setMinimumSize(480, 320);
+    chartZeile->addWidget(chtAnodenstrom, 1);
+    trkMaximum = Benannt(new QSlider(Qt::Vertical, this), "trkMaximum");
+    trkMaximum->setRange(1, 310);
+    trkMaximum->setInvertedAppearance(true);
+    chartZeile->addWidget(trkMaximum);
+    rechts->addLayout(chartZeile, 1);
+    auto *knoepfe = new QHBoxLayout;
+    btnStart = BenannterKnopf(this, "btnStart", "&Start");
+    btnStop = BenannterKnopf(this, "btnStop", "Sto&p");
+    btnZurueck = BenannterKnopf(this, "btnZurueck", "zurück");
+    btnTabelleZwischenablage = BenannterKnopf(this, "btnTabelleZwischenablage", "Tabelle->Zwischenablage");
+    btnGrafikZwischenablage = BenannterKnopf(this, "btnGrafikZwischenablage", "Grafik->Zwischenablage");
+    btnDrucken = BenannterKnopf(this, "btnDrucken", "drucken");
+    btnAllesLoeschen = BenannterKnopf(this, "btnAllesLoeschen", "alles löschen");
+    for (QPushButton *b : {btnStart, btnStop, btnTabelleZwischenablage, btnGrafikZwischenablage, btnDrucken, btnAllesLoeschen,
+                           btnZurueck})
+        knoepfe->addWidget(b);
+    rechts->addLayout(knoepfe);
+    haupt->addLayout(rechts, 1);
+
+    connect(btnRug, &QPushButton::clicked, this, &TfrmZeitverlauf::btnRugClick);
+    connect(trkMaximum, &QSlider::valueChanged, this, &TfrmZeitverlauf::trkMaximumChange);
+    connect(btnStart, &QPushButton::clicked, this, &TfrmZeitverlauf::btnStartClick);
+    connect(btnStop, &QPushButton::clicked, this, &TfrmZeitverlauf::btnStopClick);
+    connect(btnZurueck, &QPushButton::clicked, this, &TfrmZeitverlauf::btnZurueckClick);
+    connect(btnTabelleZwischenablage, &QPushButton::clicked, this, &TfrmZeitverlauf::btnTabelleZwischenablageClick);
+    connect(btnGrafikZwischenablage, &QPushButton::clicked, this, &TfrmZeitverlauf::btnGrafikZwischenablageClick);
+    connect(btnDrucken, &QPushButton::clicked, this, &TfrmZeitverlauf::btnDruckenClick);
+    connect(btnAllesLoeschen, &QPushButton::clicked, this, &TfrmZeitverlauf::btnAllesLoeschenClick);
+
+    tmrZeitverlauf = Benannt(new ProgrammTakt(1000, this), "tmrZeitverlauf");
+    tmrStroemeUeberwachen = Benannt(new ProgrammTakt(1000, this), "tmrStroemeUeberwachen");
+    connect(tmrZeitverlauf, &ProgrammTakt::timeout, this, &TfrmZeitverlauf::tmrZeitverlaufTimer);
+    connect(tmrStroemeUeberwachen, &ProgrammTakt::timeout, this, &TfrmZeitverlauf::tmrStroemeUeberwachenTimer);
+
+    FensterKonvention(this, QStringLiteral("Zeitverlauf"), Beschriftung::Direkt);
+    if (SkalierungAktiv()) {
+        const int h = bibliothek().bildschirmHoehe;
+        GridSchriftenSkalieren(grdMesswerte, h, 768);
+        for (QFont f : {m_chart->titleFont()}) {
+            f.setPointSizeF(f.pointSizeF() * h / 768.0);
+            m_chart->setTitleFont(f);
+        }
+        for (QValueAxis *a : {m_achseX, m_achseY}) {
+            QFont f = a->labelsFont();
+            f.setPointSizeF(f.pointSizeF() * h / 768.0);
+            a->setLabelsFont(f);
+            f = a->titleFont();
+            f.setPointSizeF(f.pointSizeF() * h / 768.0);
+            a->setTitleFont(f);
+        }
+    }
+    zeitenrechnenExecute();
+}
+
+// ---- Helpers -------------------------------------------------------------------------------
+
+PruefUmgebung *TfrmZeitverlauf::umgebung() const
+{
+    TfrmHaupt *h = frmHaupt();
+    return h ? &h->pruefUmgebung() : nullptr;
+}
+
+void TfrmZeitverlauf::meldung(const QString &zeile)
+{
+    if (PruefUmgebung *u = umgebung())
+        u->normal(zeile);
+}
+
+void TfrmZeitverlauf::fehler(const QString &zeile)
+{
+    if (PruefUmgebung *u = umgebung())
+        u->fehler(zeile);
+}
+
+int TfrmZeitverlauf::modus() const
+{
+    return modusGruppe->checkedId();
+}
+
+void TfrmZeitverlauf::modusSetzen(int m)
+{
+    if (QAbstractButton *b = modusGruppe->button(m))
+        b->setChecked(true);
+}
+
+QLineSeries *TfrmZeitverlauf::serie(int spalte) const
+{
+    return spalte == 2 ? SeriesAnodenstromRUg : seriesAnodenstrom;
+}
+
+const QList<QPointF> &TfrmZeitverlauf::punkte(int spalte) const
+{
+    return m_kurve[spalte == 2 ? 1 : 0]->punkte();
+}
+
+double TfrmZeitverlauf::linkeAchseMaximum() const
+{
+    return m_achseY->max();
+}
+
+double TfrmZeitverlauf::untereAchseMaximum() const
+{
+    return m_achseX->max();
+}
+
+double TfrmZeitverlauf::nennIa() const
+{
+    return roehre().ia;
+}
+
+void TfrmZeitverlauf::linkeAchseSetzen(double y)
+{
+    m_achseY->setRange(0.0, y);
+}
+
+void TfrmZeitverlauf::bedienungSperren(bool gesperrt)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{btnStart, btnTabelleZwischenablage, btnGrafikZwischenablage,
+                                                       btnAllesLoeschen, btnDrucken, grpVorgaben})
+        w->setEnabled(!gesperrt);
+}
+
+void TfrmZeitverlauf::spalteLeeren(int spalte)
+{
+    for (int r = 1; r < grdMesswerte->rowCount(); ++r)
+        grdMesswerte->setCell(spalte, r, QString());
+    kurve(spalte).leeren();
+}
+
+void TfrmZeitverlauf::tabelleLeeren()
+{
+    grdMesswerte->setRowCount(2);
+    for (int c = 0; c < 3; ++c)
+        grdMesswerte->setCell(c, 1, QString());
+    kurve(1).leeren();
+    kurve(2).leeren();
+    m_zeile = 1;
+}
+
+// ---- Opening and closing --------------------------------------------------------------------
+
+void TfrmZeitverlauf::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    FormActivate();
+}
+
+void TfrmZeitverlauf::FormActivate()
+{
+    if (m_offen)
+        return;
+    m_offen = true;
+    const GeraeteEinstellungen &g = geraet();
+    spezialZustand().zeitverlaufFensterOffen = 1;
+    if (modus() < 0)
+        modusSetzen(0);
+    m_grenze = AchsenGrenze(g.maxMAnodenstrom);
+    trkMaximum->setMaximum(std::max(1, m_grenze));
+    linkeAchseSetzen(m_grenze);
+    const double y = AchsenMaximum(nennIa(), nennIa(), m_grenze);
+    trkMaximum->setValue(ReglerStellung(m_grenze, y));
+    linkeAchseSetzen(y);
+    const bool sound = g.karteVersionHauptplatine >= 10.0;
+    if (!sound)
+        chkSoundtest->setChecked(false);
+    chkSoundtest->setEnabled(sound);
+    btnRug->setEnabled(g.karteVersionG1 >= 11.0);
+    const QString info = InfoAusBemerkung();
+    labInfo->setText(info.isEmpty() ? QString() : QStringLiteral("I:") + info);
+    labInfo->setToolTip(labInfo->text());
+    SpezialZustand &sz = spezialZustand();
+    if (sz.zeitverlaufAnforderung == 1) {
+        sz.zeitverlaufAnforderung = 0;
+        raise();
+        activateWindow();
+        if (pruefung().stapel.chkStapelKennlinieZeitverlaufSofortStarten == 1)
+            QMetaObject::invokeMethod(this, [this] {
+                if (isVisible() && !m_laeuft)
+                    btnStartClick();
+            }, Qt::QueuedConnection);
+    }
+}
+
+void TfrmZeitverlauf::done(int r)
+{
+    const bool schliessen = m_offen && !m_schliesst;
+    QDialog::done(r);
+    if (schliessen) {
+        m_schliesst = true;
+        FormClose();
+        m_schliesst = false;
+    }
+}
+
+void TfrmZeitverlauf::FormClose()
+{
+    btnStopClick();
+    spezialZustand().zeitverlaufFensterOffen = 0;
+    m_offen = false;
+}
+
+void TfrmZeitverlauf::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        // The supervision timer ends the run at its next tick.
+        verbindung().abbruchcode = Abbruch::kBediener;
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TfrmZeitverlauf::btnZurueckClick()
+{
+    btnStopClick();
+    accept();
+}
+
+// ---- Settings ---------------------------------------------------------------------------------
+
+void TfrmZeitverlauf::edtIntervallChange()
+{
+    zeitenrechnenExecute();
+}
+
+void TfrmZeitverlauf::zeitenrechnenExecute()
+{
+    m_intervall = GanzzahlAusText(edtIntervall->text());
+    m_anzahl = GanzzahlAusText(edtAnzahlMessungen->text());
+    m_gesamt = static_cast<int>(std::min<qint64>(qint64(m_intervall) * m_anzahl, std::numeric_limits<int>::max()));
+    labGesamtzeit->setText(QString::number(m_gesamt));
+    m_achseX->setRange(0, m_gesamt);
+}
+
+void TfrmZeitverlauf::btnRugClick()
+{
+    btnRug->setText(btnRug->text() == kRug1200 && geraet().karteVersionG1 >= 11.0 ? kRug200 : kRug1200);
+}
+
+void TfrmZeitverlauf::trkMaximumChange()
+{
+    linkeAchseSetzen(m_grenze - trkMaximum->value() + 1);
+}
+
+void TfrmZeitverlauf::btnAllesLoeschenClick()
+{
+    tabelleLeeren();
+    modusSetzen(0);
+    m_spalte = 1;
+}
+
+void TfrmZeitverlauf::aufwaermkurveUebernehmen(const QList<QPointF> &punkte, double xMax, double yMax)
+{
+    kurve(1).setzen(punkte);
+    m_achseX->setRange(0, xMax);
+    linkeAchseSetzen(yMax);
+}
+
+// ---- Start ------------------------------------------------------------------------------------
+
+bool TfrmZeitverlauf::stufeGeprueft(int text)
+{
+    VerbindungsZustand &v = verbindung();
+    PruefUmgebung *u = umgebung();
+    if (v.abbruchcode == Abbruch::kVersorgung)
+        fehler(T(text));
+    else if (m_laeuft && u && AbbruchStatusPruefen(*u) != 1)
+        return true;
+    MidiSenden(63, 0);
+    ueberwachung().stromUeberwachung = 0;
+    nichtGestartet();
+    return false;
+}
+
+void TfrmZeitverlauf::nichtGestartet()
+{
+    m_laeuft = 0;
+    btnStop->setEnabled(true);
+    btnStopClick();
+}
+
+void TfrmZeitverlauf::btnStartClick()
+{
+    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *u = umgebung();
+    if (!h || !u)
+        return;
+    VerbindungsZustand &v = verbindung();
+    UeberwachungsZustand &ue = ueberwachung();
+    SchaltZustand &s = schaltung();
+    RoehrenDaten &r = roehre();
+    const GeraeteEinstellungen &g = geraet();
+    // 1.
+    bedienungSperren(true);
+    m_chart->setTitle(T(589));
+    m_achseX->setTitleText(T(590));
+    zeitenrechnenExecute();
+    // 2: "&Start" stays locked until "Sto&p".
+    if (SpannungVorEinschaltenPruefen(*u))
+        return;
+    // 3.
+    btnStop->setEnabled(false);
+    m_zeile = 1;
+    m_spalte = modus() == 1 ? 2 : 1;
+    m_vergangen = 0;
+    s.aufStromGeschaltet = 0;
+    s.stromRegelPhase = 0;
+    // 4.
+    if (!grdMesswerte->cell(m_spalte, 1).isEmpty())
+        spalteLeeren(m_spalte);
+    if (modus() == 2) {
+        tabelleLeeren();
+        m_spalte = 1;
+    }
+    // 5.
+    m_laeuft = 1;
+    ue.ueberspannungAktiv = 0;
+    u->datenZeileWaehlen(1);
+    h->grdEmissionLoeschenExecute();
+    u->seiteZeigen(QStringLiteral("tabMeldungen"));
+    MidiSenden(63, 0);
+    // 6.
+    r.aktuellesSystem = rbnSystemC->isChecked() ? 3 : rbnSystemB->isChecked() ? 2 : 1;
+    pruefung().schnellheizung.phase = 0;
+    s.regelungH = 0;
+    s.letzterAnodenwert8 = 0;
+    s.letzterG2Wert8 = 0;
+    s.letzterHeizwert8 = 0;
+    ue.stromUeberwachung = 0;
+    const QString art = h->grdRoehrenDaten->cell(r.aktuellesSystem, 1);
+    v.abbruchcode = 0;
+    // 7.
+    if (art == QLatin1String("-"))
+        return nichtGestartet();
+    // 8.
+    h->GridToGlobalExecute();
+    h->RoehrenDatenPruefenExecute();
+    if (r.pruefErgebnis == 1) {
+        fehler(T(657));
+        return nichtGestartet();
+    }
+    // 9.
+    h->RowInGridSuchenExecute();
+    meldung(T(276) + QString::number(r.aktuellesSystem) + QStringLiteral(" - ") + art);
+    meldung(QString());
+    // 10: AC heating simulated by raising the supplies; the grid resistor in for a G1.
+    if (g.wechselstromheizung == 1 && r.heizart.startsWith(QLatin1Char('~'))) {
+        if (r.hatG1 == 1)
+            MidiSenden(36, 1);
+        h->WechselspannungsheizungSimulierenExecute();
+    }
+    // 11.
+    if (!chkSoftstartHeizung->isChecked())
+        pruefung().heizgrenzeFaktor = 1.5;
+    AbbruchgrenzenSetzen(*u);
+    h->SockelBelegungSchaltenExecute();
+    WartenMs(g.delayRelais);
+    ue.stromUeberwachung = 1;
+    // 12.1
+    if (!stufeGeprueft(286))
+        return;
+    // 12.2
+    v.abbruchcode = 0;
+    s.softstartUnterdrueckt = chkSoftstartHeizung->isChecked() ? 0 : 1;
+    h->HeizungEinschaltenExecute();
+    if (AbbruchStatusPruefen(*u) == 1) {
+        MidiSenden(63, 0);
+        return nichtGestartet();
+    }
+    s.regelungH = 1;
+    ue.stromUeberwachung = 1;
+    ue.ueberspannungAktiv = 1;
+    if (!stufeGeprueft(287))
+        return;
+    // 12.3
+    h->G1SpannungEinschaltenExecute();
+    if (btnRug->text() == kRug200)
+        MidiSenden(23, 1);
+    if (modus() == 1) {
+        WartenMs(100);
+        MidiSenden(36, 1);
+        meldung(btnRug->text() == kRug200 ? QStringLiteral("RUg=200 KOhm") : QStringLiteral("RUg=1200 KOhm"));
+    } else {
+        meldung(QStringLiteral("RUg= 0 Ohm"));
+    }
+    if (!stufeGeprueft(288))
+        return;
+    // 12.4
+    h->G3SpannungEinschaltenExecute();
+    if (!stufeGeprueft(289))
+        return;
+    // 12.5
+    if (chkSoundtest->isChecked() && g.karteVersionHauptplatine >= 10.0) {
+        MidiSenden(24, 1);
+        WartenMs(200);
+        meldung(T(974));
+        if (!stufeGeprueft(289))
+            return;
+    }
+    // 12.6
+    h->PruefenObKurzschlussA_G2Execute();
+    if (pruefung().kurzschlussAG2 == 1) {
+        MidiSenden(63, 0);
+        return nichtGestartet();
+    }
+    h->AnodenspannungEinschaltenExecute();
+    if (!stufeGeprueft(290))
+        return;
+    h->G2SpannungEinschaltenExecute();
+    if (!stufeGeprueft(291))
+        return;
+    // 13.
+    // The converter values just confirmed stay as they are: the over-voltage check
+    // compares the measured voltages against them.
+    ue.messungLaeuft = 1;
+    meldung(QString());
+    u->datenZeileWaehlen(32);
+    if (m_intervall > 0) {
+        tmrZeitverlauf->setIntervall(m_intervall * 1000);
+        tmrZeitverlauf->start();
+    }
+    tmrStroemeUeberwachen->start();
+    btnStop->setEnabled(true);
+}
+
+// ---- Readings and supervision -------------------------------------------------------------------
+
+void TfrmZeitverlauf::tmrZeitverlaufTimer()
+{
+    if (!m_laeuft)
+        return;
+    messwertEintragen(verbindung().ia);
+    if (modus() == 2) {
+        if (m_spalte == 1) {
+            m_spalte = 2;
+            MidiSenden(36, 1);
+            meldung(QStringLiteral("RUg on"));
+        } else {
+            m_spalte = 1;
+            MidiSenden(36, 0);
+            meldung(QStringLiteral("RUg off"));
+        }
+    }
+    if (m_vergangen >= m_gesamt) {
+        btnStopClick();
+        tmrZeitverlauf->stop();
+    }
+}
+
+void TfrmZeitverlauf::messwertEintragen(double ia)
+{
+    m_vergangen += m_intervall;
+    grdMesswerte->setRowCount(std::max(grdMesswerte->rowCount(), m_zeile + 1));
+    grdMesswerte->setCell(0, m_zeile, DoubleNachText(m_vergangen, 2));
+    grdMesswerte->setCell(m_spalte, m_zeile, DoubleNachText(ia, 2));
+    grdMesswerte->setCurrentCell(m_zeile, 0);
+    ++m_zeile;
+    // The table only grows during a run: a shorter run in the other column keeps the rows
+    // of the first beyond its own.
+    grdMesswerte->setRowCount(std::max(grdMesswerte->rowCount(), m_zeile + 1));
+    const double y = AchsenMaximum(ia, nennIa(), m_grenze);
+    if (y > linkeAchseMaximum()) {
+        trkMaximum->setValue(ReglerStellung(m_grenze, y));
+        linkeAchseSetzen(y);
+    }
+    kurve(m_spalte).anhaengen(QPointF(m_vergangen, ia));
+}
+
+void TfrmZeitverlauf::tmrStroemeUeberwachenTimer()
+{
+    VerbindungsZustand &v = verbindung();
+    if (v.abbruchcode == Abbruch::kVersorgung) {
+        fehler(T(286) + QStringLiteral(" (z1)"));
+        MidiSenden(63, 0);
+        ueberwachung().stromUeberwachung = 0;
+        m_laeuft = 0;
+        tmrStroemeUeberwachen->stop();
+        btnStopClick();
+        return;
+    }
+    PruefUmgebung *u = umgebung();
+    if (u && AbbruchStatusPruefen(*u) == 1) {
+        tmrStroemeUeberwachen->stop();
+        btnStopClick();
+    }
+}
+
+// ---- Stop -------------------------------------------------------------------------------------
+
+void TfrmZeitverlauf::btnStopClick()
+{
+    VerbindungsZustand &v = verbindung();
+    UeberwachungsZustand &ue = ueberwachung();
+    SchaltZustand &s = schaltung();
+    const GeraeteEinstellungen &g = geraet();
+    // 1.
+    tmrZeitverlauf->stop();
+    ue.messungLaeuft = 0;
+    ue.ueberspannungAktiv = 0;
+    v.abbruchcode = Abbruch::kBediener;
+    s.letzterAnodenwert8 = 0;
+    s.letzterG2Wert8 = 0;
+    btnStop->setEnabled(false);
+    // 2.
+    if (chkTypWertZurueckschreiben->isChecked()) {
+        if (TfrmHaupt *h = frmHaupt()) {
+            const int spalte = modus() == 1 ? 2 : 1;
+            const RoehrenDaten &r = roehre();
+            const double wert = TypWert(*grdMesswerte, spalte, m_zeile);
+            const int system = std::clamp(r.aktuellesSystem, 1, 3);
+            m_prozent = TypWertZurueckschreiben(*h->grdEmission, system, h->grdRoehrenDaten->cell(system, 1), wert, nennIa());
+            meldung(QString());
+        }
+    }
+    // 3.
+    tmrStroemeUeberwachen->stop();
+    s.regelungH = 0;
+    s.softstartUnterdrueckt = 0;
+    s.aufStromGeschaltet = 0;
+    s.stromRegelPhase = 0;
+    ue.ueberspannungAktiv = 0;
+    // 4: the supplies down in their order, then everything off.
+    if (m_laeuft) {
+        m_laeuft = 0;
+        meldung(T(1006));
+        if (g.karteVersionH >= kKartenVersion12Bit)
+            MidiSenden16Bit(55, 0);
+        else
+            MidiSenden(11, 0);
+        if (g.karteVersionG2 >= kKartenVersion12Bit)
+            MidiSenden16Bit(54, 0);
+        else
+            MidiSenden(14, 0);
+        QCoreApplication::processEvents();
+        WartenMs(100);
+        QCoreApplication::processEvents();
+        if (g.karteVersionA >= kKartenVersion12Bit)
+            MidiSenden16Bit(53, 0);
+        else
+            MidiSenden(12, 0);
+        WartenMs(200);
+        MidiSenden(36, 0);
+        WartenMs(200);
+        MidiSenden(24, 0);
+        WartenMs(200);
+        MidiSenden(17, 0);
+        WartenMs(200);
+        v.einschwingZaehler[1] = g.nachladenA;
+        if (v.aktiverErhoehungswert != 0.0 && v.aktiverErhoehungswert == g.aErhoehungVorhanden) {
+            WartenMs(1000);
+            v.einschwingZaehler[1] = g.nachladenA;
+            MidiSenden(40, 0);
+            v.aktiverErhoehungswert = 0.0;
+            WartenMs(1000);
+            v.einschwingZaehler[1] = g.nachladenA;
+        }
+        MidiSenden(63, 0);
+    }
+    // 5.
+    v.aktiverErhoehungswert = 0.0;
+    bedienungSperren(false);
+    btnStop->setEnabled(true);
+}
+
+// ---- Clipboard and print ------------------------------------------------------------------------
+
+void TfrmZeitverlauf::btnTabelleZwischenablageClick()
+{
+    QApplication::clipboard()->setText(GridAlsText(*grdMesswerte));
+}
+
+void TfrmZeitverlauf::btnGrafikZwischenablageClick()
+{
+    QApplication::clipboard()->setImage(chtAnodenstrom->grab().toImage());
+}
+
+void TfrmZeitverlauf::btnDruckenClick()
+{
+    Drucker &d = druckerKomponente();
+    d.orientation = Drucker::Ausrichtung::Querformat;
+    DruckRaender(15, 10, 10, 0);
+    if (!d.printing()) {
+        d.title = QStringLiteral("Valdrix");
+        if (d.beginDoc()) {
+            DruckInitialisieren();
+            DruckPosition(0, 0);
+            DruckSchriftart(QStringLiteral("ARIAL"));
+            DruckSchriftgroesse(14);
+            DruckSteuercode(QStringLiteral("13"));
+            const RoehrenDaten &r = roehre();
+            QString gesucht = r.nameAngefragt;
+            QString geladen = r.nameZuLaden;
+            gesucht.remove(QStringLiteral("Triode(double)"));
+            geladen.remove(QStringLiteral("Triode(double)"));
+            QString kopf = gesucht;
+            if (gesucht != geladen)
+                kopf += QStringLiteral(" (") + geladen + QStringLiteral(")");
+            TfrmHaupt *h = frmHaupt();
+            kopf += QStringLiteral("    #") + (h && h->edtID ? h->edtID->text() : QString());
+            DruckText(kopf);
+            DruckSteuercode(QStringLiteral("14"));
+            DruckText(QString(25, QLatin1Char(' ')));
+            DruckSchriftgroesse(10);
+            DatumHeute();
+            const QString datum = PufferNachText();
+            UhrzeitJetzt();
+            DruckText(datum + QStringLiteral("  ") + PufferNachText());
+            DruckZeileAusgeben();
+            DruckSchriftgroesse(14);
+            DruckNeueZeile();
+            DruckSchriftgroesse(10);
+            DruckNeueZeile();
+            lbild(240, 0, 25, 0, Pfade::inOrdner(haupt().programmordner, QStringLiteral("logo.bmp")));
+            const QString bild = PrivateTempDatei(QStringLiteral("temp.bmp"));
+            chtAnodenstrom->grab().toImage().save(bild, "BMP");
+            lbild(0, 30, 270, 0, bild);
+            DruckPosition(0, 120);
+            DruckNeueZeile();
+            DruckText(memBemerkungAuswertung->toPlainText());
+            DruckNeueZeile();
+            DruckPosition(0, 180);
+            DruckSchriftgroesse(10);
+            DruckSchriftfarbe(Qt::blue);
+            DruckSteuercode(QStringLiteral("13"));
+            DruckText(T(551));
+            DruckSchriftgroesse(9);
+            DruckText(QStringLiteral(" - Röhrenprüfung mit Zeitverlauf des Anodenstroms"));
+            DruckSteuercode(QStringLiteral("14"));
+            DruckSchriftfarbe(Qt::black);
+            DruckZeileAusgeben();
+            d.endDoc();
+        }
+    }
+    d.orientation = Drucker::Ausrichtung::Hochformat;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Small steps the special-test windows share.
+#include <QString>
+
+class QLabel;
+
+// One step of a status line's blink between red and maroon; true when it shows maroon now.
+bool StatusBlinken(QLabel *status);
+
+// The operator's note in the main window's tube remark: the text after "I:" (empty when
+// the remark holds none or nothing follows it).
+QString InfoAusBemerkung();
