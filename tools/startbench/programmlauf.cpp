@@ -22,6 +22,8 @@ namespace Programmlauf {
 
 namespace {
 
+constexpr const char *kTestdrucker = "Protokolldrucker";
+
 // The other programs of the folder are not needed to start the tester program.
 bool andererProgramm(const QFileInfo &f, const QString &valdrix)
 {
@@ -55,11 +57,19 @@ bool ordnerAnlegen(const QString &valdrix, const QString &ziel)
         }
     }
     // A workstation that has been set up: the language chosen (German), the user options
-    // holding a name.
+    // holding a name,
     bibliothek().datenerfasser = QStringLiteral("Messplatz");
     const bool sprache = TagDateiSchreiben(QDir(ziel).filePath(spracheSprDatei()),
                                            [](QIODevice &d) { TextSpeichern(deutschSprachdatei(), d); });
-    if (!sprache || !UpdateOptionenSpeichern(QDir(ziel).filePath(QStringLiteral("UpdateOptionen.dat")))) {
+    // and a protocol printer chosen (a test printer writing a PDF file; without one the start-up
+    // reports the missing printer and waits three seconds).
+    const bool drucker = TagDateiSchreiben(QDir(ziel).filePath(QStringLiteral("printer_protocol.dat")), [](QIODevice &d) {
+        TextSpeichern(QString::fromLatin1(kTestdrucker), d);
+        IntSpeichern(0, d);
+        IntSpeichern(1, d);
+        IntSpeichern(0, d);
+    });
+    if (!sprache || !drucker || !UpdateOptionenSpeichern(QDir(ziel).filePath(QStringLiteral("UpdateOptionen.dat")))) {
         std::fprintf(stderr, "cannot write the settings of a set-up workstation into %s\n", qPrintable(ziel));
         return false;
     }
@@ -93,6 +103,8 @@ bool Lauf::starten()
 {
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.insert(QString::fromLatin1(BereitMeldung::variable()), QString::number(m_sekunden));
+    umgebung.insert(QStringLiteral("VALDRIX_TESTDRUCKER"),
+                    QString::fromLatin1(kTestdrucker) + QLatin1Char('=') + QDir(m_ordner).filePath(QStringLiteral("protokoll.pdf")));
     m_prozess.setProcessEnvironment(umgebung);
     m_prozess.setWorkingDirectory(m_ordner);
     m_prozess.setProcessChannelMode(QProcess::SeparateChannels);
