@@ -189,7 +189,10 @@ void EtikettAllgemeineVariablenFuellen()
     UhrzeitJetzt();
     z[EV::VTIME] = PufferNachText();
     const int firmware = z.firmwareByte ? z.firmwareByte() : 0;
-    QString fw = DoubleNachText(firmware / 10.0, bibliothek().nachkommastellen);
+    // Two decimals, the shared default; the helper leaves the shared count as it found it.
+    const int stellen = bibliothek().nachkommastellen;
+    QString fw = DoubleNachText(firmware / 10.0, 2);
+    bibliothek().nachkommastellen = stellen;
     const qsizetype komma = fw.indexOf(QLatin1Char(','));
     if (komma >= 0)
         fw[komma] = QLatin1Char('.');
