@@ -142,8 +142,8 @@ private:
     void neuerSatzBeginnen();
     void satzZeigenUndSperren();
     void dateiAnzeigen(const QString &datei);
-    void nochNichtVerfuegbar(const QString &was);
     void BildAnzeigen();
+    void nochNichtVerfuegbar(const QString &was);
     // The attachment folder of the ID edit's record, entered as Dateianlagenpfad and shown.
     QString anlagenpfadAusId();
     // Ctrl held, from a key event of this window.
