@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 class BestandsEtikettTest : public EtikettTest {
 protected:
@@ -164,4 +165,58 @@ TEST_F(BestandsEtikettTest, EditorDruckknopf)
     QTest::mouseClick(maske.btnEtikettDrucken, Qt::LeftButton);
     EXPECT_FALSE(fenster->isVisible());
     EXPECT_EQ(ordner.lesen(QStringLiteral("senke.prn")), QByteArray("ECC83 #5 77\r\nECC83 #5 77\r\nECC83 #5 77\r\n"));
+}
+
+// The printer button: the label printer's choice is loaded, set up, saved to
+// "printer_label.dat" and shown; the printer in force before comes back.
+TEST_F(BestandsEtikettTest, DruckerknopfSpeichertEtikettendrucker)
+{
+    Drucker::setzeTestdrucker({{QStringLiteral("Laser"), ordner.datei(QStringLiteral("l.pdf"))},
+                               {QStringLiteral("Etiketten"), ordner.datei(QStringLiteral("e.pdf"))}});
+    XPrint1().setzeDruckerIndex(0);
+    // The set-up dialog: the scripted answer confirms; the choice made there is "Etiketten".
+    struct Waehlen : Prompt::SkriptPrompter {
+        bool drucker(QPrinter &) override
+        {
+            XPrint1().setzeDruckerIndex(1);
+            return true;
+        }
+    } waehlen;
+    Prompt::setzen(&waehlen);
+    QTest::mouseClick(fenster->btnDruckerauswahl, Qt::LeftButton);
+    Prompt::setzen(&prompter);
+    EXPECT_EQ(fenster->labBarcodeDrucker->text(), QStringLiteral("Etiketten"));
+    EXPECT_EQ(XPrint1().druckerName(), QStringLiteral("Laser"));
+    XPrint1().setzeDruckerIndex(0);
+    EXPECT_EQ(DruckerauswahlLaden(ordner.datei(QStringLiteral("printer_label.dat"))), 0);
+    EXPECT_EQ(XPrint1().druckerName(), QStringLiteral("Etiketten"));
+    XPrint1().setzeDruckerIndex(-1);
+}
+
+// The label editor button: the editor shows the standard label file; the file the operator
+// saves there becomes the window's label file.
+TEST_F(BestandsEtikettTest, EtiketteneditorKnopf)
+{
+    TfrmValdrix_LabelEditor editor;
+    const QString alt = ordner.datei(QStringLiteral("alt.lab"));
+    editor.grdTextfelder->setCell(0, 1, QStringLiteral("aus der Datei"));
+    ASSERT_TRUE(editor.EtikettDateiSpeichern(alt));
+    editor.grdTextfelder->setCell(0, 1, QString());
+    fenster->labZPLFile->setText(alt);
+    fenster->rbnWin->setChecked(true);
+    fenster->rbnZPLClick();
+    const QString neu = ordner.datei(QStringLiteral("neu.lab"));
+    prompter.texte << neu;
+    QString gezeigt;
+    QObject::connect(&editor, &TfrmValdrix_LabelEditor::aktiviert, &editor, [&] {
+        QTimer::singleShot(0, &editor, [&] {
+            gezeigt = editor.grdTextfelder->cell(0, 1);
+            editor.btnSpeichern->click();
+            editor.btnOK->click();
+        });
+    });
+    QTest::mouseClick(fenster->btnLabeleditor, Qt::LeftButton);
+    EXPECT_EQ(gezeigt, QStringLiteral("aus der Datei"));
+    EXPECT_EQ(fenster->labZPLFile->text(), neu);
+    EXPECT_TRUE(QFile::exists(neu));
 }

@@ -256,3 +256,27 @@ TEST_F(RollendruckTest, ManuellUndEinstellungen)
     EXPECT_TRUE(fenster->rbnMehrere->isChecked());
     fenster->close();
 }
+
+// The printer button keeps the choice for this run and writes it to "printer_database.dat".
+TEST_F(RollendruckTest, DruckerknopfSchreibtDatenbankdrucker)
+{
+    Drucker::setzeTestdrucker({{QStringLiteral("Laser"), pdf()}, {QStringLiteral("Rollen"), ordner.datei("r.pdf")}});
+    struct Waehlen : Prompt::SkriptPrompter {
+        bool drucker(QPrinter &) override
+        {
+            XPrint1().setzeDruckerIndex(1);
+            return true;
+        }
+    } waehlen;
+    fenster->show();
+    Prompt::setzen(&waehlen);
+    QTest::mouseClick(fenster->btnDruckereinstellungen, Qt::LeftButton);
+    Prompt::setzen(&prompter);
+    EXPECT_EQ(fenster->labDrucker->text(), QStringLiteral("Rollen"));
+    EXPECT_TRUE(fenster->btnDruckenListe->isEnabled());
+    XPrint1().setzeDruckerIndex(0);
+    EXPECT_EQ(DruckerauswahlLaden(ordner.datei(QStringLiteral("printer_database.dat"))), 0);
+    EXPECT_EQ(XPrint1().druckerName(), QStringLiteral("Rollen"));
+    XPrint1().setzeDruckerIndex(-1);
+    fenster->close();
+}
