@@ -10,5 +10,7 @@ if [ ! -x "$werkzeug" ]; then
     exit 1
 fi
 QT_QPA_PLATFORM=offscreen "$werkzeug" "$hier/ZelSockel.csv" "$hier/../programm"
+# The sample barcode pictures of the label editor's and the roll print's previews.
+QT_QPA_PLATFORM=offscreen "$(dirname "$werkzeug")/barcodemuster" "$hier/../programm"
 # The step pictures of the calibration assistant ("pictures/"), drawn by the tool beside it.
 QT_QPA_PLATFORM=offscreen exec "$(dirname "$werkzeug")/abgleichbilder" "$hier/../programm"

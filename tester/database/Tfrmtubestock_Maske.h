@@ -55,6 +55,10 @@ public:
     void RoehrenartLaden(const QString &programmordner);
     // The tester program's start-up: only "speichern" of the navigation, no label group.
     void TesterModusSetzen();
+    // The label printer group: the stock label window with this record, shown for its
+    // settings, or printing without being shown.
+    void btnEtikettEinstellungenClick();
+    void btnEtikettDruckenClick();
 
     // Attachments (Tfrmtubestock_Maske_anlagen.cpp).
     void FileListBoxEx1Click();
