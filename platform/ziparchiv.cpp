@@ -331,6 +331,22 @@ EntpackBericht entpacken(const QString &datei, const QString &zielordner,
     return b;
 }
 
+namespace {
+// A new archive replacing archiv once it is closed; null with the reason when it cannot.
+zip_t *neuesArchiv(const QString &archiv, QString &fehler)
+{
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(archiv).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        fehler = zipFehler(&e);
+        zip_error_fini(&e);
+    }
+    return za;
+}
+} // namespace
+
 bool ordnerPacken(const QString &ordner, const QString &archiv, const QList<QPair<QString, QByteArray>> &zusaetzlich,
                   QString *fehler)
 {
@@ -355,15 +371,10 @@ bool ordnerPacken(const QString &ordner, const QString &archiv, const QList<QPai
     }
     eintraege.sort();
 
-    int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(archiv).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!za) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        const QString t = zipFehler(&e);
-        zip_error_fini(&e);
-        return melden(t);
-    }
+    QString oeffnenFehler;
+    zip_t *za = neuesArchiv(archiv, oeffnenFehler);
+    if (!za)
+        return melden(oeffnenFehler);
     auto abbrechen = [&](const QString &t) {
         const QString text = t.isEmpty() ? zipFehler(za) : t;
         zip_discard(za);
@@ -421,15 +432,10 @@ bool dateiPacken(const QString &datei, const QString &archiv, QString *fehler)
     const QFileInfo fi(datei);
     if (!fi.isFile())
         return melden(QStringLiteral("file missing: ") + datei);
-    int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(archiv).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!za) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        const QString t = zipFehler(&e);
-        zip_error_fini(&e);
-        return melden(t);
-    }
+    QString oeffnenFehler;
+    zip_t *za = neuesArchiv(archiv, oeffnenFehler);
+    if (!za)
+        return melden(oeffnenFehler);
     auto abbrechen = [&] {
         const QString text = zipFehler(za);
         zip_discard(za);

@@ -21,18 +21,6 @@ namespace {
 
 class Hauptfenster : public Umgebung {
 protected:
-    void opDateienAnlegen()
-    {
-        for (const QString &n : OffeneListenDateien())
-            ordner.schreiben(n, QByteArray());
-    }
-    int opDateien()
-    {
-        int n = 0;
-        for (const QString &d : OffeneListenDateien())
-            n += da(d) ? 1 : 0;
-        return n;
-    }
     // Closes every modal window as soon as the event loop runs it; vorher runs once, while
     // the first of them is open. The names of the windows closed are kept.
     void modaleSchliessen(const std::function<void()> &vorher = {})

@@ -37,18 +37,6 @@ protected:
             aus += p.readAllStandardOutput();
         ASSERT_TRUE(aus.contains("bereit")) << aus.toStdString() << p.readAllStandardError().toStdString();
     }
-    void opDateienAnlegen()
-    {
-        for (const QString &n : OffeneListenDateien())
-            ordner.schreiben(n, QByteArray());
-    }
-    int opDateien()
-    {
-        int n = 0;
-        for (const QString &d : OffeneListenDateien())
-            n += da(d) ? 1 : 0;
-        return n;
-    }
     QString programm;
 };
 

@@ -88,6 +88,19 @@ protected:
         return h;
     }
     QString datei(const QString &name) const { return ordner.datei(name); }
+    // The five open-list files: created, and how many exist.
+    void opDateienAnlegen()
+    {
+        for (const QString &n : OffeneListenDateien())
+            ordner.schreiben(n, QByteArray());
+    }
+    int opDateien() const
+    {
+        int n = 0;
+        for (const QString &d : OffeneListenDateien())
+            n += da(d) ? 1 : 0;
+        return n;
+    }
     bool da(const QString &name) const { return QFileInfo::exists(datei(name)); }
 
     TestHilfen::TempOrdner ordner;
