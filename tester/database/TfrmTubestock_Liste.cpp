@@ -1,5 +1,7 @@
 #include "tester/database/TfrmTubestock_Liste.h"
 
+#include "tester/etiketten/TfrmValdrixDBRollendruck.h"
+
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
 #include "common/fensterkonvention.h"
@@ -299,7 +301,15 @@ void TfrmTubestock_Liste::btnZusammenstellungClick()
 
 void TfrmTubestock_Liste::btnSpezialClick()
 {
-    Prompt::zeigen(QString::fromUtf8("'TfrmValdrixDBRollendruck' ist in dieser Version noch nicht verfügbar"));
+    // The roll print prints the hit list of this list; the list hides itself meanwhile.
+    const bool sichtbar = isVisible();
+    m_editorOffen = true;
+    if (sichtbar)
+        QWidget::setVisible(false);
+    RollendruckZeigen();
+    if (sichtbar)
+        QWidget::setVisible(true);
+    m_editorOffen = false;
 }
 
 void TfrmTubestock_Liste::markieren(bool ja)

@@ -21,6 +21,7 @@
 #include "tester/database/programmanbindung.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/database/tubestock.h"
+#include "tester/etiketten/TfrmValdrixDBEttikettDrucken.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -330,8 +331,8 @@ Tfrmtubestock_Maske::Tfrmtubestock_Maske(QWidget *parent) : QDialog(parent)
     // The window sees keys before its controls (the Ctrl-held flag) and takes dropped files.
     qApp->installEventFilter(this);
     setAcceptDrops(true);
-    connect(btnEtikettEinstellungen, &QPushButton::clicked, this, [this] { nochNichtVerfuegbar(QStringLiteral("TfrmDBEtikettDrucken")); });
-    connect(btnEtikettDrucken, &QPushButton::clicked, this, [this] { nochNichtVerfuegbar(QStringLiteral("TfrmDBEtikettDrucken")); });
+    connect(btnEtikettEinstellungen, &QPushButton::clicked, this, &Tfrmtubestock_Maske::btnEtikettEinstellungenClick);
+    connect(btnEtikettDrucken, &QPushButton::clicked, this, &Tfrmtubestock_Maske::btnEtikettDruckenClick);
     edttubestock_Manufactur->installEventFilter(this);
     resize(1000, 720);
 
@@ -816,6 +817,27 @@ void Tfrmtubestock_Maske::BildAnzeigen()
 void Tfrmtubestock_Maske::nochNichtVerfuegbar(const QString &was)
 {
     Prompt::zeigen(QStringLiteral("'") + was + QStringLiteral("' ist in dieser Version noch nicht verfügbar"));
+}
+
+void Tfrmtubestock_Maske::btnEtikettEinstellungenClick()
+{
+    TfrmValdrixDBEttikettDrucken *f = TfrmValdrixDBEttikettDrucken::instanz();
+    if (!f)
+        return;
+    FormNachGlobal();
+    f->setzeEditor(this);
+    f->exec();
+}
+
+void Tfrmtubestock_Maske::btnEtikettDruckenClick()
+{
+    TfrmValdrixDBEttikettDrucken *f = TfrmValdrixDBEttikettDrucken::instanz();
+    if (!f)
+        return;
+    FormNachGlobal();
+    f->setzeEditor(this);
+    f->FormActivate();
+    f->btnPrintLabelClick();
 }
 
 void Tfrmtubestock_Maske::TubestockMaskeLaden()

@@ -55,6 +55,10 @@ public:
     void RoehrenartLaden(const QString &programmordner);
     // The tester program's start-up: only "speichern" of the navigation, no label group.
     void TesterModusSetzen();
+    // The label printer group: the stock label window with this record, shown for its
+    // settings, or printing without being shown.
+    void btnEtikettEinstellungenClick();
+    void btnEtikettDruckenClick();
 
     // Attachments (Tfrmtubestock_Maske_anlagen.cpp).
     void FileListBoxEx1Click();
@@ -138,8 +142,8 @@ private:
     void neuerSatzBeginnen();
     void satzZeigenUndSperren();
     void dateiAnzeigen(const QString &datei);
-    void BildAnzeigen();
     void nochNichtVerfuegbar(const QString &was);
+    void BildAnzeigen();
     // The attachment folder of the ID edit's record, entered as Dateianlagenpfad and shown.
     QString anlagenpfadAusId();
     // Ctrl held, from a key event of this window.

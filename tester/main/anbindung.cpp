@@ -7,7 +7,6 @@ bool easyMatchTabelleLoeschen(bool) { return false; }
 bool druckjobAnzeigen(const QString &) { return false; }
 bool easyMatchMessungHinzufuegen() { return false; }
 bool protokollDrucken(const QString &) { return false; }
-bool etikettenDrucken(const QString &) { return false; }
 
 
 } // namespace Anbindung

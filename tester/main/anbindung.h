@@ -13,12 +13,11 @@ bool easyMatchTabelleLoeschen(bool g1Kurven);
 bool druckjobAnzeigen(const QString &name);
 
 // Batch steps of windows not built yet: a measurement added to the evaluation window's
-// easy-match table (after its curve-parameter check), the print dialog printing the protocol
-// (with a print job loaded when one is named) and the labels (count as set). They leave the
-// abort code alone; false while not built.
+// easy-match table (after its curve-parameter check) and the print dialog printing the
+// protocol (with a print job loaded when one is named). They leave the abort code alone;
+// false while not built.
 bool easyMatchMessungHinzufuegen();
 bool protokollDrucken(const QString &druckjob);
-bool etikettenDrucken(const QString &anzahl);
 
 
 } // namespace Anbindung

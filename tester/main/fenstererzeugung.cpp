@@ -72,6 +72,10 @@
 #include "tester/database/Tfrmtubestock_Maske.h"
 #include "tester/database/TfrmVideoCapture.h"
 #include "tester/database/TfrmValdrix_FrageUeberschreiben.h"
+// Label, roll and label-editor windows of the printing (shared with the database program).
+#include "tester/etiketten/TfrmValdrixDBEttikettDrucken.h"
+#include "tester/etiketten/TfrmValdrixDBRollendruck.h"
+#include "tester/etiketten/TfrmValdrix_LabelEditor.h"
 
 #include <QHash>
 #include <QPointer>
@@ -173,6 +177,9 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmKennlinienauswahlScale"), [] { return new TfrmKennlinienauswahlScale; }},
         {QStringLiteral("TfrmKennlinienauswertenChangeLegend"), [] { return new TfrmKennlinienauswertenChangeLegend; }},
         {QStringLiteral("TfrmValdrix_Zudadidavoriz"), [] { return new TfrmValdrix_Zudadidavoriz; }},
+        {QStringLiteral("TfrmValdrix_LabelEditor"), [] { return new TfrmValdrix_LabelEditor; }},
+        {QStringLiteral("TfrmValdrixDBEttikettDrucken"), [] { return new TfrmValdrixDBEttikettDrucken; }},
+        {QStringLiteral("TfrmValdrixDBRollendruck"), [] { return new TfrmValdrixDBRollendruck; }},
     };
     return tabelle;
 }

@@ -1,8 +1,10 @@
 #include "tester/main/roehrendbanbindung.h"
 
 #include "tester/database/programmanbindung.h"
+#include "tester/etiketten/etikettvariablen.h"
 #include "tester/main/ampel.h"
 #include "tester/main/roehrendaten.h"
+#include "tester/main/verbindung.h"
 
 void RoehrenDbAnbindungFuellen()
 {
@@ -17,4 +19,6 @@ void RoehrenDbAnbindungFuellen()
         return GeladeneRoehre{d.nameAngefragt, d.nameZuLaden, d.sockelbildName};
     };
     a.iaSchwellen = [] { return IaSchwellen{ampelSchwellen().iaBrauchbar, ampelSchwellen().iaGut}; };
+    // VFIRMWARE of the labels: the tester's firmware byte.
+    etikett().firmwareByte = [] { return verbindung().firmwareByte; };
 }

@@ -16,6 +16,7 @@
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/main/anbindung.h"
+#include "tester/printing/etikettendruck.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/roehrendaten.h"
@@ -409,8 +410,7 @@ bool TfrmHaupt::stapelDurchgang()
     }
     if (s.chkStapelDruckenEtikett) {
         TastenSperrenExecute();
-        if (!Anbindung::etikettenDrucken(s.edtEtikettenanzahl))
-            nichtVerfuegbar();
+        EtikettenDruckenAusStapel(s.edtEtikettenanzahl);
         TastenFreigebenExecute();
         if (!bibliothek().programmordner.isEmpty())
             QDir::setCurrent(bibliothek().programmordner);

@@ -6,6 +6,7 @@
 #include "tester/database/programmanbindung.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/device/geraeteeinstellungen.h"
+#include "tester/etiketten/etikettvariablen.h"
 #include "tester/main/ampel.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/portsuche.h"
@@ -35,5 +36,6 @@ inline void TesterZustandZuruecksetzen()
     regenerierungZuruecksetzen();
     roehrenDbZuruecksetzen();
     programmAnbindungZuruecksetzen();
+    etikettZuruecksetzen();
     bibliothekZuruecksetzen();
 }
