@@ -36,6 +36,7 @@
 #include "tester/database/listendefinition.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/database/tubestock.h"
+#include "tester/etiketten/etikettvariablen.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/tests/ergebnisraster.h"
 
@@ -162,8 +163,10 @@ void TfrmDBHaupt::FormCreate()
     z.rechtshinweis = v.rechtshinweis;
     z.dateibeschreibung = v.dateibeschreibung;
     QApplication::setApplicationName(z.produktname);
-    // The lists of this program show the picture marker in their columns with code 999.
+    // The lists of this program show the picture marker in their columns with code 999;
+    // its labels use the database program's set of label variables.
     programmAnbindung().spalte999 = RoehrenbildSpalte;
+    etikett().datenbankEdition = true;
 
     // The single-instance guard of the program folder: a second instance runs like the
     // first and only keeps the open-list files.

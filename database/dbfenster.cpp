@@ -9,6 +9,8 @@
 #include "database/TfrmDBHaupt.h"
 #include "database/TfrmValdrixDBDatenbankUebersenden.h"
 #include "database/TfrmValdrixDBInternetLinks.h"
+#include "database/TfrmValdrixDBSchachteldruck.h"
+#include "database/TfrmVerpackung.h"
 #include "tester/database/TfrmDbaseAbfrage.h"
 #include "tester/database/TfrmDbaseIndexPrint.h"
 #include "tester/database/TfrmDokumente.h"
@@ -20,6 +22,9 @@
 #include "tester/database/TfrmValdrixDBValdrixMaske.h"
 #include "tester/database/TfrmVideoCapture.h"
 #include "tester/database/Tfrmtubestock_Maske.h"
+#include "tester/etiketten/TfrmValdrixDBEttikettDrucken.h"
+#include "tester/etiketten/TfrmValdrixDBRollendruck.h"
+#include "tester/etiketten/TfrmValdrix_LabelEditor.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
 
@@ -35,6 +40,9 @@ const QHash<QString, FensterFabrik> &gebauteDBFenster()
         {QStringLiteral("TfrmDbaseAbfrage"), [] { return new TfrmDbaseAbfrage; }},
         {QStringLiteral("TfrmValdrixDBValdrixListe"), [] { return new TfrmValdrixDBValdrixListe; }},
         {QStringLiteral("TfrmValdrixDBValdrixMaske"), [] { return new TfrmValdrixDBValdrixMaske; }},
+        {QStringLiteral("TfrmValdrixDBRollendruck"), [] { return new TfrmValdrixDBRollendruck; }},
+        {QStringLiteral("TfrmVerpackung"), [] { return new TfrmVerpackung; }},
+        {QStringLiteral("TfrmValdrixDBSchachteldruck"), [] { return new TfrmValdrixDBSchachteldruck; }},
         {QStringLiteral("TfrmValdrixDBInternetLinks"), [] { return new TfrmValdrixDBInternetLinks; }},
         {QStringLiteral("TfrmDokumente"), [] { return new TfrmDokumente; }},
         {QStringLiteral("TfrmUebersetzung"), [] { return new TfrmUebersetzung; }},
@@ -47,6 +55,8 @@ const QHash<QString, FensterFabrik> &gebauteDBFenster()
         {QStringLiteral("TfrmTubestockHersteller"), [] { return new TfrmTubestockHersteller; }},
         {QStringLiteral("TfrmVideoCapture"), [] { return new TfrmVideoCapture; }},
         {QStringLiteral("TfrmKyrillisch"), [] { return new TfrmKyrillisch; }},
+        {QStringLiteral("TfrmValdrix_LabelEditor"), [] { return new TfrmValdrix_LabelEditor; }},
+        {QStringLiteral("TfrmValdrixDBEttikettDrucken"), [] { return new TfrmValdrixDBEttikettDrucken; }},
         {QStringLiteral("TfrmDbaseIndexPrint"), [] { return new TfrmDbaseIndexPrint; }},
         {QStringLiteral("TfrmDruckerkomponenten"), [] { return new TfrmDruckerkomponenten; }},
         {QStringLiteral("TfrmValdrix_Verzeichnisse"), [] { return new TfrmValdrix_Verzeichnisse; }},

@@ -5,6 +5,7 @@
 #include "common/dbase_sperre.h"
 #include "common/fensterposition.h"
 #include "platform/einzelinstanz.h"
+#include "tester/etiketten/etikettvariablen.h"
 #include "tests/support/desktopfaenger.h"
 
 #include <QApplication>
@@ -55,7 +56,8 @@ TEST_F(Hauptfenster, FensterInDerReihenfolgeUndGebauteEingetragen)
     EXPECT_EQ(erzeugt.last(), QStringLiteral("TfrmOptionen_AuswertenRoehre"));
     for (const char *gebaut : {"TfrmDBHaupt", "TfrmValdrixDBInternetLinks", "TfrmValdrixDBDatenbankUebersenden",
                                "TfrmValdrixDBValdrixListe", "TfrmTubestock_Liste", "TfrmOptionen_AuswertenRoehre",
-                               "TfrmDbaseAbfrage", "TfrmKyrillisch"})
+                               "TfrmDbaseAbfrage", "TfrmKyrillisch", "TfrmVerpackung", "TfrmValdrixDBSchachteldruck",
+                               "TfrmValdrixDBRollendruck", "TfrmValdrix_LabelEditor", "TfrmValdrixDBEttikettDrucken"})
         EXPECT_FALSE(FensterIstLeer(QString::fromLatin1(gebaut))) << gebaut;
     for (const QString &k : erzeugt)
         EXPECT_EQ(FensterVon(k)->objectName(), k);
@@ -204,6 +206,17 @@ TEST_F(Hauptfenster, TabellenknopfMitOffenerListeUndSperren)
               QStringList({QString::fromUtf8("'TfrmValdrixDBZelSockelListe' ist in dieser Version noch nicht verfügbar")}));
     EXPECT_EQ(roehrenDb().tabellenname, QStringLiteral("zelsockel.dbf"));
     EXPECT_FALSE(da(QStringLiteral("ValdrixDBZelSockelListe.op")));
+}
+
+TEST_F(Hauptfenster, DruckSchachtelZeigtDasVerpackungsmenue)
+{
+    TfrmDBHaupt *h = starten();
+    EXPECT_TRUE(etikett().datenbankEdition);
+    modaleSchliessen();
+    h->btnDruckSchachtel->click();
+    ereignisse();
+    EXPECT_EQ(geschlossen.value(0), QStringLiteral("TfrmVerpackung"));
+    EXPECT_TRUE(h->isVisible());
 }
 
 TEST_F(Hauptfenster, BestandsknopfLiestDieListendefinition)

@@ -15,6 +15,7 @@
 #include "platform/prompt.h"
 #include "tester/database/programmanbindung.h"
 #include "tester/database/roehrendbzustand.h"
+#include "tester/etiketten/etikettvariablen.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tests/support/testhilfen.h"
 
@@ -63,6 +64,7 @@ protected:
         texteZuruecksetzen();
         programmAnbindungZuruecksetzen();
         druckerauswahlZuruecksetzen();
+        etikettZuruecksetzen();
         ordnerAnlegen(ordner.pfad());
         vorher = QDir::currentPath();
         QDir::setCurrent(ordner.pfad());
