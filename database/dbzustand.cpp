@@ -49,6 +49,8 @@ DatenbankVersion DatenbankVersionLesen()
     e.insert(QStringLiteral("ProductName"), QStringLiteral("Valdrix Datenbank"));
     e.insert(QStringLiteral("FileDescription"), QStringLiteral("Valdrix Datenbank"));
     const TMyVersion v(e);
+    // The about box and the window captions show this program's texts.
+    VersionstexteUebernehmen(v);
     return {v.ProductName, v.FileVersion, v.LegalCopyright, v.FileDescription};
 }
 

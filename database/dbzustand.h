@@ -29,7 +29,7 @@ QString SendenInfoWebadresse();
 QString SendenInfoWebadresseEnglisch();
 
 // The version entries of this program: the built-in ones with its own product name and
-// description.
+// description; they become the program-wide version texts (about box, caption prefix).
 struct DatenbankVersion {
     QString produktname, dateiversion, rechtshinweis, dateibeschreibung;
 };

@@ -70,6 +70,7 @@ TEST_F(Hauptfenster, StartSetztZustandUndRaeumtOffeneListenAuf)
     ASSERT_TRUE(h->startBeendet());
     EXPECT_EQ(h->windowTitle(), QStringLiteral("Valdrix - Datenbank"));
     EXPECT_EQ(QApplication::applicationName(), QStringLiteral("Valdrix Datenbank"));
+    EXPECT_EQ(bibliothek().produktname, QStringLiteral("Valdrix Datenbank"));
     const BibliothekZustand &b = bibliothek();
     EXPECT_FALSE(b.benutzername.isEmpty());
     EXPECT_EQ(h->StatusBar1->currentMessage(),

@@ -7,7 +7,6 @@
 #include "common/dbase_memo.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
 #include <QtEndian>
 
@@ -17,7 +16,10 @@ inline void MemoFuzzEingabe(const QString &ordner, const char *daten, size_t gro
     const QString memo = ordner + QStringLiteral("/memo.dbt");
     const char *const bloecke[] = {"1", "2", "3", "7", "0", " 12", "-1", "40"};
     constexpr int kSaetze = sizeof bloecke / sizeof *bloecke;
-    if (!QFileInfo::exists(tabelle)) {
+    // The table is made once and its bytes put back for every input (the writes below
+    // change its fields).
+    static QByteArray tabellenBytes;
+    if (tabellenBytes.isEmpty()) {
         if (!DbaseTabelleAnlegen(tabelle, {{QStringLiteral("NAME"), 'C', 10, 0}, {QStringLiteral("MEMO"), 'M', 10, 0}}, 0,
                                  nullptr, true))
             return;
@@ -31,6 +33,15 @@ inline void MemoFuzzEingabe(const QString &ordner, const char *daten, size_t gro
         }
         dbase_close();
         dbase().memoUnterdrueckt = false;
+        QFile t(tabelle);
+        if (!t.open(QIODevice::ReadOnly))
+            return;
+        tabellenBytes = t.readAll();
+    } else {
+        QFile t(tabelle);
+        if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        t.write(tabellenBytes);
     }
     {
         QFile f(memo);
@@ -56,6 +67,4 @@ inline void MemoFuzzEingabe(const QString &ordner, const char *daten, size_t gro
         }
     }
     dbase_close();
-    // The table is made again for the next input: the writes above changed its fields.
-    QFile::remove(tabelle);
 }
