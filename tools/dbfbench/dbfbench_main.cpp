@@ -68,6 +68,8 @@ QVector<DbaseFeldDefinition> roehrenFelder()
             f << DbaseFeldDefinition{name, 'L', 1, 0};
         else if (i == 104)
             f << DbaseFeldDefinition{name, 'D', 8, 0};
+        else if (i == 108) // the changed mark, "ja" or "nein"
+            f << DbaseFeldDefinition{name, 'C', 4, 0};
         else
             f << DbaseFeldDefinition{name, 'N', 10, 3};
     }
@@ -86,8 +88,11 @@ QString tabelleAnlegen(const QString &ordner)
         for (int i = 0; i < t.anzahlFelder; ++i) {
             switch (t.felder[i].typ) {
             case 'C':
-                t.trText(i, i == 0 ? QStringLiteral("%1%2").arg(QLatin1String(vorsilben[r % 8])).arg(r)
-                                   : QStringLiteral("Text %1 zu Feld %2").arg(r).arg(i));
+                if (i == 108)
+                    t.trText(i, r % 4 ? QStringLiteral("nein") : QStringLiteral("ja"));
+                else
+                    t.trText(i, i == 0 ? QStringLiteral("%1%2").arg(QLatin1String(vorsilben[r % 8])).arg(r)
+                                       : QStringLiteral("Text %1 zu Feld %2").arg(r).arg(i));
                 break;
             case 'L':
                 t.trText(i, r % 3 ? QStringLiteral("ja") : QStringLiteral("nein"));
