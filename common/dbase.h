@@ -166,6 +166,9 @@ struct DbaseZustand {
     // anything is taken (tests line several workstations up there).
     std::function<int(const char *, const char *)> sperreVerweisen;
     std::function<void()> sperreNachDemBlick;
+    // Test seam of the memo allocation: called after the next free block was read, before
+    // the advanced value is written back (tests let another workstation allocate there).
+    std::function<void()> memoNachDemLesen;
     QString sperrTexte[3] = {QString::fromUtf8("Der aufgerufene Datensatz ist gesperrt durch Bediener '"),
                              QString::fromUtf8("' - Änderung derzeit nicht möglich"),
                              QString::fromUtf8("Der Datensatz wurde doppelt geöffnet - abbrechen")};
