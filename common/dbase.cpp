@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <new>
+#include <optional>
 #include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -254,10 +255,15 @@ void DbaseTabellensperre::sperren()
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
-    int r;
-    do
+    int r = ::fcntl(m_fd, F_OFD_SETLK, &fl);
+    if (r != 0 && (errno == EAGAIN || errno == EACCES)) {
+        if (dbase().tabellensperreWartet)
+            dbase().tabellensperreWartet();
+        r = -1;
+        errno = EINTR;
+    }
+    while (r != 0 && errno == EINTR)
         r = ::fcntl(m_fd, F_OFD_SETLKW, &fl);
-    while (r != 0 && errno == EINTR);
     m_gesperrt = r == 0;
 }
 
@@ -641,7 +647,9 @@ int DbaseInstanz::write(quint32 n, const std::function<void(quint32)> &vorDemSch
     if (anhaengen || freierSatz) {
         // Another workstation may append or take the same free record meanwhile: decide
         // the position and write under the table lock.
-        DbaseTabellensperre sperre(fd);
+        std::optional<DbaseTabellensperre> sperre;
+        if (!tabelleGesperrt)
+            sperre.emplace(fd);
         if (freierSatz) {
             char flag = ' ';
             if (!lesenBei(qint64(kopflaenge) + qint64(n) * satzlaenge, &flag, 1) || flag != '*')
@@ -690,6 +698,21 @@ int DbaseInstanz::loeschen(quint32 n)
     satz.fill('\0');
     satz[0] = '*';
     return schreibenBei(qint64(kopflaenge) + qint64(n) * satzlaenge, satz.constData(), satzlaenge) ? 1 : 0;
+}
+
+void DbaseInstanz::unterTabellensperre(const std::function<void()> &f)
+{
+    if (tabelleGesperrt || !istOffen()) {
+        f();
+        return;
+    }
+    DbaseTabellensperre sperre(fd);
+    struct Zuruecksetzen {
+        bool &flag;
+        ~Zuruecksetzen() { flag = false; }
+    } zurueck{tabelleGesperrt};
+    tabelleGesperrt = sperre.gesperrt();
+    f();
 }
 
 quint32 DbaseInstanz::freiersatz()
@@ -986,6 +1009,7 @@ int dbase_readMulti(quint32 n) { return dbase().inst1.readMulti(n); }
 int dbase_write(quint32 n) { return dbase().inst1.write(n); }
 int dbase_write(quint32 n, const std::function<void(quint32)> &vorDemSchreiben) { return dbase().inst1.write(n, vorDemSchreiben); }
 int dbase_delete(quint32 n) { return dbase().inst1.loeschen(n); }
+void dbase_unterTabellensperre(const std::function<void()> &f) { dbase().inst1.unterTabellensperre(f); }
 quint32 dbase_freiersatz() { return dbase().inst1.freiersatz(); }
 int dbase_feldholen(int feld) { return dbase().inst1.feldholen(feld); }
 QString dbase_feldtext(int feld) { return dbase().inst1.feldtext(feld); }

@@ -6,7 +6,8 @@ UV_PDF.dbf from UV_PDF.csv and the stock table tubestock.dbf from tubestock.csv;
 lists are the *.felder.csv files. It also writes the tube-data list's column layouts
 "Valdrix0.grd" .. "Valdrix9.grd" and its default saved query "Valdrix alle.dba", the stock
 list's definition "tubestock.dbm" and saved query "tubestock alle.dba" (tagged value files
-and the query file form), and the stock editor's type list "Roehrenart.csv".
+and the query file form), the reference lists' default saved queries "ZelArt alle.dba",
+"ZelSockel alle.dba" and "Regeneri alle.dba", and the stock editor's type list "Roehrenart.csv".
 
 usage: erzeugen.py <path of dbftool> [<target folder>]   (default target: ../programm)
 """
@@ -187,6 +188,13 @@ def abfrage_alle(ziel, datei="Valdrix alle.dba", tabelle="Valdrix.dbf", sortfeld
         f.write(daten)
 
 
+def referenz_abfragen(ziel):
+    """The default saved queries of the database program's three reference lists."""
+    abfrage_alle(ziel, "ZelArt alle.dba", "ZelArt.dbf", "NAME", "alle Röhrenarten")
+    abfrage_alle(ziel, "ZelSockel alle.dba", "ZelSockel.dbf", "SOCKEL", "alle Sockel")
+    abfrage_alle(ziel, "Regeneri alle.dba", "Regeneri.dbf", "NRVERFAHRE", "alle Regenerierverfahren")
+
+
 # The stock list's tabs: per tab its caption and the fields of columns 1.. with header and
 # width. The percentages stand in columns 6, 8, 10 and 12 of the first tab, which the list
 # colours by the traffic-light thresholds; the other tabs keep those columns free.
@@ -291,6 +299,7 @@ def main():
     layouts(ziel)
     abfrage_alle(ziel)
     abfrage_alle(ziel, "tubestock alle.dba", "tubestock.dbf", "DESIGNATIO", "alle Röhren im Bestand")
+    referenz_abfragen(ziel)
     stock_dbm(ziel)
     roehrenart(ziel)
 
