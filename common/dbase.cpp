@@ -1,5 +1,6 @@
 #include "common/dbase.h"
 
+#include "common/dbase_intern.h"
 #include "common/texthilfen.h"
 #include "common/zustand.h"
 #include "platform/codepage.h"
@@ -195,6 +196,14 @@ QString oeffnenGrund(int fehler)
     }
 }
 
+DbaseZustand &zustandInstanz()
+{
+    static DbaseZustand z;
+    return z;
+}
+
+} // namespace
+
 bool preadGanz(int fd, qint64 pos, char *ziel, qint64 laenge)
 {
     while (laenge > 0) {
@@ -224,14 +233,6 @@ bool pwriteGanz(int fd, qint64 pos, const char *daten, qint64 laenge)
     }
     return true;
 }
-
-DbaseZustand &zustandInstanz()
-{
-    static DbaseZustand z;
-    return z;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------
 
@@ -389,6 +390,7 @@ void dbaseZuruecksetzen()
     z.sperreVerweigert = 0;
     z.sperreVerweisen = nullptr;
     z.sperreNachDemBlick = nullptr;
+    z.memoNachDemLesen = nullptr;
     const DbaseZustand frisch;
     for (int i = 0; i < 3; ++i)
         z.sperrTexte[i] = frisch.sperrTexte[i];
@@ -923,8 +925,8 @@ int DbaseInstanz::dbtopen(const QString &pfad)
     unsigned char b[24] = {};
     preadGanz(memoFd, 0, reinterpret_cast<char *>(b), 24);
     memoNaechsterBlock = qFromLittleEndian<quint32>(b);
-    if (std::memcmp(b + 8, "dbf", 3) == 0)
-        memoStil = 1;
+    // The style is this file's own: a table opened before may have had the other one.
+    memoStil = std::memcmp(b + 8, "dbf", 3) == 0 ? 1 : 0;
     // This file's own block size decides where its blocks lie.
     quint32 groesse = qFromLittleEndian<quint32>(b + 20);
     if (groesse < 32 || groesse > 65536)
@@ -936,7 +938,9 @@ int DbaseInstanz::dbtopen(const QString &pfad)
             && k[2] == 0x08 && k[3] == 0x00)
             memoStil = 0;
     }
-    memoBlockgroesse = groesse;
+    // The end-mark style has no block size of its own in the header: it works in blocks
+    // of 512 bytes, whatever those header bytes hold.
+    memoBlockgroesse = memoStil == 1 ? 512 : groesse;
     memoStatus = 0;
     memoGeoeffnet = true;
     return 0;

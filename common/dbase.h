@@ -176,6 +176,9 @@ struct DbaseZustand {
     // Test seam of the table lock: called when another open file description holds it,
     // just before this one waits for it.
     std::function<void()> tabellensperreWartet;
+    // Test seam of the memo allocation: called after the next free block was read, before
+    // the advanced value is written back (tests let another workstation allocate there).
+    std::function<void()> memoNachDemLesen;
     QString sperrTexte[3] = {QString::fromUtf8("Der aufgerufene Datensatz ist gesperrt durch Bediener '"),
                              QString::fromUtf8("' - Änderung derzeit nicht möglich"),
                              QString::fromUtf8("Der Datensatz wurde doppelt geöffnet - abbrechen")};

@@ -211,3 +211,22 @@ int MultiUserDatensatzFreigeben(const QString &tabelle, int satz, const QString 
         return -1;
     return QFile::remove(pfad) ? 0 : -1;
 }
+
+void MultiUserSperrenAufraeumen(const QString &ordner)
+{
+    const QString tag = heute();
+    const QDir d(ordner.isEmpty() ? QStringLiteral(".") : ordner);
+    // Every file ending in ".dsp" in any case, as the Windows wildcard finds them.
+    for (const QFileInfo &f : d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (f.suffix().compare(QStringLiteral("dsp"), Qt::CaseInsensitive) != 0)
+            continue;
+        QFile datei(f.absoluteFilePath());
+        if (!datei.open(QIODevice::ReadOnly))
+            continue;
+        TextLaden(datei); // operator
+        const QString datum = TextLaden(datei);
+        datei.close();
+        if (datum != tag)
+            QFile::remove(f.absoluteFilePath());
+    }
+}

@@ -22,3 +22,8 @@ QString SperrdateiName(const QString &tabelle, int satz);
 
 // Takes message texts 924..926 into the lock routines (after the language is applied).
 void SperrTexteUebernehmen();
+
+// End of the database program: deletes every lock file ("*.dsp") of the folder whose date
+// is not today, whoever wrote it; one that cannot be read has no date and goes too. Files
+// that cannot be opened or deleted stay. The folder may end with a separator.
+void MultiUserSperrenAufraeumen(const QString &ordner);

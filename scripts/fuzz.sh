@@ -24,7 +24,7 @@ ZIELE=("einstellungen:korpus" "sprachdatei:korpus_sprachdatei" "dbase:korpus_dba
   "abfrage:korpus_abfrage" "setupopt:korpus_setupopt" "zipname:korpus_zipname" "gridcsv:korpus_gridcsv"
   "messdaten:korpus_messdaten" "kurvencsv:korpus_kurvencsv" "laufdatei:korpus_laufdatei"
   "bestand:korpus_bestand" "regeneriertabelle:korpus_regeneriertabelle" "druckformular:korpus_druckformular"
-  "ctp:korpus_ctp")
+  "ctp:korpus_ctp" "memo:korpus_memo")
 TEIL="$SEKUNDEN"
 cmake --build "$FBUILD" -j "$(nproc)" $(for z in "${ZIELE[@]}"; do echo --target "fuzz_${z%%:*}"; done) >>"$LOG" 2>&1 \
   || { tail -50 "$LOG"; exit 1; }

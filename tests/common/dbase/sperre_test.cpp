@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -261,4 +262,19 @@ TEST_F(DbaseTest, ZweiProzesseHaengenJe1000SaetzeAn)
     }
     EXPECT_EQ(texte.size(), 2000);
     EXPECT_TRUE(texte.contains(QStringLiteral("A999")) && texte.contains(QStringLiteral("B0")));
+}
+
+// The end of the database program removes every lock not from today, whoever wrote it.
+TEST_F(DbaseTest, AufraeumenLaesstNurHeutigeSperren)
+{
+    const QDate heute = QDate::currentDate();
+    sperreSchreiben(ordner.datei(QStringLiteral("zelart_3.dsp")), QStringLiteral("Anna"), heute);
+    sperreSchreiben(ordner.datei(QStringLiteral("valdrix_7.dsp")), QStringLiteral("Bernd"), heute.addDays(-1));
+    sperreSchreiben(ordner.datei(QStringLiteral("REGENERI_1.DSP")), QStringLiteral("Anna"), heute.addDays(-30));
+    ordner.schreiben(QStringLiteral("kaputt_2.dsp"), "kein Wert");
+    ordner.schreiben(QStringLiteral("leer_4.dsp"), QByteArray());
+    ordner.schreiben(QStringLiteral("andere.dat"), "bleibt");
+    MultiUserSperrenAufraeumen(ordner.pfad() + QLatin1Char('/'));
+    QStringList da = QDir(ordner.pfad()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(da, QStringList({QStringLiteral("andere.dat"), QStringLiteral("zelart_3.dsp")}));
 }
