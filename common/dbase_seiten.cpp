@@ -56,6 +56,11 @@ void bildZelle(ListenGrid &grid, int spalte, int zeile, int code)
 
 int dbase_gridseitefuellen(ListenGrid &grid)
 {
+    return dbase_gridseitefuellen(grid, {});
+}
+
+int dbase_gridseitefuellen(ListenGrid &grid, const std::function<QString()> &spalte999)
+{
     StringGrid &g = grid.zellen();
     const DbaseZustand &z = dbase();
     for (int r = 1; r < g.rowCount(); ++r) {
@@ -77,6 +82,8 @@ int dbase_gridseitefuellen(ListenGrid &grid)
                 bildZelle(grid, c, r, code);
             else if (code != 999)
                 g.setCell(c, r, dbase_verknuepfungholen(c, grid));
+            else if (spalte999)
+                g.setCell(c, r, spalte999());
         }
     }
     return 0;
@@ -99,7 +106,14 @@ QString dbase_verknuepfungholen(int spalte, ListenGrid &grid)
 
 QString dbase_verknuepfungholenCode(int code)
 {
-    if (code == 999 || code < 0)
+    return dbase_verknuepfungholenCode(code, {});
+}
+
+QString dbase_verknuepfungholenCode(int code, const std::function<QString()> &spalte999)
+{
+    if (code == 999)
+        return spalte999 ? spalte999() : QString();
+    if (code < 0)
         return QString();
     if (code <= 998)
         return dbase_feldtext(code);

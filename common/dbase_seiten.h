@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class StringGrid;
 
 // What a page needs of the list grid beyond its cells.
@@ -44,11 +46,16 @@ struct ScrollbarWerte {
 };
 
 int dbase_gridseitefuellen(ListenGrid &grid);
+// The same with the text of the columns with code 999 for the current record (the
+// database program's picture marker); the edition above leaves those cells untouched.
+int dbase_gridseitefuellen(ListenGrid &grid, const std::function<QString()> &spalte999);
 ScrollbarWerte dbase_scrollbarwerte(const StringGrid &grid);
 // The text of that column for the current record of instance 1.
 QString dbase_verknuepfungholen(int spalte, ListenGrid &grid);
 // The same by column code.
 QString dbase_verknuepfungholenCode(int code);
+// The same with the text of code 999 (empty in the edition above).
+QString dbase_verknuepfungholenCode(int code, const std::function<QString()> &spalte999);
 QString VerknuepfungAufloesen(const QString &tabelle, int ergebnisFeld, int schluesselFeld, const QString &wert);
 // 1 the record fulfils the criterion; -2 it does not; -1 it cannot be read.
 int dbase2_satzpruefen(int feld, QChar op, QString &wert, quint32 satz);

@@ -411,4 +411,48 @@ bool ordnerPacken(const QString &ordner, const QString &archiv, const QList<QPai
     return true;
 }
 
+bool dateiPacken(const QString &datei, const QString &archiv, QString *fehler)
+{
+    auto melden = [fehler](const QString &t) {
+        if (fehler)
+            *fehler = t;
+        return false;
+    };
+    const QFileInfo fi(datei);
+    if (!fi.isFile())
+        return melden(QStringLiteral("file missing: ") + datei);
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(archiv).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        const QString t = zipFehler(&e);
+        zip_error_fini(&e);
+        return melden(t);
+    }
+    auto abbrechen = [&] {
+        const QString text = zipFehler(za);
+        zip_discard(za);
+        return melden(text);
+    };
+    zip_source_t *q = zip_source_file(za, QFile::encodeName(fi.absoluteFilePath()).constData(), 0, -1);
+    if (!q)
+        return abbrechen();
+    const zip_int64_t index = zip_file_add(za, fi.fileName().toUtf8().constData(), q, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(q);
+        return abbrechen();
+    }
+    if (zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9) != 0
+        || zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                            static_cast<zip_uint32_t>(S_IFREG | 0644) << 16)
+               != 0)
+        return abbrechen();
+    // libzip writes a temporary file and renames it at the close: the archive is whole
+    // or the old one stays.
+    if (zip_close(za) != 0)
+        return abbrechen();
+    return true;
+}
+
 } // namespace Zip

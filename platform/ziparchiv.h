@@ -53,4 +53,8 @@ EntpackBericht entpacken(const QString &datei, const QString &zielordner,
 bool ordnerPacken(const QString &ordner, const QString &archiv, const QList<QPair<QString, QByteArray>> &zusaetzlich,
                   QString *fehler = nullptr);
 
+// Packs one file as the only member of a new archive (replacing archiv): its name without
+// its folder, deflated at the highest level. False with a reason when it cannot.
+bool dateiPacken(const QString &datei, const QString &archiv, QString *fehler = nullptr);
+
 } // namespace Zip

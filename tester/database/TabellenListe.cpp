@@ -265,7 +265,7 @@ void TabellenListe::seiteFuellen()
     // One repaint for the whole page, not one per cell.
     const bool sichtbar = grdAusgabe->updatesEnabled();
     grdAusgabe->setUpdatesEnabled(false);
-    dbase_gridseitefuellen(*grdAusgabe);
+    dbase_gridseitefuellen(*grdAusgabe, programmAnbindung().spalte999);
     nachSeiteFuellen();
     grdAusgabe->setUpdatesEnabled(sichtbar);
 }

@@ -1,4 +1,5 @@
 #include "tester/database/indexdruck.h"
+#include "tester/database/programmanbindung.h"
 
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
@@ -133,7 +134,7 @@ int IndexListeDrucken(ListenGrid &ergebnis, const QString &titel)
         for (int r = 1; r <= proSeite && naechster < treffer; ++r, ++naechster) {
             dbase_read(static_cast<quint32>(dbase_trefferdatensatz(naechster)));
             for (int c = 0; c < spalten; ++c)
-                g.setCell(c, r, dbase_verknuepfungholenCode(codes[c]));
+                g.setCell(c, r, dbase_verknuepfungholenCode(codes[c], programmAnbindung().spalte999));
         }
         ListenSeitenkopf(titel, QStringLiteral(", Seite: "), seite);
         GridDrucken(0, 15, gesamt * 185 / 928, g);

@@ -41,6 +41,10 @@ struct ProgrammAnbindung {
     // The anode-current percentages "brauchbar" and "gut" of the result judging, the
     // thresholds of the stock percentages' colours. Default: 40 and 60.
     std::function<IaSchwellen()> iaSchwellen;
+    // The text of a list column with code 999 for the current record of engine instance 1
+    // (the database program: its picture marker, bildmarke.h). Default: none, the column
+    // is left as it is.
+    std::function<QString()> spalte999;
 };
 
 ProgrammAnbindung &programmAnbindung();

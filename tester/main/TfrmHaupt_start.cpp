@@ -113,11 +113,7 @@ QLineEdit *messungNummerFeld(QWidget *haupt)
 
 void TfrmHaupt::FensterpositionLaden(QWidget *fenster, QIODevice &datei)
 {
-    const FensterPosition p = FensterpositionLesen(datei);
-    const QScreen *schirm = QGuiApplication::primaryScreen();
-    const QRect desktop = schirm ? schirm->virtualGeometry() : QRect(0, 0, 1024, 768);
-    if (fenster)
-        fenster->move(FensterpositionBegrenzen(p, desktop, fenster->frameGeometry().size()));
+    FensterpositionAnwenden(fenster, datei);
 }
 
 namespace {

@@ -205,6 +205,21 @@ QStringList FensterAlleErzeugen(TfrmValdrix_Splash *splash)
     return erzeugt;
 }
 
+QStringList FensterAlleErzeugen(const QStringList &reihenfolge, const QHash<QString, FensterFabrik> &gebaut)
+{
+    FensterVerzeichnis &v = verzeichnis();
+    QStringList erzeugt;
+    for (const QString &klasse : reihenfolge) {
+        const FensterFabrik f = gebaut.value(klasse);
+        QWidget *w = f ? f() : new LeeresFenster(klasse);
+        w->setObjectName(klasse);
+        v.fenster.emplace_back(w);
+        v.nachKlasse.insert(klasse, w);
+        erzeugt.append(klasse);
+    }
+    return erzeugt;
+}
+
 void FensterAlleFreigeben()
 {
     FensterVerzeichnis &v = verzeichnis();

@@ -4,6 +4,7 @@
 // A window class whose window is not built yet is created as an empty window with its
 // class name, so the order and the language loader hold already.
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 
@@ -25,6 +26,10 @@ FensterFabrik FensterFabrikFuer(const QString &klasse);
 // null) shows the progress of the windows that set one. Returns the class names in the
 // order they were created.
 QStringList FensterAlleErzeugen(TfrmValdrix_Splash *splash);
+// The same for another program (the database program): its own order and its own table
+// of built windows; every other class becomes an empty window. FensterVon and
+// FensterIstLeer then answer for these windows.
+QStringList FensterAlleErzeugen(const QStringList &reihenfolge, const QHash<QString, FensterFabrik> &gebaut);
 // Frees all windows, the last created first (end of the program, tests).
 void FensterAlleFreigeben();
 

@@ -35,40 +35,6 @@ const QStringList &FensterpositionsListe()
     return liste;
 }
 
-FensterPosition FensterpositionLesen(QIODevice &datei)
-{
-    FensterPosition p;
-    p.oben = IntLaden(datei);
-    p.links = IntLaden(datei);
-    return p;
-}
-
-namespace {
-int begrenzen(int wert, int anfang, int groesse, int fenster)
-{
-    if (wert < anfang)
-        wert = anfang + 1;
-    if (wert > anfang + groesse - 70)
-        wert = anfang + groesse - fenster - 1;
-    return wert;
-}
-} // namespace
-
-QPoint FensterpositionBegrenzen(const FensterPosition &p, const QRect &d, const QSize &f)
-{
-    return QPoint(begrenzen(p.links, d.left(), d.width(), f.width()), begrenzen(p.oben, d.top(), d.height(), f.height()));
-}
-
-bool FensterpositionenSpeichern(const QString &datei, const QVector<FensterPosition> &positionen)
-{
-    return TagDateiSchreiben(datei, [&](QIODevice &d) {
-        for (const FensterPosition &p : positionen) {
-            IntSpeichern(p.oben, d);
-            IntSpeichern(p.links, d);
-        }
-    });
-}
-
 bool MessungIdLesen(const QString &datei, qint32 &id)
 {
     return TagDateiLesen(datei, [&](QIODevice &d) { id = IntLaden(d); });
@@ -122,26 +88,6 @@ void StartOrdnerEinrichten(const QString &programmordner)
     h.bilderOrdnerDa = da(h.bilderOrdnerName);
     h.fassungenOrdnerDa = da(QStringLiteral("Fassungen"));
     h.sockelOrdnerDa = da(QStringLiteral("Sockel"));
-}
-
-QString SchreibtestGrund(int ergebnis)
-{
-    switch (ergebnis) {
-    case -1: return Meldungstext(826);
-    case -2: return Meldungstext(827);
-    case -3: return Meldungstext(866);
-    case 0: return Meldungstext(828);
-    case 1: return Meldungstext(829);
-    case 2: return Meldungstext(830);
-    case 3: return Meldungstext(831);
-    default: return QString();
-    }
-}
-
-QString SchreibtestMeldung(const QString &ordner, int ergebnis)
-{
-    return Meldungstext(867) + QStringLiteral(" '") + ordner + QStringLiteral("' - ") + SchreibtestGrund(ergebnis)
-           + QStringLiteral(" - ") + Meldungstext(868);
 }
 
 QVector<StartLeser> &StartEinstellungsLeser()

@@ -1,6 +1,7 @@
 #pragma once
 // The files the tester program reads at start and writes at its end, the command-line
 // file to open and the hand-over file of the stock editor: plain logic, no windows.
+#include "common/fensterposition.h"
 #include "common/uebergabe.h"
 
 #include <QPoint>
@@ -15,19 +16,6 @@ class QIODevice;
 // The 27 windows whose positions "Fensterpos.dat" keeps, in the file's order.
 const QStringList &FensterpositionsListe();
 
-struct FensterPosition {
-    int oben = 0;
-    int links = 0;
-};
-
-// Reads the next two int records (top, then left); a short file gives 0 for what is missing.
-FensterPosition FensterpositionLesen(QIODevice &datei);
-// The position a stored top and left come to on the desktop: above or left of it, one
-// pixel inside; too far down or right (within 70 pixels of its far edge), so that the
-// window's far edge lies one pixel inside.
-QPoint FensterpositionBegrenzen(const FensterPosition &p, const QRect &desktop, const QSize &fenster);
-// Writes the positions (top, then left, for each window in the list's order).
-bool FensterpositionenSpeichern(const QString &datei, const QVector<FensterPosition> &positionen);
 
 // "ID.dat": the measurement ID; false (id unchanged) when the file does not open.
 bool MessungIdLesen(const QString &datei, qint32 &id);
@@ -49,11 +37,6 @@ StartDatei StartDateiArt(const QString &argument);
 // data folder, and the flags of the three picture folders (found whatever their case).
 void StartOrdnerEinrichten(const QString &programmordner);
 
-// The reason of a failed folder write test (VerzeichnisSchreibtest result) as the
-// message text the start-up shows.
-QString SchreibtestGrund(int ergebnis);
-// The whole message of a program folder that is not writable.
-QString SchreibtestMeldung(const QString &ordner, int ergebnis);
 
 // The settings files the start-up reads after the first-start dialogs, in this order,
 // each with the folder it lies in and its reader. A reader that is not built yet is

@@ -18,10 +18,13 @@
 //                most 3
 // The fixed pauses of the query and the quick search (100, 100 and 150 ms of program time)
 // are not part of what is measured: the program clock runs fast.
+//   changed count the send window's count of records marked as changed (field 108 "ja",
+//                at every activation) against the engine's full scan; target at most 1.2
 //   dbfbench [rounds]      (default 15)
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
 #include "common/zustand.h"
+#include "database/senden.h"
 #include "platform/prompt.h"
 #include "platform/stringgrid.h"
 #include "platform/uhr.h"
@@ -189,7 +192,7 @@ int main(int argc, char **argv)
     int seiten = 0;
 
     std::vector<Messung> messungen;
-    messungen.reserve(7);
+    messungen.reserve(8);
     messungen.emplace_back("engine full scan", [&] {
                              dbase_open(pfad);
                              const DbaseInstanz &t = z.inst1;
@@ -270,6 +273,10 @@ int main(int argc, char **argv)
                              dbase_close();
                          }); });
 
+    messungen.emplace_back("changed count", [&] {
+                             messungen[7].ergebnis = GeaenderteSaetzeZaehlen(pfad);
+                         });
+
     std::printf("dbfbench: %d records of %d fields, every field filled; %d rounds, process CPU time\n", kSaetze,
                 int(roehrenFelder().size()), runden);
     for (int runde = -1; runde < runden; ++runde)
@@ -294,5 +301,6 @@ int main(int argc, char **argv)
     verhaeltnis(3, 2, "query form / query:", "goal <= 1.3");
     verhaeltnis(4, 0, "quick search / engine scan:", "goal <= 1.0");
     verhaeltnis(5, 6, "list page down / engine page reads:", "goal <= 3");
+    verhaeltnis(7, 0, "changed count / engine scan:", "target <= 1.2");
     return 0;
 }
