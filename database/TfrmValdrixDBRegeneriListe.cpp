@@ -1,12 +1,14 @@
 #include "database/TfrmValdrixDBRegeneriListe.h"
 
-#include "common/fensterkonvention.h"
+#include "common/systemhilfen.h"
+#include "database/dbzustand.h"
 #include "database/referenztabellen.h"
 
 TfrmValdrixDBRegeneriListe::TfrmValdrixDBRegeneriListe(QWidget *parent) : ReferenzListe(parent)
 {
     setObjectName(QStringLiteral("TfrmValdrixDBRegeneriListe"));
-    FensterKonvention(this, QStringLiteral("ValdrixDBRegeneriListe"), Beschriftung::Unveraendert);
+    OnCreateMeldung(QStringLiteral("ValdrixDBRegeneriListe"));
+    DBFensterSkalieren(this);
 }
 
 std::function<void()> &TfrmValdrixDBRegeneriListe::editor() const

@@ -1,5 +1,7 @@
 #include "database/TfrmValdrixDBRegeneriMaske.h"
 
+#include "common/systemhilfen.h"
+#include "database/dbzustand.h"
 #include "common/dbase.h"
 #include "common/meldungstexte.h"
 #include "common/regeneriertabelle.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -94,8 +97,14 @@ TfrmValdrixDBRegeneriMaske::TfrmValdrixDBRegeneriMaske(QWidget *parent) : Refere
     connect(btnDublizieren, &QPushButton::clicked, this, &TfrmValdrixDBRegeneriMaske::btnDublizierenClick);
     connect(btnToCSV, &QPushButton::clicked, this, &TfrmValdrixDBRegeneriMaske::btnToCSVClick);
     connect(btnFormCSV, &QPushButton::clicked, this, &TfrmValdrixDBRegeneriMaske::btnFormCSVClick);
-    DatenbankFensterKonvention(this, QStringLiteral("ValdrixDBRegeneriMaske"));
-    referenz().regeneriEditor = [this] { exec(); };
+    OnCreateMeldung(QStringLiteral("ValdrixDBRegeneriMaske"));
+    DBFensterSkalieren(this);
+    // The list shows the editor through the program-wide entry.
+    QPointer<TfrmValdrixDBRegeneriMaske> ich(this);
+    referenz().regeneriEditor = [ich] {
+        if (ich)
+            ich->exec();
+    };
 }
 
 void TfrmValdrixDBRegeneriMaske::showEvent(QShowEvent *e)

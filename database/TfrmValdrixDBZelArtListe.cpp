@@ -1,7 +1,8 @@
 #include "database/TfrmValdrixDBZelArtListe.h"
 
 #include "common/dbase.h"
-#include "common/fensterkonvention.h"
+#include "common/systemhilfen.h"
+#include "database/dbzustand.h"
 #include "common/meldungstexte.h"
 #include "database/referenztabellen.h"
 #include "platform/programmtakt.h"
@@ -25,7 +26,8 @@ TfrmValdrixDBZelArtListe::TfrmValdrixDBZelArtListe(QWidget *parent) : ReferenzLi
     kopfBereich->addWidget(labWarnung);
     knopfBereich->addWidget(labC);
     connect(tmrIdle, &ProgrammTakt::timeout, this, &TfrmValdrixDBZelArtListe::tmrIdleTimerArt);
-    FensterKonvention(this, QStringLiteral("ValdrixDBZelArtListe"), Beschriftung::Unveraendert);
+    OnCreateMeldung(QStringLiteral("ValdrixDBZelArtListe"));
+    DBFensterSkalieren(this);
 }
 
 QVector<ReferenzListe::Spalte> TfrmValdrixDBZelArtListe::spalten() const

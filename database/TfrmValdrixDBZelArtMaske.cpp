@@ -1,5 +1,7 @@
 #include "database/TfrmValdrixDBZelArtMaske.h"
 
+#include "common/systemhilfen.h"
+#include "database/dbzustand.h"
 #include "common/dbase.h"
 #include "common/meldungstexte.h"
 #include "tester/database/roehrendbzustand.h"
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -152,8 +155,14 @@ TfrmValdrixDBZelArtMaske::TfrmValdrixDBZelArtMaske(QWidget *parent) : ReferenzMa
     connect(btnNeuer, &QPushButton::clicked, this, &TfrmValdrixDBZelArtMaske::btnNeuerClick);
     connect(btnDublizieren, &QPushButton::clicked, this, &TfrmValdrixDBZelArtMaske::btnDublizierenClick);
     connect(edtroehrenart, &QLineEdit::textChanged, this, &TfrmValdrixDBZelArtMaske::edtroehrenartChange);
-    DatenbankFensterKonvention(this, QStringLiteral("ValdrixDBZelArtMaske"));
-    referenz().zelArtEditor = [this] { exec(); };
+    OnCreateMeldung(QStringLiteral("ValdrixDBZelArtMaske"));
+    DBFensterSkalieren(this);
+    // The list shows the editor through the program-wide entry.
+    QPointer<TfrmValdrixDBZelArtMaske> ich(this);
+    referenz().zelArtEditor = [ich] {
+        if (ich)
+            ich->exec();
+    };
 }
 
 bool TfrmValdrixDBZelArtMaske::eventFilter(QObject *o, QEvent *e)

@@ -4,7 +4,8 @@
 #include "common/dbase_abfrage.h"
 #include "common/druckbilder.h"
 #include "common/drucklayout.h"
-#include "common/fensterkonvention.h"
+#include "common/systemhilfen.h"
+#include "database/dbzustand.h"
 #include "common/meldungstexte.h"
 #include "common/systemhilfen.h"
 #include "common/texthilfen.h"
@@ -59,7 +60,8 @@ TfrmValdrixDBZelSockelListe::TfrmValdrixDBZelSockelListe(QWidget *parent) : Refe
         grdAusgabe->setRowHeight(r, 71);
     grdAusgabe->setIconSize(QSize(69, 69));
     connect(btnLangListe, &QPushButton::clicked, this, [this] { btnLangListeClick(); });
-    FensterKonvention(this, QStringLiteral("ValdrixDBZelSockelListe"), Beschriftung::Unveraendert);
+    OnCreateMeldung(QStringLiteral("ValdrixDBZelSockelListe"));
+    DBFensterSkalieren(this);
 }
 
 QVector<ReferenzListe::Spalte> TfrmValdrixDBZelSockelListe::spalten() const

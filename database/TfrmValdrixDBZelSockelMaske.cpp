@@ -1,5 +1,7 @@
 #include "database/TfrmValdrixDBZelSockelMaske.h"
 
+#include "common/systemhilfen.h"
+#include "database/dbzustand.h"
 #include "common/dbase.h"
 #include "platform/prompt.h"
 #include "tester/database/programmanbindung.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -98,8 +101,14 @@ TfrmValdrixDBZelSockelMaske::TfrmValdrixDBZelSockelMaske(QWidget *parent) : Refe
     connect(btnNeuer, &QPushButton::clicked, this, &TfrmValdrixDBZelSockelMaske::btnNeuerClick);
     connect(btnDublizieren, &QPushButton::clicked, this, &TfrmValdrixDBZelSockelMaske::btnDublizierenClick);
     connect(btnSockelbildWaehlen, &QPushButton::clicked, this, &TfrmValdrixDBZelSockelMaske::btnSockelbildWaehlenClick);
-    DatenbankFensterKonvention(this, QStringLiteral("ValdrixDBZelSockelMaske"));
-    referenz().zelSockelEditor = [this] { exec(); };
+    OnCreateMeldung(QStringLiteral("ValdrixDBZelSockelMaske"));
+    DBFensterSkalieren(this);
+    // The list shows the editor through the program-wide entry.
+    QPointer<TfrmValdrixDBZelSockelMaske> ich(this);
+    referenz().zelSockelEditor = [ich] {
+        if (ich)
+            ich->exec();
+    };
 }
 
 void TfrmValdrixDBZelSockelMaske::FormNachGlobal()

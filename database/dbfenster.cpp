@@ -9,6 +9,12 @@
 #include "database/TfrmDBHaupt.h"
 #include "database/TfrmValdrixDBDatenbankUebersenden.h"
 #include "database/TfrmValdrixDBInternetLinks.h"
+#include "database/TfrmValdrixDBRegeneriListe.h"
+#include "database/TfrmValdrixDBRegeneriMaske.h"
+#include "database/TfrmValdrixDBZelArtListe.h"
+#include "database/TfrmValdrixDBZelArtMaske.h"
+#include "database/TfrmValdrixDBZelSockelListe.h"
+#include "database/TfrmValdrixDBZelSockelMaske.h"
 #include "tester/database/TfrmDbaseAbfrage.h"
 #include "tester/database/TfrmDbaseIndexPrint.h"
 #include "tester/database/TfrmDokumente.h"
@@ -32,7 +38,13 @@ const QHash<QString, FensterFabrik> &gebauteDBFenster()
     static const QHash<QString, FensterFabrik> tabelle = {
         {QStringLiteral("TfrmDBHaupt"), [] { return new TfrmDBHaupt; }},
         {QStringLiteral("TfrmValdrix_Splash"), [] { return new TfrmValdrix_Splash; }},
+        {QStringLiteral("TfrmValdrixDBZelArtListe"), [] { return new TfrmValdrixDBZelArtListe; }},
         {QStringLiteral("TfrmDbaseAbfrage"), [] { return new TfrmDbaseAbfrage; }},
+        {QStringLiteral("TfrmValdrixDBZelArtMaske"), [] { return new TfrmValdrixDBZelArtMaske; }},
+        {QStringLiteral("TfrmValdrixDBZelSockelMaske"), [] { return new TfrmValdrixDBZelSockelMaske; }},
+        {QStringLiteral("TfrmValdrixDBZelSockelListe"), [] { return new TfrmValdrixDBZelSockelListe; }},
+        {QStringLiteral("TfrmValdrixDBRegeneriListe"), [] { return new TfrmValdrixDBRegeneriListe; }},
+        {QStringLiteral("TfrmValdrixDBRegeneriMaske"), [] { return new TfrmValdrixDBRegeneriMaske; }},
         {QStringLiteral("TfrmValdrixDBValdrixListe"), [] { return new TfrmValdrixDBValdrixListe; }},
         {QStringLiteral("TfrmValdrixDBValdrixMaske"), [] { return new TfrmValdrixDBValdrixMaske; }},
         {QStringLiteral("TfrmValdrixDBInternetLinks"), [] { return new TfrmValdrixDBInternetLinks; }},

@@ -2,10 +2,6 @@
 
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
-#include "common/fensterkonvention.h"
-#include "common/fenstermass.h"
-#include "common/systemhilfen.h"
-#include "common/zustand.h"
 #include "platform/programmtakt.h"
 #include "tester/database/roehrendbzustand.h"
 
@@ -13,13 +9,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
-
-void DatenbankFensterKonvention(QWidget *fenster, const QString &traceName)
-{
-    OnCreateMeldung(traceName);
-    if (SkalierungAktiv())
-        FensterSkalieren(fenster, bibliothek().bildschirmHoehe, kEntwurfsHoehe);
-}
 
 ReferenzMaske::ReferenzMaske(QWidget *parent) : QDialog(parent)
 {

@@ -66,7 +66,3 @@ private:
     void schritt(int richtung);
     QWidget *m_leiste = nullptr;
 };
-
-// The creation convention of the database program's windows: the trace line, and the
-// scaling by H : 768 when windows scale.
-void DatenbankFensterKonvention(QWidget *fenster, const QString &traceName);

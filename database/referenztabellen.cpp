@@ -1,9 +1,11 @@
 #include "database/referenztabellen.h"
 
 #include "common/dbase.h"
+#include "common/dbase_memo.h"
 #include "common/dbase_sperre.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
+#include "database/dbzustand.h"
 #include "platform/prompt.h"
 #include "tester/database/bildersuche.h"
 #include "tester/database/programmanbindung.h"
@@ -167,7 +169,7 @@ void ZelArtDatensatzLesen(quint32 n)
     for (int f = 0; f < ZelArt::kFelder; ++f)
         if (f != ZelArt::kMemo)
             r.zelArt[f] = f < dbase().inst1.anzahlFelder ? dbase_feldtext(f) : QString();
-    r.zelArt[ZelArt::kMemo].clear();
+    r.zelArt[ZelArt::kMemo] = dbase_dbtreadmemo(ZelArt::kMemo);
 }
 
 int ZelArtDatensatzSchreiben(quint32 n)
@@ -176,6 +178,8 @@ int ZelArtDatensatzSchreiben(quint32 n)
     for (int f = 0; f < ZelArt::kFelder && f < dbase().inst1.anzahlFelder; ++f)
         if (f != ZelArt::kMemo)
             feldSetzen(f, r.zelArt[f]);
+    // The memo last, so a record the memo write stores (a memo that moved) is whole.
+    dbase_dbtwritememo(n, ZelArt::kMemo, r.zelArt[ZelArt::kMemo]);
     return dbase_write(n);
 }
 
@@ -313,7 +317,7 @@ QString DuplikatName(const QString &name)
 
 QString PinbilderOrdner()
 {
-    const QString ordner = referenz().pinbilderordner;
+    const QString ordner = datenbank().pinbilderordner;
     return ordner.isEmpty() ? QDir(AnbindungProgrammordner()).filePath(QStringLiteral("Sockel_PinNr")) : ordner;
 }
 

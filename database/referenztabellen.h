@@ -57,8 +57,6 @@ struct ReferenzZustand {
     // The record shown is a new one not written yet (new or duplicate): it holds no lock,
     // and its key check takes no record out.
     bool ungespeichert = false;
-    // Pinbilderordner: the pin pictures of the sockets; empty: program folder + "Sockel_PinNr".
-    QString pinbilderordner;
 
     // The editors, entered by each when it is created; the lists show them through these.
     std::function<void()> zelArtEditor, zelSockelEditor, regeneriEditor;
@@ -97,6 +95,7 @@ QString DuplikatName(const QString &name);
 
 // Socket pictures: the pin picture, and the drawing ("Fassungen") and photo ("Sockel") of
 // a picture name, whose every ".bmp" (exact case) becomes ".jpg".
+// Pinbilderordner (datenbank()); empty: program folder + "Sockel_PinNr".
 QString PinbilderOrdner();
 QString PinbildPfad(const QString &name);
 QString SockelJpgName(const QString &name);

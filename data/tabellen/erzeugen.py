@@ -188,6 +188,11 @@ def abfrage_alle(ziel, datei="Valdrix alle.dba", tabelle="Valdrix.dbf", sortfeld
         f.write(daten)
 
 
+def memokopf():
+    """The header block of an empty memo file of the end-mark style."""
+    return (struct.pack("<I", 1) + bytes(4) + b"dbf" + bytes(9) + struct.pack("<I", 512)).ljust(512, b"\0")
+
+
 def referenz_abfragen(ziel):
     """The default saved queries of the database program's three reference lists."""
     abfrage_alle(ziel, "ZelArt alle.dba", "ZelArt.dbf", "NAME", "alle Röhrenarten")
@@ -285,13 +290,14 @@ def main():
     tabelle(werkzeug, ziel, "Valdrix", roehren())
     tabelle(werkzeug, ziel, "ZelArt", arten())
     # The tube-type table has a memo field: mark it in the version byte and give it an empty
-    # memo file (next free block 1).
+    # memo file (next free block 1) of the end-mark style ("dbf" at offset 8, block size 512
+    # at offset 20), the memo form of a table with that version byte.
     with open(os.path.join(ziel, "ZelArt.dbf"), "r+b") as f:
         v = f.read(1)[0]
         f.seek(0)
         f.write(bytes([v | 0x80]))
     with open(os.path.join(ziel, "ZelArt.dbt"), "wb") as f:
-        f.write(struct.pack("<I", 1) + bytes(508))
+        f.write(memokopf())
     tabelle(werkzeug, ziel, "ZelSockel", quelle("ZelSockel.csv"))
     tabelle(werkzeug, ziel, "Regeneri", quelle("Regeneri.csv"))
     tabelle(werkzeug, ziel, "UV_PDF", quelle("UV_PDF.csv"))

@@ -128,8 +128,15 @@ TEST_F(ZelArtTest, NurJaZaehltUndNeuerTypWirdMitAllenWertenGeschrieben)
         tippen(maske->edit(68), QStringLiteral("m"));
         tippen(maske->edit(71), QStringLiteral("4"));
         maske->box(41)->setChecked(true);
+        maske->membemerkung->setPlainText(QString::fromUtf8("Glimmt grün, Gefäß ä"));
         QTest::mouseClick(maske->btnOK, Qt::LeftButton);
         EXPECT_FALSE(maske->isVisible());
+    });
+    // The remarks memo: one byte per letter in the memo file, read back by the editor.
+    EXPECT_TRUE(ordner.lesen(QStringLiteral("ZelArt.dbt")).contains(QByteArray("Glimmt gr\xfcn, Gef\xe4\xdf \xe4")));
+    zeigen(*maske, anzahl, [&] {
+        EXPECT_EQ(maske->membemerkung->toPlainText(), QString::fromUtf8("Glimmt grün, Gefäß ä"));
+        EXPECT_EQ(maske->edtroehrenart->text(), QStringLiteral("Testart"));
     });
     const QJsonArray t = lebend("ZelArt.dbf");
     ASSERT_EQ(t.size(), anzahl + 1);
@@ -145,6 +152,7 @@ TEST_F(ZelArtTest, NurJaZaehltUndNeuerTypWirdMitAllenWertenGeschrieben)
     EXPECT_EQ(feld(t, n, "TFADEN"), QStringLiteral("true"));
     EXPECT_EQ(feld(t, n, "TEMISSION"), QStringLiteral("false"));
     EXPECT_EQ(feld(t, n, "TMANUELL"), QStringLiteral("true")); // kept from before
+    EXPECT_EQ(feld(t, n, "BEMERKUNG"), QString::fromUtf8("Glimmt grün, Gefäß ä"));
     EXPECT_EQ(roehrenDb().neuSortierenNoetig, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "database/TfrmValdrixDBZelArtMaske.h"
 #include "database/TfrmValdrixDBZelSockelListe.h"
 #include "database/TfrmValdrixDBZelSockelMaske.h"
+#include "database/dbzustand.h"
 #include "database/referenztabellen.h"
 #include "tester/database/TfrmDbaseAbfrage.h"
 #include "tester/database/TfrmDbaseIndexPrint.h"
@@ -27,6 +28,7 @@ protected:
     void SetUp() override
     {
         Datenbank7Test::SetUp();
+        datenbankZuruecksetzen();
         referenzZuruecksetzen();
         druckZustandZuruecksetzen();
         for (const char *n : {"ZelArt alle.dba", "ZelSockel alle.dba", "Regeneri alle.dba"})
@@ -95,7 +97,7 @@ protected:
     {
         const char *skript = R"(
 import sys, json, dbfread
-t = dbfread.DBF(sys.argv[1], encoding='cp1252', ignore_missing_memofile=True)
+t = dbfread.DBF(sys.argv[1], encoding='cp1252')
 aus = [{k: (v if isinstance(v, (int, str, bool)) or v is None else str(v)) for k, v in r.items()} for r in t]
 print(json.dumps(aus))
 )";
