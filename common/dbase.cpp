@@ -391,6 +391,7 @@ void dbaseZuruecksetzen()
     z.sperreVerweisen = nullptr;
     z.sperreNachDemBlick = nullptr;
     z.memoNachDemLesen = nullptr;
+    z.tabellensperreWartet = nullptr;
     const DbaseZustand frisch;
     for (int i = 0; i < 3; ++i)
         z.sperrTexte[i] = frisch.sperrTexte[i];

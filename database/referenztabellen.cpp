@@ -84,30 +84,13 @@ QString janein(bool an)
 
 // The record buffer of a record not in the table yet: blanks, and "0" in every memo field
 // (a memo of its own is made when the memo is written).
-void neuerPuffer()
+void neuerPufferSetzen()
 {
     DbaseInstanz &t = dbase().inst1;
     t.satz.fill(' ');
     for (int f = 0; f < t.anzahlFelder; ++f)
         if (t.felder.at(f).typ == 'M')
             dbase_trText(f, QStringLiteral("0"));
-}
-
-void schreibFehler(quint32 n, const QString &schluessel)
-{
-    Prompt::zeigen(QStringLiteral("Fehler: Datensatz %1 (%2) wurde nicht gespeichert").arg(n).arg(schluessel));
-    roehrenDb().speichernAbgelehnt = 1;
-}
-
-// Step 4 done: the lock released, the record written taken as the current one.
-ReferenzSpeichern gespeichert()
-{
-    RoehrenDbZustand &z = roehrenDb();
-    ReferenzSatzFreigeben();
-    z.aktuellerDatensatz = static_cast<qint32>(dbase().inst1.letzterGeschrieben);
-    referenz().ungespeichert = false;
-    z.speichernAbgelehnt = 0;
-    return ReferenzSpeichern::Gespeichert;
 }
 
 bool sperreVerweigert()
@@ -124,9 +107,13 @@ quint32 aktuellerSatz()
     return static_cast<quint32>(std::max(0, roehrenDb().aktuellerDatensatz));
 }
 
-// Checks the name and writes under the table lock (tube types and sockets).
-ReferenzSpeichern nameGeprueftSchreiben(const QString &name, int text1, int text2, bool immerNeuerPuffer,
-                                        const std::function<int(quint32)> &schreiben)
+// Checks the key and writes under the table lock. belegt runs when another record holds the
+// key: false refuses the save (message text1 + key + text2), true goes on with the key it
+// changed. A record not in the table yet starts from an empty buffer (or always with
+// neuerPuffer).
+ReferenzSpeichern geprueftSchreiben(const std::function<QString()> &schluessel, const std::function<bool()> &belegt,
+                                    bool neuerPuffer, const std::function<int(quint32)> &schreiben, int text1,
+                                    int text2)
 {
     RoehrenDbZustand &z = roehrenDb();
     ReferenzZustand &r = referenz();
@@ -137,26 +124,37 @@ ReferenzSpeichern nameGeprueftSchreiben(const QString &name, int text1, int text
     int ok = 0;
     dbase_unterTabellensperre([&] {
         // A new record's number may meanwhile be another record's: it excepts none.
-        if (SchluesselSatzSuchen(name, r.ungespeichert ? -1 : qint64(n)) >= 0) {
+        if (SchluesselSatzSuchen(schluessel(), r.ungespeichert ? -1 : qint64(n)) >= 0 && !belegt()) {
             doppelt = true;
             return;
         }
         if (r.nachDerPruefung)
             r.nachDerPruefung();
-        if (immerNeuerPuffer || n >= dbase().inst1.anzahl || r.ungespeichert || dbase_read(n) != 1)
-            neuerPuffer();
+        if (neuerPuffer || n >= dbase().inst1.anzahl || r.ungespeichert || dbase_read(n) != 1)
+            neuerPufferSetzen();
         ok = schreiben(n);
     });
     if (doppelt) {
-        Prompt::zeigen(Meldungstext(text1) + name + Meldungstext(text2));
+        Prompt::zeigen(Meldungstext(text1) + schluessel() + Meldungstext(text2));
         z.speichernAbgelehnt = 1;
         return ReferenzSpeichern::Doppelt;
     }
     if (ok != 1) {
-        schreibFehler(n, name);
+        Prompt::zeigen(QStringLiteral("Fehler: Datensatz %1 (%2) wurde nicht gespeichert").arg(n).arg(schluessel()));
+        z.speichernAbgelehnt = 1;
         return ReferenzSpeichern::Schreibfehler;
     }
-    return gespeichert();
+    ReferenzSatzFreigeben();
+    z.aktuellerDatensatz = static_cast<qint32>(dbase().inst1.letzterGeschrieben);
+    r.ungespeichert = false;
+    z.speichernAbgelehnt = 0;
+    return ReferenzSpeichern::Gespeichert;
+}
+
+ReferenzSpeichern nameGeprueftSchreiben(const QString &name, int text1, int text2, bool neuerPuffer,
+                                        const std::function<int(quint32)> &schreiben)
+{
+    return geprueftSchreiben([&] { return name; }, [] { return false; }, neuerPuffer, schreiben, text1, text2);
 }
 } // namespace
 
@@ -262,40 +260,19 @@ void RegeneriLeeren()
 
 ReferenzSpeichern RegeneriSpeichern()
 {
-    RoehrenDbZustand &z = roehrenDb();
     ReferenzZustand &r = referenz();
-    if (sperreVerweigert())
-        return ReferenzSpeichern::Gesperrt;
-    const quint32 n = aktuellerSatz();
-    bool doppelt = false;
-    int ok = 0;
-    dbase_unterTabellensperre([&] {
-        if (SchluesselSatzSuchen(QString::number(r.regeneri.nummer), r.ungespeichert ? -1 : qint64(n)) >= 0) {
-            // The number proposed for a new mode is taken (another workstation saved
-            // first, or the proposal came from a deleted record's place): the next free one.
-            if (!r.ungespeichert) {
-                doppelt = true;
-                return;
-            }
-            r.regeneri.nummer = HoechsteRegeneriNummer() + 1;
-        }
-        if (r.nachDerPruefung)
-            r.nachDerPruefung();
-        if (r.regeneriNeuFlag || n >= dbase().inst1.anzahl || dbase_read(n) != 1)
-            neuerPuffer();
-        ok = RegeneriDatensatzSchreiben(n);
-    });
-    const QString nummer = QString::number(r.regeneri.nummer);
-    if (doppelt) {
-        Prompt::zeigen(Meldungstext(458) + nummer + Meldungstext(459));
-        z.speichernAbgelehnt = 1;
-        return ReferenzSpeichern::Doppelt;
-    }
-    if (ok != 1) {
-        schreibFehler(n, nummer);
-        return ReferenzSpeichern::Schreibfehler;
-    }
-    return gespeichert();
+    return geprueftSchreiben([&] { return QString::number(r.regeneri.nummer); },
+                             [&] {
+                                 // The number proposed for a new mode is taken (another
+                                 // workstation saved first, or the proposal came from a
+                                 // deleted record's place): the next free one. An existing
+                                 // mode keeps its number and is refused.
+                                 if (!r.ungespeichert)
+                                     return false;
+                                 r.regeneri.nummer = HoechsteRegeneriNummer() + 1;
+                                 return true;
+                             },
+                             r.regeneriNeuFlag, RegeneriDatensatzSchreiben, 458, 459);
 }
 
 // ---- Key filters, names, pictures ----
