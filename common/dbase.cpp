@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <new>
+#include <optional>
 #include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -255,10 +256,15 @@ void DbaseTabellensperre::sperren()
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
-    int r;
-    do
+    int r = ::fcntl(m_fd, F_OFD_SETLK, &fl);
+    if (r != 0 && (errno == EAGAIN || errno == EACCES)) {
+        if (dbase().tabellensperreWartet)
+            dbase().tabellensperreWartet();
+        r = -1;
+        errno = EINTR;
+    }
+    while (r != 0 && errno == EINTR)
         r = ::fcntl(m_fd, F_OFD_SETLKW, &fl);
-    while (r != 0 && errno == EINTR);
     m_gesperrt = r == 0;
 }
 
@@ -385,6 +391,7 @@ void dbaseZuruecksetzen()
     z.sperreVerweisen = nullptr;
     z.sperreNachDemBlick = nullptr;
     z.memoNachDemLesen = nullptr;
+    z.tabellensperreWartet = nullptr;
     const DbaseZustand frisch;
     for (int i = 0; i < 3; ++i)
         z.sperrTexte[i] = frisch.sperrTexte[i];
@@ -643,7 +650,9 @@ int DbaseInstanz::write(quint32 n, const std::function<void(quint32)> &vorDemSch
     if (anhaengen || freierSatz) {
         // Another workstation may append or take the same free record meanwhile: decide
         // the position and write under the table lock.
-        DbaseTabellensperre sperre(fd);
+        std::optional<DbaseTabellensperre> sperre;
+        if (!tabelleGesperrt)
+            sperre.emplace(fd);
         if (freierSatz) {
             char flag = ' ';
             if (!lesenBei(qint64(kopflaenge) + qint64(n) * satzlaenge, &flag, 1) || flag != '*')
@@ -692,6 +701,21 @@ int DbaseInstanz::loeschen(quint32 n)
     satz.fill('\0');
     satz[0] = '*';
     return schreibenBei(qint64(kopflaenge) + qint64(n) * satzlaenge, satz.constData(), satzlaenge) ? 1 : 0;
+}
+
+void DbaseInstanz::unterTabellensperre(const std::function<void()> &f)
+{
+    if (tabelleGesperrt || !istOffen()) {
+        f();
+        return;
+    }
+    DbaseTabellensperre sperre(fd);
+    struct Zuruecksetzen {
+        bool &flag;
+        ~Zuruecksetzen() { flag = false; }
+    } zurueck{tabelleGesperrt};
+    tabelleGesperrt = sperre.gesperrt();
+    f();
 }
 
 quint32 DbaseInstanz::freiersatz()
@@ -990,6 +1014,7 @@ int dbase_readMulti(quint32 n) { return dbase().inst1.readMulti(n); }
 int dbase_write(quint32 n) { return dbase().inst1.write(n); }
 int dbase_write(quint32 n, const std::function<void(quint32)> &vorDemSchreiben) { return dbase().inst1.write(n, vorDemSchreiben); }
 int dbase_delete(quint32 n) { return dbase().inst1.loeschen(n); }
+void dbase_unterTabellensperre(const std::function<void()> &f) { dbase().inst1.unterTabellensperre(f); }
 quint32 dbase_freiersatz() { return dbase().inst1.freiersatz(); }
 int dbase_feldholen(int feld) { return dbase().inst1.feldholen(feld); }
 QString dbase_feldtext(int feld) { return dbase().inst1.feldtext(feld); }

@@ -53,6 +53,12 @@ public:
     // that field there, so the field always matches where the record went.
     int write(quint32 n, const std::function<void(quint32)> &vorDemSchreiben);
     int loeschen(quint32 n);
+    // Runs f under the table's advisory lock (the one every workstation's engine takes to
+    // decide where a record goes): a check of the table and the write it allows happen as
+    // one step. Writes of this instance inside f take no lock of their own. Do not take a
+    // DbaseTabellensperre of the same table file by its path inside f (a second open file
+    // description would wait for this one).
+    void unterTabellensperre(const std::function<void()> &f);
     // The number of a new record: the first deleted record, else the record count. The
     // next write of this instance to that number decides the place again under the table
     // lock: the deleted record while it is still free, else the end of the table as it is
@@ -109,6 +115,7 @@ private:
 
     int fd = -1;
     quint32 freiReserviert = kDbaseKeinSatz; // the number freiersatz handed out last
+    bool tabelleGesperrt = false;            // unterTabellensperre holds the table lock
     BibliothekZustand *m_bibliothek;         // the shared text buffer's owner, looked up once
 };
 
@@ -166,6 +173,9 @@ struct DbaseZustand {
     // anything is taken (tests line several workstations up there).
     std::function<int(const char *, const char *)> sperreVerweisen;
     std::function<void()> sperreNachDemBlick;
+    // Test seam of the table lock: called when another open file description holds it,
+    // just before this one waits for it.
+    std::function<void()> tabellensperreWartet;
     // Test seam of the memo allocation: called after the next free block was read, before
     // the advanced value is written back (tests let another workstation allocate there).
     std::function<void()> memoNachDemLesen;
@@ -219,6 +229,7 @@ int dbase_readMulti(quint32 n);
 int dbase_write(quint32 n);
 int dbase_write(quint32 n, const std::function<void(quint32)> &vorDemSchreiben);
 int dbase_delete(quint32 n);
+void dbase_unterTabellensperre(const std::function<void()> &f);
 quint32 dbase_freiersatz();
 int dbase_feldholen(int feld);
 QString dbase_feldtext(int feld);

@@ -9,7 +9,13 @@
 #include "database/TfrmDBHaupt.h"
 #include "database/TfrmValdrixDBDatenbankUebersenden.h"
 #include "database/TfrmValdrixDBInternetLinks.h"
+#include "database/TfrmValdrixDBRegeneriListe.h"
+#include "database/TfrmValdrixDBRegeneriMaske.h"
 #include "database/TfrmValdrixDBSchachteldruck.h"
+#include "database/TfrmValdrixDBZelArtListe.h"
+#include "database/TfrmValdrixDBZelArtMaske.h"
+#include "database/TfrmValdrixDBZelSockelListe.h"
+#include "database/TfrmValdrixDBZelSockelMaske.h"
 #include "database/TfrmVerpackung.h"
 #include "tester/database/TfrmDbaseAbfrage.h"
 #include "tester/database/TfrmDbaseIndexPrint.h"
@@ -37,7 +43,13 @@ const QHash<QString, FensterFabrik> &gebauteDBFenster()
     static const QHash<QString, FensterFabrik> tabelle = {
         {QStringLiteral("TfrmDBHaupt"), [] { return new TfrmDBHaupt; }},
         {QStringLiteral("TfrmValdrix_Splash"), [] { return new TfrmValdrix_Splash; }},
+        {QStringLiteral("TfrmValdrixDBZelArtListe"), [] { return new TfrmValdrixDBZelArtListe; }},
         {QStringLiteral("TfrmDbaseAbfrage"), [] { return new TfrmDbaseAbfrage; }},
+        {QStringLiteral("TfrmValdrixDBZelArtMaske"), [] { return new TfrmValdrixDBZelArtMaske; }},
+        {QStringLiteral("TfrmValdrixDBZelSockelMaske"), [] { return new TfrmValdrixDBZelSockelMaske; }},
+        {QStringLiteral("TfrmValdrixDBZelSockelListe"), [] { return new TfrmValdrixDBZelSockelListe; }},
+        {QStringLiteral("TfrmValdrixDBRegeneriListe"), [] { return new TfrmValdrixDBRegeneriListe; }},
+        {QStringLiteral("TfrmValdrixDBRegeneriMaske"), [] { return new TfrmValdrixDBRegeneriMaske; }},
         {QStringLiteral("TfrmValdrixDBValdrixListe"), [] { return new TfrmValdrixDBValdrixListe; }},
         {QStringLiteral("TfrmValdrixDBValdrixMaske"), [] { return new TfrmValdrixDBValdrixMaske; }},
         {QStringLiteral("TfrmValdrixDBRollendruck"), [] { return new TfrmValdrixDBRollendruck; }},

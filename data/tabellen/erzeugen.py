@@ -6,7 +6,8 @@ UV_PDF.dbf from UV_PDF.csv and the stock table tubestock.dbf from tubestock.csv;
 lists are the *.felder.csv files. It also writes the tube-data list's column layouts
 "Valdrix0.grd" .. "Valdrix9.grd" and its default saved query "Valdrix alle.dba", the stock
 list's definition "tubestock.dbm" and saved query "tubestock alle.dba" (tagged value files
-and the query file form), and the stock editor's type list "Roehrenart.csv".
+and the query file form), the reference lists' default saved queries "ZelArt alle.dba",
+"ZelSockel alle.dba" and "Regeneri alle.dba", and the stock editor's type list "Roehrenart.csv".
 
 usage: erzeugen.py <path of dbftool> [<target folder>]   (default target: ../programm)
 """
@@ -187,6 +188,18 @@ def abfrage_alle(ziel, datei="Valdrix alle.dba", tabelle="Valdrix.dbf", sortfeld
         f.write(daten)
 
 
+def memokopf():
+    """The header block of an empty memo file of the end-mark style."""
+    return (struct.pack("<I", 1) + bytes(4) + b"dbf" + bytes(9) + struct.pack("<I", 512)).ljust(512, b"\0")
+
+
+def referenz_abfragen(ziel):
+    """The default saved queries of the database program's three reference lists."""
+    abfrage_alle(ziel, "ZelArt alle.dba", "ZelArt.dbf", "NAME", "alle Röhrenarten")
+    abfrage_alle(ziel, "ZelSockel alle.dba", "ZelSockel.dbf", "SOCKEL", "alle Sockel")
+    abfrage_alle(ziel, "Regeneri alle.dba", "Regeneri.dbf", "NRVERFAHRE", "alle Regenerierverfahren")
+
+
 # The stock list's tabs: per tab its caption and the fields of columns 1.. with header and
 # width. The percentages stand in columns 6, 8, 10 and 12 of the first tab, which the list
 # colours by the traffic-light thresholds; the other tabs keep those columns free.
@@ -277,13 +290,14 @@ def main():
     tabelle(werkzeug, ziel, "Valdrix", roehren())
     tabelle(werkzeug, ziel, "ZelArt", arten())
     # The tube-type table has a memo field: mark it in the version byte and give it an empty
-    # memo file (next free block 1).
+    # memo file (next free block 1) of the end-mark style ("dbf" at offset 8, block size 512
+    # at offset 20), the memo form of a table with that version byte.
     with open(os.path.join(ziel, "ZelArt.dbf"), "r+b") as f:
         v = f.read(1)[0]
         f.seek(0)
         f.write(bytes([v | 0x80]))
     with open(os.path.join(ziel, "ZelArt.dbt"), "wb") as f:
-        f.write(struct.pack("<I", 1) + bytes(508))
+        f.write(memokopf())
     tabelle(werkzeug, ziel, "ZelSockel", quelle("ZelSockel.csv"))
     tabelle(werkzeug, ziel, "Regeneri", quelle("Regeneri.csv"))
     tabelle(werkzeug, ziel, "UV_PDF", quelle("UV_PDF.csv"))
@@ -291,6 +305,7 @@ def main():
     layouts(ziel)
     abfrage_alle(ziel)
     abfrage_alle(ziel, "tubestock alle.dba", "tubestock.dbf", "DESIGNATIO", "alle Röhren im Bestand")
+    referenz_abfragen(ziel)
     stock_dbm(ziel)
     roehrenart(ziel)
 

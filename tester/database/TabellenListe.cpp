@@ -196,7 +196,8 @@ void TabellenListe::done(int r)
 void TabellenListe::FormActivate()
 {
     RoehrenDbZustand &z = roehrenDb();
-    z.offeneListe = offeneListeKennung();
+    if (!offeneListeKennung().isEmpty())
+        z.offeneListe = offeneListeKennung();
     const QString tabelle = QDir(tabellenordner()).filePath(tabellenDatei());
     dbase_open(tabelle);
     m_offen = true;
@@ -216,16 +217,27 @@ void TabellenListe::FormActivate()
             if (dbase_abfrageladen(QDir(tabellenordner()).filePath(d)) == 0)
                 cboAusgabe->addItem(d);
     }
-    grdAusgabe->setToolTip(Meldungstext(605));
+    grdAusgabe->setToolTip(gridHinweis());
     cboAusgabe->setEditText(standardAbfrage());
     z.abfrageLadenDatei = standardAbfrage();
     btnSelektierenClick();
     emit aktiviert();
 }
 
+QString TabellenListe::gridHinweis() const
+{
+    return Meldungstext(605);
+}
+
+QString TabellenListe::loeschFrage() const
+{
+    return Meldungstext(681);
+}
+
 void TabellenListe::FormClose()
 {
-    roehrenDb().offeneListe = QStringLiteral("0");
+    if (!offeneListeKennung().isEmpty())
+        roehrenDb().offeneListe = QStringLiteral("0");
     if (m_offen)
         dbase_close();
     m_offen = false;
@@ -277,12 +289,17 @@ void TabellenListe::btnSelektierenClick()
             grdAusgabe->setCell(c, r, QString());
     QCoreApplication::processEvents();
     DatenbankAbfrageZeigen();
-    ersteZeileWaehlen();
+    if (!einfacheAuswahl())
+        ersteZeileWaehlen();
     dbase().ersterTreffer = 0;
     seiteFuellen();
     scrollbarSetzen();
     zaehlerZeigen();
     roehrenDb().neuSortierenNoetig = 0;
+    if (einfacheAuswahl()) {
+        nachAuswahl();
+        return;
+    }
     const int n = dbase().tabNummer;
     if (roehrenDb().abfrageReiterAnzeigen && n >= 1 && n <= 10)
         reiterZeigen(n);
@@ -423,7 +440,7 @@ void TabellenListe::actMaskeAufrufenExecute(int zeile, int spalte)
                 return;
             }
             editorAufrufen();
-            if (z.aktuellerTreffer != h) {
+            if (z.aktuellerTreffer != h && trefferNachEditorWaehlen()) {
                 int gefunden = 0;
                 for (int i = 1; i < grdAusgabe->rowCount() && !gefunden; ++i)
                     if (grdAusgabe->cell(0, i) == QString::number(z.aktuellerTreffer))
@@ -456,7 +473,7 @@ void TabellenListe::actMaskeAufrufenExecute(int zeile, int spalte)
             dbase().ersterTreffer = 0;
             ersteZeileWaehlen();
             // The query form saved the search under this name, so a re-sort repeats it.
-            cboAusgabe->setEditText(QStringLiteral("LetzteAbfrage.dba"));
+            cboAusgabe->setEditText(textNachSchnellsuche());
         }
     }
     if (z.neuSortierenNoetig)
@@ -497,7 +514,7 @@ void TabellenListe::btnNeuerDatensatzClick()
 
 void TabellenListe::btnLoeschenClick()
 {
-    if (Prompt::frage(Meldungstext(681), windowTitle(), Prompt::Knoepfe::JaAbbrechen) != Prompt::Antwort::Ja)
+    if (Prompt::frage(loeschFrage(), windowTitle(), Prompt::Knoepfe::JaAbbrechen) != Prompt::Antwort::Ja)
         return;
     const int merk = dbase().ersterTreffer;
     const int zeile = ausgewaehlteZeile();

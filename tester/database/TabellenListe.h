@@ -99,7 +99,7 @@ protected:
     // What a list gives the base.
     virtual QString tabellenDatei() const = 0;      // the table in the tables folder
     virtual QString standardAbfrage() const = 0;    // the saved query every activation runs
-    virtual QString offeneListeKennung() const = 0; // OffeneListe while open
+    virtual QString offeneListeKennung() const = 0; // OffeneListe while open; empty: not touched
     // Shows the record editor modally (AktuellerDatensatz / NeuerDatensatzAngefordert set).
     virtual void editorZeigen() = 0;
     // After the table is opened, before the saved queries are listed (the layout of the
@@ -129,6 +129,16 @@ protected:
     virtual ListenLoeschung satzLoeschen(int treffer, const QString &zeilenBezeichnung);
     // After every page fill (cell colours of a list).
     virtual void nachSeiteFuellen() {}
+    // The grid's hint, the delete button's question, the box text after a header quick
+    // search, and whether the row of a hit the editor moved to is selected afterwards.
+    virtual QString gridHinweis() const;
+    virtual QString loeschFrage() const;
+    virtual QString textNachSchnellsuche() const { return QStringLiteral("LetzteAbfrage.dba"); }
+    virtual bool trefferNachEditorWaehlen() const { return true; }
+    // A plain selection keeps the selected row and neither switches tabs nor translates
+    // the headers; nachAuswahl runs at its end.
+    virtual bool einfacheAuswahl() const { return false; }
+    virtual void nachAuswahl() {}
     bool m_barcodeBeschaeftigt = false; // a barcode input is being handled
     bool m_editorOffen = false;         // hidden for another window: no new opening
     // Hides the list, shows the record editor and shows the list again.

@@ -200,13 +200,11 @@ TEST_F(Hauptfenster, TabellenknopfMitOffenerListeUndSperren)
     EXPECT_FALSE(da(QStringLiteral("ValdrixDBValdrixListe.op")));
     EXPECT_FALSE(roehrenDb().multiUserAktiv);
 
-    // A list that is not built yet says so; its file is gone afterwards as well.
+    // A window that is not built yet says so.
     prompter.protokoll.clear();
-    h->btnZelSockel->click();
+    h->btnDruckSchachtel->click();
     EXPECT_EQ(prompter.meldungen(),
-              QStringList({QString::fromUtf8("'TfrmValdrixDBZelSockelListe' ist in dieser Version noch nicht verfügbar")}));
-    EXPECT_EQ(roehrenDb().tabellenname, QStringLiteral("zelsockel.dbf"));
-    EXPECT_FALSE(da(QStringLiteral("ValdrixDBZelSockelListe.op")));
+              QStringList({QString::fromUtf8("'TfrmVerpackung' ist in dieser Version noch nicht verfügbar")}));
 }
 
 TEST_F(Hauptfenster, DruckSchachtelZeigtDasVerpackungsmenue)
