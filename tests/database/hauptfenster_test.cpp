@@ -199,12 +199,6 @@ TEST_F(Hauptfenster, TabellenknopfMitOffenerListeUndSperren)
     EXPECT_FALSE(roehrenDb().listenGeladen);
     EXPECT_FALSE(da(QStringLiteral("ValdrixDBValdrixListe.op")));
     EXPECT_FALSE(roehrenDb().multiUserAktiv);
-
-    // A window that is not built yet says so.
-    prompter.protokoll.clear();
-    h->btnDruckSchachtel->click();
-    EXPECT_EQ(prompter.meldungen(),
-              QStringList({QString::fromUtf8("'TfrmVerpackung' ist in dieser Version noch nicht verfügbar")}));
 }
 
 TEST_F(Hauptfenster, DruckSchachtelZeigtDasVerpackungsmenue)
