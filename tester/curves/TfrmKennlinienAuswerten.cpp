@@ -12,6 +12,7 @@
 #include "platform/prompt.h"
 #include "tester/curves/TfrmKennlinienCsvZurueckladen.h"
 #include "tester/curves/auswertechartview.h"
+#include "tester/curves/fensterbau.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvencsv.h"
@@ -75,17 +76,8 @@ bool KennlinienlaufSperrt(const QString &aktion)
 
 namespace {
 
-template <typename T>
-T *benannt(T *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton *knopf(QWidget *eltern, const char *name, const QString &text)
-{
-    return benannt(new QPushButton(text, eltern), name);
-}
+using Fensterbau::benannt;
+using Fensterbau::knopf;
 
 QCheckBox *kasten(QWidget *eltern, const char *name, const QString &text, bool an)
 {

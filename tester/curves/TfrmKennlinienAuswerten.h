@@ -180,9 +180,9 @@ public:
     void btnTabelleLadenClick();
     // Writes the easy-match file whole; false (log line, 2 s wait) when it could not.
     bool VizeRavorTableSpeichernExecute();
-    // Reads the easy-match file; false when it is missing or refused. A refused file is
-    // named in the main window's log during the start-up, else in memMeldung.
-    bool VizeRavorTableLadenExecute();
+    // Reads the easy-match file; false when it is missing or refused. The line naming a
+    // refused file goes to fehler when given (the start-up logs it), else to memMeldung.
+    bool VizeRavorTableLadenExecute(QString *fehler = nullptr);
     void btnAutoMatchClick();
     void btnMultiLoadClick();
     void btnVizeRavorVonBDLadenMehrereClick();
@@ -363,8 +363,13 @@ private:
     void gesperrtVerbinden(QPushButton *b, void (TfrmKennlinienAuswerten::*handler)());
     void easyMatchAufbauen(QWidget *tabelle, QWidget *laden);
     void easyMatchVerbinden();
-    // True (with a memo line) when the main window's loader did not apply the file.
+    // True when the main window's loader applied the file, else false with a memo line.
     bool messdatenGeladen(const QString &datei);
+    // A run over many files: begun (memo, tab, flags), one file put through the loader
+    // (source 2) and added as a row unless it is unusable or idPasst refuses it, ended.
+    void mehrfachBeginnen();
+    void mehrfachDatei(const QString &pfad, const std::function<bool(const QString &)> &idPasst = {});
+    void mehrfachEnden();
     // The table's mouse and the barcode memo's keys; true when the event was taken.
     bool easyMatchEreignis(QObject *o, QEvent *e);
     bool m_barcodeBeschaeftigt = false;

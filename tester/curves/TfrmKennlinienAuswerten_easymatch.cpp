@@ -16,6 +16,7 @@
 #include "platform/prompt.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/easymatch.h"
+#include "tester/curves/fensterbau.h"
 #include "tester/database/listendefinition.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/database/tubestock.h"
@@ -53,16 +54,12 @@
 
 namespace {
 
-template <typename T>
-T *benannt(T *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using Fensterbau::benannt;
 
+// A button that Enter in an edit of the dialog does not press.
 QPushButton *knopf(QWidget *eltern, const char *name, const QString &text)
 {
-    auto *b = benannt(new QPushButton(text, eltern), name);
+    QPushButton *b = Fensterbau::knopf(eltern, name, text);
     b->setAutoDefault(false);
     return b;
 }
@@ -366,7 +363,7 @@ bool TfrmKennlinienAuswerten::VizeRavorTableSpeichernExecute()
     return ok;
 }
 
-bool TfrmKennlinienAuswerten::VizeRavorTableLadenExecute()
+bool TfrmKennlinienAuswerten::VizeRavorTableLadenExecute(QString *fehler)
 {
     MemoryGrid referenz(EasyMatch::kReferenzSpalten, EasyMatch::kReferenzZeilen, 1, 1);
     MemoryGrid tabelle(EasyMatch::kSpalten, EasyMatch::kLeereTabelleZeilen, 0, 2);
@@ -388,9 +385,8 @@ bool TfrmKennlinienAuswerten::VizeRavorTableLadenExecute()
     } else if (offen) {
         const QString zeile = QStringLiteral("easy-match-Tabelle nicht geladen, Datei beschädigt: ") + easyMatchDatei
                               + QStringLiteral(" (") + grund + QLatin1Char(')');
-        TfrmHaupt *h = frmHaupt();
-        if (haupt().startLaeuft && h)
-            h->Meldung(zeile);
+        if (fehler)
+            *fehler = zeile;
         else
             MemoZeileAnhaengenText(zeile);
     }
@@ -431,6 +427,41 @@ bool TfrmKennlinienAuswerten::messdatenGeladen(const QString &datei)
     return false;
 }
 
+void TfrmKennlinienAuswerten::mehrfachBeginnen()
+{
+    memMeldung->clear();
+    MemoZeileAnhaengenText(Meldungstext(654));
+    if (QWidget *tab = PageControl1->findChild<QWidget *>(QStringLiteral("tabEasyMatch")))
+        PageControl1->setCurrentWidget(tab);
+    modell.messdatenLaden = 1;
+    pruefung().messdaten.mehrfachLaden = 1;
+}
+
+void TfrmKennlinienAuswerten::mehrfachDatei(const QString &pfad, const std::function<bool(const QString &)> &idPasst)
+{
+    TfrmHaupt *h = frmHaupt();
+    if (!h)
+        return;
+    haupt().ladeModus = 2;
+    pruefung().messdaten.pfad = pfad;
+    h->btnMessdatenLadenClick();
+    const QString datei = QFileInfo(pfad).fileName();
+    if (!messdatenGeladen(datei))
+        return;
+    if (idPasst && !idPasst(datei))
+        return;
+    btnMessdatenNachTabelleClick();
+    grdTabelleKennlinien->setCurrentCell(grdTabelleKennlinien->rowCount() - 1, 0);
+    QCoreApplication::processEvents();
+}
+
+void TfrmKennlinienAuswerten::mehrfachEnden()
+{
+    pruefung().messdaten.mehrfachLaden = 0;
+    modell.messdatenLaden = 0;
+    pruefung().messdaten.pfad.clear();
+}
+
 void TfrmKennlinienAuswerten::btnMultiLoadClick()
 {
     TfrmHaupt *h = frmHaupt();
@@ -441,37 +472,23 @@ void TfrmKennlinienAuswerten::btnMultiLoadClick()
         MemoZeileAnhaengenText(Meldungstext(656));
         return;
     }
-    memMeldung->clear();
-    MemoZeileAnhaengenText(Meldungstext(654));
-    if (QWidget *tab = PageControl1->findChild<QWidget *>(QStringLiteral("tabEasyMatch")))
-        PageControl1->setCurrentWidget(tab);
-    MessdatenZustand &md = pruefung().messdaten;
-    modell.messdatenLaden = 1;
-    md.mehrfachLaden = 1;
+    mehrfachBeginnen();
     const qint32 von = FuehrendeZahlMitVorzeichen(edtMultiLoadAb->text());
     const qint32 bis = FuehrendeZahlMitVorzeichen(edtMultiLoadBis->text());
-    const QString ordner = bibliothek().messdatenOrdner;
-    for (const QString &datei : EasyMatch::MessdateienMitPraefix(ordner, name)) {
-        haupt().ladeModus = 2;
-        md.pfad = Pfade::inOrdner(ordner, datei);
-        h->btnMessdatenLadenClick();
-        if (!messdatenGeladen(datei))
-            continue;
+    const auto imBereich = [this, h, von, bis](const QString &datei) {
         const qint32 id = FuehrendeZahlMitVorzeichen(h->edtID ? h->edtID->text() : QString());
-        if (id < von || id > bis) {
-            MemoZeileAnhaengenText(datei + QStringLiteral(" - ") + Meldungstext(653));
-            continue;
-        }
-        btnMessdatenNachTabelleClick();
-        grdTabelleKennlinien->setCurrentCell(grdTabelleKennlinien->rowCount() - 1, 0);
-        QCoreApplication::processEvents();
-    }
+        if (id >= von && id <= bis)
+            return true;
+        MemoZeileAnhaengenText(datei + QStringLiteral(" - ") + Meldungstext(653));
+        return false;
+    };
+    const QString ordner = bibliothek().messdatenOrdner;
+    for (const QString &datei : EasyMatch::MessdateienMitPraefix(ordner, name))
+        mehrfachDatei(Pfade::inOrdner(ordner, datei), imBereich);
     MemoZeileAnhaengenText(Meldungstext(652));
     modell.bandStart = modell.bandEnde = 0;
     chartAktualisieren();
-    md.mehrfachLaden = 0;
-    modell.messdatenLaden = 0;
-    md.pfad.clear();
+    mehrfachEnden();
 }
 
 void TfrmKennlinienAuswerten::btnVizeRavorVonBDLadenMehrereClick()
@@ -490,13 +507,7 @@ void TfrmKennlinienAuswerten::btnVizeRavorVonBDLadenMehrereClick()
     z.tubestock.bestandsmodus = modus;
     hz.ladeModus = 0;
 
-    memMeldung->clear();
-    MemoZeileAnhaengenText(Meldungstext(654));
-    if (QWidget *tab = PageControl1->findChild<QWidget *>(QStringLiteral("tabEasyMatch")))
-        PageControl1->setCurrentWidget(tab);
-    MessdatenZustand &md = pruefung().messdaten;
-    modell.messdatenLaden = 1;
-    md.mehrfachLaden = 1;
+    mehrfachBeginnen();
     // The hits of the list's last query, the stock ID in the first column.
     QStringList ids;
     if (const StringGrid *treffer = dbase().ergebnisGrid)
@@ -508,20 +519,10 @@ void TfrmKennlinienAuswerten::btnVizeRavorVonBDLadenMehrereClick()
             continue;
         const QString ordner = TubestockAnlagenpfad(ordnerName.toLongLong());
         const QString datei = ErsteMessdatei(ordner);
-        if (datei.isEmpty())
-            continue;
-        hz.ladeModus = 2;
-        md.pfad = QDir(ordner).filePath(datei);
-        h->btnMessdatenLadenClick();
-        if (!messdatenGeladen(datei))
-            continue;
-        btnMessdatenNachTabelleClick();
-        grdTabelleKennlinien->setCurrentCell(grdTabelleKennlinien->rowCount() - 1, 0);
-        QCoreApplication::processEvents();
+        if (!datei.isEmpty())
+            mehrfachDatei(QDir(ordner).filePath(datei));
     }
-    md.mehrfachLaden = 0;
-    modell.messdatenLaden = 0;
-    md.pfad.clear();
+    mehrfachEnden();
     hz.ladeModus = 0;
     programmordnerZurueck();
 }

@@ -313,10 +313,12 @@ void TfrmHaupt::FormActivate()
             anzeige->close();
     }
     InstrumenteBereicheExecute();
-    // 38. The easy-match table of the last run.
+    // 38. The easy-match table of the last run; a refused file is logged once the last
+    // tube is loaded (loading a tube clears the log).
+    QString easyMatchFehler;
     if (TfrmKennlinienAuswerten *a = Auswertefenster()) {
         a->easyMatchDatei = easyMatchTabellenDatei();
-        a->VizeRavorTableLadenExecute();
+        a->VizeRavorTableLadenExecute(&easyMatchFehler);
     }
     if (!schrittFertig(kSchrittEasyMatch))
         return;
@@ -337,6 +339,11 @@ void TfrmHaupt::FormActivate()
     // 42. Last tube.
     roehre().nameZuLaden = LetzteRoehreLesen(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")));
     RoehrendatenLadenExecute();
+    if (!easyMatchFehler.isEmpty()) {
+        MeldungStilFehler();
+        Meldung(easyMatchFehler);
+        MeldungStilNormal();
+    }
     if (!schrittFertig(kSchrittLetzteRoehre))
         return;
 

@@ -524,14 +524,17 @@ TEST_F(Programm, EasyMatchTabelleUeberstehtDenNeustart)
     ASSERT_TRUE(QFileInfo::exists(ordner.datei(QStringLiteral("LastVizeRavorTable.ema"))));
 
     // The next run.
-    FensterAlleFreigeben();
-    TesterZustandZuruecksetzen();
-    haupt().programmordner = ordner.pfad();
-    h = erzeugen();
-    t.start();
-    h->FormActivate();
-    t.stop();
-    a = Auswertefenster();
+    const auto neustart = [&] {
+        FensterAlleFreigeben();
+        TesterZustandZuruecksetzen();
+        haupt().programmordner = ordner.pfad();
+        h = erzeugen();
+        t.start();
+        h->FormActivate();
+        t.stop();
+        a = Auswertefenster();
+    };
+    neustart();
     ASSERT_EQ(a->grdTabelleKennlinien->rowCount(), 5);
     QStringList nachher;
     for (int z = 1; z < 5; ++z)
@@ -556,14 +559,7 @@ TEST_F(Programm, EasyMatchTabelleUeberstehtDenNeustart)
 
     // A damaged table at the start: both grids empty and the log names the file.
     ordner.schreiben(QStringLiteral("LastVizeRavorTable.ema"), alt.left(alt.size() / 2));
-    FensterAlleFreigeben();
-    TesterZustandZuruecksetzen();
-    haupt().programmordner = ordner.pfad();
-    h = erzeugen();
-    t.start();
-    h->FormActivate();
-    t.stop();
-    a = Auswertefenster();
+    neustart();
     EXPECT_EQ(a->grdTabelleKennlinien->rowCount(), 3);
     EXPECT_EQ(a->grdMessdaten->cell(1, 2), QString());
     EXPECT_TRUE(h->memMeldungen->toPlainText().contains(QStringLiteral("LastVizeRavorTable.ema")));
