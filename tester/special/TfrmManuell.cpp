@@ -175,7 +175,7 @@ TfrmManuell::TfrmManuell(QWidget *parent) : QDialog(parent)
         {rbnG1lo, &TfrmManuell::rbnG1loClick}, {rbnG2hi, &TfrmManuell::rbnG2hiClick}, {rbnG2lo, &TfrmManuell::rbnG2loClick},
         {rbnG3hi, &TfrmManuell::rbnG3hiClick}, {rbnG3lo, &TfrmManuell::rbnG3loClick}};
     for (const auto &[r, f] : bereichsHandler)
-        connect(r, &QRadioButton::toggled, this, [this, f](bool an) {
+        connect(r, &QRadioButton::toggled, this, [this, f = f](bool an) {
             if (an)
                 (this->*f)();
         });

@@ -152,7 +152,7 @@ TfrmManuellVorwiderstand::TfrmManuellVorwiderstand(QWidget *parent) : QDialog(pa
         {rbnAhiErh, &TfrmManuellVorwiderstand::rbnAhiErhClick}, {rbnG1hi, &TfrmManuellVorwiderstand::rbnG1hiClick},
         {rbnG1lo, &TfrmManuellVorwiderstand::rbnG1loClick}};
     for (const auto &[r, f] : handler)
-        connect(r, &QRadioButton::toggled, this, [this, f](bool an) {
+        connect(r, &QRadioButton::toggled, this, [this, f = f](bool an) {
             if (an && !m_keineBereichsHandler)
                 (this->*f)();
         });
