@@ -9,19 +9,26 @@
 #include <QList>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-// The rows read so far: the bytes of every cell one after the other (quotes resolved, still
-// Windows-1252) and where each cell ends. Nothing becomes a QString before the grid has its
-// final size, and then each cell once.
+// The cells read: their bytes one run after the other (quotes resolved, still Windows-1252)
+// and where each cell lies in them. Nothing becomes a QString before the grid has its final
+// size, and then each cell once.
 struct Zellen {
-    QByteArray bytes;    // [0, laenge) in use, the rest reserved
+    struct Spanne {
+        qsizetype von;
+        qsizetype bis;
+    };
+    QByteArray bytes; // [0, laenge) in use, the rest reserved
     qsizetype laenge = 0;
-    std::vector<qsizetype> ende; // cell i is bytes [ende[i-1], ende[i])
+    qsizetype anfang = 0; // where the cell being read began
+    std::vector<Spanne> spannen; // [0, anzahl) in use, the rest reserved
+    size_t anzahl = 0;
 
     void anhaengen(const char *p, qsizetype n)
     {
@@ -30,42 +37,84 @@ struct Zellen {
         std::memcpy(bytes.data() + laenge, p, size_t(n));
         laenge += n;
     }
-    void zelleAbschliessen() { ende.push_back(laenge); }
+    // Room for n more cells.
+    Spanne *platz(size_t n)
+    {
+        if (anzahl + n > spannen.size())
+            spannen.resize(std::max(anzahl + n, 2 * spannen.size() + 64));
+        return spannen.data() + anzahl;
+    }
+    void zelleAbschliessen()
+    {
+        *platz(1) = {anfang, laenge};
+        ++anzahl;
+        anfang = laenge;
+    }
     // Keeps the first n cells.
     void kuerzen(qsizetype n)
     {
-        ende.resize(size_t(n));
-        laenge = ende.empty() ? 0 : ende.back();
+        anzahl = size_t(n);
+        laenge = anfang = anzahl == 0 ? 0 : spannen[anzahl - 1].bis;
     }
+    void leeren() { kuerzen(0); }
     QByteArrayView zelle(qsizetype i) const
     {
-        const qsizetype von = i == 0 ? 0 : ende[size_t(i - 1)];
-        return QByteArrayView(bytes.constData() + von, ende[size_t(i)] - von);
+        const Spanne &s = spannen[size_t(i)];
+        return QByteArrayView(bytes.constData() + s.von, s.bis - s.von);
     }
 };
 
+// The bytes equal to t among the 8 bytes of w: their top bits set, no others.
+inline quint64 gleicheBytes(quint64 w, quint64 t)
+{
+    constexpr quint64 sieben = 0x7F7F7F7F7F7F7F7FULL;
+    const quint64 x = w ^ (t * 0x0101010101010101ULL); // 0 where equal
+    return ~(((x & sieben) + sieben) | x | sieben);
+}
+
+inline quint64 achtBytes(const char *p)
+{
+    quint64 w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Eight bytes at a time where the bytes' order in a word is the order in memory.
+constexpr bool kWortweise = std::endian::native == std::endian::little;
+
+// How often t occurs in [p, e).
+qsizetype anzahlBytes(const char *p, const char *e, char t)
+{
+    qsizetype n = 0;
+    if constexpr (kWortweise)
+        for (; e - p >= 8; p += 8)
+            // One bit a byte moved to the bottom of its byte, the bytes summed in the top one.
+            n += qsizetype(((gleicheBytes(achtBytes(p), static_cast<unsigned char>(t)) >> 7) * 0x0101010101010101ULL) >> 56);
+    for (; p < e; ++p)
+        n += *p == t;
+    return n;
+}
+
 // Splits the bytes of a device (or of a buffer in memory) into rows of cells, one row at
-// a time. Runs of plain bytes are scanned and copied as a whole.
+// a time. A line without quotes is found and split as a whole; others byte by byte, runs
+// of plain bytes scanned and copied as a whole.
 class CsvLeser {
 public:
-    CsvLeser(QIODevice &datei, const GridCsvOptionen &o, Zellen &z) : m_datei(&datei), m_o(o), m_z(z)
+    CsvLeser(QIODevice &datei, const GridCsvOptionen &o, Zellen &z) : m_datei(&datei), m_o(o), m_z(&z)
     {
         m_trenner = static_cast<char>(CodePage::zeichenNachAnsi(o.trenner));
         if (!datei.isSequential()) {
             const qint64 rest = datei.size() - datei.pos();
             if (rest > 0 && rest <= 64LL * 1024 * 1024)
-                m_z.bytes.resize(rest);
+                m_z->bytes.resize(rest);
         }
     }
-    CsvLeser(const QByteArray &daten, const GridCsvOptionen &o, Zellen &z) : m_o(o), m_z(z)
+    CsvLeser(const QByteArray &daten, const GridCsvOptionen &o, Zellen &z) : m_o(o), m_z(&z)
     {
         m_trenner = static_cast<char>(CodePage::zeichenNachAnsi(o.trenner));
         m_puffer = daten;
         m_p = m_puffer.constData();
         m_e = m_p + m_puffer.size();
-        m_z.bytes.resize(daten.size());
-        // Every cell but a row's last ends in a delimiter.
-        m_z.ende.reserve(size_t(std::count(m_p, m_e, m_trenner) + std::count(m_p, m_e, '\n') + 1));
     }
 
     enum class Art { Zeile, ZuLang, OffenesAnfuehrungszeichen, Ende };
@@ -76,18 +125,27 @@ public:
         qint64 zeile = 0; // the line the row begins on (1 = first)
     };
 
+    // Where the next rows' cells go.
+    void ziel(Zellen &z) { m_z = &z; }
+    // On: rows without quotes only count their cells and keep none.
+    void nurZaehlen(bool an) { m_nurZaehlen = an; }
+
     // Drops the cells of the row past the first anzahl.
     void kuerzen(Satz &s, qsizetype anzahl)
     {
         s.zellen = anzahl;
-        m_z.kuerzen(s.ersteZelle + anzahl);
+        m_z->kuerzen(s.ersteZelle + anzahl);
     }
 
     Satz naechster()
     {
         Satz s;
         s.zeile = m_zeile + 1;
-        s.ersteZelle = qsizetype(m_z.ende.size());
+        s.ersteZelle = qsizetype(m_z->anzahl);
+        if (m_p == m_e && !mehr())
+            return s; // Art::Ende
+        if (ganzeZeile(s))
+            return s;
         bool inAnfuehrung = false;
         bool zelleBegonnen = false; // something of the cell was seen (a quote counts)
         bool zuLang = false;
@@ -99,7 +157,7 @@ public:
             laenge += n;
             if (laenge > m_o.zeilenlaenge && !zuLang) {
                 zuLang = true;
-                m_z.kuerzen(s.ersteZelle);
+                m_z->kuerzen(s.ersteZelle);
             }
         };
         while (m_p < m_e || mehr()) {
@@ -111,7 +169,7 @@ public:
                 m_zeile += std::count(m_p, q, '\n');
                 zaehlen(q - m_p);
                 if (!zuLang)
-                    m_z.anhaengen(m_p, q - m_p);
+                    m_z->anhaengen(m_p, q - m_p);
                 m_p = q;
                 if (m_p == m_e)
                     continue;
@@ -121,7 +179,7 @@ public:
                     ++m_p;
                     zaehlen(1);
                     if (!zuLang)
-                        m_z.anhaengen("\"", 1);
+                        m_z->anhaengen("\"", 1);
                 } else {
                     inAnfuehrung = false;
                 }
@@ -134,12 +192,12 @@ public:
                     ++m_p;
                 ++m_zeile;
                 if (!zuLang)
-                    m_z.zelleAbschliessen();
+                    m_z->zelleAbschliessen();
                 return fertig(s, zuLang ? Art::ZuLang : Art::Zeile);
             }
             if (c == m_trenner) {
                 if (!zuLang)
-                    m_z.zelleAbschliessen();
+                    m_z->zelleAbschliessen();
                 zelleBegonnen = false;
                 continue;
             }
@@ -151,7 +209,7 @@ public:
             zelleBegonnen = true;
             if (c == '\r') { // a CR alone is text; looking past it may have refilled the buffer
                 if (!zuLang)
-                    m_z.anhaengen(&c, 1);
+                    m_z->anhaengen(&c, 1);
                 continue;
             }
             // The plain bytes after it up to the next delimiter or line end.
@@ -160,7 +218,7 @@ public:
                 ++q;
             zaehlen(q - m_p);
             if (!zuLang)
-                m_z.anhaengen(m_p - 1, q - m_p + 1);
+                m_z->anhaengen(m_p - 1, q - m_p + 1);
             m_p = q;
         }
         if (!etwas)
@@ -172,15 +230,72 @@ public:
             return s;
         }
         if (!zuLang)
-            m_z.zelleAbschliessen();
+            m_z->zelleAbschliessen();
         return fertig(s, zuLang ? Art::ZuLang : Art::Zeile);
     }
 
 private:
+    // A whole line at m_p without a quote: its cells at once, the same cells and length the
+    // byte-by-byte reading gives. False when the line has a quote or may go on past the
+    // bytes at hand.
+    bool ganzeZeile(Satz &s)
+    {
+        const char *lf = static_cast<const char *>(std::memchr(m_p, '\n', size_t(m_e - m_p)));
+        if (!lf && m_datei)
+            return false;
+        const char *ende = lf ? lf : m_e;
+        if (std::memchr(m_p, '"', size_t(ende - m_p)))
+            return false;
+        const bool crlf = lf && ende > m_p && ende[-1] == '\r';
+        const char *p = m_p;
+        const char *inhaltEnde = crlf ? ende - 1 : ende;
+        // The CR of a CR LF or a LF alone counts as one byte.
+        const qint64 laenge = (inhaltEnde - p) + (lf ? 1 : 0);
+        m_p = lf ? lf + 1 : m_e;
+        ++m_zeile;
+        if (laenge > m_o.zeilenlaenge) {
+            s.art = Art::ZuLang;
+            return true;
+        }
+        s.art = Art::Zeile;
+        if (m_nurZaehlen) {
+            s.zellen = 1 + anzahlBytes(p, inhaltEnde, m_trenner);
+            return true;
+        }
+        Zellen &z = *m_z;
+        const qsizetype basis = z.laenge;
+        z.anhaengen(p, inhaltEnde - p);
+        // At most one cell a byte and one more: room for them first, then no check a cell.
+        Zellen::Spanne *const erste = z.platz(size_t(inhaltEnde - p) + 1);
+        Zellen::Spanne *ziel = erste;
+        qsizetype von = basis;
+        const char *q = p;
+        if constexpr (kWortweise) {
+            for (; inhaltEnde - q >= 8; q += 8) {
+                for (quint64 m = gleicheBytes(achtBytes(q), static_cast<unsigned char>(m_trenner)); m; m &= m - 1) {
+                    const qsizetype bis = basis + (q - p) + std::countr_zero(m) / 8;
+                    *ziel++ = {von, bis};
+                    von = bis + 1;
+                }
+            }
+        }
+        for (; q < inhaltEnde; ++q) {
+            if (*q == m_trenner) {
+                const qsizetype bis = basis + (q - p);
+                *ziel++ = {von, bis};
+                von = bis + 1;
+            }
+        }
+        *ziel++ = {von, z.laenge};
+        z.anzahl += size_t(ziel - erste);
+        z.anfang = z.laenge;
+        s.zellen = ziel - erste;
+        return true;
+    }
     Satz &fertig(Satz &s, Art art)
     {
         s.art = art;
-        s.zellen = qsizetype(m_z.ende.size()) - s.ersteZelle;
+        s.zellen = qsizetype(m_z->anzahl) - s.ersteZelle;
         return s;
     }
     bool mehr()
@@ -195,7 +310,8 @@ private:
 
     QIODevice *m_datei = nullptr;
     const GridCsvOptionen &m_o;
-    Zellen &m_z;
+    Zellen *m_z;
+    bool m_nurZaehlen = false;
     char m_trenner = ',';
     QByteArray m_puffer;
     const char *m_p = nullptr;
@@ -213,21 +329,35 @@ bool mussInAnfuehrung(const QByteArray &zelle, char trenner)
 
 bool gleich(QByteArrayView a, QByteArrayView b)
 {
-    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+    if (a.size() != b.size())
+        return false;
+    // Cells are mostly a few bytes: no call for them.
+    const char *p = a.data();
+    const char *q = b.data();
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (p[i] != q[i])
+            return false;
+    return true;
 }
 
-GridCsvErgebnis lesen(StringGrid &grid, CsvLeser &leser, Zellen &gelesen, const GridCsvOptionen &o)
+// The rows a file gives the grid, in the order read.
+struct Zeile {
+    qsizetype ersteZelle; // in Zellen, where the rows are kept
+    qsizetype zellen;
+    qint64 nummer;
+};
+
+// Reads the rows up to the end of the bytes or a bound, with a message for each row skipped
+// or shortened. behalten: the rows' cells stay in gelesen (else each row's are dropped).
+std::vector<Zeile> zeilenLesen(CsvLeser &leser, Zellen &gelesen, const GridCsvOptionen &o, bool behalten,
+                               GridCsvErgebnis &e, qsizetype &breiteste)
 {
-    GridCsvErgebnis e;
-    struct Zeile {
-        qsizetype ersteZelle;
-        qsizetype zellen;
-        qint64 nummer;
-    };
     std::vector<Zeile> zeilen;
-    qsizetype breiteste = 0;
     bool zuVieleZellen = false;
+    breiteste = 0;
     for (;;) {
+        if (!behalten)
+            gelesen.leeren();
         CsvLeser::Satz s = leser.naechster();
         if (s.art == CsvLeser::Art::Ende)
             break;
@@ -252,14 +382,24 @@ GridCsvErgebnis lesen(StringGrid &grid, CsvLeser &leser, Zellen &gelesen, const 
                 e.meldungen << wo() + QStringLiteral("mehr als %1 Zellen, weitere übergangen").arg(o.spalten);
             zuVieleZellen = true;
             e.gekuerzt = true;
-            if (o.spalten >= 0)
-                leser.kuerzen(s, o.spalten);
+            if (o.spalten >= 0) {
+                if (behalten)
+                    leser.kuerzen(s, o.spalten);
+                else
+                    s.zellen = o.spalten;
+            }
         }
         breiteste = std::max(breiteste, s.zellen);
         zeilen.push_back({s.ersteZelle, s.zellen, s.zeile});
     }
+    return zeilen;
+}
+
+// Gives the grid the size of the rows read.
+void groesseSetzen(StringGrid &grid, qsizetype anzahlZeilen, qsizetype breiteste, const GridCsvOptionen &o)
+{
     // Widening a grid moves every cell it holds: widen while it has the fewer rows.
-    const int neueZeilen = o.ersteZeile + static_cast<int>(zeilen.size());
+    const int neueZeilen = o.ersteZeile + static_cast<int>(anzahlZeilen);
     const bool zeilenZuerst = o.zeilenAnpassen && neueZeilen < grid.rowCount();
     if (zeilenZuerst)
         grid.setRowCount(neueZeilen);
@@ -267,43 +407,114 @@ GridCsvErgebnis lesen(StringGrid &grid, CsvLeser &leser, Zellen &gelesen, const 
         grid.setColCount(o.ersteSpalte + static_cast<int>(breiteste));
     if (o.zeilenAnpassen && !zeilenZuerst)
         grid.setRowCount(neueZeilen);
-    // The texts of one row, handed to the grid at once. A cell with the bytes of the cell
-    // above keeps that cell's text (shared, not converted again): lists repeat names,
-    // dates and empty columns row after row. Cells past a short row are emptied.
-    const int spalten = std::max(grid.colCount() - o.ersteSpalte, 0);
-    std::vector<QString> reihe(static_cast<size_t>(spalten));
-    std::vector<QByteArrayView> reiheBytes(static_cast<size_t>(spalten));
-    std::vector<char> gelesenOben(static_cast<size_t>(spalten), 0); // reihe[i] is a read cell
-    bool abgeschnitten = false;
-    for (size_t r = 0; r < zeilen.size(); ++r) {
-        const int zeile = o.ersteZeile + static_cast<int>(r);
-        if (zeile >= grid.rowCount())
+}
+
+// Hands the rows to the grid once it has its size, one row at a time. A cell with the bytes
+// of the cell above keeps that cell's text (shared, not converted again): lists repeat names,
+// dates and empty columns row after row. Cells past a short row are emptied.
+class ZeilenUebergabe {
+public:
+    ZeilenUebergabe(StringGrid &grid, const GridCsvOptionen &o, GridCsvErgebnis &e)
+        : m_grid(grid), m_o(o), m_e(e), m_spalten(std::max(grid.colCount() - o.ersteSpalte, 0)),
+          m_reihe(size_t(m_spalten)), m_oben(size_t(m_spalten))
+    {
+    }
+
+    // Row r of the rows read, its cells in gelesen (which keeps the cells of the row before
+    // it too). False once the grid has no room for it.
+    bool uebergeben(size_t r, const Zellen &gelesen, const Zeile &z)
+    {
+        const int zeile = m_o.ersteZeile + static_cast<int>(r);
+        if (zeile >= m_grid.rowCount())
+            return false;
+        if (m_o.ersteSpalte + z.zellen > m_grid.colCount() && !m_abgeschnitten) {
+            m_abgeschnitten = true;
+            m_e.gekuerzt = true;
+            m_e.meldungen << QStringLiteral("Zeile %1: mehr als %2 Zellen, weitere übergangen")
+                                 .arg(z.nummer)
+                                 .arg(m_grid.colCount() - m_o.ersteSpalte);
+        }
+        const size_t n = size_t(std::min<qsizetype>(z.zellen, m_spalten));
+        const char *basis = gelesen.bytes.constData();
+        const Zellen::Spanne *spannen = gelesen.spannen.data() + z.ersteZelle;
+        Oben *oben = m_oben.data();
+        for (size_t i = 0; i < n; ++i) {
+            const char *p = basis + spannen[i].von;
+            const qsizetype laenge = spannen[i].bis - spannen[i].von;
+            if (!oben[i].p || !gleich(QByteArrayView(p, laenge), QByteArrayView(oben[i].p, oben[i].laenge)))
+                m_reihe[i] = CodePage::vonAnsi(QByteArrayView(p, laenge));
+            oben[i] = {p, laenge}; // the bytes of the row before are the ones kept
+        }
+        for (size_t i = n; i < size_t(m_spalten); ++i) {
+            if (oben[i].p) {
+                m_reihe[i] = QString();
+                oben[i] = {};
+            }
+        }
+        m_grid.setRowCells(zeile, m_o.ersteSpalte, m_reihe.data(), m_spalten);
+        ++m_e.zeilen;
+        return true;
+    }
+
+private:
+    StringGrid &m_grid;
+    const GridCsvOptionen &m_o;
+    GridCsvErgebnis &m_e;
+    const int m_spalten;
+    // The bytes of the cell above that m_reihe holds the text of; none when that cell was
+    // not read (past a short row, or no row yet).
+    struct Oben {
+        const char *p = nullptr;
+        qsizetype laenge = 0;
+    };
+    std::vector<QString> m_reihe;
+    std::vector<Oben> m_oben;
+    bool m_abgeschnitten = false;
+};
+
+// From a device: every row is kept until the grid has its size.
+GridCsvErgebnis lesen(StringGrid &grid, CsvLeser &leser, Zellen &gelesen, const GridCsvOptionen &o)
+{
+    GridCsvErgebnis e;
+    qsizetype breiteste = 0;
+    const std::vector<Zeile> zeilen = zeilenLesen(leser, gelesen, o, true, e, breiteste);
+    groesseSetzen(grid, qsizetype(zeilen.size()), breiteste, o);
+    ZeilenUebergabe uebergabe(grid, o, e);
+    for (size_t r = 0; r < zeilen.size(); ++r)
+        if (!uebergabe.uebergeben(r, gelesen, zeilen[r]))
             break;
-        const Zeile &z = zeilen[r];
-        if (o.ersteSpalte + z.zellen > grid.colCount() && !abgeschnitten) {
-            abgeschnitten = true;
-            e.gekuerzt = true;
-            e.meldungen << QStringLiteral("Zeile %1: mehr als %2 Zellen, weitere übergangen")
-                               .arg(z.nummer)
-                               .arg(grid.colCount() - o.ersteSpalte);
-        }
-        const int n = static_cast<int>(std::min<qsizetype>(z.zellen, spalten));
-        for (int i = 0; i < n; ++i) {
-            const QByteArrayView bytes = gelesen.zelle(z.ersteZelle + i);
-            if (!gelesenOben[size_t(i)] || !gleich(bytes, reiheBytes[size_t(i)])) {
-                reihe[size_t(i)] = CodePage::vonAnsi(bytes);
-                reiheBytes[size_t(i)] = bytes;
-                gelesenOben[size_t(i)] = 1;
-            }
-        }
-        for (int i = n; i < spalten; ++i) {
-            if (gelesenOben[size_t(i)]) {
-                reihe[size_t(i)] = QString();
-                gelesenOben[size_t(i)] = 0;
-            }
-        }
-        grid.setRowCells(zeile, o.ersteSpalte, reihe.data(), spalten);
-        ++e.zeilen;
+    return e;
+}
+
+// From bytes in memory: the rows are counted first and read again once the grid has its
+// size, so no more than two rows' cells are held at a time.
+GridCsvErgebnis lesen(StringGrid &grid, const QByteArray &daten, const GridCsvOptionen &o)
+{
+    GridCsvErgebnis e;
+    qsizetype breiteste = 0;
+    Zellen zaehlen;
+    CsvLeser zaehler(daten, o, zaehlen);
+    zaehler.nurZaehlen(true);
+    const std::vector<Zeile> zeilen = zeilenLesen(zaehler, zaehlen, o, false, e, breiteste);
+    groesseSetzen(grid, qsizetype(zeilen.size()), breiteste, o);
+    // The same rows again, each into the other of two cell lists, the row above still at
+    // hand for the comparison.
+    ZeilenUebergabe uebergabe(grid, o, e);
+    Zellen zellen[2];
+    CsvLeser leser(daten, o, zellen[0]);
+    for (size_t r = 0; r < zeilen.size();) {
+        Zellen &z = zellen[r % 2];
+        z.leeren();
+        leser.ziel(z);
+        CsvLeser::Satz s = leser.naechster();
+        if (s.art == CsvLeser::Art::Ende)
+            break;
+        if (s.art != CsvLeser::Art::Zeile)
+            continue; // skipped with its message already
+        leser.kuerzen(s, zeilen[r].zellen);
+        if (!uebergabe.uebergeben(r, z, {s.ersteZelle, s.zellen, zeilen[r].nummer}))
+            break;
+        ++r;
     }
     return e;
 }
@@ -396,10 +607,7 @@ QChar trennerErkennen(const QByteArray &daten)
 
 void fuellen(const QByteArray &daten, StringGrid &grid)
 {
-    const GridCsvOptionen o = ganzeTabelle(trennerErkennen(daten));
-    Zellen gelesen;
-    CsvLeser leser(daten, o, gelesen);
-    lesen(grid, leser, gelesen, o);
+    lesen(grid, daten, ganzeTabelle(trennerErkennen(daten)));
     grid.setColCount(std::max(grid.colCount(), 1));
     if (grid.rowCount() < grid.fixedRows() + 1)
         grid.setRowCount(grid.fixedRows() + 1);

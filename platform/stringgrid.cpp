@@ -5,10 +5,73 @@
 #include <algorithm>
 
 MemoryGrid::MemoryGrid(int cols, int rows, int fixedCols, int fixedRows)
-    : m_cols(0), m_rows(0), m_fixedCols(fixedCols), m_fixedRows(fixedRows)
+    : m_cols(0), m_rows(0), m_fixedCols(fixedCols), m_fixedRows(fixedRows), m_texte(1)
 {
     setColCount(cols);
     setRowCount(rows);
+}
+
+namespace {
+
+// The same text without comparing characters: the same characters of the same length, both
+// null or neither.
+inline bool geteilt(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && a.constData() == b.constData() && a.isNull() == b.isNull();
+}
+
+} // namespace
+
+quint32 MemoryGrid::neuerText(const QString &text)
+{
+    if (text.isNull())
+        return 0;
+    quint32 nummer;
+    if (!m_frei.empty()) {
+        nummer = m_frei.back();
+        m_frei.pop_back();
+        m_texte[nummer].text = text;
+    } else {
+        nummer = static_cast<quint32>(m_texte.size());
+        m_texte.push_back({text, 0});
+    }
+    m_texte[nummer].zellen = 1;
+    return nummer;
+}
+
+inline void MemoryGrid::freigeben(quint32 nummer)
+{
+    if (nummer != 0 && --m_texte[nummer].zellen == 0) {
+        m_texte[nummer].text = QString();
+        m_frei.push_back(nummer);
+    }
+}
+
+void MemoryGrid::aufraeumen()
+{
+    if (m_frei.size() + 1 < m_texte.size())
+        return;
+    m_texte.resize(1);
+    m_texte.shrink_to_fit();
+    m_frei.clear();
+    m_frei.shrink_to_fit();
+}
+
+Q_ALWAYS_INLINE void MemoryGrid::setzen(quint32 &nummer, const QString &text, quint32 oben)
+{
+    const quint32 alt = nummer;
+    if (oben != 0 && geteilt(m_texte[oben].text, text)) {
+        if (alt != oben) {
+            ++m_texte[oben].zellen;
+            nummer = oben;
+            freigeben(alt);
+        }
+        return;
+    }
+    if (geteilt(m_texte[alt].text, text))
+        return;
+    nummer = neuerText(text);
+    freigeben(alt);
 }
 
 void MemoryGrid::setColCount(int n)
@@ -16,33 +79,42 @@ void MemoryGrid::setColCount(int n)
     n = std::max(0, n);
     if (n == m_cols)
         return;
-    QVector<QString> neu(qsizetype(n) * m_rows);
+    std::vector<quint32> neu(size_t(n) * size_t(m_rows), 0);
     const int bleiben = std::min(n, m_cols);
-    for (qsizetype r = 0; r < m_rows; ++r)
-        for (int c = 0; c < bleiben; ++c)
-            neu[r * n + c] = std::move(m_cells[r * m_cols + c]);
+    for (size_t r = 0; r < size_t(m_rows); ++r) {
+        const quint32 *zeile = m_cells.data() + r * size_t(m_cols);
+        std::copy(zeile, zeile + bleiben, neu.data() + r * size_t(n));
+        for (int c = bleiben; c < m_cols; ++c)
+            freigeben(zeile[c]);
+    }
     m_cells = std::move(neu);
     m_cols = n;
+    aufraeumen();
 }
 
 void MemoryGrid::setRowCount(int n)
 {
-    m_rows = std::max(0, n);
-    m_cells.resize(qsizetype(m_cols) * m_rows);
+    n = std::max(0, n);
+    const size_t zellen = size_t(m_cols) * size_t(n);
+    for (size_t i = zellen; i < m_cells.size(); ++i)
+        freigeben(m_cells[i]);
+    m_cells.resize(zellen, 0);
+    m_rows = n;
+    aufraeumen();
 }
 
 QString MemoryGrid::cell(int col, int row) const
 {
     if (col < 0 || row < 0 || col >= m_cols || row >= m_rows)
         return {};
-    return m_cells[qsizetype(row) * m_cols + col];
+    return m_texte[m_cells[size_t(row) * size_t(m_cols) + size_t(col)]].text;
 }
 
 void MemoryGrid::setCell(int col, int row, const QString &text)
 {
     if (col < 0 || row < 0 || col >= m_cols || row >= m_rows)
         return;
-    m_cells[qsizetype(row) * m_cols + col] = text;
+    setzen(m_cells[size_t(row) * size_t(m_cols) + size_t(col)], text, 0);
 }
 
 void MemoryGrid::setRowCells(int row, int col, const QString *texte, int n)
@@ -51,9 +123,15 @@ void MemoryGrid::setRowCells(int row, int col, const QString *texte, int n)
         return;
     const qint64 von = std::max<qint64>(col, 0);
     const qint64 bis = std::min<qint64>(qint64(col) + n, m_cols);
-    QString *zeile = m_cells.data() + qsizetype(row) * m_cols;
+    quint32 *zeile = m_cells.data() + size_t(row) * size_t(m_cols);
+    if (row == 0) {
+        for (qint64 c = von; c < bis; ++c)
+            setzen(zeile[c], texte[c - col], 0);
+        return;
+    }
+    const quint32 *oben = zeile - m_cols;
     for (qint64 c = von; c < bis; ++c)
-        zeile[c] = texte[c - col];
+        setzen(zeile[c], texte[c - col], oben[c]);
 }
 
 #include <QRegularExpression>

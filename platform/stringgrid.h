@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 class StringGrid {
 public:
     virtual ~StringGrid() = default;
@@ -58,11 +60,29 @@ public:
     void setRowCells(int row, int col, const QString *texte, int n) override;
 
 private:
+    // A cell holds the number of its text. Lists loaded from files repeat most of their
+    // texts (names, values, dates, empty columns) row after row: a cell given the very text
+    // of the cell above (shared, not only equal) takes that cell's number, so such a grid
+    // holds four bytes a cell and each text once, and a load, a copy or the end of a grid
+    // does not touch a reference count per cell.
+    struct Text {
+        QString text;
+        qsizetype zellen = 0; // cells that hold it; 0: free for the next new text
+    };
+    quint32 neuerText(const QString &text);
+    void freigeben(quint32 nummer);
+    // Sets the cell holding nummer to text; oben is the number of the cell above or 0.
+    void setzen(quint32 &nummer, const QString &text, quint32 oben);
+    // After cells were dropped: a grid whose texts are all free starts its list anew.
+    void aufraeumen();
+
     int m_cols;
     int m_rows;
     int m_fixedCols;
     int m_fixedRows;
-    QVector<QString> m_cells; // row by row: [row * m_cols + col]
+    std::vector<quint32> m_cells; // row by row: [row * m_cols + col], a number into m_texte
+    std::vector<Text> m_texte;    // [0] is the null text every empty cell holds, never freed
+    std::vector<quint32> m_frei;  // numbers of free texts
 };
 
 #include <functional>

@@ -49,6 +49,53 @@ TEST(StringGrid, ZellenAusserhalbSindLeer)
     EXPECT_EQ(g.cell(1, 2), QString());
 }
 
+TEST(StringGrid, ZeilenTeilenTexteUndBleibenZellenweiseAenderbar)
+{
+    // Rows handed over with the very texts of the row above share them inside the grid;
+    // every later change still touches one cell only.
+    MemoryGrid g(3, 4, 0, 1);
+    const QString name = QStringLiteral("EF80");
+    const QString leer = QStringLiteral("x").left(0); // empty, not null
+    const QString reihe[] = {name, leer, QString()};
+    for (int r = 1; r < 4; ++r)
+        g.setRowCells(r, 0, reihe, 3);
+    for (int r = 1; r < 4; ++r) {
+        EXPECT_EQ(g.cell(0, r), name);
+        EXPECT_TRUE(g.cell(1, r).isEmpty() && !g.cell(1, r).isNull()) << r;
+        EXPECT_TRUE(g.cell(2, r).isNull()) << r;
+    }
+    g.setCell(0, 2, QStringLiteral("EL84"));
+    EXPECT_EQ(g.cell(0, 1), name);
+    EXPECT_EQ(g.cell(0, 2), QStringLiteral("EL84"));
+    EXPECT_EQ(g.cell(0, 3), name);
+
+    // A copy keeps its cells when the original changes, and the other way round.
+    MemoryGrid kopie = g;
+    g.setCell(0, 1, QString());
+    kopie.setCell(0, 3, QStringLiteral("6L6"));
+    EXPECT_EQ(kopie.cell(0, 1), name);
+    EXPECT_TRUE(g.cell(0, 1).isNull());
+    EXPECT_EQ(g.cell(0, 3), name);
+
+    // Cells dropped by shrinking come back empty; the others keep their texts.
+    g.setColCount(1);
+    g.setColCount(3);
+    EXPECT_TRUE(g.cell(1, 3).isNull());
+    EXPECT_EQ(g.cell(0, 3), name);
+    g.setRowCount(3);
+    g.setRowCount(4);
+    EXPECT_TRUE(g.cell(0, 3).isNull());
+    EXPECT_EQ(g.cell(0, 2), QStringLiteral("EL84"));
+    // Every text given up: the grid takes new ones as a fresh grid would.
+    g.setRowCount(0);
+    g.setRowCount(2);
+    g.setRowCells(1, 0, reihe, 3);
+    g.setRowCells(0, 1, reihe, 3); // past the last column: left out
+    EXPECT_EQ(g.cell(0, 1), name);
+    EXPECT_EQ(g.cell(1, 0), name);
+    EXPECT_TRUE(g.cell(2, 0).isEmpty() && !g.cell(2, 0).isNull());
+}
+
 #include "common/tagdatei.h"
 #include "platform/gridwidget.h"
 

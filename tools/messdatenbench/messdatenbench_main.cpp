@@ -6,6 +6,7 @@
 #include "tester/tests/gemesseneroehren.h"
 #include "tester/tests/messdatendatei.h"
 #include "tester/tests/pruefzustand.h"
+#include "tools/startbench/programmlauf.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -89,6 +90,6 @@ int main(int argc, char **argv)
                 static_cast<long long>(rmd.size()), parser / runden, roh / runden, parser / roh);
     std::printf("list (10000 rows, %lld bytes): load %.2f ms, QTextStream lines %.2f ms, ratio %.2f (goal <= 3)\n",
                 static_cast<long long>(csv.size()), laden / listenRunden, zeilen / listenRunden, laden / zeilen);
-    std::printf("(checksum %g)\n", summe);
+    std::printf("(checksum %g, load average %.1f)\n", summe, Programmlauf::last());
     return parser <= 2.0 * roh && laden <= 3.0 * zeilen ? 0 : 1;
 }
