@@ -14,6 +14,7 @@
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/anbindung.h"
+#include "tester/printing/TfrmValdrix_Drucken.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/roehrendaten.h"
 #include "tester/tests/pruefzustand.h"
@@ -628,7 +629,7 @@ void TfrmValdrix_AlleTest::feldDoppelklick(QLineEdit *f)
     if (!pfad.isEmpty()) {
         ziel->setText(pfad);
         if (name == QLatin1String("edtStapel_LadeDruckjob"))
-            Anbindung::druckjobAnzeigen(QFileInfo(pfad).fileName());
+            DruckdialogJobAnzeigen(QFileInfo(pfad).fileName());
     }
     programmordnerWieder();
 }
