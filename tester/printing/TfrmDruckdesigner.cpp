@@ -88,7 +88,13 @@ public:
         if (auto *cb = qobject_cast<QComboBox *>(editor)) {
             cb->setCurrentIndex(std::max(0, cb->findText(index.data().toString())));
             // The list drops down at the first click.
-            QMetaObject::invokeMethod(cb, &QComboBox::showPopup, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                cb,
+                [cb] {
+                    if (cb->isVisible())
+                        cb->showPopup();
+                },
+                Qt::QueuedConnection);
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);
@@ -97,7 +103,14 @@ public:
     {
         if (auto *cb = qobject_cast<QComboBox *>(editor)) {
             model->setData(index, cb->currentText());
-            m_gewaehlt(index.row(), cb->currentText());
+            // Once per editor, after it closed: moving to X must not commit it again.
+            if (!cb->property("gemeldet").toBool()) {
+                cb->setProperty("gemeldet", true);
+                QMetaObject::invokeMethod(
+                    const_cast<ZeichnenEditoren *>(this),
+                    [this, zeile = index.row(), art = cb->currentText()] { m_gewaehlt(zeile, art); },
+                    Qt::QueuedConnection);
+            }
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);

@@ -59,6 +59,8 @@ public:
     // Called before each form of a print job is printed (with its row); tests raise an
     // error here.
     static void setzeFormularHaken(std::function<void(int)> haken);
+    // The activation of this opening has run.
+    bool istAktiviert() const { return m_aktiv; }
 
     QLabel *labBarcodeDrucker;
     QPushButton *btnDruckerauswahl;

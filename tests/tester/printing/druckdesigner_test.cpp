@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         ProgrammMitRoehre::SetUp();
+        uhr = std::make_unique<TestHilfen::SchnelleUhr>(1000.0);
         druckenZuruecksetzen();
         druckerauswahlZuruecksetzen();
         // The placeholder pictures below "pictures" in the program folder.
@@ -82,6 +83,7 @@ protected:
     }
     void zelleKlicken(int r, int c)
     {
+        grd()->scrollTo(grd()->model()->index(r, c));
         QTest::mouseClick(grd()->viewport(), Qt::LeftButton, {}, grd()->visualRect(grd()->model()->index(r, c)).center());
     }
     // A point of the preview in mm at the current scale.
@@ -178,6 +180,7 @@ TEST_F(Druckdesigner_, RaenderBegrenzt)
 TEST_F(Druckdesigner_, LadenLoeschenUndMassstab)
 {
     zeile(1, {"text", "20", "20", "Bleibt", "9", "0", "16777215", "ARIAL"});
+    zeile(10, {"line", "5", "5", "100", "5", "0", "1"});
     g->labDruckformular->setText("alt.pfo");
     for (QSize s : {QSize(649, 891), QSize(757, 1039), QSize(541, 742), QSize(649, 891)}) {
         QTest::mouseClick(g->btnMaximize, Qt::LeftButton);
@@ -185,6 +188,7 @@ TEST_F(Druckdesigner_, LadenLoeschenUndMassstab)
     }
     QTest::mouseClick(g->btnDruckformularLaden, Qt::LeftButton);
     EXPECT_EQ(grd()->cell(kBreite, 1), "Bleibt");
+    EXPECT_EQ(grd()->cell(kArt, 10), "line");
     EXPECT_EQ(drucken().formular.zelle(kBreite, 1), "Bleibt");
     EXPECT_EQ(g->labDruckformular->text(), "alt.pfo");
     EXPECT_EQ(g->pntOutput->size(), QSize(541, 742));
@@ -198,7 +202,8 @@ TEST_F(Druckdesigner_, LadenLoeschenUndMassstab)
     prompter.texte = {daten + "Kurzprotokoll_halbA4.pfo"};
     QTest::mouseClick(g->btnDruckformularLaden, Qt::LeftButton);
     EXPECT_EQ(grd()->cell(kBreite, 1), "Kurzprotokoll");
-    EXPECT_EQ(grd()->cell(kArt, 7), "");
+    EXPECT_EQ(grd()->cell(kArt, 10), "");
+    EXPECT_EQ(drucken().formular.zelle(kArt, 10), "");
     EXPECT_EQ(g->labDruckformular->text(), "Kurzprotokoll_halbA4.pfo");
     EXPECT_EQ(g->edtRandOben->text(), "5");
     EXPECT_EQ(drucken().druckformularPfad, daten + "Kurzprotokoll_halbA4.pfo");
@@ -247,7 +252,7 @@ TEST_F(Druckdesigner_, BildOhneGroesse)
 {
     drucken().formular.vorschauBild1 = QImage();
     zeile(1, {"picture_1", "20", "20", "50", "0", "", "", "fehlt.bmp", "0", ""});
-    zeile(2, {"results", "20", "100", "60", "0"});
+    zeile(2, {"results", "20", "100", "60", "8", "p", "", "x"});
     const QImage bild = g->pntOutput->grab().toImage();
     EXPECT_FALSE(bild.isNull());
     QTest::mousePress(g->pntOutput, Qt::LeftButton, {}, mm(70, 20));
@@ -255,7 +260,7 @@ TEST_F(Druckdesigner_, BildOhneGroesse)
     QTest::mouseRelease(g->pntOutput, Qt::LeftButton, {}, mm(90, 30));
     EXPECT_EQ(zellen(1, 1, 4), QStringList({"20", "20", "50", "0"}));
     // The table kind's columns 4 to 7 are rewritten by the repaint.
-    EXPECT_EQ(grd()->cell(kHoehe, 2), "0");
+    EXPECT_EQ(zellen(2, 4, 7), QStringList({"0", "", "", ""}));
 }
 
 // The test print: no usable printer gives message 309 and no status label; otherwise one

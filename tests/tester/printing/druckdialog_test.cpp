@@ -82,7 +82,18 @@ protected:
     // The main window's print button with aktion run in the open dialog.
     void imDialog(const std::function<void()> &aktion)
     {
-        imModalenDialog<TfrmValdrix_Drucken>([aktion](TfrmValdrix_Drucken *) { aktion(); });
+        // Run once the dialog is shown and its activation has run.
+        auto *t = new QTimer(h);
+        t->setInterval(1);
+        QObject::connect(t, &QTimer::timeout, h, [t, aktion] {
+            auto *dialog = qobject_cast<TfrmValdrix_Drucken *>(QApplication::activeModalWidget());
+            if (dialog && dialog->istAktiviert()) {
+                t->stop();
+                t->deleteLater();
+                aktion();
+            }
+        });
+        t->start();
         auto *knopf = h->findChild<QPushButton *>(QStringLiteral("btnDrucken"));
         ASSERT_NE(knopf, nullptr);
         knopf->click();
