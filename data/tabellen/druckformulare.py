@@ -66,6 +66,15 @@ if __name__ == "__main__":
                 f.write(daten)
 
 
+def bmp_schreiben(pfad, breite, hoehe, zeilen):
+    """A 24-bit BMP of the pixel rows (bottom-up, 3 bytes a pixel), each padded to 4 bytes."""
+    bild = b"".join(z + b"\0" * ((4 - len(z) % 4) % 4) for z in zeilen)
+    kopf = b"BM" + struct.pack("<IHHI", 54 + len(bild), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, breite, hoehe, 1, 24, 0, len(bild), 2835, 2835, 0, 0)
+    with open(pfad, "wb") as f:
+        f.write(kopf + info + bild)
+
+
 def logo(pfad, breite=240, hoehe=120):
     """The page header's logo "logo.bmp": a dark blue tube outline on white, 24-bit BMP."""
     zeilen = []
@@ -76,13 +85,8 @@ def logo(pfad, breite=240, hoehe=120):
             rand = abs(dx * dx + dy * dy - 1.0) < 0.12 or (y > hoehe * 0.78 and abs(x - breite / 2) < breite * 0.2)
             pin = y > hoehe * 0.86 and int(x - breite * 0.3) % int(breite * 0.1) < 3 and breite * 0.3 <= x <= breite * 0.7
             zeile += bytes((120, 40, 20)) if (rand or pin) else bytes((255, 255, 255))
-        zeile += b"\0" * ((4 - len(zeile) % 4) % 4)
         zeilen.append(bytes(zeile))
-    bild = b"".join(zeilen)
-    kopf = b"BM" + struct.pack("<IHHI", 54 + len(bild), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, breite, hoehe, 1, 24, 0, len(bild), 2835, 2835, 0, 0)
-    with open(pfad, "wb") as f:
-        f.write(kopf + info + bild)
+    bmp_schreiben(pfad, breite, hoehe, zeilen)
 
 
 if __name__ == "__main__":
@@ -117,13 +121,8 @@ def platzhalter(pfad, breite, hoehe, art):
                 zeile += bytes((160, 80, 20))
             else:
                 zeile += bytes((255, 255, 255))
-        zeile += b"\0" * ((4 - len(zeile) % 4) % 4)
         zeilen.append(bytes(zeile))
-    bild = b"".join(zeilen)
-    kopf = b"BM" + struct.pack("<IHHI", 54 + len(bild), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, breite, hoehe, 1, 24, 0, len(bild), 2835, 2835, 0, 0)
-    with open(pfad, "wb") as f:
-        f.write(kopf + info + bild)
+    bmp_schreiben(pfad, breite, hoehe, zeilen)
 
 
 # Placeholder sizes in pixels (their proportions give the preview heights).
