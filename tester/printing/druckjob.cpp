@@ -4,25 +4,41 @@
 #include "common/zustand.h"
 
 #include <QIODevice>
+#include <QtEndian>
 
 namespace {
+
+// The record at the current position is whole and of the kind: an empty text reads like
+// a missing one through the read status, so the header is looked at first.
+bool satzDa(QIODevice &d, bool text)
+{
+    const QByteArray kopf = d.peek(5);
+    if (kopf.size() < 5)
+        return false;
+    const qint32 laenge = qFromLittleEndian<qint32>(kopf.constData() + 1);
+    if (text) {
+        if (kopf.at(0) != 'S' || laenge < 0 || laenge > kTextLaengeGrenze)
+            return false;
+    } else if ((kopf.at(0) != 'i' && kopf.at(0) != 'c') || laenge < 1 || laenge > 4) {
+        return false;
+    }
+    return d.bytesAvailable() >= 5 + static_cast<qint64>(laenge);
+}
 
 // Reads one text into ziel; false (ziel unchanged) when the record cannot be read.
 bool text(QIODevice &d, QString &ziel)
 {
-    const QString t = TextLaden(d);
-    if (Lesestatus() == -1)
+    if (!satzDa(d, true))
         return false;
-    ziel = t;
+    ziel = TextLaden(d);
     return true;
 }
 
 bool ganzzahl(QIODevice &d, bool &ziel)
 {
-    const qint32 w = IntLaden(d);
-    if (Lesestatus() == -1)
+    if (!satzDa(d, false))
         return false;
-    ziel = w != 0;
+    ziel = IntLaden(d) != 0;
     return true;
 }
 
