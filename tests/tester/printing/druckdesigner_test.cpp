@@ -61,7 +61,7 @@ protected:
     {
         grd()->setCurrentCell(zeile, kArt);
         grd()->edit(grd()->model()->index(zeile, kArt));
-        auto *cb = grd()->findChild<QComboBox *>("cboObjekt");
+        auto *cb = qobject_cast<QComboBox *>(grd()->indexWidget(grd()->model()->index(zeile, kArt)));
         ASSERT_NE(cb, nullptr);
         const int i = cb->findText(art);
         ASSERT_GE(i, 0) << art.toStdString();
