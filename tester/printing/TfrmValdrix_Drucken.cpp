@@ -561,6 +561,8 @@ void TfrmValdrix_Drucken::btnPrintLabelClick()
     const int n = edtEttikettenanzahl->text().toInt(&zahl);
     a.anzahl = zahl ? n : 1;
     a.stabi = TesterRoehreIstStabi();
+    if (formularHaken())
+        formularHaken()(0);
     // The printer, orientation and margins come back afterwards (the label print's guard).
     DruckdialogEtikettenDrucken(a);
     btnPrintLabel->setEnabled(true);

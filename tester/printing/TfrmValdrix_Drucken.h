@@ -56,8 +56,8 @@ public:
     QList<QPushButton *> druckKnoepfe() const;
     QList<QPushButton *> etikettKnoepfe() const;
 
-    // Called before each form of a print job is printed (with its row); tests raise an
-    // error here.
+    // Called before each form of a print job is printed (with its row) and before the label
+    // print reads its label file (with 0); tests raise an error here.
     static void setzeFormularHaken(std::function<void(int)> haken);
     // The activation of this opening has run.
     bool istAktiviert() const { return m_aktiv; }

@@ -353,3 +353,23 @@ TEST_F(Druckdialog_, EtikettendruckerLaesstProtokolldruckerStehen)
     EXPECT_EQ(x.orientation, Drucker::Ausrichtung::Hochformat);
     EXPECT_TRUE(d->btnPrintLabel->isEnabled());
 }
+
+// An error while the label print reads its label file: the button is free again and the
+// error is logged; the dialog stays open for another try.
+TEST_F(Druckdialog_, FehlerBeimEtikettGibtKnopfFrei)
+{
+    TfrmValdrix_Drucken::setzeFormularHaken([](int zeile) {
+        if (zeile == 0)
+            throw std::runtime_error("Etikettfehler");
+    });
+    bool frei = false, offen = false;
+    imDialog([&] {
+        QTest::mouseClick(d->btnPrintLabel, Qt::LeftButton);
+        frei = d->btnPrintLabel->isEnabled();
+        offen = d->isVisible();
+        d->reject();
+    });
+    EXPECT_TRUE(frei);
+    EXPECT_TRUE(offen);
+    EXPECT_TRUE(log().contains(Meldungstext(1007))) << log().toStdString();
+}
