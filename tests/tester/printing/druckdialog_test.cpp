@@ -207,9 +207,11 @@ TEST_F(Druckdialog_, FehlerBeimDruckenGibtAllesFrei)
         statusSichtbar = d->labStatusBar->isVisible();
         druckt = XPrint1().printing();
         art = h->grdRoehrenDaten->cell(1, 1);
-        // The next print of the same opening succeeds.
+        // The next print of the same opening succeeds (locked buttons: the dialog is closed).
         TfrmValdrix_Drucken::setzeFormularHaken({});
         QTest::mouseClick(d->btnDrucken, Qt::LeftButton);
+        if (d->isVisible())
+            d->reject();
     });
     EXPECT_TRUE(freiNachFehler);
     EXPECT_FALSE(statusSichtbar);
