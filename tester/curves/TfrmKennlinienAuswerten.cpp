@@ -12,6 +12,7 @@
 #include "platform/prompt.h"
 #include "tester/curves/TfrmKennlinienCsvZurueckladen.h"
 #include "tester/curves/auswertechartview.h"
+#include "tester/curves/fensterbau.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvencsv.h"
@@ -75,17 +76,8 @@ bool KennlinienlaufSperrt(const QString &aktion)
 
 namespace {
 
-template <typename T>
-T *benannt(T *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton *knopf(QWidget *eltern, const char *name, const QString &text)
-{
-    return benannt(new QPushButton(text, eltern), name);
-}
+using Fensterbau::benannt;
+using Fensterbau::knopf;
 
 QCheckBox *kasten(QWidget *eltern, const char *name, const QString &text, bool an)
 {
@@ -279,16 +271,11 @@ void TfrmKennlinienAuswerten::aufbauen()
     dl->addWidget(labHintergrundgrafikFile);
     zeichnenAufbauen(dl);
     PageControl1->addTab(daten, QStringLiteral("Daten +"));
-    // "easy-match" and "easy-match II": the tables their issue fills.
+    // "easy-match" and "easy-match II".
     auto *em = benannt(new QWidget, "tabEasyMatch");
-    auto *eml = new QVBoxLayout(em);
-    grdTabelleKennlinien = benannt(new GridWidget(em, 131, 8, 0, 1), "grdTabelleKennlinien");
-    eml->addWidget(grdTabelleKennlinien);
-    PageControl1->addTab(em, QStringLiteral("easy-match"));
     auto *em2 = benannt(new QWidget, "tabEasyMatch2");
-    auto *em2l = new QVBoxLayout(em2);
-    grdMessdaten = benannt(new GridWidget(em2, 10, 10, 1, 1), "grdMessdaten");
-    em2l->addWidget(grdMessdaten);
+    easyMatchAufbauen(em, em2);
+    PageControl1->addTab(em, QStringLiteral("easy-match"));
     PageControl1->addTab(em2, QStringLiteral("easy-match II"));
     // "Export/Imp.".
     auto *ex = benannt(new QWidget, "tabExport");
@@ -352,16 +339,12 @@ void TfrmKennlinienAuswerten::aufbauen()
 
     // Operator actions. Those that drive the picker or load or clear curves wait while a
     // curve recording runs; the recording's own calls go straight to the handlers.
-    auto gesperrt = [this](QPushButton *b, void (TfrmKennlinienAuswerten::*h)()) {
-        connect(b, &QPushButton::clicked, this, [this, b, h] {
-            if (!KennlinienlaufSperrt(b->text().remove(QLatin1Char('&'))))
-                (this->*h)();
-        });
-    };
+    auto gesperrt = [this](QPushButton *b, void (TfrmKennlinienAuswerten::*h)()) { gesperrtVerbinden(b, h); };
     gesperrt(btnLoeschen, &TfrmKennlinienAuswerten::btnLoeschenClick);
     gesperrt(btnHinzufuegen, &TfrmKennlinienAuswerten::btnHinzufuegenClick);
     gesperrt(btnLadenMessdaten, &TfrmKennlinienAuswerten::btnLadenMessdatenClick);
     gesperrt(btnCSVZurueckladen, &TfrmKennlinienAuswerten::btnCSVZurueckladenClick);
+    easyMatchVerbinden();
     connect(btnOK, &QPushButton::clicked, this, &TfrmKennlinienAuswerten::btnOKClick);
     connect(btnMaximize, &QPushButton::clicked, this, &TfrmKennlinienAuswerten::btnMaximizeClick);
     connect(btnHintergrundfarbe, &QPushButton::clicked, this, &TfrmKennlinienAuswerten::btnHintergrundfarbeClick);
@@ -392,6 +375,14 @@ void TfrmKennlinienAuswerten::aufbauen()
     modell.geaendert = [this](int nummer) { chartAktualisieren(nummer); };
 }
 
+void TfrmKennlinienAuswerten::gesperrtVerbinden(QPushButton *b, void (TfrmKennlinienAuswerten::*handler)())
+{
+    connect(b, &QPushButton::clicked, this, [this, b, handler] {
+        if (!KennlinienlaufSperrt(b->text().remove(QLatin1Char('&'))))
+            (this->*handler)();
+    });
+}
+
 void TfrmKennlinienAuswerten::FormCreate()
 {
     resize(1007, 714);
@@ -420,8 +411,7 @@ void TfrmKennlinienAuswerten::showEvent(QShowEvent *e)
 void TfrmKennlinienAuswerten::closeEvent(QCloseEvent *e)
 {
     // The window only hides; its chart stays.
-    modell.ersteAktivierung = 0;
-    ZeichenmodusBeenden();
+    FormClose();
     anwendungsfilterSetzen(false);
     QDialog::closeEvent(e);
 }

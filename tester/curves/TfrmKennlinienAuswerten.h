@@ -167,6 +167,36 @@ public:
     void btnGrafikEntfernenClick();
     void btnScaleClick();
     void edtMessungNummerChange();
+    // Easy-match: the table of measurements (tab "easy-match"), its reference measurement
+    // and the loading of many measurements (tab "easy-match II").
+    void btnLoeschenTabelleKennlinienClick();
+    void btnMessdatenNachTabelleClick();
+    void MessdatenFuerKennlinienaufnahmeKopierenExecute();
+    void MessDatenFuerKennlinienaufnahmePruefenExecute();
+    void grdTabelleKennlinienClickCell(int zeile, int spalte);
+    void grdTabelleKennlinienMouseDown(Qt::MouseButtons tasten);
+    void btnTabelleNachZwischenablageClick();
+    void btnTabelleSpeichernClick();
+    void btnTabelleLadenClick();
+    // Writes the easy-match file whole; false (log line, 2 s wait) when it could not.
+    bool VizeRavorTableSpeichernExecute();
+    // Reads the easy-match file; false when it is missing or refused. The line naming a
+    // refused file goes to fehler when given (the start-up logs it), else to memMeldung.
+    bool VizeRavorTableLadenExecute(QString *fehler = nullptr);
+    void btnAutoMatchClick();
+    void btnMultiLoadClick();
+    void btnVizeRavorVonBDLadenMehrereClick();
+    void memBarcodereaderKeyDown(int taste);
+    void btnLaMessdBestandsDBClick();
+    // The mode the table matches (true: G1 curves) and, with the table cleared, a new one.
+    bool easyMatchG1Kurven() const;
+    void easyMatchNeuBeginnen(bool g1Kurven);
+    // The close handler (the window only hides).
+    void FormClose();
+    // 1 when the loaded measurement's recording parameters equal the reference.
+    int easyMatchPasst = 0;
+    // The path the easy-match table is saved to and loaded from.
+    QString easyMatchDatei;
     // The cursor readout from every mouse move of the application while the window is active.
     void ApplicationEvents1Message(QEvent *e);
     Zeichnen::Vorgaben zeichenVorgaben;
@@ -227,6 +257,12 @@ public:
     // "easy-match", "easy-match II".
     GridWidget *grdTabelleKennlinien = nullptr;
     GridWidget *grdMessdaten = nullptr;
+    QRadioButton *rbnMatchKennlinien = nullptr, *rbnUg2UaKennlinie = nullptr;
+    QPushButton *btnLoeschenTabelleKennlinien = nullptr, *btnMessdatenNachTabelle = nullptr;
+    QPushButton *btnTabelleNachZwischenablage = nullptr, *btnTabelleSpeichern = nullptr, *btnTabelleLaden = nullptr;
+    QPushButton *btnAutoMatch = nullptr, *btnMultiLoad = nullptr, *btnVizeRavorVonBDLadenMehrere = nullptr;
+    QLineEdit *edtMultiLoadName = nullptr, *edtMultiLoadAb = nullptr, *edtMultiLoadBis = nullptr;
+    QPlainTextEdit *memBarcodereader = nullptr;
     // "Export/Imp.".
     QGroupBox *radGrafikSpeichernFormat = nullptr;
     QGroupBox *radGrafikSpeichernZiel = nullptr;
@@ -322,6 +358,23 @@ private:
     // feld) or 0 (message text nullMeldung).
     bool zahlUngleichNull(const QString &text, const QString &feld, int nullMeldung, double &wert) const;
     void klirrAufbauen(QWidget *seite);
+    // Connects a button whose action loads, draws or clears curves: while curves are
+    // recorded the click only logs why it waits.
+    void gesperrtVerbinden(QPushButton *b, void (TfrmKennlinienAuswerten::*handler)());
+    void easyMatchAufbauen(QWidget *tabelle, QWidget *laden);
+    void easyMatchVerbinden();
+    // True when the main window's loader applied the file, else false with a memo line.
+    bool messdatenGeladen(const QString &datei);
+    // A run over many files: begun (memo, tab, flags), one file put through the loader
+    // (source 2) and added as a row unless it is unusable or idPasst refuses it, ended.
+    void mehrfachBeginnen();
+    void mehrfachDatei(const QString &pfad, const std::function<bool(const QString &)> &idPasst = {});
+    void mehrfachEnden();
+    // The table's mouse and the barcode memo's keys; true when the event was taken.
+    bool easyMatchEreignis(QObject *o, QEvent *e);
+    bool m_barcodeBeschaeftigt = false;
+    bool m_tabelleLinksGedrueckt = false;
+    QPoint m_tabelleDruckZelle;
     void popupAktion(int item, int nummer, int punktIndex, double px, double py);
     void pickerTabelleFuellen(const AuswerteSerie &s, const QString &leereSpannung);
     void zweiSystemeVergleichen(const QString &art, int bemerkung);

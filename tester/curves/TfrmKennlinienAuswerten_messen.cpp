@@ -79,6 +79,8 @@ bool TfrmKennlinienAuswerten::farbeWaehlen(int &farbwert)
 
 bool TfrmKennlinienAuswerten::eventFilter(QObject *o, QEvent *e)
 {
+    if (easyMatchEreignis(o, e))
+        return true;
     if (e->type() == QEvent::MouseMove)
         chtRepaintExecute();
     return QDialog::eventFilter(o, e);

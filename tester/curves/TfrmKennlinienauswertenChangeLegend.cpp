@@ -36,10 +36,8 @@ TfrmKennlinienauswertenChangeLegend::TfrmKennlinienauswertenChangeLegend(QWidget
     auto *knoepfe = new QVBoxLayout;
     btnAuf = new QPushButton(this);
     btnAuf->setObjectName(QStringLiteral("btnAuf"));
-    btnAuf->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     btnAb = new QPushButton(this);
     btnAb->setObjectName(QStringLiteral("btnAb"));
-    btnAb->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     for (QPushButton *b : {btnAuf, btnAb}) {
         b->setAutoDefault(false);
         knoepfe->addWidget(b);
@@ -54,6 +52,18 @@ TfrmKennlinienauswertenChangeLegend::TfrmKennlinienauswertenChangeLegend(QWidget
     const int hoehe = schirm ? schirm->availableGeometry().height() : 768;
     if (hoehe < 768)
         GridSchriftSkalieren(grdLegend, hoehe);
+}
+
+void TfrmKennlinienauswertenChangeLegend::setVisible(bool sichtbar)
+{
+    // The arrows' icons come from the icon theme, whose first look-up reads the theme
+    // folders: that waits for the first show (before the layout takes the buttons' size),
+    // so the program start does not pay for a window that may never open.
+    if (sichtbar && btnAuf->icon().isNull()) {
+        btnAuf->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+        btnAb->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    }
+    QDialog::setVisible(sichtbar);
 }
 
 void TfrmKennlinienauswertenChangeLegend::showEvent(QShowEvent *e)

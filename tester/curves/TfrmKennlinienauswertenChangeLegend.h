@@ -23,6 +23,8 @@ public:
     QPushButton *btnAuf = nullptr;
     QPushButton *btnAb = nullptr;
 
+    void setVisible(bool sichtbar) override;
+
 protected:
     void showEvent(QShowEvent *e) override;
 };

@@ -76,6 +76,12 @@ QString lokaleEinstellungen(const QString &datei)
     return imOrdner(bibliothek().einstellungenOrdner, datei);
 }
 
+// The easy-match table the program keeps from one run to the next.
+QString easyMatchTabellenDatei()
+{
+    return imOrdner(bibliothek().lokaleDatenOrdner, QStringLiteral("LastVizeRavorTable.ema"));
+}
+
 QString ordnerVon(StartOrdner o)
 {
     return o == StartOrdner::GemeinsameDaten ? bibliothek().globaleDatenOrdner : bibliothek().einstellungenOrdner;
@@ -124,6 +130,7 @@ constexpr int kSchrittFensterpositionen = 14;
 constexpr int kSchrittAufloesung = 15;
 constexpr int kSchrittAutostart = 16;
 constexpr int kSchrittGemesseneRoehren = 19;
+constexpr int kSchrittEasyMatch = 38;
 constexpr int kSchrittLetzteRoehre = 42;
 constexpr int kSchrittMessungId = 43;
 
@@ -307,6 +314,15 @@ void TfrmHaupt::FormActivate()
             anzeige->close();
     }
     InstrumenteBereicheExecute();
+    // 38. The easy-match table of the last run; a refused file is logged once the last
+    // tube is loaded (loading a tube clears the log).
+    QString easyMatchFehler;
+    if (TfrmKennlinienAuswerten *a = Auswertefenster()) {
+        a->easyMatchDatei = easyMatchTabellenDatei();
+        a->VizeRavorTableLadenExecute(&easyMatchFehler);
+    }
+    if (!schrittFertig(kSchrittEasyMatch))
+        return;
     if (!schrittFertig(39))
         return;
 
@@ -324,6 +340,11 @@ void TfrmHaupt::FormActivate()
     // 42. Last tube.
     roehre().nameZuLaden = LetzteRoehreLesen(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")));
     RoehrendatenLadenExecute();
+    if (!easyMatchFehler.isEmpty()) {
+        MeldungStilFehler();
+        Meldung(easyMatchFehler);
+        MeldungStilNormal();
+    }
     if (!schrittFertig(kSchrittLetzteRoehre))
         return;
 
@@ -526,11 +547,15 @@ void TfrmHaupt::zustandSpeichern()
     if (startGelesen(kSchrittAufloesung)
         && !AufloesungSpeichern(lokaleEinstellungen(QStringLiteral("PicBit.dat")), verbindung().aufloesung))
         speicherFehler(QStringLiteral("PicBit.dat"));
-    // The autostart options (the window logs a failed write itself); the easy-match
-    // table is saved here by its window once built.
+    // The autostart options and the easy-match table (both windows log a failed write).
     if (startGelesen(kSchrittAutostart))
         if (auto *warten = qobject_cast<TfrmWarten *>(FensterVon(QStringLiteral("TfrmWarten"))))
             warten->AutostartOptionenSpeichernExecute();
+    if (startGelesen(kSchrittEasyMatch))
+        if (TfrmKennlinienAuswerten *a = Auswertefenster()) {
+            a->easyMatchDatei = easyMatchTabellenDatei();
+            a->VizeRavorTableSpeichernExecute();
+        }
     if (startGelesen(kSchrittGemesseneRoehren))
         if (auto *liste = qobject_cast<TfrmGemesseneRoehren *>(FensterVon(QStringLiteral("TfrmGemesseneRoehren"))))
             if (!liste->lokaleDateiSpeichern())

@@ -2,9 +2,6 @@
 
 namespace Anbindung {
 
-bool easyMatchG1Kurven() { return true; }
-bool easyMatchTabelleLoeschen(bool) { return false; }
-bool easyMatchMessungHinzufuegen() { return false; }
 
 
 } // namespace Anbindung

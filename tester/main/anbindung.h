@@ -5,16 +5,7 @@
 
 namespace Anbindung {
 
-// The evaluation window's easy-match kind (its rbnMatchKennlinien: G1 curves; checked as
-// designed while the window is not built) and the clearing of its easy-match table with the
-// kind taken over.
-bool easyMatchG1Kurven();
-bool easyMatchTabelleLoeschen(bool g1Kurven);
-
-// Batch step of a window not built yet: a measurement added to the evaluation window's
-// easy-match table (after its curve-parameter check). It leaves the abort code alone;
-// false while not built.
-bool easyMatchMessungHinzufuegen();
+// (Every call has been joined to its real action; none is waiting here now.)
 
 
 } // namespace Anbindung

@@ -453,7 +453,10 @@ void TfrmRegenerieren::FormActivate()
     ueberwachung().stromUeberwachung = 0;
     ueberwachung().ueberspannungAktiv = 0;
     g.aErhoehungAb = 9999.0;
-    z.heizungSenden = z.anodeSenden = z.g1Senden = 0;
+    // Coming back to the window while a run goes on must not drop a slider value that is
+    // still waiting for the sending timer: the tester would keep the old voltage.
+    if (!m_laeuft)
+        z.heizungSenden = z.anodeSenden = z.g1Senden = 0;
     achseStrom->setMax(300);
     chtAnodenstrom->chart()->setTitle(T(589));
     achseZeit->setTitleText(T(590));
@@ -1214,6 +1217,10 @@ void TfrmRegenerieren::tmrSendenTimer()
     RegenerierZustand &z = regenerierung();
     TfrmHaupt *h = frmHaupt();
     if (z.sendenLaeuft == 1 || !h)
+        return;
+    // A command below us still waits for its echo: the link would refuse these sends and the
+    // pending values would be lost. The next tick sends them.
+    if (verbindung().sperre)
         return;
     z.sendenLaeuft = 1;
     SchaltZustand &sz = schaltung();

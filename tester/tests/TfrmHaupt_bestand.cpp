@@ -101,18 +101,6 @@ private:
     TfrmHaupt *m_h;
 };
 
-// The first ".rmd" file of a folder as the folder lists it; empty when none.
-QString ersteMessdatei(const QString &ordner)
-{
-    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        if (it.fileName().endsWith(QLatin1String(".rmd"), Qt::CaseInsensitive))
-            return it.fileName();
-    }
-    return QString();
-}
-
 } // namespace
 
 void TfrmHaupt::bestandAufbauen()
@@ -365,7 +353,7 @@ void TfrmHaupt::F2TasteExecute()
     HauptZustand &hz = haupt();
     hz.ladeModus = 4;
     const QString ordner = TubestockAnlagenpfad(id);
-    const QString datei = ersteMessdatei(ordner);
+    const QString datei = ErsteMessdatei(ordner);
     if (!datei.isEmpty()) {
         pruefung().messdaten.dialogDatei = QDir(ordner).filePath(datei);
         btnMessdatenLadenClick();

@@ -304,6 +304,7 @@ void TfrmHaupt::btnMessdatenLadenClick()
         QDir::setCurrent(bibliothek().programmordner);
         TastenFreigebenExecute();
     };
+    md.geladen.clear();
     const int quelle = hz.ladeModus;
     QString pfad;
     QString ordner = bibliothek().messdatenOrdner;
@@ -340,8 +341,11 @@ void TfrmHaupt::btnMessdatenLadenClick()
         break;
     }
     QFile datei(Pfade::finden(pfad));
+    // A run over many files reports a file it cannot use in its own memo line and goes
+    // on: no box stops it.
     if (!datei.open(QIODevice::ReadOnly)) {
-        Prompt::zeigen(Meldungstext(22) + QStringLiteral(" - ") + pfad);
+        if (!md.mehrfachLaden)
+            Prompt::zeigen(Meldungstext(22) + QStringLiteral(" - ") + pfad);
         ende();
         return;
     }
@@ -351,12 +355,14 @@ void TfrmHaupt::btnMessdatenLadenClick()
     datei.close();
     if (!gelesen) {
         // Nothing of a damaged file is applied: the window stays cleared.
-        Prompt::zeigen(QStringLiteral("Messdaten-Datei beschädigt: ") + pfad);
+        if (!md.mehrfachLaden)
+            Prompt::zeigen(QStringLiteral("Messdaten-Datei beschädigt: ") + pfad);
         Meldung(QStringLiteral("Messdaten-Datei beschädigt: ") + pfad + QStringLiteral(" (") + grund + QLatin1Char(')'));
         ende();
         return;
     }
     messdatenAnwenden(m);
+    md.geladen = pfad;
     ende();
 }
 

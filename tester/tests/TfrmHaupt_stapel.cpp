@@ -367,8 +367,19 @@ bool TfrmHaupt::stapelDurchgang()
         }
         TastenFreigebenExecute();
     }
-    if (s.chkStapelVizeRavor)
-        Anbindung::easyMatchMessungHinzufuegen();
+    if (s.chkStapelVizeRavor && a) {
+        // Other recording parameters than the table's reference: the operator may start a
+        // new table; otherwise the table refuses the row with its memo line.
+        if (a->grdTabelleKennlinien->rowCount() > 3) {
+            a->MessDatenFuerKennlinienaufnahmePruefenExecute();
+            if (a->easyMatchPasst == 0
+                && Prompt::frage(QStringLiteral("vizeravor: ") + Meldungstext(651) + QStringLiteral(" - ") + Meldungstext(690),
+                                 QString(), Prompt::Knoepfe::JaAbbrechen)
+                       == Prompt::Antwort::Ja)
+                a->btnLoeschenTabelleKennlinienClick();
+        }
+        a->btnMessdatenNachTabelleClick();
+    }
     if (s.chkStapelAuswertefensterAnzeigen) {
         p.vomStapelGeoeffnet = 1;
         if (a) {

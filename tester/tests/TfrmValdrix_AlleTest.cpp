@@ -12,6 +12,7 @@
 #include "platform/prompt.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/device/schutzeinstellungen.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/anbindung.h"
 #include "tester/printing/TfrmValdrix_Drucken.h"
@@ -478,6 +479,17 @@ void TfrmValdrix_AlleTest::InfoIDExecute()
 
 // ---- Showing and closing ------------------------------------------------------------------
 
+namespace {
+
+// The evaluation window's easy-match kind (G1 curves as it starts while there is none).
+bool easyMatchG1Kurven()
+{
+    const TfrmKennlinienAuswerten *a = Auswertefenster();
+    return a ? a->easyMatchG1Kurven() : true;
+}
+
+} // namespace
+
 void TfrmValdrix_AlleTest::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
@@ -494,7 +506,7 @@ void TfrmValdrix_AlleTest::FormActivate()
     Global_MaskeExecute();
     m_laedt = false;
     // The easy-match kind is the evaluation window's; the file does not hold it.
-    const bool g1 = Anbindung::easyMatchG1Kurven();
+    const bool g1 = easyMatchG1Kurven();
     rbnMatchKennlinien->setChecked(g1);
     rbnUg2UaKennlinie->setChecked(!g1);
     const GeraeteEinstellungen &g = geraet();
@@ -734,24 +746,25 @@ void TfrmValdrix_AlleTest::chkStapelCopyFotoClick()
 
 void TfrmValdrix_AlleTest::chkStapelG1aufnehmenClick()
 {
-    if (!box("chkStapelG1aufnehmen")->isChecked() && Anbindung::easyMatchG1Kurven())
+    if (!box("chkStapelG1aufnehmen")->isChecked() && easyMatchG1Kurven())
         box("chkStapelVizeRavor")->setChecked(false);
 }
 
 void TfrmValdrix_AlleTest::chkStapelAG2aufnehmenClick()
 {
-    if (!box("chkStapelAG2aufnehmen")->isChecked() && !Anbindung::easyMatchG1Kurven())
+    if (!box("chkStapelAG2aufnehmen")->isChecked() && !easyMatchG1Kurven())
         box("chkStapelVizeRavor")->setChecked(false);
 }
 
 void TfrmValdrix_AlleTest::rbnEasyMatchClick()
 {
-    const bool g1 = Anbindung::easyMatchG1Kurven();
+    const bool g1 = easyMatchG1Kurven();
     if (rbnMatchKennlinien->isChecked() == g1)
         return;
     if (Prompt::frage(QStringLiteral("vizeravor: ") + Meldungstext(690), QString(), Prompt::Knoepfe::JaAbbrechen)
         == Prompt::Antwort::Ja) {
-        Anbindung::easyMatchTabelleLoeschen(rbnMatchKennlinien->isChecked());
+        if (TfrmKennlinienAuswerten *a = Auswertefenster())
+            a->easyMatchNeuBeginnen(rbnMatchKennlinien->isChecked());
         return;
     }
     rbnMatchKennlinien->setChecked(g1);

@@ -26,6 +26,32 @@ qint32 FuehrendeGanzzahl(const QString &text)
     return static_cast<qint32>(wert);
 }
 
+qint32 FuehrendeZahlMitVorzeichen(const QString &text)
+{
+    int i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negativ = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        negativ = text.at(i++) == QLatin1Char('-');
+    // The digits must follow at once (a blank after the sign ends the number).
+    if (i >= text.size() || text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
+        return 0;
+    const qint32 betrag = FuehrendeGanzzahl(text.mid(i));
+    return negativ ? -betrag : betrag;
+}
+
+QString ErsteMessdatei(const QString &ordner)
+{
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().endsWith(QLatin1String(".rmd"), Qt::CaseInsensitive))
+            return it.fileName();
+    }
+    return QString();
+}
+
 namespace {
 
 // A cell that holds a number in the locale's or the point notation.

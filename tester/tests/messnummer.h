@@ -14,6 +14,12 @@ class StringGrid;
 // The leading whole number of a text: leading blanks skipped, digits up to the first other
 // character; 0 without digits.
 qint32 FuehrendeGanzzahl(const QString &text);
+// The leading whole number as the C library reads one: leading white space, a sign and the
+// digits up to the first other character; 0 without digits.
+qint32 FuehrendeZahlMitVorzeichen(const QString &text);
+// The first ".rmd" file of a folder as the folder lists it (hidden and system files too);
+// empty when there is none.
+QString ErsteMessdatei(const QString &ordner);
 
 // The lowest number in row 4 of the result grid over column 1 and over columns 2 and 3
 // whose system type (row 1 of the tube data grid) is not "-". Only cells that hold a number

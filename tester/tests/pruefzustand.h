@@ -170,6 +170,7 @@ struct MessdatenZustand {
     unsigned char speichernAbgebrochen = 0; // the last save was cancelled or failed
     unsigned char anlageEinschliessen = 0;  // the stock link stores the file as an attachment
     QString gespeichert;                // the file the last save wrote (empty when it wrote none)
+    QString geladen;                    // the file the last load applied (empty when it applied none)
 };
 
 struct PruefZustand {

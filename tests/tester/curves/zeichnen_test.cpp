@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
@@ -498,6 +499,23 @@ TEST_F(Zeichnen_, LegendendialogTauschtEintraege)
     auto *d = qobject_cast<TfrmKennlinienauswertenChangeLegend *>(FensterVon(QStringLiteral("TfrmKennlinienauswertenChangeLegend")));
     for (int k = 0; k < 25; ++k)
         EXPECT_EQ(a->modell.serien[k].titel, d->grdLegend->cell(1, k)) << k;
+}
+
+TEST_F(Zeichnen_, LegendendialogZeigtSeinePfeile)
+{
+    // The arrows' icons are set when the dialog first shows; once shown it has both, the
+    // same as the style's arrows, and a second opening keeps them.
+    for (int mal = 0; mal < 2; ++mal) {
+        imModalenDialog<TfrmKennlinienauswertenChangeLegend>([](TfrmKennlinienauswertenChangeLegend *d) {
+            const auto bild = [](const QIcon &i) { return i.pixmap(16, 16).toImage(); };
+            EXPECT_FALSE(d->btnAuf->icon().isNull());
+            EXPECT_FALSE(d->btnAb->icon().isNull());
+            EXPECT_EQ(bild(d->btnAuf->icon()), bild(d->style()->standardIcon(QStyle::SP_ArrowUp)));
+            EXPECT_EQ(bild(d->btnAb->icon()), bild(d->style()->standardIcon(QStyle::SP_ArrowDown)));
+            d->reject();
+        });
+        a->crtKennlinieClickLegend();
+    }
 }
 
 TEST_F(Zeichnen_, ZeichnungenUndMarkierungenUeberstehenDieCsvDatei)

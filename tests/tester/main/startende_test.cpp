@@ -13,6 +13,8 @@
 #include "common/druckerauswahl.h"
 #include "common/drucklayout.h"
 #include "tester/device/geraeteeinstellungen.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/curves/kurvensatz.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/printing/TfrmValdrix_Drucken.h"
 #include "common/drucklayout.h"
@@ -35,9 +37,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -410,7 +414,9 @@ TEST_F(Programm, HerunterfahrenMitVollerPlatte)
     EXPECT_TRUE(log.contains(QStringLiteral("error: cannot save file 'Fensterpos.dat', write protected?")));
     // The list of measured tubes (its header row alone is over the limit).
     EXPECT_TRUE(log.contains(QStringLiteral("error: cannot save file 'tuberesults.csv', write protected?")));
-    EXPECT_EQ(log.count(QStringLiteral("error: cannot save file")), 2) << log.toStdString();
+    // The easy-match table (its empty form alone is over the limit).
+    EXPECT_TRUE(log.contains(QStringLiteral("LastVizeRavorTable.ema', write protected?")));
+    EXPECT_EQ(log.count(QStringLiteral("error: cannot save file")), 3) << log.toStdString();
 }
 
 TEST_F(Programm, TastenUndUebergabe)
@@ -509,6 +515,80 @@ TEST_F(Programm, FrischerOrdnerAusDenMusterdatenLaedtEF80ImTestmodus)
     EXPECT_TRUE(verbindung().testmodus);
     EXPECT_TRUE(h->VrScrollText1->isVisibleTo(h));
     EXPECT_TRUE(prompter.meldungen().isEmpty()) << prompter.meldungen().join(QLatin1Char('|')).toStdString();
+}
+
+// The easy-match table of one run is there again at the next start; a local data folder
+// that takes no file gets the log line with the table's name.
+TEST_F(Programm, EasyMatchTabelleUeberstehtDenNeustart)
+{
+    musterdatenKopieren(ordner);
+    TfrmHaupt *h = erzeugen();
+    QTimer t;
+    modaleSchliessen(t);
+    h->FormActivate();
+    TfrmKennlinienAuswerten *a = Auswertefenster();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->grdTabelleKennlinien->rowCount(), 3);
+    EXPECT_EQ(QFileInfo(a->easyMatchDatei).absoluteFilePath(), QFileInfo(ordner.datei(QStringLiteral("LastVizeRavorTable.ema"))).absoluteFilePath());
+    Kurvensatz &k = kurvensatz();
+    for (const char *id : {"7", "8"}) {
+        for (int i = 0; i <= 40; ++i) {
+            k.uWert(Kurven::kG1, 1, 1, i) = -10.0 + 0.25 * i;
+            k.iaWert(Kurven::kG1, 1, 1, i) = 0.1 * i + QByteArray(id).toInt();
+        }
+        h->edtID->setText(QString::fromLatin1(id));
+        a->btnMessdatenNachTabelleClick();
+    }
+    ASSERT_EQ(a->grdTabelleKennlinien->rowCount(), 5);
+    QStringList vorher;
+    for (int z = 1; z < 5; ++z)
+        for (int c = 0; c < 131; ++c)
+            vorher << a->grdTabelleKennlinien->cell(c, z);
+    const QString referenz = a->grdMessdaten->cell(1, 2);
+    h->FormClose();
+    t.stop();
+    ASSERT_TRUE(QFileInfo::exists(ordner.datei(QStringLiteral("LastVizeRavorTable.ema"))));
+
+    // The next run.
+    const auto neustart = [&] {
+        FensterAlleFreigeben();
+        TesterZustandZuruecksetzen();
+        haupt().programmordner = ordner.pfad();
+        h = erzeugen();
+        t.start();
+        h->FormActivate();
+        t.stop();
+        a = Auswertefenster();
+    };
+    neustart();
+    ASSERT_EQ(a->grdTabelleKennlinien->rowCount(), 5);
+    QStringList nachher;
+    for (int z = 1; z < 5; ++z)
+        for (int c = 0; c < 131; ++c)
+            nachher << a->grdTabelleKennlinien->cell(c, z);
+    EXPECT_EQ(nachher, vorher);
+    EXPECT_EQ(a->grdMessdaten->cell(1, 2), referenz);
+    EXPECT_FALSE(a->rbnMatchKennlinien->isEnabled());
+
+    // A read-only local data folder: the line names the table, the old file stays.
+    const QByteArray alt = ordner.lesen(QStringLiteral("LastVizeRavorTable.ema"));
+    a->btnLoeschenTabelleKennlinienClick();
+    h->memMeldungen->clear();
+    {
+        TestHilfen::SchreibSperre sperre(ordner.pfad());
+        h->FormClose();
+    }
+    EXPECT_TRUE(h->memMeldungen->toPlainText().contains(
+        QStringLiteral("error: cannot save file '") + a->easyMatchDatei + QStringLiteral("', write protected?")))
+        << qPrintable(h->memMeldungen->toPlainText());
+    EXPECT_EQ(ordner.lesen(QStringLiteral("LastVizeRavorTable.ema")), alt);
+
+    // A damaged table at the start: both grids empty and the log names the file.
+    ordner.schreiben(QStringLiteral("LastVizeRavorTable.ema"), alt.left(alt.size() / 2));
+    neustart();
+    EXPECT_EQ(a->grdTabelleKennlinien->rowCount(), 3);
+    EXPECT_EQ(a->grdMessdaten->cell(1, 2), QString());
+    EXPECT_TRUE(h->memMeldungen->toPlainText().contains(QStringLiteral("LastVizeRavorTable.ema")));
 }
 
 TEST_F(Programm, StartMitDemSimulatorAmPort)

@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/netztaste.h"
 #include "platform/pfeil.h"
+#include "platform/programmtakt.h"
 
 #include <QLabel>
 #include "tester/main/schaltzustand.h"
@@ -20,6 +21,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -574,6 +576,62 @@ TEST_F(RegenerierenAmSimulator, UaMinusSenktDieAnodeHoechstensDreiSchritteJeTakt
     EXPECT_LT(anode.back().wert, hoechster->wert);
 }
 
+// A slider value that waits for the sending timer reaches the tester, also when the window
+// is activated again during the run (the user switched windows) or when the timer fires
+// while another command still waits for its echo.
+TEST_F(RegenerierenAmSimulator, WartenderSchieberwertGehtNichtVerloren)
+{
+    struct Fall {
+        const char *name;
+        std::function<void(TfrmRegenerieren *)> zwischenfall;
+    };
+    const std::vector<Fall> faelle = {
+        {"activation",
+         [](TfrmRegenerieren *f) {
+             QEvent aktivierung(QEvent::WindowActivate);
+             QCoreApplication::sendEvent(f, &aktivierung);
+             QCoreApplication::processEvents();
+         }},
+        {"link busy",
+         [](TfrmRegenerieren *f) {
+             verbindung().sperre = true;
+             f->tmrSendenTimer();
+             verbindung().sperre = false;
+         }},
+    };
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        GewaehlterRegeneriermodus() = QStringLiteral("8");
+        int gesendet = -1;
+        int gewollt = -1;
+        TfrmRegenerieren *f = fenster();
+        auto v = std::make_shared<QMetaObject::Connection>();
+        *v = QObject::connect(f, &TfrmRegenerieren::aktiviert, f, [&, f, v] {
+            QObject::disconnect(*v);
+            QObject::connect(f, &TfrmRegenerieren::stufeBegonnen, f, [&, f](int s) {
+                if (s != 1)
+                    return;
+                f->tmrSenden->stop();
+                gewollt = f->potG2->value() + 20;
+                f->potG2->setValue(gewollt);
+                fall.zwischenfall(f);
+                f->tmrSenden->start();
+                QDeadlineTimer frist(60000);
+                while (!frist.hasExpired() && sim.modell().dac8[3] != gewollt)
+                    WartenMs(100);
+                gesendet = static_cast<int>(sim.modell().dac8[3]);
+                f->btnStop->click();
+            });
+            f->btnStart->click();
+            QObject::disconnect(f, &TfrmRegenerieren::stufeBegonnen, nullptr, nullptr);
+            f->btnOK->click();
+        });
+        h->findChild<QPushButton *>(QStringLiteral("btnRegenerieren"))->click();
+        ASSERT_GT(gewollt, 0);
+        EXPECT_EQ(gesendet, gewollt);
+    }
+}
+
 // A second run in the same window whose stage 1 asks for the grid voltage the first run
 // ended with: its slider stands there already (it has no range choice that zeroes it), but
 // the start's all-off left the tester at 0, so the value goes out again.
@@ -588,8 +646,11 @@ TEST_F(RegenerierenAmSimulator, ZweiterLaufSendetAuchUnveraenderteSchieber)
         QObject::connect(f, &TfrmRegenerieren::stufeBegonnen, f, [&](int s) {
             if (s != 1)
                 return;
-            // The sending timer has put the stage's values on the tester by then.
-            for (int i = 0; i < 40 && sim.modell().dac8[3] == 0; ++i)
+            // The sending timer puts the stage's values on the tester soon; on a loaded machine
+            // the link takes its real time, so the wait is bounded in real time, not by the
+            // fast program clock.
+            QDeadlineTimer frist(60000);
+            while (!frist.hasExpired() && sim.modell().dac8[3] == 0)
                 WartenMs(100);
             gitterInStufe1 << static_cast<int>(sim.modell().dac8[3]);
         });

@@ -7,6 +7,7 @@
 #include "common/dbase.h"
 #include "common/tagdatei.h"
 #include "tester/main/startende.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/tests/TfrmValdrix_AlleTest.h"
 #include "tester/tests/stapeljob.h"
 
@@ -459,6 +460,24 @@ TEST_F(StapelJob, EasyMatchFrage)
     ASSERT_FALSE(prompter.meldungen().isEmpty());
     EXPECT_EQ(prompter.meldungen().last(), QStringLiteral("vizeravor: Easy-Match-Tabelle löschen='ja'"));
     EXPECT_TRUE(f->rbnMatchKennlinien->isChecked());
+
+    // Yes: the evaluation window starts a new table of output curves, and the boxes of this
+    // window follow its kind from then on.
+    TfrmKennlinienAuswerten *a = Auswertefenster();
+    ASSERT_TRUE(a);
+    a->grdTabelleKennlinien->setRowCount(5);
+    a->grdTabelleKennlinien->setCell(4, 2, QStringLiteral("EF80 #1"));
+    prompter.antworten = {Prompt::Antwort::Ja};
+    f->rbnUg2UaKennlinie->click();
+    EXPECT_TRUE(f->rbnUg2UaKennlinie->isChecked());
+    EXPECT_TRUE(a->rbnUg2UaKennlinie->isChecked());
+    EXPECT_FALSE(a->easyMatchG1Kurven());
+    EXPECT_EQ(a->grdTabelleKennlinien->rowCount(), 3);
+    EXPECT_EQ(a->grdTabelleKennlinien->cell(4, 2), QString());
+    box("chkStapelVizeRavor")->setChecked(true);
+    box("chkStapelAG2aufnehmen")->setChecked(true);
+    box("chkStapelAG2aufnehmen")->click();
+    EXPECT_FALSE(box("chkStapelVizeRavor")->isChecked());
     f->close();
 }
 
