@@ -109,6 +109,17 @@ bool SkriptPrompter::schrift(QFont &s)
     return true;
 }
 
+bool SkriptPrompter::schriftMitFarbe(QFont &s, QColor &f)
+{
+    protokoll.append({QStringLiteral("schrift"), QString(), s.family()});
+    if (schriften.isEmpty())
+        return false;
+    s = schriften.takeFirst();
+    if (!schriftFarben.isEmpty())
+        f = schriftFarben.takeFirst();
+    return true;
+}
+
 bool SkriptPrompter::drucker(QPrinter &)
 {
     protokoll.append({QStringLiteral("drucker"), QString(), QString()});

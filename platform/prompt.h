@@ -33,6 +33,8 @@ public:
     virtual QString ordnerWaehlen(const QString &titel, const QString &ordner) = 0;
     virtual bool farbe(QColor &farbe) = 0;
     virtual bool schrift(QFont &schrift) = 0;
+    // Font dialog with the font effects (colour, underline, strike-out); false when cancelled.
+    virtual bool schriftMitFarbe(QFont &schrift, QColor &farbe) = 0;
     // Printer dialog for the given printer (choice, orientation, copies); false when cancelled.
     virtual bool drucker(QPrinter &drucker) = 0;
 };
@@ -63,6 +65,7 @@ public:
     QList<QString> texte;         // for eingabe (a null QString cancels), oeffnen, speichern, ordner (empty cancels)
     QList<QColor> farben;
     QList<QFont> schriften;
+    QList<QColor> schriftFarben; // the colour of each answer of schriftMitFarbe (none: unchanged)
     QList<bool> druckerOk;
     QList<Eintrag> protokoll;
 
@@ -73,6 +76,7 @@ public:
     QString ordnerWaehlen(const QString &titel, const QString &ordner) override;
     bool farbe(QColor &farbe) override;
     bool schrift(QFont &schrift) override;
+    bool schriftMitFarbe(QFont &schrift, QColor &farbe) override;
     bool drucker(QPrinter &drucker) override;
 
     // The texts of all message boxes shown so far.

@@ -92,6 +92,15 @@ public:
         return ok;
     }
 
+    // Qt's font dialog has no colour: the colour dialog follows it.
+    bool schriftMitFarbe(QFont &s, QColor &f) override
+    {
+        if (!schrift(s))
+            return false;
+        farbe(f);
+        return true;
+    }
+
     bool drucker(QPrinter &d) override
     {
         QPrintDialog dlg(&d, QApplication::activeWindow());

@@ -66,6 +66,15 @@ if __name__ == "__main__":
                 f.write(daten)
 
 
+def bmp_schreiben(pfad, breite, hoehe, zeilen):
+    """A 24-bit BMP of the pixel rows (bottom-up, 3 bytes a pixel), each padded to 4 bytes."""
+    bild = b"".join(z + b"\0" * ((4 - len(z) % 4) % 4) for z in zeilen)
+    kopf = b"BM" + struct.pack("<IHHI", 54 + len(bild), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, breite, hoehe, 1, 24, 0, len(bild), 2835, 2835, 0, 0)
+    with open(pfad, "wb") as f:
+        f.write(kopf + info + bild)
+
+
 def logo(pfad, breite=240, hoehe=120):
     """The page header's logo "logo.bmp": a dark blue tube outline on white, 24-bit BMP."""
     zeilen = []
@@ -76,14 +85,79 @@ def logo(pfad, breite=240, hoehe=120):
             rand = abs(dx * dx + dy * dy - 1.0) < 0.12 or (y > hoehe * 0.78 and abs(x - breite / 2) < breite * 0.2)
             pin = y > hoehe * 0.86 and int(x - breite * 0.3) % int(breite * 0.1) < 3 and breite * 0.3 <= x <= breite * 0.7
             zeile += bytes((120, 40, 20)) if (rand or pin) else bytes((255, 255, 255))
-        zeile += b"\0" * ((4 - len(zeile) % 4) % 4)
         zeilen.append(bytes(zeile))
-    bild = b"".join(zeilen)
-    kopf = b"BM" + struct.pack("<IHHI", 54 + len(bild), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, breite, hoehe, 1, 24, 0, len(bild), 2835, 2835, 0, 0)
-    with open(pfad, "wb") as f:
-        f.write(kopf + info + bild)
+    bmp_schreiben(pfad, breite, hoehe, zeilen)
 
 
 if __name__ == "__main__":
     logo(os.path.join(HIER, "..", "programm", "logo.bmp"))
+
+
+def platzhalter(pfad, breite, hoehe, art):
+    """A placeholder picture of the print designer's preview: a white page (its corner
+    colour is drawn transparent) with a grey frame and a pattern by kind: curves, a table
+    grid, a socket circle or a tube outline. 24-bit BMP."""
+    zeilen = []
+    for y in range(hoehe - 1, -1, -1):  # bottom-up
+        zeile = bytearray()
+        for x in range(breite):
+            rand = 2 <= x < breite - 2 and 2 <= y < hoehe - 2 and (x < 4 or x >= breite - 4 or y < 4 or y >= hoehe - 4)
+            muster = False
+            if art.startswith("curve"):
+                for k in range(1, 5):
+                    kurve = hoehe - 8 - (x * x * k) // (breite * 3)
+                    muster = muster or abs(y - kurve) < 2
+            elif art.startswith("results") or art.startswith("tubedata"):
+                muster = (y % 20 == 10) or (x % (breite // 4) == breite // 8)
+            elif art == "socket":
+                dx, dy = x - breite / 2, y - hoehe / 2
+                muster = abs((dx * dx + dy * dy) ** 0.5 - breite * 0.35) < 2
+            else:
+                dx, dy = (x - breite / 2) / (breite * 0.35), (y - hoehe * 0.4) / (hoehe * 0.3)
+                muster = abs(dx * dx + dy * dy - 1.0) < 0.08
+            if rand:
+                zeile += bytes((128, 128, 128))
+            elif muster:
+                zeile += bytes((160, 80, 20))
+            else:
+                zeile += bytes((255, 255, 255))
+        zeilen.append(bytes(zeile))
+    bmp_schreiben(pfad, breite, hoehe, zeilen)
+
+
+# Placeholder sizes in pixels (their proportions give the preview heights).
+PLATZHALTER = {
+    "curve_evaluation": (160, 120), "curve_time": (160, 100), "curve_Ua_Ug2": (64, 120), "curve_Ug": (64, 120),
+    "results": (150, 90), "results_1system": (106, 90), "results_2systems": (128, 90), "socket": (80, 80),
+    "tubedata": (128, 100), "tubedata_1system": (82, 100), "tubedata_2systems": (102, 100),
+    "tubedata_complete": (128, 150), "tubepicture": (50, 100), "tubepicture_stock": (50, 100),
+}
+
+
+def druckjob(zeilen, name_gesucht=1, id_box=1, schrift="8"):
+    """A print job (".pjb"): ten rows of file name and full path, the two barcode boxes,
+    the table font size."""
+    daten = b""
+    for n in range(10):
+        name, pfad = zeilen[n] if n < len(zeilen) else ("", "")
+        daten += s(name) + s(pfad)
+    return daten + i(name_gesucht) + i(id_box) + s(schrift)
+
+
+KORPUS_DRUCKJOB = os.path.join(HIER, "..", "..", "tests", "fuzz", "korpus_druckjob")
+
+if __name__ == "__main__":
+    bilder = os.path.join(HIER, "..", "programm", "pictures")
+    for art, (b, h) in PLATZHALTER.items():
+        platzhalter(os.path.join(bilder, art + ".bmp"), b, h, art)
+    standard = druckjob([("Protokoll_A4.pfo", ".\\common_data_and_settings\\Protokoll_A4.pfo")])
+    with open(os.path.join(ZIEL, "default.pjb"), "wb") as f:
+        f.write(standard)
+    os.makedirs(KORPUS_DRUCKJOB, exist_ok=True)
+    umfang = b"".join(s("") for _ in range(10)) + b"".join(i(0) for _ in range(4))
+    umfang += s("Zebra") + s("C:\\etiketten\\roehre.prn") + s("2") + s("") + s("---")
+    for name, daten in (("default.pjb", standard),
+                        ("zwei.pjb", druckjob([("a.pfo", "a.pfo"), ("", ""), ("b.pfo", "b.pfo")], 0, 1, "10")),
+                        ("Druckumfang.dat", umfang)):
+        with open(os.path.join(KORPUS_DRUCKJOB, name), "wb") as f:
+            f.write(daten)

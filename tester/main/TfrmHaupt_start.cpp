@@ -9,6 +9,7 @@
 #include "common/dbase.h"
 #include "common/druckerauswahl.h"
 #include "common/drucklayout.h"
+#include "tester/printing/TfrmValdrix_Drucken.h"
 #include "common/dbase_sperre.h"
 #include "common/meldungstexte.h"
 #include "common/systemhilfen.h"
@@ -389,6 +390,10 @@ void druckerkomponenteEinrichten(TfrmHaupt &h)
             Ton::piepen(200, 500);
         WartenMs(3000);
     }
+    // The print dialog's default job, its caption and the font factor of the grid print.
+    if (TfrmValdrix_Drucken *d = druckdialog())
+        d->startEinrichten();
+    druckZustand().schriftFaktor = 5.0;
 }
 
 } // namespace

@@ -2,8 +2,6 @@
 
 namespace Anbindung {
 
-bool druckjobAnzeigen(const QString &) { return false; }
-bool protokollDrucken(const QString &) { return false; }
 
 
 } // namespace Anbindung

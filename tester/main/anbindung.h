@@ -5,13 +5,7 @@
 
 namespace Anbindung {
 
-// The print dialog's group grpPrintjob showing a print job's name.
-bool druckjobAnzeigen(const QString &name);
-
-// Batch steps of windows not built yet: the print dialog printing the
-// protocol (with a print job loaded when one is named). They leave the abort code alone;
-// false while not built.
-bool protokollDrucken(const QString &druckjob);
+// (Every call has been joined to its real action; none is waiting here now.)
 
 
 } // namespace Anbindung

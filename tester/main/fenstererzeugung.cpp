@@ -25,7 +25,9 @@
 #include "tester/device/TfrmValdrix_HSoftstart.h"
 #include "tester/device/TfrmValdrix_OptionenHeizung.h"
 #include "tester/main/TfrmHaupt.h"
+#include "tester/printing/TfrmDruckdesigner.h"
 #include "tester/printing/TfrmGrafikDruck.h"
+#include "tester/printing/TfrmValdrix_Drucken.h"
 #include "tester/main/TfrmRS232Ports.h"
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
@@ -117,6 +119,8 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrix_EinstellungenSichern"), [] { return new TfrmValdrix_EinstellungenSichern; }},
         {QStringLiteral("TfrmDruckerkomponenten"), [] { return new TfrmDruckerkomponenten; }},
         {QStringLiteral("TfrmGrafikDruck"), [] { return new TfrmGrafikDruck; }},
+        {QStringLiteral("TfrmValdrix_Drucken"), [] { return new TfrmValdrix_Drucken; }},
+        {QStringLiteral("TfrmDruckdesigner"), [] { return new TfrmDruckdesigner; }},
         {QStringLiteral("TfrmRS232Ports"), [] { return new TfrmRS232Ports; }},
         {QStringLiteral("TfrmDbaseAbfrage"), [] { return new TfrmDbaseAbfrage; }},
         {QStringLiteral("TfrmDbaseKurzabfrage"), [] { return new TfrmDbaseKurzabfrage; }},

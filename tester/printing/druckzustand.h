@@ -40,6 +40,8 @@ struct DruckenZustand {
     // The print dialog's boxes "chkBarcodeRNameGesucht" and "chkBarcodeID".
     bool barcodeRNameGesucht = true;
     bool barcodeID = true;
+    // The print dialog's table font size box (the designer's test print reads it).
+    QString schriftgroesseTabellen = QStringLiteral("8");
     // The hidden results grid: it keeps the column count a "results" object gave it for
     // the "results_1system" and "results_2systems" objects after it.
     DruckGrid grdDruckEmission{4, 21};

@@ -1,4 +1,5 @@
 #include "tester/printing/etikettendruck.h"
+#include "tester/printing/druckjob.h"
 
 #include "common/dbase.h"
 #include "common/druckerauswahl.h"
@@ -180,20 +181,17 @@ void DruckdialogEtikettenDrucken(const EtikettAuftrag &a)
 
 bool DruckumfangEtikettLesen(EtikettAuftrag &a, QString *anzahlText)
 {
-    QString anzahl;
-    const bool ok = TagDateiLesen(bibliothek().einstellungenOrdner + QStringLiteral("Druckumfang.dat"), [&](QIODevice &d) {
-        for (int i = 0; i < 10; ++i)
-            TextLaden(d);
-        for (int i = 0; i < 4; ++i)
-            IntLaden(d);
-        a.drucker = TextLaden(d);
-        a.standardDatei = TextLaden(d);
-        anzahl = TextLaden(d);
-        TextLaden(d);
-        a.stabiDatei = TextLaden(d);
-    });
+    Druckumfang u;
+    u.drucker = a.drucker;
+    u.standardDatei = a.standardDatei;
+    u.anzahl.clear();
+    u.stabiDatei = a.stabiDatei;
+    const bool ok = DruckumfangDateiLesen(u);
+    a.drucker = u.drucker;
+    a.standardDatei = u.standardDatei;
+    a.stabiDatei = u.stabiDatei;
     if (anzahlText)
-        *anzahlText = anzahl;
+        *anzahlText = u.anzahl;
     return ok;
 }
 

@@ -16,6 +16,7 @@
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/main/anbindung.h"
+#include "tester/printing/TfrmValdrix_Drucken.h"
 #include "tester/printing/etikettendruck.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
@@ -410,7 +411,7 @@ bool TfrmHaupt::stapelDurchgang()
     if (s.chkStapelDrucken) {
         TastenSperrenExecute();
         try {
-            if (!Anbindung::protokollDrucken(s.edtStapel_LadeDruckjob))
+            if (!DruckdialogStapelDrucken(s.edtStapel_LadeDruckjob))
                 nichtVerfuegbar();
         } catch (const std::exception &) {
             Meldung(QStringLiteral("Error printing from batch - try again"));

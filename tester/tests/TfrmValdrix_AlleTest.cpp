@@ -15,6 +15,7 @@
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/anbindung.h"
+#include "tester/printing/TfrmValdrix_Drucken.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/roehrendaten.h"
 #include "tester/tests/pruefzustand.h"
@@ -640,7 +641,7 @@ void TfrmValdrix_AlleTest::feldDoppelklick(QLineEdit *f)
     if (!pfad.isEmpty()) {
         ziel->setText(pfad);
         if (name == QLatin1String("edtStapel_LadeDruckjob"))
-            Anbindung::druckjobAnzeigen(QFileInfo(pfad).fileName());
+            DruckdialogJobAnzeigen(QFileInfo(pfad).fileName());
     }
     programmordnerWieder();
 }

@@ -16,6 +16,11 @@
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/main/TfrmHaupt.h"
+#include "tester/printing/TfrmValdrix_Drucken.h"
+#include "common/drucklayout.h"
+#include "platform/gridwidget.h"
+#include <QGroupBox>
+#include <QPushButton>
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/roehrendaten.h"
@@ -277,6 +282,27 @@ TEST_F(Programm, MitBenutzeroptionenKeineErststartDialoge)
     EXPECT_TRUE(m_gezeigt->isEmpty());
     EXPECT_EQ(haupt().messungId, 42);
     EXPECT_EQ(h->findChild<QLineEdit *>(QStringLiteral("edtMessungNummer"))->text(), QStringLiteral("42"));
+}
+
+// The start loads the print dialog's "default.pjb" from the common data folder, shows its
+// name as the job caption and sets the grid print's font factor to 5.
+TEST_F(Programm, StartLaedtStandardDruckjob)
+{
+    benutzeroptionenSchreiben(ordner);
+    QDir().mkpath(ordner.datei(QStringLiteral("common_data_and_settings")));
+    ASSERT_TRUE(QFile::copy(TestHilfen::quellordner() + QStringLiteral("/data/programm/common_data_and_settings/default.pjb"),
+                            ordner.datei(QStringLiteral("common_data_and_settings/default.pjb"))));
+    TfrmHaupt *h = erzeugen();
+    QTimer t;
+    modaleSchliessen(t);
+    h->FormActivate();
+    t.stop();
+    TfrmValdrix_Drucken *d = druckdialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->grpPrintjob->title(), QStringLiteral("default.pjb"));
+    EXPECT_EQ(d->grdPrintjob->cell(0, 1), QStringLiteral("Protokoll_A4.pfo"));
+    EXPECT_EQ(druckZustand().schriftFaktor, 5.0);
+    EXPECT_EQ(d->btnDruckformdesigner->text(), Meldungstext(957));
 }
 
 TEST_F(Programm, NichtBeschreibbarerOrdnerEndetOhneSpeichern)
