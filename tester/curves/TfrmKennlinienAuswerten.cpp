@@ -18,7 +18,6 @@
 #include "tester/curves/kurvencsv.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/instrumente.h"

@@ -16,7 +16,6 @@
 #include "platform/shell.h"
 #include "platform/ton.h"
 #include "platform/zeigerinstrument.h"
-#include "tester/main/anbindung.h"
 #include "tester/main/ueberwachung.h"
 #include "tester/main/verbindung.h"
 #include "common/fensterkonvention.h"

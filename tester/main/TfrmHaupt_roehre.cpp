@@ -15,7 +15,6 @@
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/curves/kurvensatz.h"
-#include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/roehrendaten.h"

@@ -9,7 +9,6 @@
 #include "platform/gridwidget.h"
 #include "tester/device/TfrmValdrix_HSoftstart.h"
 #include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/roehrendaten.h"

@@ -35,7 +35,6 @@
 #include "tester/database/roehrendbzustand.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/device/schutzeinstellungen.h"
-#include "tester/main/anbindung.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/portsuche.h"

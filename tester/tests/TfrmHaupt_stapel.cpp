@@ -15,7 +15,6 @@
 #include "platform/ton.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
-#include "tester/main/anbindung.h"
 #include "tester/printing/TfrmValdrix_Drucken.h"
 #include "tester/printing/etikettendruck.h"
 #include "tester/main/fenstererzeugung.h"

@@ -14,7 +14,6 @@
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/anbindung.h"
 #include "tester/printing/TfrmValdrix_Drucken.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/roehrendaten.h"

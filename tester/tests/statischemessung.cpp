@@ -5,7 +5,6 @@
 #include "common/warten.h"
 #include "platform/stringgrid.h"
 #include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/anbindung.h"
 #include "tester/main/regelung.h"
 #include "tester/main/roehrendaten.h"
 #include "tester/main/schaltzustand.h"

@@ -1,7 +1,0 @@
-#include "tester/main/anbindung.h"
-
-namespace Anbindung {
-
-
-
-} // namespace Anbindung
