@@ -72,6 +72,20 @@ void selbstStarten(QProcess &p, const QString &filter, const QList<QPair<QString
             {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_also_run_disabled_tests")});
 }
 
+bool alleBereitDannWeiter(const std::vector<std::unique_ptr<QProcess>> &plaetze)
+{
+    for (const auto &p : plaetze) {
+        QByteArray aus;
+        while (!aus.contains("VALDRIX_BEREIT") && p->waitForReadyRead(60000))
+            aus += p->readAllStandardOutput();
+        if (!aus.contains("VALDRIX_BEREIT"))
+            return false;
+    }
+    for (const auto &p : plaetze)
+        p->write("x");
+    return true;
+}
+
 QString quellordner() { return QStringLiteral(VALDRIX_QUELLEN_PFAD); }
 QString programmordner() { return QStringLiteral(VALDRIX_PROGRAMMORDNER_PFAD); }
 

@@ -344,14 +344,7 @@ TEST_F(MemoTest, ZweiProzesseSchreibenJe200Memos)
                                    {QStringLiteral("VALDRIX_MEMO_ERSTER"), QString::number(erster)}});
         plaetze.push_back(std::move(p));
     }
-    for (auto &p : plaetze) {
-        QByteArray aus;
-        while (!aus.contains("VALDRIX_BEREIT") && p->waitForReadyRead(60000))
-            aus += p->readAllStandardOutput();
-        ASSERT_TRUE(aus.contains("VALDRIX_BEREIT"));
-    }
-    for (auto &p : plaetze)
-        p->write("x");
+    ASSERT_TRUE(TestHilfen::alleBereitDannWeiter(plaetze));
     for (auto &p : plaetze) {
         ASSERT_TRUE(p->waitForFinished(120000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();

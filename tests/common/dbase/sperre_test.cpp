@@ -210,14 +210,7 @@ TEST_F(DbaseTest, NurEinArbeitsplatzBekommtDieSperre)
             plaetze.push_back(std::move(p));
         }
         // Every workstation has looked before any goes on.
-        for (auto &p : plaetze) {
-            QByteArray aus;
-            while (!aus.contains("VALDRIX_BEREIT") && p->waitForReadyRead(60000))
-                aus += p->readAllStandardOutput();
-            ASSERT_TRUE(aus.contains("VALDRIX_BEREIT"));
-        }
-        for (auto &p : plaetze)
-            p->write("x");
+        ASSERT_TRUE(TestHilfen::alleBereitDannWeiter(plaetze));
         QStringList gewinner;
         int verweigert = 0;
         for (int i = 0; i < kPlaetze; ++i) {
