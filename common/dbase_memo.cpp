@@ -226,6 +226,11 @@ int MemoSchreiben(DbaseInstanz &t, quint32 satz, int feld, const QString &text)
         char kopf[4] = {};
         preadGanz(t.memoFd, 0, kopf, 4);
         frei = qFromLittleEndian<quint32>(kopf);
+        // Block 0 is the header: a damaged next-free entry of 0 would have the memo written
+        // over it (and the header then read from the memo's text). The memo goes behind
+        // the file's last block instead.
+        if (frei == 0)
+            frei = quint32(std::max<qint64>(1, (dateiGroesse(t.memoFd) + bs - 1) / bs));
         if (dbase().memoNachDemLesen)
             dbase().memoNachDemLesen();
         const QByteArray neu = int32Bytes(frei + benoetigt);

@@ -210,6 +210,28 @@ TEST_F(MemoTest, FehlerzustaendeUndBeschaedigteDateien)
     EXPECT_EQ(dbase().inst1.memoStatus, 0);
 }
 
+TEST_F(MemoTest, FreierBlockNullLaesstDenKopfStehen)
+{
+    // A header whose next free block reads 0 (damaged): the new memo goes behind the
+    // file's blocks, the header keeps its place and names the block after the memo.
+    for (int stil : {kMemoBlockkopf, kMemoEndmarke}) {
+        SCOPED_TRACE(stil);
+        memoTabelle(ordner, stil);
+        QByteArray d = dbt();
+        d.append(QByteArray(512, ' '));
+        qToLittleEndian<quint32>(0, d.data());
+        ordner.schreiben(QStringLiteral("zelart.dbt"), d);
+        dbase_close();
+        ASSERT_EQ(dbase_open(ordner.datei(QStringLiteral("zelart.dbf"))), 1);
+        EXPECT_EQ(schreibenUndLesen(0, zeichen(40)), zeichen(40));
+        EXPECT_EQ(dbase_feldtext(1).trimmed(), QStringLiteral("2"));
+        d = dbt();
+        EXPECT_EQ(le32(d, 0), 3u);
+        EXPECT_EQ(d.size(), 1024 + (stil == kMemoEndmarke ? 42 : 48));
+        dbase_close();
+    }
+}
+
 TEST_F(MemoTest, OhneMemodatei)
 {
     memoTabelle(ordner, kMemoBlockkopf);
