@@ -2,6 +2,7 @@
 
 #include "common/druckbilder.h"
 #include "common/drucklayout.h"
+#include "common/zahleingabe.h"
 #include "common/zustand.h"
 #include "platform/drucker.h"
 #include "platform/druckerwaechter.h"
@@ -79,7 +80,7 @@ QSize KartonDruckgroesse(const StringGrid &grid, int zeile)
 {
     const double laenge = EtikettMass(grid.cell(2, zeile));
     const double tiefe = EtikettMass(grid.cell(3, zeile));
-    return QSize(static_cast<int>(std::trunc(laenge * 2.18)), static_cast<int>(std::trunc(tiefe * 5.5)));
+    return QSize(GanzzahlBegrenzt(laenge * 2.18), GanzzahlBegrenzt(tiefe * 5.5));
 }
 
 Kartonbild &kartonbild()

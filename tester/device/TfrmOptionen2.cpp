@@ -3,6 +3,7 @@
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/texthilfen.h"
+#include "common/zahleingabe.h"
 #include "common/zustand.h"
 #include "platform/prompt.h"
 #include "tester/device/geraeteeinstellungen.h"
@@ -32,8 +33,7 @@ namespace {
 // A number edit as a whole number: TextNachDouble, the fraction cut off.
 int ganzeZahl(const QLineEdit *e)
 {
-    const double w = std::trunc(TextNachDouble(e->text()));
-    return static_cast<int>(std::clamp(w, -2147483648.0, 2147483647.0));
+    return GanzzahlBegrenzt(TextNachDouble(e->text()));
 }
 
 void programmordnerAktuell()

@@ -29,7 +29,7 @@ QString wertText(const EinstellungsDialog::Feld &f)
 // A settle time in seconds as whole tenths, within the range of the field.
 int zehntel(double sekunden)
 {
-    return static_cast<int>(std::clamp(std::trunc(sekunden * 10.0 + 0.01), -2147483648.0, 2147483647.0));
+    return GanzzahlBegrenzt(sekunden * 10.0 + 0.01);
 }
 
 } // namespace

@@ -45,3 +45,15 @@ TEST(Zahleingabe, GanzeZahlen)
     EXPECT_EQ(EingabeFehlerMeldung(QStringLiteral("Verzögerung kurz"), QStringLiteral("2,5"), true),
               QStringLiteral("Verzögerung kurz: '2,5' ist kein gültiger Integerwert"));
 }
+
+TEST(Zahleingabe, GanzzahlBegrenzt)
+{
+    struct Fall {
+        double wert;
+        int ganz;
+    } faelle[] = {{2.9, 2},          {-2.9, -2},          {0.0, 0},
+                  {3e9, 2147483647}, {-3e9, -2147483647 - 1}, {std::numeric_limits<double>::infinity(), 2147483647},
+                  {std::nan(""), 0}};
+    for (const Fall &f : faelle)
+        EXPECT_EQ(GanzzahlBegrenzt(f.wert), f.ganz) << f.wert;
+}

@@ -79,6 +79,12 @@ TEST_F(SchachtelTest, DruckgroesseUndPdf)
     EXPECT_EQ(KartonDruckgroesse(g, 1), QSize(98, 247));
     g.setCell(2, 1, QStringLiteral("abc"));
     EXPECT_EQ(KartonDruckgroesse(g, 1), QSize(0, 247));
+    // A damaged table's absurd size is held to the largest whole number, not wrapped.
+    g.setCell(2, 1, QStringLiteral("2000000000"));
+    g.setCell(3, 1, QStringLiteral("-2000000000"));
+    EXPECT_EQ(KartonDruckgroesse(g, 1), QSize(2147483647, -2147483647 - 1));
+    g.setCell(2, 1, QStringLiteral("45"));
+    g.setCell(3, 1, QStringLiteral("45"));
 
     QImage bild(40, 30, QImage::Format_RGB32);
     bild.fill(Qt::black);
