@@ -28,6 +28,10 @@ void WartenMs(int ms)
             QThread::usleep(200);
         return;
     }
+    // Whatever is already waiting (posted events, due timers) goes through in every wait,
+    // however short the wait is: a wait that only ran its own wake-up timer would pass
+    // over messages that were there before it began.
+    QCoreApplication::processEvents();
     QEventLoop schleife;
     QTimer wecker;
     wecker.setSingleShot(true);

@@ -100,6 +100,25 @@ QString sprLesen(const QString &pfad)
     return f.open(QIODevice::ReadOnly) ? TextLaden(f) : QStringLiteral("<fehlt>");
 }
 
+namespace {
+
+// Notes whether a widget was shown at all while the object lives.
+class ZeigtSich : public QObject {
+public:
+    explicit ZeigtSich(QWidget *w) { w->installEventFilter(this); }
+    bool gezeigt = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            gezeigt = true;
+        return false;
+    }
+};
+
+} // namespace
+
 class Uebersetzung : public ::testing::Test {
 protected:
     void SetUp() override
@@ -259,7 +278,7 @@ TEST_F(Uebersetzung, ErststartZeigtDialogUndSpeichertDieWahl)
     ordner.schreiben(QStringLiteral("liesmich.txt"), "x");
     TfrmUebersetzung dlg;
     QStringList eintraege;
-    bool hinweisSichtbar = true;
+    ZeigtSich hinweis(dlg.rtfMitteilung);
     QTimer::singleShot(0, &dlg, [&] {
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_TRUE(texte().sprachwahlErststart);
@@ -267,12 +286,11 @@ TEST_F(Uebersetzung, ErststartZeigtDialogUndSpeichertDieWahl)
             eintraege.append(dlg.cboSprache->itemText(i));
         dlg.cboSprache->setCurrentIndex(eintraege.indexOf(QStringLiteral("english")));
         dlg.btnOK->click();
-        hinweisSichtbar = dlg.rtfMitteilung->isVisible();
     });
     dlg.actSpracheLadenExecute();
     eintraege.sort();
     EXPECT_EQ(eintraege, (QStringList{"deutsch", "deutsch", "english"}));
-    EXPECT_FALSE(hinweisSichtbar);
+    EXPECT_FALSE(hinweis.gezeigt); // no restart notice at the first start
     EXPECT_FALSE(texte().sprachwahlErststart);
     EXPECT_EQ(sprLesen(ordner.datei(spracheSprDatei())), QStringLiteral("english.lng"));
     EXPECT_EQ(Meldungstext(4), QStringLiteral(" not found"));
@@ -298,16 +316,17 @@ TEST_F(Uebersetzung, AusDemServicefensterMitNeustartHinweisUndVorauswahl)
     texte().sprachdatei = QStringLiteral("english.lng");
     TfrmUebersetzung dlg;
     QString vorausgewaehlt;
-    bool hinweisSichtbar = false;
+    // The notice shows while OK waits before the window closes (seen as its show event: a
+    // look from a timer could miss the short wait of the fast clock).
+    ZeigtSich hinweis(dlg.rtfMitteilung);
     QTimer::singleShot(0, &dlg, [&] {
         vorausgewaehlt = dlg.cboSprache->currentText();
         dlg.cboSprache->setCurrentText(QStringLiteral("francais"));
-        QTimer::singleShot(0, &dlg, [&] { hinweisSichtbar = dlg.rtfMitteilung->isVisible(); });
         dlg.btnOK->click();
     });
     dlg.exec();
     EXPECT_EQ(vorausgewaehlt, QStringLiteral("english"));
-    EXPECT_TRUE(hinweisSichtbar);
+    EXPECT_TRUE(hinweis.gezeigt);
     EXPECT_EQ(sprLesen(ordner.datei(spracheSprDatei())), QStringLiteral("francais.lng"));
     // Nothing is translated before the next start.
     EXPECT_EQ(Meldungstext(4), QStringLiteral(" nicht gefunden"));

@@ -2,6 +2,7 @@
 // answers "o.k.", "?" and "no answer" by the simulator's answer for each address, and the
 // firmware that allows the test.
 #include "platform/gridwidget.h"
+#include "platform/uhr.h"
 #include "tester/device/TfrmI2CSlaves.h"
 #include "tests/tester/device/fensteramsimulator.h"
 
@@ -49,6 +50,9 @@ TEST_F(I2C, AntwortenJeBaustein)
     EXPECT_EQ(g->cell(2, 16), QStringLiteral("port expander relay card 10"));
     ASSERT_TRUE(dlg->btnTest->isEnabled());
     const std::size_t n = sim.protokoll().size();
+    // Each query waits 50 ms for its answer: on the real clock, so that a loaded machine
+    // does not turn a late answer of the simulator into "no answer".
+    Uhr::setzeFaktor(1.0);
     QTest::mouseClick(dlg->btnTest, Qt::LeftButton);
     const std::vector<Befehl> p = sim.protokoll();
     ASSERT_EQ(p.size(), n + 16);
