@@ -214,7 +214,7 @@ bool Installation::schreibbar() const
     QString grund;
     if (!probe.open())
         grund = probe.errorString();
-    else if (probe.write("x", 1) != 1 || !probe.flush() || ::fsync(probe.handle()) != 0)
+    else if (probe.write("x", 1) != 1 || !probe.flush() || (::fsync(probe.handle()) != 0 && errno != EINVAL))
         grund = probe.error() != QFileDevice::NoError ? probe.errorString() : QString::fromLocal8Bit(std::strerror(errno));
     if (grund.isEmpty())
         return true;
