@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QtEndian>
 
 #include <array>
@@ -689,7 +690,7 @@ int DbaseInstanz::write(quint32 n, const std::function<void(quint32)> &vorDemSch
     return ok ? 1 : 0;
 }
 
-int DbaseInstanz::loeschen(quint32 n)
+int DbaseInstanz::loeschen(quint32 n, char fuellung)
 {
     if (!istOffen() || satz.isEmpty())
         return 0;
@@ -698,7 +699,7 @@ int DbaseInstanz::loeschen(quint32 n)
     const quint32 c = anzahlAusKopf(&gelesen);
     if (n >= std::max(c, anzahl) || (gelesen && n >= c))
         return 0;
-    satz.fill('\0');
+    satz.fill(fuellung);
     satz[0] = '*';
     return schreibenBei(qint64(kopflaenge) + qint64(n) * satzlaenge, satz.constData(), satzlaenge) ? 1 : 0;
 }
@@ -1001,6 +1002,26 @@ bool DbaseTabelleAnlegen(const QString &pfad, const QVector<DbaseFeldDefinition>
     if (!GanzeDatei::schreiben(pfad, [&](QIODevice &datei) { return datei.write(kopf) == kopf.size(); }, &grund))
         return fehlschlag(grund);
     return true;
+}
+
+QByteArray DbaseLeererKopf(const QString &pfad)
+{
+    quint16 laenge = 0;
+    {
+        DbaseInstanz t(2);
+        if (t.open(pfad) != 1)
+            return {};
+        laenge = t.kopflaenge;
+        t.close();
+    }
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray kopf = f.read(laenge);
+    if (kopf.size() != laenge || laenge < 32)
+        return {};
+    qToLittleEndian<quint32>(0, kopf.data() + 4);
+    return kopf;
 }
 
 // ---------------------------------------------------------------------------------------

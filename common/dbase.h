@@ -52,7 +52,9 @@ public:
     // bytes are taken: a record that names its own position (a stock record's ID) fills
     // that field there, so the field always matches where the record went.
     int write(quint32 n, const std::function<void(quint32)> &vorDemSchreiben);
-    int loeschen(quint32 n);
+    // Marks record n deleted ('*'), its data cleared to fuellung (the engine's own
+    // deletions clear to zero bytes).
+    int loeschen(quint32 n, char fuellung = '\0');
     // Runs f under the table's advisory lock (the one every workstation's engine takes to
     // decide where a record goes): a check of the table and the write it allows happen as
     // one step. Writes of this instance inside f take no lock of their own. Do not take a
@@ -219,6 +221,10 @@ struct DbaseFeldDefinition {
 // The memo flag sets bit 7 of the version byte. false with a reason when it cannot.
 bool DbaseTabelleAnlegen(const QString &pfad, const QVector<DbaseFeldDefinition> &felder, int stufe,
                          QString *fehler = nullptr, bool memo = false);
+
+// The bytes of an empty table (no records) with the header of the table at pfad: its
+// fields, level and version as they are stored there. Empty when that table cannot be read.
+QByteArray DbaseLeererKopf(const QString &pfad);
 
 // Instance 1.
 int dbase_open(const QString &pfad);

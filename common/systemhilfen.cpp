@@ -2,6 +2,7 @@
 
 #include "common/texthilfen.h"
 #include "common/zustand.h"
+#include "platform/ganzdatei.h"
 #include "platform/prompt.h"
 #include "platform/uhr.h"
 
@@ -81,58 +82,86 @@ bool dasselbe(const QString &a, const QString &b)
     return !ka.isEmpty() && ka == QFileInfo(b).canonicalFilePath();
 }
 
-// One file onto a file name; an existing file (or a link of that name, never its target)
-// is replaced. In move mode the source goes: renamed when it can be, else copied and removed.
+class Uebertragung {
+public:
+    Uebertragung(bool verschieben, const KopierOptionen &o) : m_verschieben(verschieben), m_o(o) {}
 
-bool dateiUebertragen(const QString &von, const QString &nach, bool verschieben)
-{
-    // A file onto itself: nothing to do (removing the destination would lose it).
-    if (dasselbe(von, nach))
-        return true;
-    if ((QFileInfo::exists(nach) || istLink(nach)) && !QFile::remove(nach))
-        return false;
-    if (verschieben && QFile::rename(von, nach))
-        return true;
-    if (!QFile::copy(von, nach))
-        return false;
-    return !verschieben || QFile::remove(von);
-}
-
-// A folder with everything in it onto a folder name, merged into an existing folder.
-// Links are neither copied nor followed, and nothing is written through a link that
-// stands where a file or folder of the copy would go: such entries count as failures.
-bool ordnerUebertragen(const QString &von, const QString &nach, bool verschieben)
-{
-    if (dasselbe(von, nach))
-        return true;
-    // Never into itself: the copy would copy itself again and again.
-    const QString quelle = QFileInfo(von).canonicalFilePath() + QLatin1Char('/');
-    if (QDir::cleanPath(QFileInfo(nach).absoluteFilePath()).startsWith(quelle)
-        || QFileInfo(QFileInfo(nach).absolutePath()).canonicalFilePath().append(QLatin1Char('/')).startsWith(quelle))
-        return false;
-    if (istLink(nach) || (QFileInfo::exists(nach) && !QFileInfo(nach).isDir()) || !QDir().mkpath(nach))
-        return false;
-    bool ok = true;
-    const QFileInfoList eintraege =
-        QDir(von).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &e : eintraege) {
-        const QString ziel = QDir(nach).filePath(e.fileName());
-        if (e.isSymLink())
-            ok = false;
-        else if (e.isDir())
-            ok = ordnerUebertragen(e.filePath(), ziel, verschieben) && ok;
-        else if (istLink(ziel) || !dateiUebertragen(e.filePath(), ziel, verschieben))
-            ok = false;
+    // One file onto a file name; an existing file (or a link of that name, never its
+    // target) is replaced by a complete copy. In move mode the source goes: renamed when
+    // it can be, else copied and removed.
+    bool datei(const QString &von, const QString &nach)
+    {
+        // A file onto itself: nothing to do (replacing the destination would lose it).
+        if (dasselbe(von, nach))
+            return true;
+        QString grund;
+        if (GanzeDatei::kopieren(von, nach, m_verschieben, &grund))
+            return true;
+        return fehler(nach, grund);
     }
-    if (ok && verschieben)
-        ok = QDir().rmdir(von);
-    return ok;
-}
+
+    // A folder with everything in it onto a folder name, merged into an existing folder.
+    // Links are neither copied nor followed, and nothing is written through a link that
+    // stands where a file or folder of the copy would go: such entries count as failures.
+    bool ordner(const QString &von, const QString &nach, const QString &relativ = {})
+    {
+        if (dasselbe(von, nach))
+            return true;
+        // Never into itself: the copy would copy itself again and again.
+        const QString quelle = QFileInfo(von).canonicalFilePath() + QLatin1Char('/');
+        if (QDir::cleanPath(QFileInfo(nach).absoluteFilePath()).startsWith(quelle)
+            || QFileInfo(QFileInfo(nach).absolutePath()).canonicalFilePath().append(QLatin1Char('/')).startsWith(quelle))
+            return fehler(nach, QStringLiteral("Ziel im kopierten Ordner - destination inside the copied folder"));
+        if (istLink(nach) || (QFileInfo::exists(nach) && !QFileInfo(nach).isDir()))
+            return fehler(nach, QStringLiteral("kein Ordner - not a folder"));
+        if (!QDir().mkpath(nach))
+            return fehler(nach, QStringLiteral("Ordner nicht angelegt - folder not created"));
+        bool ok = true;
+        const QFileInfoList eintraege =
+            QDir(von).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &e : eintraege) {
+            const QString ziel = QDir(nach).filePath(e.fileName());
+            const QString rel = relativ.isEmpty() ? e.fileName() : relativ + QLatin1Char('/') + e.fileName();
+            if (e.isSymLink())
+                ok = fehler(e.filePath(), QStringLiteral("Verknüpfung - link")) && ok;
+            else if (e.isDir())
+                ok = ordner(e.filePath(), ziel, rel) && ok;
+            else if (m_o.jeDatei && !m_o.jeDatei(rel, ziel))
+                m_ausgelassen = true;
+            else if (istLink(ziel))
+                ok = fehler(ziel, QStringLiteral("Verknüpfung am Ziel - link at the destination")) && ok;
+            else
+                ok = datei(e.filePath(), ziel) && ok;
+        }
+        // A folder whose files were left out stays where it is.
+        if (ok && m_verschieben && !QDir().rmdir(von) && !m_ausgelassen)
+            return fehler(von, QStringLiteral("Ordner nicht entfernt - folder not removed"));
+        return ok;
+    }
+
+    bool fehler(const QString &pfad, const QString &grund)
+    {
+        if (m_o.fehler)
+            m_o.fehler->append(pfad + QStringLiteral(": ") + grund);
+        return false;
+    }
+
+private:
+    bool m_verschieben;
+    const KopierOptionen &m_o;
+    bool m_ausgelassen = false;
+};
 } // namespace
 
 int DateienKopieren(const QString &quelle, const QString &ziel)
 {
+    return DateienKopieren(quelle, ziel, KopierOptionen{});
+}
+
+int DateienKopieren(const QString &quelle, const QString &ziel, const KopierOptionen &optionen)
+{
     const bool verschieben = bibliothek().verschiebenModus == 1;
+    Uebertragung u(verschieben, optionen);
     const QFileInfo q(quelle);
     const QString name = q.fileName();
     const bool platzhalter = name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
@@ -141,23 +170,25 @@ int DateienKopieren(const QString &quelle, const QString &ziel)
         // A folder arrives below a destination folder under its own name, else as the
         // destination itself.
         const QString zielOrdner = zielIstOrdner ? QDir(ziel).filePath(name) : ziel;
-        return ordnerUebertragen(quelle, zielOrdner, verschieben) ? 0 : 5;
+        return u.ordner(quelle, zielOrdner) ? 0 : 5;
     }
     if (!platzhalter) {
         if (!q.isFile())
             return 2; // file not found
         const QString zielDatei = zielIstOrdner ? QDir(ziel).filePath(name) : ziel;
         QDir().mkpath(QFileInfo(zielDatei).absolutePath());
-        return dateiUebertragen(quelle, zielDatei, verschieben) ? 0 : 5;
+        return u.datei(quelle, zielDatei) ? 0 : 5;
     }
     const QDir ordner = q.absoluteDir();
     const QStringList dateien = ordner.entryList({name}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     if (dateien.isEmpty())
         return 2;
-    if (!QDir().mkpath(ziel))
+    if (!QDir().mkpath(ziel)) {
+        u.fehler(ziel, QStringLiteral("Ordner nicht angelegt - folder not created"));
         return 5;
+    }
     for (const QString &d : dateien)
-        if (!dateiUebertragen(ordner.filePath(d), QDir(ziel).filePath(d), verschieben))
+        if (!u.datei(ordner.filePath(d), QDir(ziel).filePath(d)))
             return 5;
     return 0;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // File names, dates, copying, the folder write test, host and user names, traces.
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 QString DateinameBereinigen(const QString &text);
 void DatumHeute();
@@ -12,8 +15,20 @@ void DatumText();
 // moves instead while bibliothek().verschiebenModus is 1. A folder arrives below an
 // existing (or "/"-terminated) destination folder under its own name. Links are never
 // followed: inside a folder or a wildcard match they are left out (a folder copy then
-// reports a failure). 0 on success, 2 nothing found, 5 a copy failed.
+// reports a failure). An existing file is replaced only by a complete copy (a temporary
+// file beside it, renamed over it): a failed copy leaves the old file as it was. 0 on
+// success, 2 nothing found, 5 a copy failed.
 int DateienKopieren(const QString &quelle, const QString &ziel);
+
+// What a caller may add to a copy.
+struct KopierOptionen {
+    // Asked for every file of a folder copy, with its path relative to the copied folder
+    // and its destination, before it is written; false leaves the file out (not a failure).
+    std::function<bool(const QString &relativ, const QString &ziel)> jeDatei;
+    // Receives "file: reason" for every file or folder that could not be copied.
+    QStringList *fehler = nullptr;
+};
+int DateienKopieren(const QString &quelle, const QString &ziel, const KopierOptionen &optionen);
 // 4 writable; -1 no such folder; -2 test file not created; -3 test file not deleted.
 int VerzeichnisSchreibtest(const QString &ordner);
 void RechnerUndBenutzerHolen();

@@ -1,9 +1,15 @@
 #include "platform/ganzdatei.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace GanzeDatei {
@@ -34,7 +40,111 @@ QString fehlerText(const PruefendeDatei &d)
     return d.gekuerzt ? QStringLiteral("write cut short") : QStringLiteral("not written");
 }
 
+QString systemFehler(int nummer)
+{
+    return QString::fromLocal8Bit(std::strerror(nummer));
+}
+
+// fsync, tolerating file systems that cannot sync.
+bool syncen(int fd)
+{
+    int r;
+    do
+        r = ::fsync(fd);
+    while (r != 0 && errno == EINTR);
+    return r == 0 || errno == EINVAL || errno == EROFS;
+}
+
+bool allesSchreiben(int fd, const char *daten, ssize_t laenge)
+{
+    while (laenge > 0) {
+        const ssize_t n = ::write(fd, daten, static_cast<size_t>(laenge));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        daten += n;
+        laenge -= n;
+    }
+    return true;
+}
+
 } // namespace
+
+bool kopieren(const QString &von, const QString &nach, bool verschieben, QString *fehler)
+{
+    auto fehlschlag = [fehler](const QString &grund) {
+        if (fehler)
+            *fehler = grund;
+        return false;
+    };
+    const QByteArray quelle = QFile::encodeName(von);
+    const QByteArray ziel = QFile::encodeName(nach);
+    if (verschieben) {
+        if (::rename(quelle.constData(), ziel.constData()) == 0)
+            return true;
+        if (errno != EXDEV)
+            return fehlschlag(systemFehler(errno));
+    }
+    const int ein = ::open(quelle.constData(), O_RDONLY | O_CLOEXEC);
+    if (ein < 0)
+        return fehlschlag(systemFehler(errno));
+    struct EinSchliessen {
+        int fd;
+        ~EinSchliessen() { ::close(fd); }
+    } einSchliessen{ein};
+    struct stat st {};
+    if (::fstat(ein, &st) != 0)
+        return fehlschlag(systemFehler(errno));
+    if (!S_ISREG(st.st_mode))
+        return fehlschlag(QStringLiteral("keine Datei - not a file"));
+
+    // The temporary file beside the target, named after it when the name leaves room.
+    const QFileInfo zi(nach);
+    const QByteArray name = QFile::encodeName(zi.fileName());
+    QByteArray muster = QFile::encodeName(zi.absolutePath()) + '/'
+                        + (name.size() <= 200 ? '.' + name : QByteArray(".vxkopie")) + "-XXXXXX";
+    const int aus = ::mkostemp(muster.data(), O_CLOEXEC);
+    if (aus < 0)
+        return fehlschlag(systemFehler(errno));
+    bool ok = true;
+    int nummer = 0;
+    QByteArray puffer(256 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(ein, puffer.data(), static_cast<size_t>(puffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || (n > 0 && !allesSchreiben(aus, puffer.constData(), n))) {
+            ok = false;
+            nummer = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+    }
+    if (ok && (::fchmod(aus, st.st_mode & 0777) != 0 || !syncen(aus))) {
+        ok = false;
+        nummer = errno;
+    }
+    if (::close(aus) != 0 && ok) {
+        ok = false;
+        nummer = errno;
+    }
+    if (ok && ::rename(muster.constData(), ziel.constData()) != 0) {
+        ok = false;
+        nummer = errno;
+    }
+    if (!ok) {
+        ::unlink(muster.constData());
+        return fehlschlag(systemFehler(nummer));
+    }
+    if (verschieben && ::unlink(quelle.constData()) != 0)
+        return fehlschlag(systemFehler(errno));
+    return true;
+}
 
 bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schreiber, QString *fehler)
 {

@@ -20,4 +20,12 @@ namespace GanzeDatei {
 // given) the reason.
 bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schreiber, QString *fehler = nullptr);
 
+// Copies the file von onto nach the same way: the bytes go into a temporary file beside
+// nach (with von's rwx bits, never set-uid, set-gid or sticky), which is renamed over nach
+// only once it is complete; an existing nach (or a link of that name, never its target)
+// stays as it was until then. With verschieben, von is renamed onto nach when both lie on
+// one file system, else copied so and then removed. True when nach is the new file; false
+// with the old nach unchanged and fehler (if given) the reason.
+bool kopieren(const QString &von, const QString &nach, bool verschieben = false, QString *fehler = nullptr);
+
 } // namespace GanzeDatei

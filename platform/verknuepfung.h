@@ -3,7 +3,10 @@
 // registry keys: a shortcut is a Desktop Entry file, a file type a shared-mime-info type
 // plus the program's Desktop Entry as its default application. Menus, desktop icons,
 // MIME types and defaults are installed through the standard XDG tools (xdg-desktop-menu,
-// xdg-desktop-icon, xdg-mime), started with argument lists, never through a shell.
+// xdg-desktop-icon, xdg-mime), started with argument lists, never through a shell. The
+// tools are shell scripts that split file arguments at blanks: the files handed to them lie
+// in a temporary folder whose path holds no blank or wildcard, and what a tool reports as
+// done is looked up afterwards.
 #include <QString>
 #include <QStringList>
 
@@ -28,15 +31,19 @@ constexpr int CSIDL_COMMON_DESKTOPDIRECTORY = 25;
 
 // Writes one shortcut. A negative special folder puts the entry file into k.Ordner
 // (false when that folder does not exist); CSIDL_COMMON_DESKTOPDIRECTORY installs it into
-// the menu and onto the desktop; any other number fails. True when every file was written.
-bool ShellLinkErstellen(const ShellLinkKonfig &k, int sonderordner);
+// the menu and onto the desktop; any other number fails. True when every file was written
+// and the entry is found where the tools put it; otherwise false with the reason (the
+// tool's own message where it gave one) in *fehler.
+bool ShellLinkErstellen(const ShellLinkKonfig &k, int sonderordner, QString *fehler = nullptr);
 
 // Registers a file type: a MIME type with the glob "*" + extension and the type name as
 // comment, the program's Desktop Entry with that MimeType and "%f", and the program as the
 // type's default application. An empty extension fails at once; one without "." gets it.
-// An empty program or icon file means the running program. False on any failed step.
+// An empty program or icon file means the running program. Each step is checked
+// afterwards through the tools (xdg-mime query): false on any failed step, with the reason
+// in *fehler.
 bool DateitypRegistrieren(const QString &erweiterung, const QString &typname, const QString &programm,
-                          const QString &icondatei, int iconindex, bool drucken);
+                          const QString &icondatei, int iconindex, bool drucken, QString *fehler = nullptr);
 
 namespace Desktop {
 

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -137,6 +139,30 @@ qint64 archivAnfang(const QString &datei)
     return archivAnfangIn(ende, groesse);
 }
 
+namespace {
+bool istSteuerzeichen(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
+QString megabyte(quint64 bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20) + QStringLiteral(" MB");
+}
+} // namespace
+
+QString anzeigeName(const QString &name)
+{
+    QString r;
+    for (const QChar c : name) {
+        if (istSteuerzeichen(c))
+            r += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            r += c;
+    }
+    return r;
+}
+
 QString mitgliedPfad(const QString &name, QString *grund)
 {
     QString g;
@@ -145,6 +171,9 @@ QString mitgliedPfad(const QString &name, QString *grund)
     QStringList teile;
     if (n.isEmpty()) {
         g = QStringLiteral("leerer Name - empty name");
+    } else if (std::any_of(n.cbegin(), n.cend(), istSteuerzeichen)) {
+        // A line break or an escape in a name would forge lines of the log and the messages.
+        g = QStringLiteral("Steuerzeichen im Namen - control character in name");
     } else if (n.startsWith(QLatin1Char('/')) || (n.size() >= 2 && n[1] == QLatin1Char(':'))) {
         g = QStringLiteral("absoluter Name - absolute name");
     } else {
@@ -169,7 +198,7 @@ bool mitgliedArtZulaessig(quint8 system, quint32 attribute)
 }
 
 EntpackBericht entpacken(const QString &datei, const QString &zielordner,
-                         const std::function<void(const QString &)> &jeMitglied)
+                         const std::function<void(const QString &)> &jeMitglied, qint64 hoechstens)
 {
     EntpackBericht b;
     const qint64 anfang = archivAnfang(datei);
@@ -211,6 +240,15 @@ EntpackBericht entpacken(const QString &datei, const QString &zielordner,
         m.name = QString::fromUtf8(roh);
         QString grund;
         const QString pfad = mitgliedPfad(m.name, &grund);
+        // A name in the old code page decodes its control bytes to pictures: the stored
+        // bytes count.
+        const QByteArray gespeichert(zip_get_name(za, m.index, ZIP_FL_ENC_RAW));
+        if (grund.isEmpty() && std::any_of(gespeichert.cbegin(), gespeichert.cend(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+            })) {
+            grund = QStringLiteral("Steuerzeichen im Namen - control character in name");
+            m.name = QString::fromUtf8(gespeichert);
+        }
         zip_uint8_t system = 0;
         zip_uint32_t attribute = 0;
         zip_file_get_external_attributes(za, m.index, 0, &system, &attribute);
@@ -218,7 +256,7 @@ EntpackBericht entpacken(const QString &datei, const QString &zielordner,
             grund = QStringLiteral("Verknüpfung oder Sonderdatei - link or special file");
         if (!grund.isEmpty()) {
             b.ergebnis = Ergebnis::Unzulaessig;
-            b.mitglied = m.name;
+            b.mitglied = anzeigeName(m.name);
             b.grund = grund;
             return b;
         }
@@ -232,14 +270,36 @@ EntpackBericht entpacken(const QString &datei, const QString &zielordner,
             m.rechte = m.ordner ? 0755 : 0644;
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(za, m.index, 0, &st) != 0) {
-            b.mitglied = m.name;
+        if (zip_stat_index(za, m.index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+            b.mitglied = anzeigeName(m.name);
             b.grund = zipFehler(za);
             return b;
         }
         m.groesse = st.size;
         if (!m.teile.isEmpty())
             mitglieder << m;
+    }
+
+    // What the members unpack to, against the bound and the free space, before anything
+    // is written (a member never writes more than it declares).
+    quint64 summe = 0;
+    for (const Mitglied &m : mitglieder)
+        summe = m.groesse > std::numeric_limits<quint64>::max() - summe ? std::numeric_limits<quint64>::max()
+                                                                         : summe + m.groesse;
+    if (hoechstens >= 0 && summe > static_cast<quint64>(hoechstens)) {
+        b.ergebnis = Ergebnis::ZuGross;
+        b.grund = QStringLiteral("ausgepackt %1, erlaubt %2 - unpacked %1, allowed %2")
+                      .arg(megabyte(summe), megabyte(static_cast<quint64>(hoechstens)));
+        return b;
+    }
+    struct statvfs platz {};
+    if (statvfs(QFile::encodeName(zielordner).constData(), &platz) == 0) {
+        const quint64 frei = static_cast<quint64>(platz.f_bavail) * platz.f_frsize;
+        if (summe > frei) {
+            b.ergebnis = Ergebnis::ZuGross;
+            b.grund = QStringLiteral("ausgepackt %1, frei %2 - unpacked %1, free %2").arg(megabyte(summe), megabyte(frei));
+            return b;
+        }
     }
 
     const int basis = open(QFile::encodeName(zielordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -255,7 +315,7 @@ EntpackBericht entpacken(const QString &datei, const QString &zielordner,
     QList<Mitglied> ordner;
     QByteArray puffer(64 * 1024, Qt::Uninitialized);
     for (const Mitglied &m : mitglieder) {
-        b.mitglied = m.name;
+        b.mitglied = anzeigeName(m.name);
         if (jeMitglied)
             jeMitglied(m.name);
         if (m.ordner) {
@@ -297,6 +357,11 @@ EntpackBericht entpacken(const QString &datei, const QString &zielordner,
             }
             if (n == 0)
                 break;
+            if (static_cast<zip_uint64_t>(n) > m.groesse - gelesen) {
+                b.grund = QStringLiteral("Länge falsch - wrong length");
+                ok = false;
+                break;
+            }
             if (!allesSchreiben(aus, puffer.constData(), n)) {
                 b.grund = QString::fromLocal8Bit(std::strerror(errno));
                 ok = false;

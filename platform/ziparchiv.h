@@ -3,8 +3,10 @@
 // installer), its safe unpacking, and packing a folder.
 //
 // Unpacking never writes outside the destination folder: the whole archive is refused,
-// before anything is written, when one member is named with a ".." part or an absolute
-// name, or is a link or another special file. Members become plain files and folders that
+// before anything is written, when one member is named with a ".." part, an absolute name
+// or a control character, or is a link or another special file, and when what it unpacks
+// to is larger than a bound or than the free space of the destination. A member never
+// unpacks to more than it declares. Members become plain files and folders that
 // keep only their rwx bits; nothing is created through an existing link.
 #include <QByteArray>
 #include <QList>
@@ -33,19 +35,28 @@ enum class Ergebnis {
     Ok,
     KeinArchiv,  // the file ends in no zip archive
     Unzulaessig, // a member may not be unpacked: nothing was written
+    ZuGross,     // larger than the bound or the free space: nothing was written
     Fehler       // damaged archive or a write failed
 };
 
 struct EntpackBericht {
     Ergebnis ergebnis = Ergebnis::Fehler;
-    QString mitglied; // the refused or failing member
+    QString mitglied; // the refused or failing member, control characters shown as \xNN
     QString grund;
 };
+
+// The most an archive may unpack to unless the caller says otherwise: several times a
+// delivery of the programs, far below what a small archive of repeated bytes inflates to.
+constexpr qint64 kEntpackGrenze = qint64(1) << 30;
 
 // Unpacks the archive at the end of datei into the existing folder zielordner; jeMitglied
 // is called with each member's name before it is written.
 EntpackBericht entpacken(const QString &datei, const QString &zielordner,
-                         const std::function<void(const QString &)> &jeMitglied = {});
+                         const std::function<void(const QString &)> &jeMitglied = {},
+                         qint64 hoechstens = kEntpackGrenze);
+
+// A member name as it may be shown in a message or a log line: control characters as \xNN.
+QString anzeigeName(const QString &name);
 
 // Packs the folder's files and sub-folders (hidden entries and links left out) with their
 // relative names and rwx bits, plus extra members given as name and content; replaces

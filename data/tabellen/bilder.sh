@@ -1,6 +1,6 @@
 #!/bin/sh
 # Draws the sample pictures of data/programm (socket pictures from the pin counts of
-# ZelSockel.csv and the tube picture placeholder) with the picture tool of a build
+# ZelSockel.csv, the tube picture placeholder, the program icons) with the picture tool of a build
 # (default: build/werkzeuge/sockelbilder below the source tree).
 set -e
 hier=$(cd "$(dirname "$0")" && pwd)
@@ -12,5 +12,7 @@ fi
 QT_QPA_PLATFORM=offscreen "$werkzeug" "$hier/ZelSockel.csv" "$hier/../programm"
 # The sample barcode pictures of the label editor's and the roll print's previews.
 QT_QPA_PLATFORM=offscreen "$(dirname "$werkzeug")/barcodemuster" "$hier/../programm"
+# The icons of the tester program and the database program.
+QT_QPA_PLATFORM=offscreen "$(dirname "$werkzeug")/programmicons" "$hier/../programm"
 # The step pictures of the calibration assistant ("pictures/"), drawn by the tool beside it.
 QT_QPA_PLATFORM=offscreen exec "$(dirname "$werkzeug")/abgleichbilder" "$hier/../programm"

@@ -249,12 +249,16 @@ void TfrmValdrix_makeclient::verknuepfungen()
     k.Arbeitsordner = programm + QLatin1Char('/');
     k.Name = QStringLiteral("Valdrix - professional tube testing system (n)");
     k.Icondatei = b.einstellungenOrdner + QStringLiteral("ValdrixTV1.ico");
-    if (!ShellLinkErstellen(k, CSIDL_COMMON_DESKTOPDIRECTORY))
+    QString grund;
+    if (!ShellLinkErstellen(k, CSIDL_COMMON_DESKTOPDIRECTORY, &grund)) {
+        log(QStringLiteral("Fehler - error: ") + grund);
         Prompt::zeigen(QStringLiteral("Fehler"));
+    }
     k.Ziel = programm + QStringLiteral("/ValdrixDatenbank");
     k.Name = QStringLiteral("Valdrix database (n)");
     k.Icondatei = b.einstellungenOrdner + QStringLiteral("ValdrixDBV1.ico");
-    ShellLinkErstellen(k, CSIDL_COMMON_DESKTOPDIRECTORY);
+    if (!ShellLinkErstellen(k, CSIDL_COMMON_DESKTOPDIRECTORY, &grund))
+        log(QStringLiteral("Fehler - error: ") + grund);
 }
 
 void TfrmValdrix_makeclient::btnInstallClientClick()
@@ -293,8 +297,10 @@ void TfrmValdrix_makeclient::btnInstallClientClick()
     log(Label8->text());
     verknuepfungen();
     log(Label10->text());
-    DateitypRegistrieren(QStringLiteral(".rmd"), QStringLiteral("Valdrix Messdaten"), b.programmordner + QStringLiteral("/Valdrix"),
-                         b.einstellungenOrdner + QStringLiteral("ValdrixTV1.ico"), 0, false);
+    QString grund;
+    if (!DateitypRegistrieren(QStringLiteral(".rmd"), QStringLiteral("Valdrix Messdaten"), b.programmordner + QStringLiteral("/Valdrix"),
+                              b.einstellungenOrdner + QStringLiteral("ValdrixTV1.ico"), 0, false, &grund))
+        log(QStringLiteral("Fehler - error: ") + grund);
     // 12.
     log(Meldungstext(387));
     WartenMs(3000);

@@ -69,10 +69,16 @@ int SicherVerschieben(const QString &quelle, const QString &zielOrdner, const QS
         }
         const int modus = b.verschiebenModus;
         b.verschiebenModus = 1;
-        const int r = DateienKopieren(quellOrdner.filePath(d), zielOrdner.endsWith(QLatin1Char('/')) ? zielOrdner : zielOrdner + QLatin1Char('/'));
+        QStringList gruende;
+        KopierOptionen o;
+        o.fehler = &gruende;
+        const int r = DateienKopieren(quellOrdner.filePath(d), zielOrdner.endsWith(QLatin1Char('/')) ? zielOrdner : zielOrdner + QLatin1Char('/'), o);
         b.verschiebenModus = modus;
-        if (r != 0)
+        if (r != 0) {
             ergebnis = r;
+            if (meldungen.nichtVerschoben)
+                meldungen.nichtVerschoben(quellOrdner.filePath(d), gruende.join(QStringLiteral("; ")));
+        }
     }
     return ergebnis;
 }

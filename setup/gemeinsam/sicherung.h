@@ -19,6 +19,8 @@ bool DateiSichern(const QString &datei, const QString &backupOrdner, const QStri
 struct SicherVerschiebenMeldungen {
     std::function<void(const QString &name, const QString &sicherung)> gesichert;
     std::function<void(const QString &datei)> nichtGesichert; // the file stays where it was
+    // A move that failed: the file stays where it was, the one it would replace too.
+    std::function<void(const QString &datei, const QString &grund)> nichtVerschoben;
 };
 
 // Moves a file, or the files a wildcard name matches, into zielOrdner (DateienKopieren in

@@ -196,6 +196,10 @@ bool TForm1::entpacken()
         Prompt::zeigen(QString::fromUtf8("Fehler: Archiv enthält unzulässigen Eintrag '") + b.mitglied + QStringLiteral("' (")
                        + b.grund + QString::fromUtf8("), nichts installiert - error: archive holds a forbidden entry, nothing installed"));
         return false;
+    case Zip::Ergebnis::ZuGross:
+        Prompt::zeigen(QString::fromUtf8("Fehler: Archiv zu groß zum Auspacken (") + b.grund
+                       + QString::fromUtf8("), nichts installiert - error: archive too large to unpack, nothing installed"));
+        return false;
     case Zip::Ergebnis::Fehler:
         break;
     }

@@ -5,6 +5,7 @@
 #include "common/tagdatei.h"
 #include "common/verzeichnisse.h"
 #include "common/zustand.h"
+#include "platform/ganzdatei.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
 #include "platform/shell.h"
@@ -16,10 +17,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +74,12 @@ QString SetupOptFehltText()
 Installation::Installation(InstallationsFenster fenster) : m_f(std::move(fenster))
 {
     starter = [](const QString &programm, const QString &ordner) { return Shell::losgeloestStarten(programm, {}, ordner); };
+    freierPlatz = [](const QString &ordner) -> qint64 {
+        struct statvfs st {};
+        if (::statvfs(QFile::encodeName(ordner).constData(), &st) != 0)
+            return -1;
+        return static_cast<qint64>(st.f_bavail) * static_cast<qint64>(st.f_frsize);
+    };
 }
 
 void Installation::log(const QString &zeile) const
@@ -79,6 +93,7 @@ bool Installation::ausfuehren()
     InstallerZustand &z = installer();
     // 1.-3.
     m_f.knoepfe(false, false);
+    m_fehler.clear();
     z.Quellordner = mitSchraegstrich(QDir::currentPath());
     if (!z.SetupOptionenGelesen) {
         meldung(SetupOptFehltText());
@@ -98,20 +113,28 @@ bool Installation::ausfuehren()
                 + ziel);
         return false;
     }
-    // 6.-9.
+    // A target nothing can be written to ends the run before anything is touched.
+    if (!schreibbar())
+        return misslungen();
+    // 6.-9. An incomplete copy of the program tree ends the run: nothing is registered,
+    // converted or started on top of it.
     schreibschutzEntfernen();
     sichern();
-    kopieren();
+    if (!kopieren())
+        return misslungen();
     // 10.-12.
     verknuepfungen();
     // 13.
-    TubestockMigrieren(ziel, z.Quellordner, [this](const QString &t) { log(t); });
+    if (TubestockMigrieren(ziel, z.Quellordner, [this](const QString &t) { log(t); }) < 0)
+        m_fehler << QStringLiteral("tubestock.dbf");
     // 14.-16.
     bilderLoeschen();
     gemeinsameEinstellungen();
     schreibschutzEntfernen();
     // 17.-18.
     tempOrdnerEntfernen();
+    if (!m_fehler.isEmpty())
+        return misslungen();
     log(QString());
     log(QStringLiteral("Installation ist beendet - installation finished"));
     log(QString());
@@ -122,6 +145,21 @@ bool Installation::ausfuehren()
     if (m_f.setupBeenden())
         m_f.schliessen();
     return true;
+}
+
+bool Installation::misslungen()
+{
+    tempOrdnerEntfernen();
+    log(QString());
+    log(QStringLiteral("Installation fehlgeschlagen - installation failed"));
+    if (!m_fehler.isEmpty())
+        log(QStringLiteral("nicht installiert - not installed: ") + m_fehler.join(QStringLiteral(", ")));
+    log(QString());
+    meldung(QStringLiteral("Installation fehlgeschlagen, die Meldungen nennen die Gründe - installation failed, the "
+                           "messages give the reasons"));
+    // The window stays open with its log; only the close button works.
+    m_f.knoepfe(false, true);
+    return false;
 }
 
 bool Installation::zielPruefen()
@@ -167,14 +205,36 @@ void Installation::schreibschutzEntfernen() const
     }
 }
 
+bool Installation::schreibbar() const
+{
+    const QString &ziel = installer().Installationsordner;
+    // A byte written and synced: a read-only folder, a read-only file system and a full
+    // disk all show here.
+    QTemporaryFile probe(ziel + QStringLiteral(".valdrix-schreibtest-XXXXXX"));
+    QString grund;
+    if (!probe.open())
+        grund = probe.errorString();
+    else if (probe.write("x", 1) != 1 || !probe.flush() || (::fsync(probe.handle()) != 0 && errno != EINVAL))
+        grund = probe.error() != QFileDevice::NoError ? probe.errorString() : QString::fromLocal8Bit(std::strerror(errno));
+    if (grund.isEmpty())
+        return true;
+    log(QStringLiteral("Zielverzeichnis nicht beschreibbar - destination folder not writable: ") + ziel
+        + QStringLiteral(" (") + grund + QLatin1Char(')'));
+    return false;
+}
+
 void Installation::sichern()
 {
     InstallerZustand &z = installer();
     z.Sicherungsstempel = SicherungsstempelBilden();
     const QString backup = z.Installationsordner + QStringLiteral("backup");
     m_nichtGesichert.clear();
+    bool ordnerGemeldet = false;
     for (const QString &zeile : m_f.sicherungsliste()) {
-        QDir().mkpath(backup);
+        if (!QDir().mkpath(backup) && !ordnerGemeldet) {
+            log(QStringLiteral("Backup-Verzeichnis kann nicht erstellt werden - cannot create backup folder: ") + backup);
+            ordnerGemeldet = true;
+        }
         const QString datei = Pfade::inOrdner(z.Installationsordner, zeile);
         if (zeile.isEmpty() || !istDatei(datei))
             continue;
@@ -183,11 +243,22 @@ void Installation::sichern()
         if (!DateiSichern(datei, backup, zeile, z.Sicherungsstempel)) {
             log(sicherungFehlerText(zeile));
             m_nichtGesichert << QFileInfo(datei).fileName();
+            m_fehler << QFileInfo(datei).fileName();
         }
     }
 }
 
-void Installation::kopieren()
+bool Installation::geschuetzt(const QString &name, const QString &zielDatei) const
+{
+    if (!istDatei(zielDatei))
+        return false;
+    for (const QString &zeile : m_f.nichtUeberschreiben())
+        if (zeile.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool Installation::kopieren()
 {
     const InstallerZustand &z = installer();
     const QString &quelle = z.Quellordner;
@@ -197,37 +268,107 @@ void Installation::kopieren()
     log(QStringLiteral("Quellverzeichnis - source folder: ") + quelle);
     log(QStringLiteral("Zielverzeichnis - destination folder: ") + ziel);
 
-    const QFileInfoList eintraege = QDir(quelle).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &e : eintraege) {
-        const QString n = e.fileName();
-        // Protected: a listed name (any case) that the target holds as a file, or a file
-        // whose backup failed.
-        bool geschuetzt = false;
-        const QString vorhanden = Pfade::inOrdner(ziel, n);
-        for (const QString &zeile : m_f.nichtUeberschreiben())
-            if (zeile.compare(n, Qt::CaseInsensitive) == 0 && istDatei(vorhanden))
-                geschuetzt = true;
+    // Protected: a listed name (any case) that the target holds as a file, at the top or
+    // in a folder copied whole, or a file whose backup failed.
+    auto obenGeschuetzt = [&](const QString &n) {
+        if (geschuetzt(n, Pfade::inOrdner(ziel, n)))
+            return true;
         for (const QString &g : m_nichtGesichert)
             if (g.compare(n, Qt::CaseInsensitive) == 0)
-                geschuetzt = true;
-        if (geschuetzt) {
+                return true;
+        return false;
+    };
+    auto innenGeschuetzt = [&](const QString &zielDatei) {
+        const QFileInfo fi(zielDatei);
+        return geschuetzt(fi.fileName(), Pfade::inOrdner(fi.path(), fi.fileName()));
+    };
+
+    const QFileInfoList eintraege = QDir(quelle).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    // What the copy needs, before anything is written.
+    QList<QPair<QString, QString>> kopien;
+    for (const QFileInfo &e : eintraege) {
+        if (e.isSymLink() || obenGeschuetzt(e.fileName()))
+            continue;
+        if (!e.isDir()) {
+            kopien.append({e.absoluteFilePath(), ziel + e.fileName()});
+            continue;
+        }
+        QDirIterator it(e.absoluteFilePath(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString datei = it.next();
+            const QString zielDatei = ziel + e.fileName() + QLatin1Char('/') + QDir(e.absoluteFilePath()).relativeFilePath(datei);
+            if (!it.fileInfo().isSymLink() && !innenGeschuetzt(zielDatei))
+                kopien.append({datei, zielDatei});
+        }
+    }
+    if (!platzReicht(kopien)) {
+        m_fehler << ziel;
+        return false;
+    }
+
+    bool ok = true;
+    for (const QFileInfo &e : eintraege) {
+        const QString n = e.fileName();
+        if (obenGeschuetzt(n)) {
             log(QString::fromUtf8("  + + + + + überspringe Datei - skip file: ") + n);
             continue;
         }
+        QStringList gruende;
+        KopierOptionen o;
+        o.fehler = &gruende;
         int r;
         if (e.isSymLink()) {
             log(QStringLiteral("kopiere Datei - copy file: ") + n);
+            gruende << n + QStringLiteral(": Verknüpfung - link");
             r = 5; // a link is never installed
         } else if (e.isDir()) {
             log(QStringLiteral("kopiere Verzeichnis - copy folder: ") + n);
-            r = DateienKopieren(e.absoluteFilePath(), ziel);
+            o.jeDatei = [&](const QString &relativ, const QString &zielDatei) {
+                if (!innenGeschuetzt(zielDatei))
+                    return true;
+                log(QString::fromUtf8("  + + + + + überspringe Datei - skip file: ") + n + QLatin1Char('/') + relativ);
+                return false;
+            };
+            r = DateienKopieren(e.absoluteFilePath(), ziel, o);
         } else {
             log(QStringLiteral("kopiere Datei - copy file: ") + n);
-            r = DateienKopieren(e.absoluteFilePath(), ziel + n);
+            r = DateienKopieren(e.absoluteFilePath(), ziel + n, o);
         }
-        if (r != 0)
+        if (r != 0) {
             log(QStringLiteral("Fehler - error +++++++++++++ : ") + n);
+            for (const QString &g : gruende)
+                log(QStringLiteral("    ") + g);
+            m_fehler << n;
+            ok = false;
+        }
     }
+    return ok;
+}
+
+bool Installation::platzReicht(const QList<QPair<QString, QString>> &kopien) const
+{
+    const QString &ziel = installer().Installationsordner;
+    const qint64 frei = freierPlatz ? freierPlatz(ziel) : -1;
+    if (frei < 0)
+        return true;
+    // Each file is written beside the one it replaces and then takes its place: the new
+    // bytes beyond the old ones, plus room for the largest file while both exist.
+    qint64 noetig = 0, groesste = 0;
+    for (const auto &k : kopien) {
+        const qint64 neu = QFileInfo(k.first).size();
+        const QFileInfo alt(k.second);
+        const qint64 bisher = alt.isFile() && !alt.isSymLink() ? alt.size() : 0;
+        noetig += std::max<qint64>(0, neu - bisher);
+        groesste = std::max(groesste, neu);
+    }
+    noetig += groesste;
+    if (noetig <= frei)
+        return true;
+    auto mb = [](qint64 b) { return QString::number((b + (1 << 20) - 1) >> 20) + QStringLiteral(" MB"); };
+    log(QString::fromUtf8("Nicht genug freier Speicher im Zielverzeichnis: %1 benötigt, %2 frei - not enough free "
+                          "space in the destination folder: %1 needed, %2 free")
+            .arg(mb(noetig), mb(frei)));
+    return false;
 }
 
 void Installation::verknuepfungen() const
@@ -238,23 +379,30 @@ void Installation::verknuepfungen() const
     k.Ziel = ziel + z.Startprogramm;
     k.Arbeitsordner = ziel;
     k.Name = m_f.programmname();
-    if (ShellLinkErstellen(k, CSIDL_COMMON_DESKTOPDIRECTORY))
+    QString grund;
+    if (ShellLinkErstellen(k, CSIDL_COMMON_DESKTOPDIRECTORY, &grund)) {
         log(QStringLiteral("Icon auf Desktop erstellt"));
-    else
+    } else {
         log(QString::fromUtf8("Fehler beim Erstellen einer Verknüpfung auf dem Desktop"));
+        log(QStringLiteral("    ") + grund);
+    }
 
     if (!z.ZweitesProgramm.isEmpty()) {
         k.Ziel = ziel + z.ZweitesProgramm;
         k.Name = z.ZweitesProgrammName;
-        ShellLinkErstellen(k, CSIDL_COMMON_DESKTOPDIRECTORY);
+        if (!ShellLinkErstellen(k, CSIDL_COMMON_DESKTOPDIRECTORY, &grund))
+            log(QStringLiteral("    ") + grund);
     }
 
     if (!z.DateitypErweiterung.isEmpty()) {
-        if (DateitypRegistrieren(z.DateitypErweiterung, z.DateitypName, ziel + z.Startprogramm, ziel + z.DateitypIcon, 0, false))
+        if (DateitypRegistrieren(z.DateitypErweiterung, z.DateitypName, ziel + z.Startprogramm, ziel + z.DateitypIcon, 0,
+                                 false, &grund)) {
             log(QStringLiteral("Dateierweiterung ") + z.DateitypErweiterung + QString::fromUtf8(" verknüpft mit ") + ziel
                 + z.Startprogramm + QStringLiteral(" : ") + z.DateitypName + QStringLiteral(" : ") + ziel + z.DateitypIcon);
-        else
+        } else {
             log(QStringLiteral("Dateityp konnte nicht registriert werden !"));
+            log(QStringLiteral("    ") + grund);
+        }
     }
 }
 
@@ -272,7 +420,7 @@ void Installation::bilderLoeschen() const
     }
 }
 
-void Installation::gemeinsameEinstellungen() const
+void Installation::gemeinsameEinstellungen()
 {
     const InstallerZustand &z = installer();
     const QString &ziel = z.Installationsordner;
@@ -301,7 +449,15 @@ void Installation::gemeinsameEinstellungen() const
     m.gesichert = [this](const QString &name, const QString &sicherung) {
         log(QStringLiteral("Backup '") + name + QStringLiteral("' nach ") + sicherung);
     };
-    m.nichtGesichert = [this](const QString &d) { log(sicherungFehlerText(d)); };
+    m.nichtGesichert = [this](const QString &d) {
+        log(sicherungFehlerText(d));
+        m_fehler << d;
+    };
+    m.nichtVerschoben = [this](const QString &d, const QString &grund) {
+        log(QStringLiteral("Fehler - error +++++++++++++ : ") + d);
+        log(QStringLiteral("    ") + grund);
+        m_fehler << d;
+    };
     const char *const dateien[] = {"Zudadidavoriz.dat", "Valdrix_Links.dat", "TubestockMaske.dat", "*.apf", "*.ctp",
                                    "*.kpa", "*.job", "ValdrixDBKartonGroesse.csv"};
     for (const char *d : dateien) {
@@ -314,8 +470,9 @@ void Installation::gemeinsameEinstellungen() const
 void Installation::tempOrdnerEntfernen() const
 {
     const InstallerZustand &z = installer();
-    if (z.Entpackordner.isEmpty())
+    if (z.Entpackordner.isEmpty() || m_tempEntfernt)
         return;
+    m_tempEntfernt = true;
     log(QString::fromUtf8("lösche TempPfad/remove temp path: ") + z.Entpackordner);
     // Out of the folder before it goes.
     QDir::setCurrent(z.Installationsordner);
@@ -381,9 +538,12 @@ int TubestockMigrieren(const QString &installationsordner, const QString &quello
         log(bestandText(QStringLiteral("neue Tabelle fehlt - new table missing")));
         return -1;
     }
+    // The new table starts empty, whatever the delivery's table holds: it receives exactly
+    // the old records.
+    const QByteArray leer = DbaseLeererKopf(neu);
     {
         DbaseInstanz pruefung(2);
-        const bool neuOk = pruefung.open(neu) == 1 && pruefung.anzahlFelder >= kBestandFelder;
+        const bool neuOk = !leer.isEmpty() && pruefung.open(neu) == 1 && pruefung.anzahlFelder >= kBestandFelder;
         pruefung.close();
         if (!neuOk) {
             log(bestandText(QStringLiteral("neue Tabelle nicht im neuen Format - new table not in the new layout")));
@@ -406,8 +566,9 @@ int TubestockMigrieren(const QString &installationsordner, const QString &quello
         log(bestandText(grund));
         return -1;
     };
-    if (DateienKopieren(neu, tabelle) != 0)
-        return zurueck(QStringLiteral("neue Tabelle nicht kopiert - new table not copied"));
+    QString grund;
+    if (!GanzeDatei::schreiben(tabelle, [&](QIODevice &d) { return d.write(leer) == leer.size(); }, &grund))
+        return zurueck(QStringLiteral("neue Tabelle nicht geschrieben - new table not written: ") + grund);
 
     if (dbase_open(alt) != 1 || dbase2_open(tabelle) != 1)
         return zurueck(QStringLiteral("Tabelle nicht lesbar - table cannot be read"));
@@ -420,8 +581,8 @@ int TubestockMigrieren(const QString &installationsordner, const QString &quello
             return zurueck(QStringLiteral("Datensatz nicht lesbar - record cannot be read"));
         n.satz.fill(' ');
         if (r == -3) {
-            // Deleted stays deleted, at its position.
-            if (dbase2_write(k) != 1 || n.loeschen(k) != 1)
+            // Deleted stays deleted, at its position, with blank fields.
+            if (dbase2_write(k) != 1 || n.loeschen(k, ' ') != 1)
                 return zurueck(QStringLiteral("Datensatz nicht geschrieben - record not written"));
             continue;
         }
@@ -433,6 +594,9 @@ int TubestockMigrieren(const QString &installationsordner, const QString &quello
         if (dbase2_write(k) != 1)
             return zurueck(QStringLiteral("Datensatz nicht geschrieben - record not written"));
     }
+    n.anzahlholen();
+    if (n.anzahl != q.anzahl)
+        return zurueck(QStringLiteral("Datensatz nicht geschrieben - record not written"));
     dbase_close();
     dbase2_close();
     return 1;

@@ -2,8 +2,21 @@
 
 #include <QApplication>
 
+#include <signal.h>
+
+namespace {
+void dateigroesseUeberschritten(int) {}
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // Under a file size limit a write that goes past it fails and is reported like a full
+    // disk, instead of ending the installer with its temporary folders left behind. A
+    // handler, not "ignore": the programs the installer starts get the default back.
+    struct sigaction sa {};
+    sa.sa_handler = dateigroesseUeberschritten;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGXFSZ, &sa, nullptr);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbenix-set up - Installationsprogramm"));
     TForm1 haupt;

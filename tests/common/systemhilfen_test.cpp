@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 TEST(SystemHilfen, DateinameBereinigen)
 {
     EXPECT_EQ(DateinameBereinigen(QStringLiteral("EF80/EF81")), QStringLiteral("EF80_EF81"));
@@ -129,6 +131,52 @@ TEST(SystemHilfen, DateienKopierenOrdnerUndVerschieben)
     EXPECT_EQ(ordner.lesen(QStringLiteral("gemeinsam/Messdaten/tief/x.dat")), QByteArray("X"));
     EXPECT_TRUE(QDir(ordner.datei(QStringLiteral("v"))).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(ordner.datei(QStringLiteral("q/Messdaten"))));
+}
+
+// A file is replaced only by a complete copy: a write that fails keeps the old file and
+// names the file and the reason; what a caller leaves out of a folder copy stays as it is.
+TEST(SystemHilfen, DateienKopierenErsetztNurGanz)
+{
+    TestHilfen::TempOrdner ordner;
+    ordner.schreiben(QStringLiteral("q/gross.dat"), QByteArray(1 << 20, 'g'));
+    ordner.schreiben(QStringLiteral("q/klein.dat"), "neu");
+    ordner.schreiben(QStringLiteral("q/bleibt.dat"), "geliefert");
+    ordner.schreiben(QStringLiteral("z/q/gross.dat"), "alt");
+    ordner.schreiben(QStringLiteral("z/q/bleibt.dat"), "eigene");
+    ASSERT_EQ(chmod(QFile::encodeName(ordner.datei(QStringLiteral("q/klein.dat"))).constData(), 04755), 0);
+
+    QStringList fehler, ausgelassen;
+    KopierOptionen o;
+    o.fehler = &fehler;
+    o.jeDatei = [&](const QString &relativ, const QString &) {
+        ausgelassen << relativ;
+        return relativ != QLatin1String("bleibt.dat");
+    };
+    {
+        TestHilfen::DateigroessenGrenze voll(64 << 10);
+        EXPECT_EQ(DateienKopieren(ordner.datei(QStringLiteral("q")), ordner.datei(QStringLiteral("z")), o), 5);
+    }
+    EXPECT_EQ(ordner.lesen(QStringLiteral("z/q/gross.dat")), QByteArray("alt"));
+    EXPECT_EQ(fehler, QStringList({ordner.datei(QStringLiteral("z/q/gross.dat")) + QStringLiteral(": File too large")}));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("z/q/bleibt.dat")), QByteArray("eigene"));
+    ausgelassen.sort();
+    EXPECT_EQ(ausgelassen, QStringList({QStringLiteral("bleibt.dat"), QStringLiteral("gross.dat"), QStringLiteral("klein.dat")}));
+    // The rest arrived, with its rwx bits only; no temporary file is left.
+    EXPECT_EQ(ordner.lesen(QStringLiteral("z/q/klein.dat")), QByteArray("neu"));
+    EXPECT_EQ(QFileInfo(ordner.datei(QStringLiteral("z/q/klein.dat"))).permissions(),
+              QFileInfo(ordner.datei(QStringLiteral("q/klein.dat"))).permissions());
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(ordner.datei(QStringLiteral("z/q/klein.dat"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    EXPECT_EQ(QDir(ordner.datei(QStringLiteral("z/q"))).entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+    // A link where the file goes is replaced, never written through.
+    ordner.schreiben(QStringLiteral("aussen.dat"), "aussen");
+    ASSERT_TRUE(QFile::link(ordner.datei(QStringLiteral("aussen.dat")), ordner.datei(QStringLiteral("z/verweis.dat"))));
+    EXPECT_EQ(DateienKopieren(ordner.datei(QStringLiteral("q/klein.dat")), ordner.datei(QStringLiteral("z/verweis.dat"))), 0);
+    EXPECT_FALSE(QFileInfo(ordner.datei(QStringLiteral("z/verweis.dat"))).isSymLink());
+    EXPECT_EQ(ordner.lesen(QStringLiteral("z/verweis.dat")), QByteArray("neu"));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("aussen.dat")), QByteArray("aussen"));
 }
 
 TEST(SystemHilfen, FesteUhrFuerDatumUndZeit)

@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes as the archive appended to the installer. Whatever the
-// archive says, nothing may appear outside the unpack folder, and a member name refused
-// by the name check is never written.
+// archive says, nothing may appear outside the unpack folder, a member name refused by the
+// name check (a control character among them) is never written, and a refused size
+// writes nothing.
 #include "platform/ziparchiv.h"
 
 #include <QDir>
@@ -38,8 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                              || p == QLatin1String("a/b/entpackt") || p.startsWith(QLatin1String("a/b/entpackt/"));
         if (!erlaubt || it.fileInfo().isSymLink())
             std::abort();
+        for (const QChar c : it.fileName())
+            if (c.category() == QChar::Other_Control)
+                std::abort();
     }
-    if (b.ergebnis == Zip::Ergebnis::Unzulaessig && !QDir(ziel).isEmpty())
+    if ((b.ergebnis == Zip::Ergebnis::Unzulaessig || b.ergebnis == Zip::Ergebnis::ZuGross) && !QDir(ziel).isEmpty())
         std::abort();
     // Rights for the removal: an archive may make its folders unreadable.
     QDirIterator alle(ziel, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);

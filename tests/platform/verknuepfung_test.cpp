@@ -234,3 +234,49 @@ TEST(Verknuepfung, DateitypRegistrieren)
     EXPECT_EQ(liste(execArgumente(eintrag, {messung}, QStringLiteral("print"))), liste(QStringList({programm, QStringLiteral("/p"), messung})));
     EXPECT_EQ(valdrixDateienIn(QStringLiteral("/usr/share")), systemVorher);
 }
+
+// A tool that ends with 0 without doing its work, or that fails: the routine reports
+// false with the reason, the tool's own message where it gave one.
+TEST(Verknuepfung, WerkzeugeWerdenNachgeprueft)
+{
+    WERKZEUGE_NOETIG();
+    XdgUmgebung xdg;
+    const QByteArray pfadVorher = qgetenv("PATH");
+    struct PfadZurueck {
+        QByteArray alt;
+        ~PfadZurueck() { qputenv("PATH", alt); }
+    } zurueck{pfadVorher};
+    // Stand-ins in front of the real tools: install does nothing, or fails with a message.
+    const QString bin = xdg.pfad(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    auto ersetzen = [&](const QString &name, const QByteArray &install) {
+        const QString echt = QStandardPaths::findExecutable(name);
+        QFile f(bin + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nif [ \"$1\" = install ]; then\n" + install + "\nfi\nexec " + QFile::encodeName(echt) + " \"$@\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    ersetzen(QStringLiteral("xdg-mime"), "exit 0");
+    ersetzen(QStringLiteral("xdg-desktop-icon"), "exit 0");
+    ersetzen(QStringLiteral("xdg-desktop-menu"),
+             "echo \"xdg-desktop-menu: filename 'up' does not have a proper vendor prefix\" >&2\nexit 1");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + pfadVorher);
+    // A MIME database without the type, as on a desktop where nothing was registered yet.
+    QDir().mkpath(xdg.daten() + QStringLiteral("/mime/packages"));
+    XdgUmgebung::ausfuehren(QStringLiteral("update-mime-database"), {xdg.daten() + QStringLiteral("/mime")});
+
+    QString grund;
+    EXPECT_FALSE(DateitypRegistrieren(QStringLiteral(".rmd"), QStringLiteral("Valdrix Messdaten"), QStringLiteral("/opt/v/Valdrix"),
+                                      QString(), 0, false, &grund));
+    EXPECT_TRUE(grund.startsWith(QStringLiteral("xdg-mime query filetype *.rmd: '"))) << grund.toStdString();
+    EXPECT_TRUE(grund.endsWith(QStringLiteral("'application/x-valdrix-rmd'"))) << grund.toStdString();
+
+    ShellLinkKonfig k;
+    k.Name = QStringLiteral("Valdrix database");
+    k.Ziel = QStringLiteral("/opt/v/ValdrixDatenbank");
+    EXPECT_FALSE(ShellLinkErstellen(k, CSIDL_COMMON_DESKTOPDIRECTORY, &grund));
+    EXPECT_EQ(grund, QStringLiteral("xdg-desktop-menu: Fehler 1 - error 1: xdg-desktop-menu: filename 'up' does not have a "
+                                    "proper vendor prefix; xdg-desktop-icon: Eintrag nicht auf dem Desktop - entry not on "
+                                    "the desktop: valdrix-Valdrixdatabase.desktop"));
+}

@@ -4,6 +4,7 @@
 #include "platform/ziparchiv.h"
 #include "tests/support/testhilfen.h"
 #include "tests/support/xdgumgebung.h"
+#include "tests/support/zipbau.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -78,7 +80,10 @@ TEST(ZipArchiv, MitgliedPfad)
                            {"../x", ""},                 {"a/../../x", ""},           {"a/..", ""},
                            {"..\\..\\x", ""},            {"/etc/passwd", ""},         {"\\x", ""},
                            {"C:\\Windows\\x", ""},       {"c:x", ""},                 {"", ""},
-                           {"a..b/..c", "a..b/..c"},     {"Röhre 1.rmd", "Röhre 1.rmd"}};
+                           {"a..b/..c", "a..b/..c"},     {"Röhre 1.rmd", "Röhre 1.rmd"},
+                           {"neue\nZeile.txt", ""},       {"\x1b[2Jbild.txt", ""},     {"tab\tname", ""},
+                           {"klingel\x07", ""},           {"a/\rb", ""},              {"entf\x7f", ""},
+                           {"c1\xc2\x85zeile", ""}};
     for (const Fall &f : faelle) {
         QString grund;
         const QString p = Zip::mitgliedPfad(QString::fromUtf8(f.name), &grund);
@@ -175,6 +180,84 @@ TEST(ZipArchiv, GefaehrlicheMitgliederWerdenAbgelehnt)
         EXPECT_FALSE(tmpx.open(QIODevice::ReadOnly) && tmpx.readAll() == "boese");
         QDir(aussen).removeRecursively();
     }
+}
+
+TEST(ZipArchiv, SteuerzeichenImNamenWerdenAbgelehnt)
+{
+    TestHilfen::TempOrdner o;
+    struct Fall {
+        const char *name;
+        const char *gezeigt;
+    };
+    const Fall faelle[] = {{"Valdrix\nDatei auspacken - extracting file: x", "Valdrix\\x0aDatei auspacken - extracting file: x"},
+                           {"\x1b]0;titel\x07" "a.txt", "\\x1b]0;titel\\x07a.txt"},
+                           {"sub/tab\there", "sub/tab\\x09here"}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.gezeigt);
+        // libzip writes no such names: the archive is made by hand.
+        const QString archiv = o.datei(QStringLiteral("steuer.zip"));
+        o.schreiben(QStringLiteral("steuer.zip"), TestHilfen::zipBauen({TestHilfen::datenMitglied("harmlos.txt", "h"),
+                                                                        TestHilfen::datenMitglied(f.name, "x")}));
+        const QString ziel = o.datei(QStringLiteral("ziel"));
+        QDir().mkpath(ziel);
+        QStringList gemeldet;
+        const Zip::EntpackBericht b = Zip::entpacken(archiv, ziel, [&](const QString &n) { gemeldet << n; });
+        EXPECT_EQ(b.ergebnis, Zip::Ergebnis::Unzulaessig) << b.grund.toStdString();
+        EXPECT_EQ(b.mitglied, QString::fromLatin1(f.gezeigt));
+        EXPECT_TRUE(gemeldet.isEmpty());
+        EXPECT_TRUE(alles(ziel).isEmpty());
+        QDir(ziel).removeRecursively();
+    }
+}
+
+// What an archive unpacks to is weighed before anything is written: against the bound,
+// against the free space, and a member never writes more than it declares.
+TEST(ZipArchiv, GroesseWirdVorDemAuspackenGeprueft)
+{
+    TestHilfen::TempOrdner o;
+    // Without the checks nothing past this may land on the disk.
+    TestHilfen::DateigroessenGrenze grenze(64 << 20);
+    auto pruefen = [&](const QList<TestHilfen::ZipMitglied> &m, qint64 hoechstens) {
+        o.schreiben(QStringLiteral("a.zip"), TestHilfen::zipBauen(m));
+        const QString ziel = o.datei(QStringLiteral("ziel"));
+        QDir(ziel).removeRecursively();
+        QDir().mkpath(ziel);
+        QStringList gemeldet;
+        const Zip::EntpackBericht b = Zip::entpacken(o.datei(QStringLiteral("a.zip")), ziel,
+                                                     [&](const QString &n) { gemeldet << n; }, hoechstens);
+        return std::make_tuple(b, gemeldet, alles(ziel));
+    };
+    TestHilfen::ZipMitglied klein = TestHilfen::nullenMitglied("klein.dat", 1);
+
+    // 2 MB of archive that inflate to 2 GiB, after a harmless member: refused by the bound.
+    const TestHilfen::ZipMitglied bombe = TestHilfen::nullenMitglied("bombe.dat", 2048);
+    EXPECT_LT(bombe.daten.size(), 3 << 20);
+    auto [b, gemeldet, inhalt] = pruefen({klein, bombe}, Zip::kEntpackGrenze);
+    EXPECT_EQ(b.ergebnis, Zip::Ergebnis::ZuGross) << b.grund.toStdString();
+    EXPECT_TRUE(b.grund.contains(QStringLiteral("2049 MB"))) << b.grund.toStdString();
+    EXPECT_TRUE(gemeldet.isEmpty());
+    EXPECT_TRUE(inhalt.isEmpty());
+
+    // More than the disk holds, with no bound: refused by the free space.
+    TestHilfen::ZipMitglied riesig = klein;
+    riesig.name = "riesig.dat";
+    riesig.groesse = quint64(1) << 50;
+    std::tie(b, gemeldet, inhalt) = pruefen({klein, riesig}, -1);
+    EXPECT_EQ(b.ergebnis, Zip::Ergebnis::ZuGross) << b.grund.toStdString();
+    EXPECT_TRUE(b.grund.contains(QStringLiteral("frei"))) << b.grund.toStdString();
+    EXPECT_TRUE(inhalt.isEmpty());
+
+    // A member that declares 10 bytes and inflates to a MiB writes no more than 10.
+    TestHilfen::ZipMitglied luege = klein;
+    luege.groesse = 10;
+    std::tie(b, gemeldet, inhalt) = pruefen({luege}, Zip::kEntpackGrenze);
+    EXPECT_EQ(b.ergebnis, Zip::Ergebnis::Fehler);
+    EXPECT_LE(QFileInfo(o.datei(QStringLiteral("ziel/klein.dat"))).size(), 10);
+
+    // The true sizes unpack.
+    std::tie(b, gemeldet, inhalt) = pruefen({klein, TestHilfen::nullenMitglied("zwei.dat", 2)}, Zip::kEntpackGrenze);
+    ASSERT_EQ(b.ergebnis, Zip::Ergebnis::Ok) << b.grund.toStdString();
+    EXPECT_EQ(o.lesen(QStringLiteral("ziel/zwei.dat")), QByteArray(2 << 20, '\0'));
 }
 
 TEST(ZipArchiv, KeinOderBeschaedigtesArchiv)

@@ -189,6 +189,11 @@ TEST_F(Client, ArbeitsplatzEinrichten)
     EXPECT_EQ(TestHilfen::XdgUmgebung::ausfuehren(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
                                                                                QStringLiteral("application/x-valdrix-rmd")}),
               QStringLiteral("valdrix-ValdrixMessdaten.desktop"));
+    o.schreiben(QStringLiteral("x.rmd"), "messung");
+    EXPECT_EQ(TestHilfen::XdgUmgebung::ausfuehren(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"),
+                                                                               o.datei(QStringLiteral("x.rmd"))}),
+              QStringLiteral("application/x-valdrix-rmd"));
+    EXPECT_TRUE(l.filter(QStringLiteral("Fehler")).isEmpty()) << l.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(prompter.meldungen().isEmpty()) << prompter.meldungen().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(f->isVisible());
     EXPECT_FALSE(f->btnInstallClient->isEnabled());

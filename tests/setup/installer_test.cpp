@@ -8,6 +8,7 @@
 #include "setup/installer/TForm1.h"
 #include "setup/installer/installation.h"
 #include "setup/installer/setupopt.h"
+#include "tests/support/zipbau.h"
 #include "tools/lieferung/lieferung.h"
 
 #include <QBuffer>
@@ -66,6 +67,8 @@ protected:
                 gestartet << p;
                 return true;
             };
+            if (freierPlatz >= 0)
+                l.freierPlatz = [this](const QString &) { return freierPlatz; };
         };
         fenster->show();
         for (int i = 0; i < 5; ++i)
@@ -83,8 +86,25 @@ protected:
 
     QStringList log() const { return fenster->labMeldungen->toPlainText().split(QLatin1Char('\n')); }
 
+    // The end of a run that could not install everything.
+    void misslungenPruefen(TForm1 *f)
+    {
+        const QStringList l = log();
+        EXPECT_TRUE(l.contains(QStringLiteral("Installation fehlgeschlagen - installation failed")));
+        EXPECT_FALSE(l.contains(QStringLiteral("Installation ist beendet - installation finished")));
+        EXPECT_FALSE(l.contains(QStringLiteral("starte Anwendung - launching software")));
+        EXPECT_TRUE(gestartet.isEmpty());
+        EXPECT_EQ(prompter.meldungen(), QStringList({QStringLiteral("Installation fehlgeschlagen, die Meldungen nennen die "
+                                                                    "Gründe - installation failed, the messages give the reasons")}));
+        // The window stays with its log, whatever chkSetupBeenden says; only closing is left.
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_FALSE(f->btnInstallieren->isEnabled());
+        EXPECT_TRUE(f->btnAbbrechen->isEnabled());
+    }
+
     std::unique_ptr<TForm1> fenster;
     QStringList gestartet;
+    qint64 freierPlatz = -1; // >= 0: what the run sees as free
 };
 
 TEST_F(Installer, SetupOptLesenMitFehlendenWerten)
@@ -181,6 +201,14 @@ TEST_F(Installer, SelbstentpackenUndInstallieren)
     EXPECT_TRUE(log().contains(QStringLiteral("Dateierweiterung .rmd verknüpft mit ") + ziel + QStringLiteral("Valdrix : Valdrix Messdaten : ") + ziel + QStringLiteral("ValdrixTV1.ico")));
     EXPECT_TRUE(QFileInfo(xdg.desktop() + QStringLiteral("/valdrix-Valdrix-professionaltubetestingsystem.desktop")).isFile());
     EXPECT_TRUE(QFileInfo(xdg.desktop() + QStringLiteral("/valdrix-Valdrixdatabase.desktop")).isFile());
+    EXPECT_TRUE(QFileInfo(xdg.menue() + QStringLiteral("/valdrix-Valdrix-professionaltubetestingsystem.desktop")).isFile());
+    o.schreiben(QStringLiteral("x.rmd"), "messung");
+    EXPECT_EQ(TestHilfen::XdgUmgebung::ausfuehren(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"),
+                                                                               o.datei(QStringLiteral("x.rmd"))}),
+              QStringLiteral("application/x-valdrix-rmd"));
+    EXPECT_EQ(TestHilfen::XdgUmgebung::ausfuehren(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                                                               QStringLiteral("application/x-valdrix-rmd")}),
+              QStringLiteral("valdrix-ValdrixMessdaten.desktop"));
     // The temporary folders went, the program was started from the target, the window closed.
     EXPECT_TRUE(log().contains(QString::fromUtf8("lösche TempPfad/remove temp path: ") + entpackt));
     EXPECT_FALSE(QFileInfo::exists(entpackt));
@@ -191,13 +219,20 @@ TEST_F(Installer, SelbstentpackenUndInstallieren)
 
 TEST_F(Installer, VerbotenesArchivInstalliertNichts)
 {
-    o.schreiben(QStringLiteral("p/Valdrix"), "x");
     QDir().mkpath(o.datei(QStringLiteral("start")));
-    for (const char *boese : {"../../ausserhalb.txt", "/tmp/valdrix-absolut.txt"}) {
-        SCOPED_TRACE(boese);
-        ASSERT_TRUE(Zip::ordnerPacken(o.datei(QStringLiteral("p")), o.datei(QStringLiteral("a.zip")),
-                                      {{QStringLiteral("Setup.opt"), SetupOptBytes(LieferungsOptionen(QStringLiteral("/opt/v")))},
-                                       {QString::fromLatin1(boese), "boese"}}));
+    struct Fall {
+        const char *boese;
+        const char *gezeigt;
+    };
+    for (const Fall &fall : {Fall{"../../ausserhalb.txt", "../../ausserhalb.txt"}, Fall{"/tmp/valdrix-absolut.txt", "/tmp/valdrix-absolut.txt"},
+                             Fall{"Valdrix\nDatei auspacken - extracting file: gefaelscht", "Valdrix\\x0aDatei auspacken - extracting file: gefaelscht"},
+                             Fall{"\x1b[2J\x07\tbild.jpg", "\\x1b[2J\\x07\\x09bild.jpg"}}) {
+        const char *boese = fall.boese;
+        SCOPED_TRACE(fall.gezeigt);
+        // Made by hand: libzip writes no names with control characters.
+        o.schreiben(QStringLiteral("a.zip"), TestHilfen::zipBauen({TestHilfen::datenMitglied("Valdrix", "x"),
+                                                                   TestHilfen::datenMitglied("Setup.opt", SetupOptBytes(LieferungsOptionen(QStringLiteral("/opt/v")))),
+                                                                   TestHilfen::datenMitglied(boese, "boese")}));
         QFile::remove(o.datei(QStringLiteral("Valdrix-Setup")));
         QFile stub(TestHilfen::programmordner() + QStringLiteral("/Setup")), zip(o.datei(QStringLiteral("a.zip"))),
             aus(o.datei(QStringLiteral("Valdrix-Setup")));
@@ -208,7 +243,9 @@ TEST_F(Installer, VerbotenesArchivInstalliertNichts)
         prompter.protokoll.clear();
         TForm1 *f = starten(o.datei(QStringLiteral("start")), o.datei(QStringLiteral("Valdrix-Setup")));
         ASSERT_EQ(prompter.meldungen().size(), 1);
-        EXPECT_TRUE(prompter.meldungen().first().contains(QString::fromUtf8("unzulässigen Eintrag '") + QString::fromLatin1(boese)));
+        EXPECT_TRUE(prompter.meldungen().first().contains(QString::fromUtf8("unzulässigen Eintrag '") + QString::fromLatin1(fall.gezeigt) + QLatin1Char('\'')))
+            << prompter.meldungen().first().toStdString();
+        EXPECT_FALSE(log().join(QLatin1Char('\n')).contains(QStringLiteral("gefaelscht")));
         EXPECT_FALSE(f->isVisible());
         EXPECT_FALSE(installer().SetupOptionenGelesen);
         EXPECT_TRUE(installer().eigeneOrdner.isEmpty());
@@ -294,8 +331,11 @@ TEST_F(Installer, FehlgeschlageneSicherungSchuetztDieDatei)
     EXPECT_TRUE(l.contains(QString::fromUtf8("Sicherung fehlgeschlagen, Datei wird nicht überschrieben - backup failed, file is not overwritten: Valdrix.dbf")));
     EXPECT_EQ(o.lesen(QStringLiteral("ziel/Valdrix.dbf")), QByteArray("alte-tabelle"));
     EXPECT_TRUE(l.contains(QString::fromUtf8("  + + + + + überspringe Datei - skip file: Valdrix.dbf")));
-    EXPECT_FALSE(l.contains(QStringLiteral("starte Anwendung - launching software")));
-    EXPECT_TRUE(gestartet.isEmpty());
+    EXPECT_EQ(l.count(QStringLiteral("Backup-Verzeichnis kann nicht erstellt werden - cannot create backup folder: ") + o.datei(QStringLiteral("ziel/backup"))), 1);
+    // The rest is installed, but the run does not end as if everything were.
+    EXPECT_EQ(o.lesen(QStringLiteral("ziel/Valdrix.opt")), QByteArray("neu-opt"));
+    EXPECT_TRUE(l.contains(QStringLiteral("nicht installiert - not installed: Valdrix.dbf")));
+    misslungenPruefen(f);
 }
 
 TEST_F(Installer, GemeinsameEinstellungenMitSicherung)
@@ -379,6 +419,128 @@ TEST_F(Installer, ZielPruefungen)
     EXPECT_FALSE(log().contains(QStringLiteral("Dateien kopieren - copy files")));
 }
 
+// An update on a disk that fills up: the installed program stays whole, the log names the
+// file and the reason, and the run ends as failed.
+TEST_F(Installer, VolleFestplatteLaesstDasInstallierteProgrammGanz)
+{
+    SETUP_WERKZEUGE_NOETIG();
+    lieferungAnlegen();
+    o.schreiben(QStringLiteral("quelle/Valdrix"), QByteArray(2 << 20, 'n'));
+    const QByteArray alt("#!/bin/sh\necho alt\n");
+    o.schreiben(QStringLiteral("ziel/Valdrix"), alt);
+    chmod(QFile::encodeName(o.datei(QStringLiteral("ziel/Valdrix"))).constData(), 0755);
+    const QString ziel = o.datei(QStringLiteral("ziel/"));
+    TForm1 *f = starten(o.datei(QStringLiteral("quelle")));
+    {
+        TestHilfen::DateigroessenGrenze voll(1 << 20);
+        installieren(ziel);
+    }
+    EXPECT_EQ(o.lesen(QStringLiteral("ziel/Valdrix")), alt);
+    EXPECT_EQ(SetupTest::modus(ziel + QStringLiteral("Valdrix")) & 0777, 0755u);
+    // No half copy left beside it.
+    EXPECT_EQ(QDir(ziel).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
+    const QStringList l = log();
+    const qsizetype i = l.indexOf(QStringLiteral("Fehler - error +++++++++++++ : Valdrix"));
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(l.value(i + 1), QStringLiteral("    ") + ziel + QStringLiteral("Valdrix: File too large"));
+    EXPECT_TRUE(l.contains(QStringLiteral("nicht installiert - not installed: Valdrix")));
+    // Nothing is registered on top of an incomplete copy.
+    EXPECT_FALSE(l.contains(QStringLiteral("Icon auf Desktop erstellt")));
+    misslungenPruefen(f);
+}
+
+TEST_F(Installer, ZuWenigPlatzKopiertNichts)
+{
+    lieferungAnlegen();
+    o.schreiben(QStringLiteral("ziel/Valdrix.opt"), "operator-opt");
+    freierPlatz = 100;
+    TForm1 *f = starten(o.datei(QStringLiteral("quelle")));
+    installieren(o.datei(QStringLiteral("ziel")));
+    const QStringList l = log();
+    EXPECT_TRUE(l.contains(QString::fromUtf8("Nicht genug freier Speicher im Zielverzeichnis: 1 MB benötigt, 1 MB frei - not "
+                                             "enough free space in the destination folder: 1 MB needed, 1 MB free")))
+        << l.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(l.filter(QStringLiteral("kopiere Datei")).isEmpty());
+    // The backups come before the copy; nothing else was written.
+    EXPECT_EQ(QDir(o.datei(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("backup"), QStringLiteral("Valdrix.opt")}));
+    misslungenPruefen(f);
+}
+
+// A read-only target: one clear line and the failure, not a line per file.
+TEST_F(Installer, SchreibgeschuetztesZiel)
+{
+    lieferungAnlegen();
+    o.schreiben(QStringLiteral("ziel/Valdrix"), "alt");
+    const QString ziel = o.datei(QStringLiteral("ziel/"));
+    TForm1 *f = starten(o.datei(QStringLiteral("quelle")));
+    {
+        TestHilfen::SchreibSperre sperre(o.datei(QStringLiteral("ziel")));
+        installieren(ziel);
+    }
+    const QStringList l = log();
+    EXPECT_EQ(l.filter(QStringLiteral("Zielverzeichnis nicht beschreibbar - destination folder not writable: ") + ziel + QStringLiteral(" (")).size(), 1)
+        << l.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(l.filter(QStringLiteral("Fehler - error")).isEmpty());
+    EXPECT_TRUE(l.filter(QStringLiteral("kopiere")).isEmpty());
+    EXPECT_EQ(o.lesen(QStringLiteral("ziel/Valdrix")), QByteArray("alt"));
+    misslungenPruefen(f);
+}
+
+// Folders copied whole keep the operator's files of the protection list: the common
+// settings an earlier client set-up moved there.
+TEST_F(Installer, GeschuetzteDateienInKopiertenOrdnern)
+{
+    SETUP_WERKZEUGE_NOETIG();
+    const char *const gemeinsam[] = {"ValdrixDBKartonGroesse.csv", "default.pjb", "Protokoll_A4.pfo", "Kurzprotokoll_halbA4.pfo"};
+    for (const char *d : gemeinsam)
+        o.schreiben(QStringLiteral("quelle/common_data_and_settings/") + QLatin1String(d), "geliefert");
+    o.schreiben(QStringLiteral("quelle/common_data_and_settings/liesmich.txt"), "neu");
+    for (const char *d : {"ValdrixDBKartonGroesse.csv", "default.pjb", "Protokoll_A4.pfo"})
+        o.schreiben(QStringLiteral("ziel/common_data_and_settings/") + QLatin1String(d), "bearbeitet");
+    o.schreiben(QStringLiteral("ziel/common_data_and_settings/liesmich.txt"), "alt");
+    lieferungAnlegen(LieferungsOptionen(o.datei(QStringLiteral("ziel")), o.datei(QStringLiteral("quelle"))));
+
+    TForm1 *f = starten(o.datei(QStringLiteral("quelle")));
+    f->chkStarten->setChecked(false);
+    installieren(o.datei(QStringLiteral("ziel")));
+    const QStringList l = log();
+    for (const char *d : {"ValdrixDBKartonGroesse.csv", "default.pjb", "Protokoll_A4.pfo"}) {
+        EXPECT_EQ(o.lesen(QStringLiteral("ziel/common_data_and_settings/") + QLatin1String(d)), QByteArray("bearbeitet")) << d;
+        EXPECT_TRUE(l.contains(QString::fromUtf8("  + + + + + überspringe Datei - skip file: common_data_and_settings/") + QLatin1String(d))) << d;
+    }
+    // What the target lacks arrives; what is not listed is replaced.
+    EXPECT_EQ(o.lesen(QStringLiteral("ziel/common_data_and_settings/Kurzprotokoll_halbA4.pfo")), QByteArray("geliefert"));
+    EXPECT_EQ(o.lesen(QStringLiteral("ziel/common_data_and_settings/liesmich.txt")), QByteArray("neu"));
+    EXPECT_TRUE(l.contains(QStringLiteral("Installation ist beendet - installation finished")));
+    EXPECT_TRUE(prompter.meldungen().isEmpty()) << prompter.meldungen().join(QLatin1Char('\n')).toStdString();
+}
+
+// A small archive that inflates to gigabytes is refused before anything is unpacked.
+TEST_F(Installer, ZuGrossesArchivWirdNichtAusgepackt)
+{
+    o.schreiben(QStringLiteral("bombe.zip"), TestHilfen::zipBauen({TestHilfen::nullenMitglied("Valdrix", 1),
+                                                                   TestHilfen::nullenMitglied("daten.dat", 2048)}));
+    QFile stub(TestHilfen::programmordner() + QStringLiteral("/Setup"));
+    ASSERT_TRUE(stub.open(QIODevice::ReadOnly));
+    o.schreiben(QStringLiteral("Valdrix-Setup"), stub.readAll() + o.lesen(QStringLiteral("bombe.zip")));
+    QDir().mkpath(o.datei(QStringLiteral("start")));
+    TForm1 *f = nullptr;
+    {
+        // Without the check nothing past this may land on the disk.
+        TestHilfen::DateigroessenGrenze grenze(64 << 20);
+        f = starten(o.datei(QStringLiteral("start")), o.datei(QStringLiteral("Valdrix-Setup")));
+    }
+    ASSERT_EQ(prompter.meldungen().size(), 1);
+    EXPECT_TRUE(prompter.meldungen().first().startsWith(QString::fromUtf8("Fehler: Archiv zu groß zum Auspacken (ausgepackt 2049 MB, erlaubt 1024 MB")))
+        << prompter.meldungen().first().toStdString();
+    EXPECT_TRUE(log().filter(QStringLiteral("Datei auspacken - extracting file")).isEmpty());
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(installer().eigeneOrdner.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(installer().Entpackordner));
+    EXPECT_FALSE(QFileInfo::exists(installer().Zipordner));
+}
+
 TEST_F(Installer, StartprogrammNurImZiel)
 {
     o.schreiben(QStringLiteral("ziel/Valdrix"), "#!/bin/sh\n");
@@ -400,7 +562,13 @@ protected:
     void SetUp() override
     {
         lieferungAnlegen();
-        SetupTest::tabelleAnlegen(o.datei(QStringLiteral("quelle/tubestock.dbf")), QStringLiteral("tubestock22.felder.csv"));
+        // The delivery's table holds records (the program folder's sample stock): none of
+        // them may join the operator's stock.
+        ASSERT_TRUE(QFile::copy(TestHilfen::programmordner() + QStringLiteral("/tubestock.dbf"), o.datei(QStringLiteral("quelle/tubestock.dbf"))));
+        ASSERT_EQ(dbase_open(o.datei(QStringLiteral("quelle/tubestock.dbf"))), 1);
+        ASSERT_GT(dbase().inst1.anzahl, 0u);
+        ASSERT_EQ(dbase().inst1.anzahlFelder, 22);
+        dbase_close();
         QDir().mkpath(o.datei(QStringLiteral("ziel")));
         SetupTest::tabelleAnlegen(o.datei(QStringLiteral("ziel/tubestock.dbf")), QStringLiteral("tubestock21.felder.csv"),
                                   QStringLiteral("tubestock21.csv"));
@@ -424,7 +592,9 @@ def form(v):
     return v
 r = [[form(v) for v in s.values()] for s in t]
 d = dbfread.DBF(sys.argv[1], encoding='cp1252', raw=True)
-print(json.dumps({'felder': [f.name for f in t.fields], 'saetze': r, 'geloescht': len(list(d.deleted))}))
+g = list(d.deleted)
+leer = all(set(v) <= {32} for s in g for v in s.values())
+print(json.dumps({'felder': [f.name for f in t.fields], 'saetze': r, 'geloescht': len(g), 'geloeschtLeer': leer}))
 )";
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(skript), pfad});
@@ -469,6 +639,7 @@ TEST_F(Bestand, EinundzwanzigFelderWerdenUmgewandelt)
     EXPECT_EQ(dritter[10].toDouble(), 15.0);
     EXPECT_EQ(dritter[21].toDouble(), 1.0);
     EXPECT_EQ(t[QStringLiteral("geloescht")].toInt(), 1);
+    EXPECT_TRUE(t[QStringLiteral("geloeschtLeer")].toBool());
     // The deleted record keeps its position: record 1 of the new table.
     ASSERT_EQ(dbase_open(o.datei(QStringLiteral("ziel/tubestock.dbf"))), 1);
     EXPECT_EQ(dbase().inst1.anzahl, 3u);

@@ -2,10 +2,12 @@
 // A temporary desktop for the tests of shortcuts and file types: HOME and the XDG data and
 // config folders point into a temporary folder, no desktop environment is detected, and the
 // XDG tools work in user mode also when the tests run as root, so nothing lands in
-// /usr/share or /etc. Everything is restored afterwards.
+// /usr/share or /etc. The application is named with blanks, as the set-up tools name
+// themselves. Everything is restored afterwards.
 #include "platform/verknuepfung.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QList>
 #include <QPair>
@@ -33,9 +35,12 @@ public:
             QDir().mkpath(b + QLatin1Char('/') + QLatin1String(o));
         m_modus = Desktop::modus();
         Desktop::modusSetzen(Desktop::Modus::Benutzer);
+        m_name = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("Orbenix-set up - Installationsprogramm"));
     }
     ~XdgUmgebung()
     {
+        QCoreApplication::setApplicationName(m_name);
         Desktop::modusSetzen(m_modus);
         for (auto it = m_alt.crbegin(); it != m_alt.crend(); ++it) {
             if (it->second.isNull())
@@ -77,6 +82,7 @@ private:
     QTemporaryDir m_dir;
     QList<QPair<QByteArray, QByteArray>> m_alt; // null: was not set
     Desktop::Modus m_modus;
+    QString m_name;
 };
 
 } // namespace TestHilfen

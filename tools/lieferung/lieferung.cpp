@@ -1,15 +1,18 @@
 #include "tools/lieferung/lieferung.h"
 
+#include "common/dbase.h"
 #include "common/verzeichnisse.h"
 #include "platform/ganzdatei.h"
+#include "platform/pfade.h"
 #include "platform/ziparchiv.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-SetupOptionen LieferungsOptionen(const QString &zielordner)
+SetupOptionen LieferungsOptionen(const QString &zielordner, const QString &programmordner)
 {
     SetupOptionen o;
     o.programmname() = QStringLiteral("Valdrix - professional tube testing system");
@@ -21,14 +24,28 @@ SetupOptionen LieferungsOptionen(const QString &zielordner)
     QStringList schutz{QStringLiteral("tubestock.dbf"),         QStringLiteral("Manufacturer.csv"),
                        QStringLiteral("Roehrenart.csv"),        QStringLiteral("Verzeichnisse_paths.dat"),
                        QStringLiteral("sprache.spr"),           QStringLiteral("ports.map")};
+    QStringList muster;
     for (Ordnerklasse k : {Ordnerklasse::LokaleEinstellungen, Ordnerklasse::GemeinsameEinstellungen,
                            Ordnerklasse::LokaleDaten, Ordnerklasse::GemeinsameDaten})
         for (const VerzeichnisDatei &d : VerzeichnisDateiliste(k)) {
             const QString name = QString::fromUtf8(d.name);
-            // Patterns and the per-port markers name no single file.
-            if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1String("comn."), Qt::CaseInsensitive))
+            // Patterns name no single file: the delivered files they match are listed. The
+            // per-port markers are made by the programs, never delivered.
+            if (name.contains(QLatin1Char('*')))
+                muster << name;
+            else if (!name.contains(QLatin1String("comn."), Qt::CaseInsensitive))
                 schutz << name;
         }
+    if (!programmordner.isEmpty()) {
+        QStringList gefunden;
+        QDirIterator it(programmordner, muster, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            gefunden << QFileInfo(it.next()).fileName();
+        gefunden.sort(Qt::CaseInsensitive);
+        for (const QString &n : gefunden)
+            if (!schutz.contains(n, Qt::CaseInsensitive))
+                schutz << n;
+    }
     o.nichtUeberschreiben() = SetupOptListe(schutz);
 
     o.dateitypErweiterung() = QStringLiteral(".rmd");
@@ -60,8 +77,16 @@ bool LieferungBauen(const QString &programmordner, const QString &setup, const Q
     if (!tmp.isValid())
         return melden(QStringLiteral("no temporary folder"));
     const QString archiv = tmp.filePath(QStringLiteral("lieferung.zip"));
+    QList<QPair<QString, QByteArray>> zusaetzlich{{QStringLiteral("Setup.opt"), SetupOptBytes(optionen)}};
+    const QString bestand = Pfade::inOrdner(programmordner, QStringLiteral("tubestock.dbf"));
+    if (QFileInfo(bestand).isFile()) {
+        const QByteArray leer = DbaseLeererKopf(bestand);
+        if (leer.isEmpty())
+            return melden(QStringLiteral("cannot read ") + bestand);
+        zusaetzlich.append({QFileInfo(bestand).fileName(), leer});
+    }
     QString grund;
-    if (!Zip::ordnerPacken(programmordner, archiv, {{QStringLiteral("Setup.opt"), SetupOptBytes(optionen)}}, &grund))
+    if (!Zip::ordnerPacken(programmordner, archiv, zusaetzlich, &grund))
         return melden(grund);
     QFile zip(archiv);
     if (!zip.open(QIODevice::ReadOnly))
@@ -111,7 +136,7 @@ int LieferungAusfuehren(const QStringList &argumente, QString *meldung)
     if (setup.isEmpty())
         setup = QDir(args[0]).filePath(QStringLiteral("Setup"));
     QString fehler;
-    if (!LieferungBauen(args[0], setup, args[1], LieferungsOptionen(ziel), &fehler)) {
+    if (!LieferungBauen(args[0], setup, args[1], LieferungsOptionen(ziel, args[0]), &fehler)) {
         *meldung = QStringLiteral("lieferung: ") + fehler + QLatin1Char('\n');
         return 1;
     }
