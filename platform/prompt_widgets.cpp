@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -21,6 +22,12 @@ public:
     Fortschrittswarten(const QString &titel, const QString &text)
         : m_box(text, QProgressDialog::tr("Cancel"), 0, 0, QApplication::activeWindow())
     {
+        // A long path breaks into lines rather than widening the box past the screen.
+        auto *beschriftung = new QLabel(&m_box);
+        beschriftung->setWordWrap(true);
+        beschriftung->setMinimumWidth(420);
+        m_box.setLabel(beschriftung);
+        m_box.setLabelText(text);
         m_box.setWindowTitle(titel.isEmpty() ? QApplication::applicationName() : titel);
         m_box.setWindowModality(Qt::ApplicationModal);
         m_box.setMinimumDuration(0);
