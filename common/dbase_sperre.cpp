@@ -53,6 +53,8 @@ Sperrinhalt ansehen(const QString &pfad, bool melden)
         s.tag = TextLaden(datei);
         // Every lock names its day; a file that ends before it was cut short.
         s.lesbar = s.lesbar && bibliothek().lesestatus == 0 && !s.tag.isEmpty();
+    } else if (!QFileInfo::exists(pfad)) {
+        s.vorhanden = false; // released between the two looks
     } else if (melden) {
         Prompt::zeigen(QStringLiteral("MultiUserDatensatzSperren: Can't load file '") + pfad + QLatin1Char('\''));
     }

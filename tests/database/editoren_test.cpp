@@ -332,10 +332,7 @@ TEST_F(ZelArtTest, FremdeTabellensperreBeimSpeichernLaesstSichAbbrechen)
     TestHilfen::selbstStarten(andere, QStringLiteral("ReferenzHelfer.Platz"),
                               {{QStringLiteral("VALDRIX_REF_HELFER"), QStringLiteral("halten")},
                                {QStringLiteral("VALDRIX_REF_TABELLE"), tabelle}});
-    QByteArray aus;
-    while (!aus.contains("VALDRIX_BEREIT") && andere.waitForReadyRead(60000))
-        aus += andere.readAllStandardOutput();
-    ASSERT_TRUE(aus.contains("VALDRIX_BEREIT"));
+    ASSERT_TRUE(TestHilfen::bereit(andere));
     const QByteArray vorher = ordner.lesen(QStringLiteral("ZelArt.dbf"));
     const QByteArray memoVorher = ordner.lesen(QStringLiteral("ZelArt.dbt"));
     const quint32 anzahl = dbase().inst1.anzahl;

@@ -428,10 +428,7 @@ TEST_F(DbaseTest, FremdeTabellensperreWartetSichtbarUndLaesstSichAbbrechen)
         TestHilfen::selbstStarten(andere, QStringLiteral("Helfer.Platz"),
                                   {{QStringLiteral("VALDRIX_HELFER"), QStringLiteral("tabelle_halten")},
                                    {QStringLiteral("VALDRIX_HELFER_TABELLE"), tab}});
-        QByteArray aus;
-        while (!aus.contains("VALDRIX_BEREIT") && andere.waitForReadyRead(60000))
-            aus += andere.readAllStandardOutput();
-        ASSERT_TRUE(aus.contains("VALDRIX_BEREIT"));
+        ASSERT_TRUE(TestHilfen::bereit(andere));
         const QByteArray vorher = ordner.lesen(QStringLiteral("roehren.dbf"));
         prompter.protokoll.clear();
         prompter.warteSchritt = [&](int schritt, const QString &text) {
