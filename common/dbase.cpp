@@ -1,12 +1,15 @@
 #include "common/dbase.h"
 
 #include "common/dbase_intern.h"
+#include "common/dbase_memo.h"
 #include "common/texthilfen.h"
+#include "common/warten.h"
 #include "common/zustand.h"
 #include "platform/codepage.h"
 #include "platform/ganzdatei.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
+#include "platform/uhr.h"
 
 #include <QDate>
 #include <QDir>
@@ -232,19 +235,39 @@ bool pwriteGanz(int fd, qint64 pos, const char *daten, qint64 laenge)
         pos += r;
         laenge -= r;
     }
+    if (zustandInstanz().nachDemSchreiben)
+        zustandInstanz().nachDemSchreiben();
     return true;
+}
+
+bool aufPlatteWarten(int fd)
+{
+    int r;
+    do
+        r = ::fdatasync(fd);
+    while (r != 0 && errno == EINTR);
+    return r == 0 || errno == EINVAL;
 }
 
 // ---------------------------------------------------------------------------------------
 
-DbaseTabellensperre::DbaseTabellensperre(int fd) : m_fd(fd)
+namespace {
+// A lock held only for the moment of another workstation's write is waited for quietly;
+// a longer one shows the wait window, looked at again at every step.
+constexpr int kStillWartenMs = 300;
+constexpr int kStillerSchrittMs = 2;
+constexpr int kAnzeigeSchrittMs = 100;
+} // namespace
+
+DbaseTabellensperre::DbaseTabellensperre(int fd, const QString &name) : m_fd(fd), m_name(name)
 {
     sperren();
 }
 
 DbaseTabellensperre::DbaseTabellensperre(const QString &tabelle)
 {
-    const QByteArray n = QFile::encodeName(nativerPfad(tabelle));
+    m_name = nativerPfad(tabelle);
+    const QByteArray n = QFile::encodeName(m_name);
     m_fd = n.isEmpty() ? -1 : ::open(n.constData(), O_RDWR | O_CLOEXEC);
     m_eigen = m_fd >= 0;
     sperren();
@@ -257,16 +280,46 @@ void DbaseTabellensperre::sperren()
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
-    int r = ::fcntl(m_fd, F_OFD_SETLK, &fl);
-    if (r != 0 && (errno == EAGAIN || errno == EACCES)) {
+    // 1 taken, 0 held by another open file description, -1 the file system refuses locks.
+    auto versuchen = [&] {
+        int r;
+        do
+            r = ::fcntl(m_fd, F_OFD_SETLK, &fl);
+        while (r != 0 && errno == EINTR);
+        return r == 0 ? 1 : ((errno == EAGAIN || errno == EACCES) ? 0 : -1);
+    };
+    int r = versuchen();
+    if (r == 0) {
+        // A holder that hangs (or a workstation stopped in the middle of its write) must
+        // not freeze the program: the wait goes through the delay helpers, and after a
+        // moment the operator sees it and may stop it.
         if (dbase().tabellensperreWartet)
             dbase().tabellensperreWartet();
-        r = -1;
-        errno = EINTR;
+        const double beginn = Uhr::jetztMs();
+        std::unique_ptr<Prompt::Warteanzeige> anzeige;
+        while ((r = versuchen()) == 0) {
+            const double gewartet = Uhr::jetztMs() - beginn;
+            if (gewartet < kStillWartenMs) {
+                WartenMs(kStillerSchrittMs);
+                continue;
+            }
+            const QString text = QString::fromUtf8("Die Datei %1 ist von einer anderen Station gesperrt - warte seit %2 s")
+                                     .arg(m_name)
+                                     .arg(static_cast<qint64>(gewartet / 1000));
+            if (!anzeige)
+                anzeige = Prompt::aktuell().warten(QString::fromUtf8("Warten auf eine andere Station"), text);
+            if (!anzeige->weiter(text)) {
+                m_abgebrochen = true;
+                break;
+            }
+            WartenMs(kAnzeigeSchrittMs);
+        }
+        anzeige.reset();
+        if (m_abgebrochen)
+            Prompt::zeigen(QString::fromUtf8("Fehler: die Datei %1 ist von einer anderen Station gesperrt - es wurde nichts gespeichert")
+                               .arg(m_name));
     }
-    while (r != 0 && errno == EINTR)
-        r = ::fcntl(m_fd, F_OFD_SETLKW, &fl);
-    m_gesperrt = r == 0;
+    m_gesperrt = r == 1;
 }
 
 DbaseTabellensperre::~DbaseTabellensperre()
@@ -393,6 +446,7 @@ void dbaseZuruecksetzen()
     z.sperreNachDemBlick = nullptr;
     z.memoNachDemLesen = nullptr;
     z.tabellensperreWartet = nullptr;
+    z.nachDemSchreiben = nullptr;
     const DbaseZustand frisch;
     for (int i = 0; i < 3; ++i)
         z.sperrTexte[i] = frisch.sperrTexte[i];
@@ -552,6 +606,7 @@ void DbaseInstanz::close()
     if (memoFd >= 0)
         ::close(memoFd);
     memoFd = -1;
+    memoPfad.clear();
     memoGeoeffnet = false;
     satz.clear();
     satzTemp.clear();
@@ -652,8 +707,18 @@ int DbaseInstanz::write(quint32 n, const std::function<void(quint32)> &vorDemSch
         // Another workstation may append or take the same free record meanwhile: decide
         // the position and write under the table lock.
         std::optional<DbaseTabellensperre> sperre;
-        if (!tabelleGesperrt)
-            sperre.emplace(fd);
+        if (!tabelleGesperrt) {
+            // Window messages run while another workstation's lock is waited for: the
+            // record to write is kept aside, and a table closed meanwhile is not written.
+            const QByteArray eigener = satz;
+            const quint64 offen = oeffnungsNummer;
+            sperre.emplace(fd, pfadAufPlatte);
+            if (sperre->abgebrochen() || oeffnungsNummer != offen) {
+                freiReserviert = reserviert && oeffnungsNummer == offen ? n : kDbaseKeinSatz;
+                return 0;
+            }
+            satz = eigener;
+        }
         if (freierSatz) {
             char flag = ' ';
             if (!lesenBei(qint64(kopflaenge) + qint64(n) * satzlaenge, &flag, 1) || flag != '*')
@@ -668,13 +733,28 @@ int DbaseInstanz::write(quint32 n, const std::function<void(quint32)> &vorDemSch
             }
             position = c;
             vorbereiten(position);
-            ok = schreibenBei(qint64(kopflaenge) + qint64(position) * satzlaenge, satzTemp.constData(), satzlaenge);
+            // The count first, then the record. Stopped between the two, the header counts
+            // one record more than the file holds: every reader of this engine holds the
+            // count to the file, and readers that go by the file's end see the same records
+            // (the other order would leave a record at the end that the count leaves out).
+            const qint64 ort = qint64(kopflaenge) + qint64(position) * satzlaenge;
+            struct stat st {};
+            const qint64 laengeVorher = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
+            char b[4];
+            qToLittleEndian<quint32>(c + 1, b);
+            ok = schreibenBei(4, b, 4);
             if (ok) {
-                char b[4];
-                qToLittleEndian<quint32>(c + 1, b);
-                ok = schreibenBei(4, b, 4);
-                anzahl = c + 1;
+                ok = schreibenBei(ort, satzTemp.constData(), satzlaenge);
+                if (!ok) {
+                    // A full disk: the count goes back, and what the record began to add.
+                    qToLittleEndian<quint32>(c, b);
+                    schreibenBei(4, b, 4);
+                    if (laengeVorher >= 0 && ::fstat(fd, &st) == 0 && qint64(st.st_size) > laengeVorher)
+                        (void)!::ftruncate(fd, laengeVorher);
+                }
             }
+            if (ok)
+                anzahl = c + 1;
         } else {
             vorbereiten(position);
             ok = schreibenBei(qint64(kopflaenge) + qint64(position) * satzlaenge, satzTemp.constData(), satzlaenge);
@@ -704,19 +784,28 @@ int DbaseInstanz::loeschen(quint32 n, char fuellung)
     return schreibenBei(qint64(kopflaenge) + qint64(n) * satzlaenge, satz.constData(), satzlaenge) ? 1 : 0;
 }
 
-void DbaseInstanz::unterTabellensperre(const std::function<void()> &f)
+bool DbaseInstanz::unterTabellensperre(const std::function<void()> &f)
 {
     if (tabelleGesperrt || !istOffen()) {
         f();
-        return;
+        return true;
     }
-    DbaseTabellensperre sperre(fd);
+    const quint64 offen = oeffnungsNummer;
+    DbaseTabellensperre sperre(fd, pfadAufPlatte);
+    if (sperre.abgebrochen() || oeffnungsNummer != offen)
+        return false;
     struct Zuruecksetzen {
         bool &flag;
         ~Zuruecksetzen() { flag = false; }
     } zurueck{tabelleGesperrt};
     tabelleGesperrt = sperre.gesperrt();
     f();
+    return true;
+}
+
+bool DbaseInstanz::aufPlatte()
+{
+    return fd >= 0 && aufPlatteWarten(fd);
 }
 
 quint32 DbaseInstanz::freiersatz()
@@ -917,32 +1006,16 @@ int DbaseInstanz::dbtopen(const QString &pfad)
     if (memoFd >= 0)
         ::close(memoFd);
     memoGeoeffnet = false;
-    const QByteArray n = QFile::encodeName(nativerPfad(pfad));
+    memoPfad = nativerPfad(pfad);
+    const QByteArray n = QFile::encodeName(memoPfad);
     memoFd = n.isEmpty() ? -1 : ::open(n.constData(), O_RDWR | O_CLOEXEC);
     if (memoFd < 0) {
         memoStatus = -1;
+        memoPfad.clear();
         Prompt::zeigen(QStringLiteral("Fehler: %1dbtopen: %2").arg(vorsilbe(), pfad));
         return -1;
     }
-    unsigned char b[24] = {};
-    preadGanz(memoFd, 0, reinterpret_cast<char *>(b), 24);
-    memoNaechsterBlock = qFromLittleEndian<quint32>(b);
-    // The style is this file's own: a table opened before may have had the other one.
-    memoStil = std::memcmp(b + 8, "dbf", 3) == 0 ? 1 : 0;
-    // This file's own block size decides where its blocks lie.
-    quint32 groesse = qFromLittleEndian<quint32>(b + 20);
-    if (groesse < 32 || groesse > 65536)
-        groesse = 512;
-    const quint32 letzter = memoNaechsterBlock < 50 ? (memoNaechsterBlock >= 2 ? memoNaechsterBlock - 2 : 0) : 49;
-    for (quint32 block = 1; block <= letzter; ++block) {
-        unsigned char k[4];
-        if (preadGanz(memoFd, qint64(block) * groesse, reinterpret_cast<char *>(k), 4) && k[0] == 0xFF && k[1] == 0xFF
-            && k[2] == 0x08 && k[3] == 0x00)
-            memoStil = 0;
-    }
-    // The end-mark style has no block size of its own in the header: it works in blocks
-    // of 512 bytes, whatever those header bytes hold.
-    memoBlockgroesse = memoStil == 1 ? 512 : groesse;
+    MemoKopfLesen(*this);
     memoStatus = 0;
     memoGeoeffnet = true;
     return 0;
@@ -1035,7 +1108,7 @@ int dbase_readMulti(quint32 n) { return dbase().inst1.readMulti(n); }
 int dbase_write(quint32 n) { return dbase().inst1.write(n); }
 int dbase_write(quint32 n, const std::function<void(quint32)> &vorDemSchreiben) { return dbase().inst1.write(n, vorDemSchreiben); }
 int dbase_delete(quint32 n) { return dbase().inst1.loeschen(n); }
-void dbase_unterTabellensperre(const std::function<void()> &f) { dbase().inst1.unterTabellensperre(f); }
+bool dbase_unterTabellensperre(const std::function<void()> &f) { return dbase().inst1.unterTabellensperre(f); }
 quint32 dbase_freiersatz() { return dbase().inst1.freiersatz(); }
 int dbase_feldholen(int feld) { return dbase().inst1.feldholen(feld); }
 QString dbase_feldtext(int feld) { return dbase().inst1.feldtext(feld); }

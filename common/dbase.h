@@ -59,8 +59,9 @@ public:
     // decide where a record goes): a check of the table and the write it allows happen as
     // one step. Writes of this instance inside f take no lock of their own. Do not take a
     // DbaseTabellensperre of the same table file by its path inside f (a second open file
-    // description would wait for this one).
-    void unterTabellensperre(const std::function<void()> &f);
+    // description would wait for this one). false, and f not run, when the operator stopped
+    // waiting for a lock another workstation held (or the table was closed meanwhile).
+    bool unterTabellensperre(const std::function<void()> &f);
     // The number of a new record: the first deleted record, else the record count. The
     // next write of this instance to that number decides the place again under the table
     // lock: the deleted record while it is still free, else the end of the table as it is
@@ -74,6 +75,9 @@ public:
     QString feldnameholen(int feld);
     int dbtopen(const QString &pfad);
     bool istOffen() const { return fd >= 0; }
+    // Waits until what was written to the table is on the disk: false when it cannot be
+    // (a full disk may only show here).
+    bool aufPlatte();
     // Counts every open and close, so code that lets window messages run can tell that
     // the table was closed or replaced meanwhile.
     quint64 oeffnungsNummer = 0;
@@ -98,6 +102,7 @@ public:
 
     // Memo file state.
     int memoFd = -1;
+    QString memoPfad;         // the native path as found on disk
     quint32 memoNaechsterBlock = 0;
     quint32 memoBlockgroesse = 512;
     int memoStil = 0;
@@ -125,21 +130,30 @@ private:
 // decided and written or a record lock is taken over; the engines of the other
 // workstations take the same lock and wait for it. It is an open-file-description lock,
 // so it also holds between two engine instances of one program.
+//
+// While another workstation holds it, the wait goes through the delay helpers: after a
+// moment a wait window (Prompt::warten) names the file and lets the operator stop; then
+// an error naming the file is shown and nothing may be written (abgebrochen()).
 class DbaseTabellensperre {
 public:
-    explicit DbaseTabellensperre(int fd);
+    // name: the file as the wait window and the error name it.
+    DbaseTabellensperre(int fd, const QString &name);
     // Opens the table file itself (read and write); no lock when that fails.
     explicit DbaseTabellensperre(const QString &tabelle);
     ~DbaseTabellensperre();
     DbaseTabellensperre(const DbaseTabellensperre &) = delete;
     DbaseTabellensperre &operator=(const DbaseTabellensperre &) = delete;
     bool gesperrt() const { return m_gesperrt; }
+    // The operator stopped waiting for another workstation's lock.
+    bool abgebrochen() const { return m_abgebrochen; }
 
 private:
     void sperren();
     int m_fd = -1;
+    QString m_name;
     bool m_eigen = false;
     bool m_gesperrt = false;
+    bool m_abgebrochen = false;
 };
 
 // Program-wide state of the engine, its queries, result pages and record locks.
@@ -179,8 +193,12 @@ struct DbaseZustand {
     // just before this one waits for it.
     std::function<void()> tabellensperreWartet;
     // Test seam of the memo allocation: called after the next free block was read, before
-    // the advanced value is written back (tests let another workstation allocate there).
+    // the memo and the advanced value are written (tests let another workstation allocate
+    // there).
     std::function<void()> memoNachDemLesen;
+    // Test seam of every write of the engine (table and memo file): called after each one
+    // has gone to the file (tests end a process there to see what an interruption leaves).
+    std::function<void()> nachDemSchreiben;
     QString sperrTexte[3] = {QString::fromUtf8("Der aufgerufene Datensatz ist gesperrt durch Bediener '"),
                              QString::fromUtf8("' - Änderung derzeit nicht möglich"),
                              QString::fromUtf8("Der Datensatz wurde doppelt geöffnet - abbrechen")};
@@ -235,7 +253,7 @@ int dbase_readMulti(quint32 n);
 int dbase_write(quint32 n);
 int dbase_write(quint32 n, const std::function<void(quint32)> &vorDemSchreiben);
 int dbase_delete(quint32 n);
-void dbase_unterTabellensperre(const std::function<void()> &f);
+bool dbase_unterTabellensperre(const std::function<void()> &f);
 quint32 dbase_freiersatz();
 int dbase_feldholen(int feld);
 QString dbase_feldtext(int feld);

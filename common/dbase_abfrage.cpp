@@ -184,6 +184,10 @@ int DbaseVergleichen(DbaseInstanz &t, int feld, QString &wert, int grossKlein)
     const DbaseFeld &f = t.felder[feld];
     switch (f.typ) {
     case 'C': {
+        // An empty value asks for the empty field: "=" finds the empty ones, "!" the others,
+        // which order after it.
+        if (wert.isEmpty())
+            return text.isEmpty() ? 0 : 1;
         if (PlatzhalterVergleich(wert, text, grossKlein) == 0)
             return 0;
         const QByteArray a = CodePage::nachAnsi(text);

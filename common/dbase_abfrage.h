@@ -17,7 +17,8 @@ int KurzabfrageZeigen();
 int dbase_kriterienpruefen();
 // 0 the field of the current record matches; below 0 it orders before the value, above 0
 // after it (logical fields the other way round). A value of 20 characters or more is cut
-// to 19 with '*' last, in the caller's text.
+// to 19 with '*' last, in the caller's text. On a text field an empty value matches only
+// an empty field; every other field orders after it.
 int dbase_vergleich(int feld, QString &wert);
 // Runs the query into the grid (row i = hit i; column 0 record number, 1 and 2 the sort
 // texts) and sorts it; 0. -1 when a query is already running (nothing changed) or when

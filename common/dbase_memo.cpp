@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +22,8 @@ constexpr char kSignatur[4] = {'\xFF', '\xFF', '\x08', '\x00'};
 constexpr char kEndmarke = '\x1A';
 // The end-mark style looks for its mark in the first 512 bytes of each block.
 constexpr qint64 kEndmarkeBereich = 512;
+// The first blocks, looked at for the block-header signature when the file is opened.
+constexpr quint32 kStilBloecke = 49;
 
 // The block number a memo field holds: leading blanks, a sign and digits; no digits is 0.
 qint32 blockAusFeld(DbaseInstanz &t, int feld)
@@ -120,21 +123,6 @@ QByteArray endmarkeLesen(int fd, qint64 start, qint64 blockgroesse, qint64 groes
     }
 }
 
-// Blocks of an end-mark memo from its first block up to the block holding its mark (or
-// the end of the file), that block included.
-quint32 endmarkeBloecke(int fd, qint64 start, qint64 blockgroesse, qint64 groesse)
-{
-    quint32 n = 0;
-    for (qint64 pos = start;; pos += blockgroesse) {
-        const QByteArray block = blockLesen(fd, pos, blockgroesse, groesse);
-        if (block.isEmpty())
-            return n;
-        ++n;
-        if (block.left(kEndmarkeBereich).contains(kEndmarke))
-            return n;
-    }
-}
-
 QByteArray int32Bytes(quint32 wert)
 {
     QByteArray b(4, '\0');
@@ -150,7 +138,103 @@ QByteArray memoBytes(const QByteArray &text, int stil)
     return QByteArray(kSignatur, 4) + int32Bytes(quint32(text.size() + 8)) + text;
 }
 
+// Blocks the file holds, a last one only partly written included; at least the header.
+quint32 bloeckeDerDatei(int fd, qint64 blockgroesse)
+{
+    const qint64 n = (dateiGroesse(fd) + blockgroesse - 1) / blockgroesse;
+    return static_cast<quint32>(std::clamp<qint64>(n, 1, UINT32_MAX));
+}
+
+bool hatEndmarke(const QByteArray &block)
+{
+    return block.left(kEndmarkeBereich).contains(kEndmarke);
+}
+
+// Whether the block is the first block of a memo of this file's style that lies below the
+// next free block; how many blocks that memo counts as (the allocation's rule), and how
+// many bytes from its start it really covers (a rewrite in place stays within them, so it
+// never reaches a block that a later allocation may have taken).
+bool memoAnfang(const DbaseInstanz &t, quint32 block, quint32 naechster, quint32 &bloecke, qint64 &platz)
+{
+    if (block == 0 || block >= naechster)
+        return false;
+    const int fd = t.memoFd;
+    const qint64 bs = t.memoBlockgroesse;
+    const qint64 start = qint64(block) * bs;
+    const qint64 grenze = std::min(dateiGroesse(fd), qint64(naechster) * bs);
+    if (t.memoStil == kMemoEndmarke) {
+        // This style has no signature. A memo starts behind the header or behind the last
+        // block of the memo before it, which holds that memo's end mark (an allocation may
+        // leave one block after it unwritten), and runs to its own end mark.
+        auto endeEinesMemos = [&](quint32 b) { return b == 0 || hatEndmarke(blockLesen(fd, qint64(b) * bs, bs, grenze)); };
+        if (!endeEinesMemos(block - 1)) {
+            const QByteArray davor = blockLesen(fd, start - bs, bs, grenze);
+            if (block < 2 || davor.count('\0') != davor.size() || !endeEinesMemos(block - 2))
+                return false;
+        }
+        quint32 n = 0;
+        for (qint64 pos = start; pos < grenze; pos += bs) {
+            ++n;
+            if (hatEndmarke(blockLesen(fd, pos, bs, grenze))) {
+                bloecke = n;
+                platz = qint64(n) * bs;
+                return true;
+            }
+        }
+        return false;
+    }
+    char kopf[8];
+    if (start + 8 > grenze || !preadGanz(fd, start, kopf, 8) || std::memcmp(kopf, kSignatur, 4) != 0)
+        return false;
+    const quint32 l = qFromLittleEndian<quint32>(kopf + 4);
+    if (l < 8 || start + qint64(l) > grenze)
+        return false;
+    bloecke = static_cast<quint32>(l / quint64(bs) + 1);
+    platz = (qint64(l) + bs - 1) / bs * bs;
+    return true;
+}
+
 } // namespace
+
+quint32 MemoNaechsterBlock(DbaseInstanz &t)
+{
+    // A damaged header, or one left ahead of its memo by a writer that stopped, must not
+    // send a memo far beyond the file (a huge sparse file) or over the header: both count
+    // as the end of the file.
+    const quint32 ende = bloeckeDerDatei(t.memoFd, t.memoBlockgroesse);
+    char k[4];
+    quint32 n = preadGanz(t.memoFd, 0, k, 4) ? qFromLittleEndian<quint32>(k) : 0;
+    if (n < 1 || n > ende)
+        n = ende;
+    t.memoNaechsterBlock = n;
+    return n;
+}
+
+void MemoKopfLesen(DbaseInstanz &t)
+{
+    unsigned char b[24] = {};
+    preadGanz(t.memoFd, 0, reinterpret_cast<char *>(b), 24);
+    const quint32 gespeichert = qFromLittleEndian<quint32>(b + 20);
+    // This file's own block size decides where its blocks lie.
+    t.memoBlockgroesse = gespeichert < 32 || gespeichert > 65536 ? 512 : gespeichert;
+    // A memo of the block-header style starts with its signature; the newest memo always
+    // lies among the blocks looked at while the file has fewer than 50.
+    const quint32 letzter = std::min(kStilBloecke, MemoNaechsterBlock(t) - 1);
+    bool signatur = false;
+    for (quint32 block = 1; block <= letzter && !signatur; ++block) {
+        char k[4];
+        signatur = preadGanz(t.memoFd, qint64(block) * t.memoBlockgroesse, k, 4) && std::memcmp(k, kSignatur, 4) == 0;
+    }
+    // Otherwise the end-mark style shows by its mark, or, as dBASE III writes its files,
+    // by a header without a block size.
+    const bool endmarke = !signatur && (std::memcmp(b + 8, "dbf", 3) == 0 || gespeichert == 0);
+    t.memoStil = endmarke ? kMemoEndmarke : kMemoBlockkopf;
+    // The end-mark style works in blocks of 512 bytes, whatever the header holds.
+    if (endmarke) {
+        t.memoBlockgroesse = 512;
+        MemoNaechsterBlock(t);
+    }
+}
 
 QString MemoLesen(DbaseInstanz &t, int feld)
 {
@@ -166,7 +250,8 @@ QString MemoLesen(DbaseInstanz &t, int feld)
         t.memoStatus = -2;
         return {};
     }
-    if (static_cast<quint32>(block) >= t.memoNaechsterBlock) {
+    // The header as it is now: another workstation may have added memos since the open.
+    if (static_cast<quint32>(block) >= MemoNaechsterBlock(t)) {
         Prompt::zeigen(QString::fromUtf8("Fehler: dbase_dbtreadmemo - Block außerhalb Größe der dbt-Datei"));
         t.memoStatus = -3;
         return {};
@@ -186,6 +271,7 @@ int MemoSchreiben(DbaseInstanz &t, quint32 satz, int feld, const QString &text)
         bibliothek().textPuffer.clear();
         return -1;
     }
+    const int fd = t.memoFd;
     const quint32 alt = static_cast<quint32>(blockAusFeld(t, feld));
     // The text without trailing blanks and control characters.
     qsizetype ende = text.size();
@@ -195,57 +281,73 @@ int MemoSchreiben(DbaseInstanz &t, quint32 satz, int feld, const QString &text)
     const qint64 l = inhalt.size();
     const qint64 bs = t.memoBlockgroesse;
     const int stil = t.memoStil == kMemoEndmarke ? kMemoEndmarke : kMemoBlockkopf;
-    const quint32 benoetigt = quint32((l + (stil == kMemoEndmarke ? 2 : 8)) / bs + 1);
+    const quint64 benoetigt = quint64((l + (stil == kMemoEndmarke ? 2 : 8)) / bs + 1);
     const QByteArray bytes = memoBytes(inhalt, stil);
 
-    if (alt != 0 && alt < t.memoNaechsterBlock) {
+    // Only a block that proves to be the start of a memo of this file is written to: a
+    // record may name a block of a memo that moved, or one in the middle of another memo.
+    quint32 altBloecke = 0;
+    qint64 altPlatz = 0;
+    const bool altIstMemo = memoAnfang(t, alt, MemoNaechsterBlock(t), altBloecke, altPlatz);
+    if (altIstMemo && benoetigt <= altBloecke && bytes.size() <= altPlatz) {
+        // Fits into its old blocks: rewritten in place, the record keeps its field. Room
+        // the file does not have yet is taken first, so a full disk fails before the old
+        // text is touched.
         const qint64 start = qint64(alt) * bs;
-        quint32 vorhanden = 0;
-        if (stil == kMemoEndmarke) {
-            vorhanden = endmarkeBloecke(t.memoFd, start, bs, dateiGroesse(t.memoFd));
-        } else {
-            char l0[4] = {};
-            preadGanz(t.memoFd, start + 4, l0, 4);
-            vorhanden = quint32(qFromLittleEndian<quint32>(l0) / quint64(bs) + 1);
-        }
-        if (benoetigt <= vorhanden) {
-            // Fits into its old blocks: rewritten in place, the record keeps its field.
-            pwriteGanz(t.memoFd, start, bytes.constData(), bytes.size());
-            if (t.nummer == 1)
-                t.letzterGeschrieben = satz;
-            return 0;
-        }
+        const qint64 vorhanden = std::clamp<qint64>(dateiGroesse(fd) - start, 0, bytes.size());
+        if (vorhanden < bytes.size()
+            && (!pwriteGanz(fd, start + vorhanden, bytes.constData() + vorhanden, bytes.size() - vorhanden)
+                || !aufPlatteWarten(fd)))
+            return kMemoSchreibfehler;
+        if (vorhanden > 0 && !pwriteGanz(fd, start, bytes.constData(), vorhanden))
+            return kMemoSchreibfehler;
+        if (t.nummer == 1)
+            t.letzterGeschrieben = satz;
+        return 0;
     }
 
     quint32 frei;
     {
-        // Another workstation may allocate at the same moment: the next free block is read,
-        // advanced and written back under the memo file's lock, so no two memos get the
-        // same blocks.
-        DbaseTabellensperre sperre(t.memoFd);
-        char kopf[4] = {};
-        preadGanz(t.memoFd, 0, kopf, 4);
-        frei = qFromLittleEndian<quint32>(kopf);
-        // Block 0 is the header: a damaged next-free entry of 0 would have the memo written
-        // over it (and the header then read from the memo's text). The memo goes behind
-        // the file's last block instead.
-        if (frei == 0)
-            frei = quint32(std::max<qint64>(1, (dateiGroesse(t.memoFd) + bs - 1) / bs));
+        // Another workstation may allocate at the same moment: the next free block is read
+        // and the blocks taken under the memo file's lock, so no two memos get the same
+        // blocks. The text goes first and the header that hands its blocks out after it:
+        // stopped or refused in between, the header still names these blocks as free.
+        const quint64 offen = t.oeffnungsNummer;
+        DbaseTabellensperre sperre(fd, t.memoPfad);
+        if (sperre.abgebrochen() || t.oeffnungsNummer != offen)
+            return kMemoSchreibfehler;
+        frei = MemoNaechsterBlock(t);
         if (dbase().memoNachDemLesen)
             dbase().memoNachDemLesen();
-        const QByteArray neu = int32Bytes(frei + benoetigt);
-        pwriteGanz(t.memoFd, 0, neu.constData(), 4);
-        t.memoNaechsterBlock = frei + benoetigt;
-        // The old first block points to where the memo went; a block number beyond the
-        // allocated blocks names no memo and is left alone.
-        if (alt != 0 && alt < frei) {
-            const QByteArray zeiger = int32Bytes(frei);
-            pwriteGanz(t.memoFd, qint64(alt) * bs, zeiger.constData(), 4);
+        if (frei + benoetigt > UINT32_MAX)
+            return kMemoSchreibfehler;
+        const qint64 laengeVorher = dateiGroesse(fd);
+        const QByteArray neu = int32Bytes(static_cast<quint32>(frei + benoetigt));
+        if (!pwriteGanz(fd, qint64(frei) * bs, bytes.constData(), bytes.size()) || !aufPlatteWarten(fd)
+            || !pwriteGanz(fd, 0, neu.constData(), 4)) {
+            if (dateiGroesse(fd) > laengeVorher)
+                (void)!::ftruncate(fd, laengeVorher);
+            return kMemoSchreibfehler;
         }
-        pwriteGanz(t.memoFd, qint64(frei) * bs, bytes.constData(), bytes.size());
+        t.memoNaechsterBlock = static_cast<quint32>(frei + benoetigt);
     }
+
+    // The record names the new memo. Until it is on the disk the old memo stays as it was:
+    // a record that was not written still names it whole.
+    QByteArray altesFeld;
+    if (feld >= 0 && feld < t.anzahlFelder)
+        altesFeld = t.satz.mid(t.felder[feld].offset, t.felder[feld].laenge);
     t.trText(feld, QString::number(frei));
-    t.write(satz);
+    if (t.write(satz) != 1 || !t.aufPlatte()) {
+        if (!altesFeld.isEmpty())
+            t.satz.replace(t.felder[feld].offset, altesFeld.size(), altesFeld);
+        return kMemoSchreibfehler;
+    }
+    // Only now the old first block: it points to where the memo went.
+    if (altIstMemo && alt < frei) {
+        const QByteArray zeiger = int32Bytes(frei);
+        pwriteGanz(fd, qint64(alt) * bs, zeiger.constData(), 4);
+    }
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "common/systemhilfen.h"
 #include "common/tagdatei.h"
 #include "common/texthilfen.h"
+#include "common/zustand.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
 
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,9 +31,11 @@ QString heute()
 
 enum class Anlegen { Ok, Vorhanden, Fehler };
 
-// What a lock file says: whether it exists, its holder and its day.
+// What a lock file says: whether it exists, whether its two texts could be read, its
+// holder and its day.
 struct Sperrinhalt {
     bool vorhanden = false;
+    bool lesbar = false;
     QString inhaber;
     QString tag;
 };
@@ -45,11 +49,28 @@ Sperrinhalt ansehen(const QString &pfad, bool melden)
     QFile datei(pfad);
     if (datei.open(QIODevice::ReadOnly)) {
         s.inhaber = TextLaden(datei);
+        s.lesbar = bibliothek().lesestatus == 0;
         s.tag = TextLaden(datei);
+        // Every lock names its day; a file that ends before it was cut short.
+        s.lesbar = s.lesbar && bibliothek().lesestatus == 0 && !s.tag.isEmpty();
+    } else if (!QFileInfo::exists(pfad)) {
+        s.vorhanden = false; // released between the two looks
     } else if (melden) {
         Prompt::zeigen(QStringLiteral("MultiUserDatensatzSperren: Can't load file '") + pfad + QLatin1Char('\''));
     }
     return s;
+}
+
+// The mode of a new lock file: the read and write permissions of its folder, at least the
+// owner's. Every account that may write the folder may also read the locks in it, whatever
+// the creating account's umask.
+mode_t sperrModus(const QString &pfad)
+{
+    struct stat st {};
+    const QByteArray ordner = QFile::encodeName(QFileInfo(pfad).absolutePath());
+    if (::stat(ordner.constData(), &st) != 0)
+        return 0644;
+    return (st.st_mode & 0666) | 0600;
 }
 
 QByteArray sperrBytes(const QString &bediener, const QString &datum)
@@ -73,12 +94,16 @@ bool ohneHarteVerweise(int fehler)
 Anlegen exklusivErzeugen(const QString &tabelle, const QString &pfad, const QByteArray &inhalt, bool tabelleGesperrt)
 {
     std::optional<DbaseTabellensperre> sperre;
-    if (!tabelleGesperrt)
+    if (!tabelleGesperrt) {
         sperre.emplace(tabelle);
+        if (sperre->abgebrochen())
+            return Anlegen::Fehler;
+    }
     const QByteArray name = QFile::encodeName(pfad);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno == EEXIST ? Anlegen::Vorhanden : Anlegen::Fehler;
+    (void)::fchmod(fd, sperrModus(pfad));
     qsizetype geschrieben = 0;
     while (geschrieben < inhalt.size()) {
         const ssize_t r = ::write(fd, inhalt.constData() + geschrieben, size_t(inhalt.size() - geschrieben));
@@ -106,6 +131,10 @@ Anlegen exklusivAnlegen(const QString &tabelle, const QString &pfad, const QStri
     const QByteArray inhalt = sperrBytes(bediener, datum);
     QTemporaryFile tmp(pfad + QStringLiteral(".XXXXXX"));
     if (!tmp.open())
+        return Anlegen::Fehler;
+    // The temporary file is made for its owner alone; the lock it becomes is for everyone
+    // who shares the folder.
+    if (::fchmod(tmp.handle(), sperrModus(pfad)) != 0)
         return Anlegen::Fehler;
     if (tmp.write(inhalt) != inhalt.size() || !tmp.flush())
         return Anlegen::Fehler;
@@ -149,10 +178,31 @@ int MultiUserDatensatzSperren(const QString &tabelle, int satz, const QString &b
     const QString datum = heute();
     const QString pfad = SperrdateiName(tabelle, satz);
     // A lock that appears or changes between our look and our create is looked at again.
+    auto unbekannterInhaber = [&] {
+        z.sperreVerweigert = 1;
+        Prompt::zeigen(z.sperrTexte[0] + QLatin1Char('?') + z.sperrTexte[1]);
+        return -1;
+    };
     for (int versuch = 0; versuch < 3; ++versuch) {
-        const Sperrinhalt blick = ansehen(pfad, true);
+        Sperrinhalt blick = ansehen(pfad, versuch == 0);
         if (z.sperreNachDemBlick)
             z.sperreNachDemBlick();
+        if (blick.vorhanden && !blick.lesbar) {
+            // A lock that cannot be read may be one that is being written (where the file
+            // system has no hard links it is written under the table lock), or one this
+            // account may not read: it is looked at again under the table lock and, still
+            // unreadable, counts as held by someone unknown - never as free.
+            DbaseTabellensperre sperre(tabelle);
+            if (sperre.abgebrochen()) {
+                z.sperreVerweigert = 1;
+                return -3;
+            }
+            blick = ansehen(pfad, false);
+            if (blick.vorhanden && !blick.lesbar)
+                return unbekannterInhaber();
+            if (!blick.vorhanden)
+                continue;
+        }
         if (blick.vorhanden && blick.tag == datum) {
             z.sperreVerweigert = 1;
             if (blick.inhaber != bediener) {
@@ -168,8 +218,12 @@ int MultiUserDatensatzSperren(const QString &tabelle, int satz, const QString &b
             // lock, after a second look: of several workstations that saw the same old lock,
             // the first one takes it and the others find its new lock.
             DbaseTabellensperre sperre(tabelle);
+            if (sperre.abgebrochen()) {
+                z.sperreVerweigert = 1;
+                return -3;
+            }
             const Sperrinhalt jetzt = ansehen(pfad, false);
-            if (jetzt.vorhanden && jetzt.tag == datum)
+            if (jetzt.vorhanden && (jetzt.tag == datum || !jetzt.lesbar))
                 continue;
             if (jetzt.vorhanden)
                 QFile::remove(pfad);
@@ -195,7 +249,8 @@ bool DatensatzFremdGesperrt(const QString &tabelle, int satz, const QString &bed
     if (!dbase().multiUser)
         return false;
     const Sperrinhalt blick = ansehen(SperrdateiName(tabelle, satz), false);
-    return blick.vorhanden && blick.tag == heute() && blick.inhaber != bediener;
+    // A lock that cannot be read is someone's whose name is not known.
+    return blick.vorhanden && (!blick.lesbar || (blick.tag == heute() && blick.inhaber != bediener));
 }
 
 int MultiUserDatensatzFreigeben(const QString &tabelle, int satz, const QString &)

@@ -5,15 +5,18 @@
 #include <QString>
 
 // 1 multi-user mode is off; 0 the lock is now held by this operator; -1 another operator
-// holds today's lock; -2 this operator already holds today's lock; -3 the lock file
-// cannot be written (refused flag set, the record must stay read-only).
+// holds today's lock, or a lock that cannot be read (its holder unknown, shown as "?");
+// -2 this operator already holds today's lock; -3 the lock file cannot be written, or the
+// operator stopped waiting for the table lock (refused flag set, the record must stay
+// read-only). A new lock file takes the read and write permissions of its folder, so every
+// account that shares the folder reads it.
 int MultiUserDatensatzSperren(const QString &tabelle, int satz, const QString &bediener);
 // 1 multi-user mode is off; 2 the last lock attempt was refused (nothing removed); 0 the
 // lock file was removed; -1 there was none or it cannot be removed.
 int MultiUserDatensatzFreigeben(const QString &tabelle, int satz, const QString &bediener);
 
 // Looks only, takes nothing and shows nothing: true when multi-user mode is on and another
-// operator holds today's lock of the record.
+// operator holds today's lock of the record, or a lock that cannot be read.
 bool DatensatzFremdGesperrt(const QString &tabelle, int satz, const QString &bediener);
 
 // The lock file of a record: the table's path as it is on disk without a trailing ".dbf"

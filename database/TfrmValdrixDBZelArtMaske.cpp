@@ -235,7 +235,9 @@ void TfrmValdrixDBZelArtMaske::neuBeiAktivierung()
 
 void TfrmValdrixDBZelArtMaske::btnNeuerClick()
 {
-    actSpeichern();
+    // A save the file refused keeps what was typed on the screen, to be saved again.
+    if (actSpeichern() == ReferenzSpeichern::Schreibfehler)
+        return;
     dbase().sperreVerweigert = 0;
     leeren(true);
     referenz().neuerDatensatzOffen = 1;
@@ -245,7 +247,8 @@ void TfrmValdrixDBZelArtMaske::btnNeuerClick()
 
 void TfrmValdrixDBZelArtMaske::btnDublizierenClick()
 {
-    actSpeichern();
+    if (actSpeichern() == ReferenzSpeichern::Schreibfehler)
+        return;
     dbase().sperreVerweigert = 0;
     edtroehrenart->setText(DuplikatName(edtroehrenart->text()));
     referenz().neuerDatensatzOffen = 1;

@@ -122,6 +122,8 @@ ReferenzSpeichern geprueftSchreiben(const std::function<QString()> &schluessel, 
     const quint32 n = aktuellerSatz();
     bool doppelt = false;
     int ok = 0;
+    // Stopped while waiting for another workstation's table lock, nothing is written (ok
+    // stays 0) after the lock's own error named the table.
     dbase_unterTabellensperre([&] {
         // A new record's number may meanwhile be another record's: it excepts none.
         if (SchluesselSatzSuchen(schluessel(), r.ungespeichert ? -1 : qint64(n)) >= 0 && !belegt()) {
@@ -176,9 +178,15 @@ int ZelArtDatensatzSchreiben(quint32 n)
     for (int f = 0; f < ZelArt::kFelder && f < dbase().inst1.anzahlFelder; ++f)
         if (f != ZelArt::kMemo)
             feldSetzen(f, r.zelArt[f]);
-    // The memo last, so a record the memo write stores (a memo that moved) is whole.
-    dbase_dbtwritememo(n, ZelArt::kMemo, r.zelArt[ZelArt::kMemo]);
-    return dbase_write(n);
+    // The memo last, so a record the memo write stores (a memo that moved) is whole. A memo
+    // that could not be written fails the save: the record keeps its old memo. Without a
+    // memo file the other fields are still stored.
+    const int memo = dbase_dbtwritememo(n, ZelArt::kMemo, r.zelArt[ZelArt::kMemo]);
+    if (memo == kMemoSchreibfehler)
+        return 0;
+    // A record the memo write appended went where the engine decided under the table lock,
+    // not necessarily to n.
+    return dbase_write(memo == 0 ? dbase().inst1.letzterGeschrieben : n);
 }
 
 ReferenzSpeichern ZelArtSpeichern()
@@ -188,7 +196,11 @@ ReferenzSpeichern ZelArtSpeichern()
                      || r.neuerDatensatzOffen;
     if (neu)
         r.neuerDatensatzOffen = 0;
-    return nameGeprueftSchreiben(r.zelArt[0], 460, 461, neu, ZelArtDatensatzSchreiben);
+    const ReferenzSpeichern e = nameGeprueftSchreiben(r.zelArt[0], 460, 461, neu, ZelArtDatensatzSchreiben);
+    // Not stored: the next save is still that of a new record.
+    if (neu && e != ReferenzSpeichern::Gespeichert)
+        r.neuerDatensatzOffen = 1;
+    return e;
 }
 
 // ---- Sockets ----

@@ -126,6 +126,24 @@ bool SkriptPrompter::drucker(QPrinter &)
     return druckerOk.isEmpty() ? false : druckerOk.takeFirst();
 }
 
+std::unique_ptr<Warteanzeige> SkriptPrompter::warten(const QString &titel, const QString &text)
+{
+    protokoll.append({QStringLiteral("warten"), titel, text});
+    class Skriptwarten : public Warteanzeige {
+    public:
+        explicit Skriptwarten(SkriptPrompter &p) : m_p(p) {}
+        bool weiter(const QString &text) override
+        {
+            return !m_p.warteSchritt || m_p.warteSchritt(++m_schritt, text);
+        }
+
+    private:
+        SkriptPrompter &m_p;
+        int m_schritt = 0;
+    };
+    return std::make_unique<Skriptwarten>(*this);
+}
+
 QStringList SkriptPrompter::meldungen() const
 {
     QStringList l;

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class QPrinter;
 
 namespace Prompt {
@@ -16,6 +19,15 @@ enum class Knoepfe { Ok, OkAbbrechen, JaNein, JaNeinAbbrechen, WiederholenAbbrec
 enum class Symbol { Keins, Information, Warnung, Fehler, Frage };
 // The values are those of the Windows dialog results the programs were written against.
 enum class Antwort { Ok = 1, Abbrechen = 2, Abbruch = 3, Wiederholen = 4, Ignorieren = 5, Ja = 6, Nein = 7 };
+
+// A wait on something another program or workstation holds, shown while it lasts, with a
+// button that ends it. It disappears when the object goes.
+class Warteanzeige {
+public:
+    virtual ~Warteanzeige() = default;
+    // Shows the text; false once the operator chose to stop waiting.
+    virtual bool weiter(const QString &text) = 0;
+};
 
 class Prompter {
 public:
@@ -37,6 +49,9 @@ public:
     virtual bool schriftMitFarbe(QFont &schrift, QColor &farbe) = 0;
     // Printer dialog for the given printer (choice, orientation, copies); false when cancelled.
     virtual bool drucker(QPrinter &drucker) = 0;
+    // A wait window (modal to the program) with the title and first text; the caller
+    // waits through the delay helpers between its calls of weiter().
+    virtual std::unique_ptr<Warteanzeige> warten(const QString &titel, const QString &text) = 0;
 };
 
 // The prompter in force. Without one installed this is the widget prompter.
@@ -55,7 +70,7 @@ Antwort frage(const QString &text, const QString &titel, Knoepfe knoepfe = Knoep
 class SkriptPrompter : public Prompter {
 public:
     struct Eintrag {
-        QString art;    // "meldung", "eingabe", "oeffnen", "speichern", "ordner", "farbe", "schrift", "drucker"
+        QString art;    // "meldung", "eingabe", "oeffnen", "speichern", "ordner", "farbe", "schrift", "drucker", "warten"
         QString titel;
         QString text;
         Knoepfe knoepfe = Knoepfe::Ok; // the buttons of a message box
@@ -67,6 +82,9 @@ public:
     QList<QFont> schriften;
     QList<QColor> schriftFarben; // the colour of each answer of schriftMitFarbe (none: unchanged)
     QList<bool> druckerOk;
+    // Called at every step of a wait window with the step (1, 2, ...) and its text; false
+    // ends the wait as the window's button does. Unset: the wait goes on.
+    std::function<bool(int schritt, const QString &text)> warteSchritt;
     QList<Eintrag> protokoll;
 
     Antwort meldung(const QString &text, const QString &titel, Knoepfe knoepfe, Symbol symbol) override;
@@ -78,6 +96,7 @@ public:
     bool schrift(QFont &schrift) override;
     bool schriftMitFarbe(QFont &schrift, QColor &farbe) override;
     bool drucker(QPrinter &drucker) override;
+    std::unique_ptr<Warteanzeige> warten(const QString &titel, const QString &text) override;
 
     // The texts of all message boxes shown so far.
     QStringList meldungen() const;

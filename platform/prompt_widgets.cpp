@@ -6,12 +6,46 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 
 namespace Prompt {
 namespace {
+
+// A progress box without an end (a moving bar) and Qt's cancel button; modal to the
+// program, so nothing else is started while it waits.
+class Fortschrittswarten : public Warteanzeige {
+public:
+    Fortschrittswarten(const QString &titel, const QString &text)
+        : m_box(text, QProgressDialog::tr("Cancel"), 0, 0, QApplication::activeWindow())
+    {
+        // A long path breaks into lines rather than widening the box past the screen.
+        auto *beschriftung = new QLabel(&m_box);
+        beschriftung->setWordWrap(true);
+        beschriftung->setMinimumWidth(420);
+        m_box.setLabel(beschriftung);
+        m_box.setLabelText(text);
+        m_box.setWindowTitle(titel.isEmpty() ? QApplication::applicationName() : titel);
+        m_box.setWindowModality(Qt::ApplicationModal);
+        m_box.setMinimumDuration(0);
+        m_box.setAutoClose(false);
+        m_box.setAutoReset(false);
+        m_box.show();
+    }
+    bool weiter(const QString &text) override
+    {
+        if (m_box.labelText() != text)
+            m_box.setLabelText(text);
+        m_box.setValue(0);
+        return !m_box.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_box;
+};
 
 class WidgetPrompter : public Prompter {
 public:
@@ -105,6 +139,11 @@ public:
     {
         QPrintDialog dlg(&d, QApplication::activeWindow());
         return dlg.exec() == QDialog::Accepted;
+    }
+
+    std::unique_ptr<Warteanzeige> warten(const QString &titel, const QString &text) override
+    {
+        return std::make_unique<Fortschrittswarten>(titel, text);
     }
 };
 

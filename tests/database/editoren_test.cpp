@@ -4,6 +4,7 @@
 // check and write of a new record under the table lock against a second process.
 #include "referenz_umgebung.h"
 
+#include "common/dbase_memo.h"
 #include "common/dbase_sperre.h"
 #include "common/regeneriertabelle.h"
 #include "platform/gridwidget.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtEndian>
 
 #include <unistd.h>
 
@@ -228,6 +230,133 @@ TEST_F(ZelArtTest, GesperrterSatzWirdNichtGespeichertUndDoppeltGeoeffneterSchlie
     });
     maske->exec();
     EXPECT_TRUE(gesehen);
+}
+
+// The disk is full when a tube type's remark grows and must move to new blocks: the save
+// fails with a message and the editor stays open with what was typed, also when "neu" saves
+// first; the record keeps its old remark, which stays whole. A new type is not appended.
+TEST_F(ZelArtTest, VolleplatteBeimSpeichernDerBemerkung)
+{
+    const qint64 n = SchluesselSatzSuchen(QStringLiteral("Pentode"), -1);
+    ASSERT_GE(n, 0);
+    const QString alt = QStringLiteral("Schirmgitter an Schiene 4");
+    zeigen(*maske, qint32(n), [&] {
+        maske->membemerkung->setPlainText(alt);
+        QTest::mouseClick(maske->btnOK, Qt::LeftButton);
+        EXPECT_FALSE(maske->isVisible());
+    });
+    ASSERT_EQ(dbase_read(quint32(n)), 1);
+    const QString block = dbase_feldtext(ZelArt::kMemo).trimmed();
+    // Memos of other types fill the memo file up to a 4 KiB boundary above the table's size.
+    QByteArray d = ordner.lesen(QStringLiteral("ZelArt.dbt"));
+    ASSERT_LT(d.size(), 8192);
+    d.append(QByteArray(8192 - d.size(), 'x'));
+    qToLittleEndian<quint32>(16, d.data());
+    ordner.schreiben(QStringLiteral("ZelArt.dbt"), d);
+    dbase_anzahlholen();
+    const quint32 anzahl = dbase().inst1.anzahl;
+    ASSERT_LT(QFileInfo(ordner.datei("ZelArt.dbf")).size() + 2 * dbase().inst1.satzlaenge, 8192);
+    const QString lang = QString(750, QLatin1Char('r'));
+    {
+        TestHilfen::DateigroessenGrenze platte(8192);
+        zeigen(*maske, qint32(n), [&] {
+            maske->membemerkung->setPlainText(lang);
+            prompter.protokoll.clear();
+            QTest::mouseClick(maske->btnOK, Qt::LeftButton);
+            EXPECT_TRUE(maske->isVisible());
+            const QString meldung = QStringLiteral("Fehler: Datensatz %1 (Pentode) wurde nicht gespeichert").arg(n);
+            EXPECT_EQ(prompter.meldungen(), QStringList(meldung));
+            prompter.protokoll.clear();
+            QTest::mouseClick(maske->btnNeuer, Qt::LeftButton);
+            EXPECT_EQ(prompter.meldungen(), QStringList(meldung));
+            EXPECT_EQ(maske->edtroehrenart->text(), QStringLiteral("Pentode"));
+            EXPECT_EQ(maske->membemerkung->toPlainText(), lang);
+        });
+        zeigen(*maske, -1, [&] {
+            tippen(maske->edtroehrenart, QStringLiteral("Neue Art"));
+            maske->membemerkung->setPlainText(lang);
+            prompter.protokoll.clear();
+            QTest::mouseClick(maske->btnOK, Qt::LeftButton);
+            EXPECT_TRUE(maske->isVisible());
+            EXPECT_EQ(prompter.meldungen(),
+                      QStringList(QStringLiteral("Fehler: Datensatz %1 (Neue Art) wurde nicht gespeichert").arg(anzahl)));
+        });
+    }
+    EXPECT_EQ(ordner.lesen(QStringLiteral("ZelArt.dbt")).size(), 8192);
+    dbase_anzahlholen();
+    EXPECT_EQ(dbase().inst1.anzahl, anzahl);
+    ASSERT_EQ(dbase_read(quint32(n)), 1);
+    EXPECT_EQ(dbase_feldtext(ZelArt::kMemo).trimmed(), block);
+    EXPECT_EQ(dbase_dbtreadmemo(ZelArt::kMemo), alt);
+    QJsonArray t = lebend("ZelArt.dbf");
+    EXPECT_EQ(t.size(), qsizetype(anzahl));
+    EXPECT_EQ(feld(t, int(n), "BEMERKUNG"), alt);
+    // With room on the disk the same edit is saved.
+    zeigen(*maske, qint32(n), [&] {
+        maske->membemerkung->setPlainText(lang);
+        QTest::mouseClick(maske->btnOK, Qt::LeftButton);
+        EXPECT_FALSE(maske->isVisible());
+    });
+    t = lebend("ZelArt.dbf");
+    EXPECT_EQ(feld(t, int(n), "BEMERKUNG"), lang);
+}
+
+// Another workstation appends a type while this one edits a new type: the new type goes
+// behind it, and the other's record stays (the record the memo write appended is the one
+// written again, not the number the editor held).
+TEST_F(ZelArtTest, NeueArtMitBemerkungNachFremdemAnhaengen)
+{
+    const quint32 anzahl = dbase().inst1.anzahl;
+    zeigen(*maske, -1, [&] {
+        anhaengen(QStringLiteral("ZelArt.dbf"), {QStringLiteral("Fremde Art")});
+        tippen(maske->edtroehrenart, QStringLiteral("Eigene Art"));
+        maske->membemerkung->setPlainText(QStringLiteral("mit Bemerkung"));
+        QTest::mouseClick(maske->btnOK, Qt::LeftButton);
+        EXPECT_FALSE(maske->isVisible());
+    });
+    EXPECT_EQ(roehrenDb().aktuellerDatensatz, qint32(anzahl + 1));
+    const QJsonArray t = lebend("ZelArt.dbf");
+    ASSERT_EQ(t.size(), qsizetype(anzahl + 2));
+    EXPECT_EQ(feld(t, int(anzahl), "NAME"), QStringLiteral("Fremde Art"));
+    EXPECT_EQ(feld(t, int(anzahl + 1), "NAME"), QStringLiteral("Eigene Art"));
+    EXPECT_EQ(feld(t, int(anzahl + 1), "BEMERKUNG"), QStringLiteral("mit Bemerkung"));
+}
+
+// Another workstation holds the table lock (and hangs): the save of a new type waits with a
+// window the operator may end; then the lock's error names the table, the save reports
+// that nothing was stored, the editor stays open, and the table is as it was.
+TEST_F(ZelArtTest, FremdeTabellensperreBeimSpeichernLaesstSichAbbrechen)
+{
+    const QString tabelle = ordner.datei("ZelArt.dbf");
+    QProcess andere;
+    TestHilfen::selbstStarten(andere, QStringLiteral("ReferenzHelfer.Platz"),
+                              {{QStringLiteral("VALDRIX_REF_HELFER"), QStringLiteral("halten")},
+                               {QStringLiteral("VALDRIX_REF_TABELLE"), tabelle}});
+    ASSERT_TRUE(TestHilfen::bereit(andere));
+    const QByteArray vorher = ordner.lesen(QStringLiteral("ZelArt.dbf"));
+    const QByteArray memoVorher = ordner.lesen(QStringLiteral("ZelArt.dbt"));
+    const quint32 anzahl = dbase().inst1.anzahl;
+    prompter.warteSchritt = [](int schritt, const QString &) { return schritt < 2; };
+    zeigen(*maske, -1, [&] {
+        tippen(maske->edtroehrenart, QStringLiteral("Neue Art"));
+        maske->membemerkung->setPlainText(QStringLiteral("Bemerkung"));
+        prompter.protokoll.clear();
+        QTest::mouseClick(maske->btnOK, Qt::LeftButton);
+        EXPECT_TRUE(maske->isVisible());
+        EXPECT_EQ(prompter.meldungen(),
+                  QStringList({QStringLiteral("Fehler: die Datei ") + tabelle
+                                   + QStringLiteral(" ist von einer anderen Station gesperrt - es wurde nichts gespeichert"),
+                               QStringLiteral("Fehler: Datensatz %1 (Neue Art) wurde nicht gespeichert").arg(anzahl)}));
+        ASSERT_FALSE(prompter.protokoll.isEmpty());
+        EXPECT_EQ(prompter.protokoll.first().art, QStringLiteral("warten"));
+        EXPECT_TRUE(prompter.protokoll.first().text.contains(tabelle));
+    });
+    prompter.warteSchritt = nullptr;
+    EXPECT_EQ(ordner.lesen(QStringLiteral("ZelArt.dbf")), vorher);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("ZelArt.dbt")), memoVorher);
+    andere.write("x");
+    EXPECT_TRUE(andere.waitForFinished(60000));
+    EXPECT_EQ(andere.exitCode(), 10);
 }
 
 // ---- Sockets ----
@@ -497,6 +626,17 @@ TEST(ReferenzHelfer, Platz)
     const QString tabelle = qEnvironmentVariable("VALDRIX_REF_TABELLE");
     if (dbase_open(tabelle) != 1)
         std::_Exit(1);
+    if (art == QLatin1String("halten")) {
+        // A workstation that holds the table lock and hangs until it gets a byte.
+        dbase_unterTabellensperre([] {
+            zeile("\nVALDRIX_BEREIT\n");
+            char los;
+            (void)!::read(0, &los, 1);
+        });
+        dbase_close();
+        std::fflush(nullptr);
+        std::_Exit(10);
+    }
     dbase().tabellensperreWartet = [] { zeile("\nWARTET\n"); };
     referenz().nachDerPruefung = [] {
         zeile("\nGEPRUEFT\n");

@@ -5,8 +5,20 @@
 #include "platform/prompt.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
+
+// The name pattern of a fuzz run's temporary folder: on a memory file system where there is
+// one, so that the writers' waits for the disk (a memo save waits until its text is on it)
+// cost a fuzz run nothing.
+inline QString FuzzOrdnerVorlage()
+{
+    const QFileInfo speicher(QStringLiteral("/dev/shm"));
+    const QDir basis = speicher.isDir() && speicher.isWritable() ? QDir(speicher.filePath()) : QDir::temp();
+    return basis.filePath(QStringLiteral("valdrix-fuzz-XXXXXX"));
+}
 
 inline QString StilleFuzzUmgebung(const char *programm)
 {
@@ -14,7 +26,7 @@ inline QString StilleFuzzUmgebung(const char *programm)
     static char *argv[] = {const_cast<char *>(programm), nullptr};
     static QCoreApplication app(argc, argv);
     static Prompt::SkriptPrompter still;
-    static QTemporaryDir ordner;
+    static QTemporaryDir ordner(FuzzOrdnerVorlage());
     Prompt::setzen(&still);
     still.protokoll.clear();
     return ordner.path();

@@ -1,14 +1,13 @@
 #pragma once
 // One fuzz input: the bytes as the memo file of a small table whose records point at the
-// first blocks; every memo is read, and (while the file's next free block lies near its
-// end, as in any file the engine wrote) rewritten short and long and read again. Shared by
-// the libFuzzer target and the bounded run of the tests.
+// first blocks; every memo is read, rewritten short and long and read again (a header whose
+// next free block lies beyond the file counts as the file's end, so no write goes far past
+// it). Shared by the libFuzzer target and the bounded run of the tests.
 #include "common/dbase.h"
 #include "common/dbase_memo.h"
 
 #include <QFile>
 #include <QString>
-#include <QtEndian>
 
 inline void MemoFuzzEingabe(const QString &ordner, const char *daten, size_t groesse)
 {
@@ -55,16 +54,11 @@ inline void MemoFuzzEingabe(const QString &ordner, const char *daten, size_t gro
         dbase_read(i);
         dbase_dbtreadmemo(1);
     }
-    const DbaseInstanz &t = dbase().inst1;
-    const bool nahAmEnde = groesse >= 4 && t.memoGeoeffnet
-                           && qint64(qFromLittleEndian<quint32>(daten)) * t.memoBlockgroesse <= qint64(groesse) + (1 << 20);
-    if (nahAmEnde) {
-        for (int i = 0; i < kSaetze; ++i) {
-            dbase_read(i);
-            dbase_dbtwritememo(i, 1, i % 2 ? QStringLiteral("kurz") : QString(700, QLatin1Char('m')));
-            dbase_read(i);
-            dbase_dbtreadmemo(1);
-        }
+    for (int i = 0; i < kSaetze; ++i) {
+        dbase_read(i);
+        dbase_dbtwritememo(i, 1, i % 2 ? QStringLiteral("kurz") : QString(700, QLatin1Char('m')));
+        dbase_read(i);
+        dbase_dbtreadmemo(1);
     }
     dbase_close();
 }

@@ -72,15 +72,19 @@ void selbstStarten(QProcess &p, const QString &filter, const QList<QPair<QString
             {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_also_run_disabled_tests")});
 }
 
+bool bereit(QProcess &platz)
+{
+    QByteArray aus;
+    while (!aus.contains("VALDRIX_BEREIT") && platz.waitForReadyRead(60000))
+        aus += platz.readAllStandardOutput();
+    return aus.contains("VALDRIX_BEREIT");
+}
+
 bool alleBereitDannWeiter(const std::vector<std::unique_ptr<QProcess>> &plaetze)
 {
-    for (const auto &p : plaetze) {
-        QByteArray aus;
-        while (!aus.contains("VALDRIX_BEREIT") && p->waitForReadyRead(60000))
-            aus += p->readAllStandardOutput();
-        if (!aus.contains("VALDRIX_BEREIT"))
+    for (const auto &p : plaetze)
+        if (!bereit(*p))
             return false;
-    }
     for (const auto &p : plaetze)
         p->write("x");
     return true;

@@ -65,6 +65,9 @@ bool ablegen(QWidget *ziel, const QList<QUrl> &urls);
 // of a test), running only the tests of `filter`, disabled ones too, with this process's
 // environment plus `umgebung`.
 void selbstStarten(QProcess &p, const QString &filter, const QList<QPair<QString, QString>> &umgebung);
+// Waits until a started workstation has printed "VALDRIX_BEREIT" (it then waits for a byte
+// on its standard input). False when it never got ready.
+bool bereit(QProcess &platz);
 // Waits until every started workstation has printed "VALDRIX_BEREIT", then lets all of them
 // go on at once (one byte on each standard input). False when one never got ready.
 bool alleBereitDannWeiter(const std::vector<std::unique_ptr<QProcess>> &plaetze);

@@ -91,6 +91,30 @@ TEST_F(AbfrageTest, KriterienPaareUndPlatzhalter)
     EXPECT_EQ(dbase().abfrageErgebnis, -1); // the last case had no hits
 }
 
+// An empty value on a text field asks for the empty field (the stock list's search for an
+// empty name or barcode runs such a query): "=" finds the empty ones, "!" the others, and
+// "<" and ">" follow the field's order against the empty text.
+TEST_F(AbfrageTest, LeererTextwertFindetLeereFelder)
+{
+    anhaengen({QString(), QStringLiteral("1"), QStringLiteral("01.01.2000"), QStringLiteral("nein")}); // 5
+    struct Fall {
+        const char *op;
+        QList<int> treffer;
+    } faelle[] = {{"=", {5}}, {"!", {0, 1, 2, 4}}, {"<", {}}, {">", {0, 1, 2, 4}}};
+    for (int grossKlein : {0, 1}) {
+        for (const Fall &f : faelle) {
+            SCOPED_TRACE(std::string(f.op) + " gross/klein " + std::to_string(grossKlein));
+            for (QString &t : dbase().abfrageTexte)
+                t.clear();
+            kriterium(1, QStringLiteral("NAME"), QString::fromLatin1(f.op), QString());
+            dbase().grossKlein = grossKlein;
+            QList<int> treffer = laufen();
+            std::sort(treffer.begin(), treffer.end());
+            EXPECT_EQ(treffer, f.treffer);
+        }
+    }
+}
+
 TEST_F(AbfrageTest, SortierungNachZweiFeldern)
 {
     anhaengen({QStringLiteral("EL84"), QStringLiteral("3"), QStringLiteral("01.01.2000"), QStringLiteral("ja")}); // 5

@@ -1,6 +1,8 @@
 // A bounded fuzz run of the memo reader and writer in every test run: mutated files of
-// both styles and random bytes through the libFuzzer target's input routine.
+// both styles (one of them as python-dbf writes dBASE III, one with a header that points
+// far beyond the file) and random bytes through the libFuzzer target's input routine.
 #include "dbase_fixtur.h"
+#include "tests/fuzz/fuzzumgebung.h"
 #include "tests/fuzz/memo_fuzz_koerper.h"
 
 #include <QRandomGenerator>
@@ -8,10 +10,13 @@
 TEST_F(DbaseTest, BegrenzterMemoFuzzlaufFindetNichts)
 {
     const QList<QByteArray> saaten = TestHilfen::korpus(QStringLiteral("korpus_memo"));
-    ASSERT_EQ(saaten.size(), 2);
+    ASSERT_GE(saaten.size(), 4);
+    // Where the libFuzzer target puts its files as well.
+    QTemporaryDir dateien(FuzzOrdnerVorlage());
+    ASSERT_TRUE(dateien.isValid());
     QRandomGenerator zufall(4712);
     for (int n = 0; n < 800; ++n) {
-        QByteArray b = saaten[n % 2];
+        QByteArray b = saaten[n % saaten.size()];
         if (n % 10 == 9) {
             b.resize(zufall.bounded(1200));
             for (char &c : b)
@@ -26,7 +31,7 @@ TEST_F(DbaseTest, BegrenzterMemoFuzzlaufFindetNichts)
             if (n % 7 == 0)
                 b.truncate(zufall.bounded(b.size()));
         }
-        MemoFuzzEingabe(ordner.pfad(), b.constData(), size_t(b.size()));
+        MemoFuzzEingabe(dateien.path(), b.constData(), size_t(b.size()));
     }
     SUCCEED();
 }

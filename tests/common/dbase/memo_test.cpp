@@ -6,11 +6,14 @@
 #include "platform/codepage.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QSet>
 #include <QtEndian>
 
 #include <fcntl.h>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -45,6 +48,68 @@ QString zeichen(int n)
     for (int i = 0; i < n; ++i)
         s += QChar(u'a' + i % 26);
     return s;
+}
+
+bool dbfreadDa()
+{
+    return QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbfread")}) == 0;
+}
+
+// dbfread's memo texts of the live records of a table, in record order (empty when it is
+// not installed).
+std::optional<QStringList> dbfreadMemos(const QString &pfad, const QString &feld = QStringLiteral("MEMO"))
+{
+    if (!dbfreadDa())
+        return std::nullopt;
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys, json, dbfread\n"
+                            "t = dbfread.DBF(sys.argv[1], encoding='cp1252')\n"
+                            "print(json.dumps([r[sys.argv[2]] or '' for r in t]))\n"),
+             pfad, feld});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QStringList r;
+    for (const QJsonValue &v : QJsonDocument::fromJson(p.readAllStandardOutput()).array())
+        r << v.toString();
+    return r;
+}
+
+// The engine's memo texts of the live records, read by an instance of its own.
+QStringList engineMemos(const QString &pfad, int feld = 1)
+{
+    DbaseInstanz t(2);
+    EXPECT_EQ(t.open(pfad), 1);
+    QStringList r;
+    for (quint32 n = 0; n < t.anzahl; ++n)
+        if (t.read(n) == 1)
+            r << MemoLesen(t, feld);
+    return r;
+}
+
+// Runs the other workstation (the helper test MemoHelfer.Station) to its end; its exit
+// code. With warten it is lined up first: it opens the table, says so and waits to be let go.
+int station(const QList<QPair<QString, QString>> &umgebung, bool warten = false)
+{
+    std::vector<std::unique_ptr<QProcess>> plaetze;
+    plaetze.push_back(std::make_unique<QProcess>());
+    QList<QPair<QString, QString>> u = umgebung;
+    if (warten)
+        u.append({QStringLiteral("VALDRIX_MEMO_WARTEN"), QStringLiteral("1")});
+    TestHilfen::selbstStarten(*plaetze[0], QStringLiteral("MemoHelfer.Station"), u);
+    if (warten)
+        EXPECT_TRUE(TestHilfen::alleBereitDannWeiter(plaetze));
+    EXPECT_TRUE(plaetze[0]->waitForFinished(60000));
+    return plaetze[0]->exitCode();
+}
+
+QString fixturKopieren(const QString &name, const TestHilfen::TempOrdner &o)
+{
+    const QString quelle = TestHilfen::quellordner() + QStringLiteral("/tests/common/dbase/fixtures/") + name;
+    QFile::copy(quelle, o.datei(name));
+    QFile(o.datei(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return o.datei(name);
 }
 
 // The address space of the process held to 1 GB above what it uses now, for the
@@ -383,5 +448,239 @@ TEST_F(MemoTest, ZweiProzesseSchreibenJe200Memos)
             EXPECT_FALSE(belegt.contains(b)) << "block " << b << " shared, record " << i;
         for (quint32 b = block; b < block + bloecke; ++b)
             belegt.insert(b);
+    }
+}
+
+// ---- The memo file shared between workstations, foreign and damaged files, interruptions ----
+
+// Not a test of its own: the other workstation of the tests below. VALDRIX_MEMO_AKTION
+// "memo" writes VALDRIX_MEMO_TEXT as the memo of record VALDRIX_MEMO_SATZ (then the record
+// again, as the tube-type editor's writer does); "anhaengen" appends a new record as the
+// editors make one (memo field "0"), with VALDRIX_MEMO_TEXT as its memo when that is set.
+// With VALDRIX_MEMO_HALT=k the process ends itself right after its k-th write to the files,
+// as a kill would end it there. Exit code 10 done, 11 refused.
+TEST(MemoHelfer, Station)
+{
+    const QString aktion = qEnvironmentVariable("VALDRIX_MEMO_AKTION");
+    if (aktion.isEmpty())
+        GTEST_SKIP() << "only run as the other workstation";
+    Prompt::SkriptPrompter still;
+    Prompt::Installiert inst(still);
+    if (dbase_open(qEnvironmentVariable("VALDRIX_MEMO_TABELLE")) != 1)
+        std::_Exit(1);
+    if (qEnvironmentVariableIsSet("VALDRIX_MEMO_WARTEN")) {
+        const char bereit[] = "\nVALDRIX_BEREIT\n";
+        (void)!::write(1, bereit, sizeof bereit - 1);
+        char los;
+        (void)!::read(0, &los, 1);
+    }
+    const int halt = qEnvironmentVariableIntValue("VALDRIX_MEMO_HALT");
+    int geschrieben = 0;
+    if (halt > 0)
+        dbase().nachDemSchreiben = [&] {
+            if (++geschrieben == halt)
+                std::_Exit(20);
+        };
+    const QString text = qEnvironmentVariable("VALDRIX_MEMO_TEXT");
+    DbaseInstanz &t = dbase().inst1;
+    bool ok;
+    if (aktion == QLatin1String("memo")) {
+        const quint32 satz = quint32(qEnvironmentVariableIntValue("VALDRIX_MEMO_SATZ"));
+        if (dbase_read(satz) != 1)
+            std::_Exit(2);
+        ok = dbase_dbtwritememo(satz, 1, text) == 0 && dbase_write(t.letzterGeschrieben) == 1;
+    } else {
+        const quint32 neu = dbase_freiersatz();
+        t.satz.fill(' ');
+        dbase_trText(0, QStringLiteral("NEU"));
+        dbase_trText(1, QStringLiteral("0"));
+        ok = text.isEmpty() ? dbase_write(neu) == 1 : dbase_dbtwritememo(neu, 1, text) == 0;
+    }
+    dbase_close();
+    std::fflush(nullptr);
+    std::_Exit(ok ? 10 : 11);
+}
+
+// Station A has the table open; station B adds a memo; A reads it (the header is read
+// again, not the next free block A saw at its open) and saves it back unchanged, as its
+// editor does: B's text stays, and A's next memo goes behind it.
+TEST_F(MemoTest, MemoEinerAnderenStationWirdGelesenUndBleibt)
+{
+    const QString vonB = QStringLiteral("von Station B ") + zeichen(700);
+    for (int stil : {kMemoBlockkopf, kMemoEndmarke}) {
+        SCOPED_TRACE(stil);
+        TestHilfen::TempOrdner o;
+        const QString pfad = memoTabelle(o, stil, 2);
+        ASSERT_EQ(schreibenUndLesen(0, QStringLiteral("vorher")), QStringLiteral("vorher"));
+        EXPECT_EQ(station({{QStringLiteral("VALDRIX_MEMO_AKTION"), QStringLiteral("memo")},
+                           {QStringLiteral("VALDRIX_MEMO_TABELLE"), pfad},
+                           {QStringLiteral("VALDRIX_MEMO_SATZ"), QStringLiteral("1")},
+                           {QStringLiteral("VALDRIX_MEMO_TEXT"), vonB}},
+                          true),
+                  10);
+        prompter.protokoll.clear();
+        ASSERT_EQ(dbase_read(1), 1);
+        const QString gelesen = dbase_dbtreadmemo(1);
+        EXPECT_EQ(gelesen, vonB);
+        EXPECT_EQ(dbase().inst1.memoStatus, 0);
+        EXPECT_EQ(prompter.meldungen(), QStringList());
+        ASSERT_EQ(dbase_dbtwritememo(1, 1, gelesen), 0);
+        EXPECT_EQ(schreibenUndLesen(0, zeichen(600)), zeichen(600));
+        dbase_close();
+        EXPECT_EQ(engineMemos(pfad), QStringList({zeichen(600), vonB}));
+        if (stil == kMemoEndmarke) {
+            if (const auto d = dbfreadMemos(pfad))
+                EXPECT_EQ(*d, QStringList({zeichen(600), vonB}));
+        }
+    }
+}
+
+// Memo files that python-dbf writes in the dBASE III form (no "dbf" mark, no block size in
+// the header, texts ended by 1A 1A) are read as such, and rewriting one memo leaves the
+// others whole: a memo that no longer fits moves, one that fits stays, and a record naming
+// a block in the middle of another memo gets a new block instead of writing into it.
+TEST_F(MemoTest, DbaseIIIMemodateiVonPythonDbf)
+{
+    const QString pfad = fixturKopieren(QStringLiteral("py_memos.dbf"), ordner);
+    fixturKopieren(QStringLiteral("py_memos.dbt"), ordner);
+    const QString b = QString(600, QLatin1Char('x')) + QStringLiteral(" Ende B");
+    const QString d = zeichen(1100);
+    ASSERT_EQ(dbase_open(pfad), 1);
+    EXPECT_EQ(dbase().inst1.memoStil, kMemoEndmarke);
+    EXPECT_EQ(dbase().inst1.memoBlockgroesse, 512u);
+    EXPECT_EQ(engineMemos(pfad), QStringList({QStringLiteral("abc"), b, QString::fromUtf8("Röhre mit Sockel"), d}));
+    const QByteArray vorher = ordner.lesen(QStringLiteral("py_memos.dbt"));
+
+    EXPECT_EQ(schreibenUndLesen(0, zeichen(700)), zeichen(700)); // two blocks: moves to the end
+    EXPECT_EQ(dbase_feldtext(1).trimmed(), QStringLiteral("8"));
+    EXPECT_EQ(schreibenUndLesen(2, QStringLiteral("kurz")), QStringLiteral("kurz")); // stays in block 4
+    EXPECT_EQ(dbase_feldtext(1).trimmed(), QStringLiteral("4"));
+    // Record 1 damaged to name block 3, the second block of its own memo.
+    ASSERT_EQ(dbase_read(1), 1);
+    dbase_trText(1, QStringLiteral("3"));
+    ASSERT_EQ(dbase_write(1), 1);
+    EXPECT_EQ(schreibenUndLesen(1, QStringLiteral("neu")), QStringLiteral("neu"));
+    EXPECT_EQ(dbase_feldtext(1).trimmed(), QStringLiteral("10"));
+    const QByteArray nachher = ordner.lesen(QStringLiteral("py_memos.dbt"));
+    EXPECT_EQ(nachher.mid(1024, 1024), vorher.mid(1024, 1024)) << "blocks 2 and 3 untouched";
+    EXPECT_EQ(nachher.mid(5 * 512, 1102), vorher.mid(5 * 512, 1102)) << "record 3's memo untouched";
+    dbase_close();
+
+    const QStringList erwartet{zeichen(700), QStringLiteral("neu"), QStringLiteral("kurz"), d};
+    EXPECT_EQ(engineMemos(pfad), erwartet);
+    if (const auto gelesen = dbfreadMemos(pfad))
+        EXPECT_EQ(*gelesen, erwartet);
+}
+
+// A next free block in the header beyond the end of the file or below the first memo
+// block counts as the end: the memo goes behind the file's last block, not gigabytes
+// further (a huge sparse file) or over the header.
+TEST_F(MemoTest, KopfJenseitsDesDateiendesZaehltAlsEnde)
+{
+    for (int stil : {kMemoBlockkopf, kMemoEndmarke}) {
+        for (quint32 kopf : {0u, 1000000u, 0xFFFFFFF0u, 3u}) {
+            SCOPED_TRACE(QStringLiteral("Stil %1, Kopf %2").arg(stil).arg(kopf).toStdString());
+            TestHilfen::TempOrdner o;
+            const QString pfad = memoTabelle(o, stil, 2);
+            ASSERT_EQ(schreibenUndLesen(0, QStringLiteral("erster")), QStringLiteral("erster"));
+            dbase_close();
+            QByteArray d = o.lesen(QStringLiteral("zelart.dbt"));
+            qToLittleEndian<quint32>(kopf, d.data());
+            o.schreiben(QStringLiteral("zelart.dbt"), d);
+            ASSERT_EQ(dbase_open(pfad), 1);
+            prompter.protokoll.clear();
+            ASSERT_EQ(dbase_read(0), 1);
+            EXPECT_EQ(dbase_dbtreadmemo(1), QStringLiteral("erster"));
+            EXPECT_EQ(schreibenUndLesen(1, zeichen(700)), zeichen(700));
+            EXPECT_EQ(dbase_feldtext(1).trimmed(), QStringLiteral("2"));
+            EXPECT_EQ(prompter.meldungen(), QStringList());
+            dbase_close();
+            d = o.lesen(QStringLiteral("zelart.dbt"));
+            EXPECT_EQ(d.size(), 1024 + 700 + (stil == kMemoEndmarke ? 2 : 8));
+            EXPECT_EQ(le32(d, 0), 4u);
+            EXPECT_EQ(engineMemos(pfad), QStringList({QStringLiteral("erster"), zeichen(700)}));
+        }
+    }
+}
+
+// A record naming a block in the middle of another memo (damaged, or left from before a
+// move) is not rewritten in place: the block does not start with the signature, so the
+// memo gets a block of its own and the other memo stays whole.
+TEST_F(MemoTest, InPlatzNurAufEinemMemoanfang)
+{
+    memoTabelle(ordner, kMemoBlockkopf, 2);
+    ASSERT_EQ(schreibenUndLesen(0, zeichen(1100)), zeichen(1100)); // blocks 1 to 3
+    for (const char *block : {"2", "3"}) {
+        SCOPED_TRACE(block);
+        ASSERT_EQ(dbase_read(1), 1);
+        dbase_trText(1, QString::fromLatin1(block));
+        ASSERT_EQ(dbase_write(1), 1);
+        const quint32 frei = le32(dbt(), 0);
+        EXPECT_EQ(schreibenUndLesen(1, QStringLiteral("kurz")), QStringLiteral("kurz"));
+        EXPECT_EQ(dbase_feldtext(1).trimmed(), QString::number(frei));
+        ASSERT_EQ(dbase_read(0), 1);
+        EXPECT_EQ(dbase_dbtreadmemo(1), zeichen(1100));
+    }
+}
+
+// An interruption after any write of a save (a memo that moves, one rewritten in place, a
+// new record with and without a memo) leaves a table that the engine and dbfread read
+// alike, every record naming a whole memo: the old or the new one, never one whose first
+// block already points elsewhere.
+TEST_F(MemoTest, UnterbrechungNachJedemSchreiben)
+{
+    const QString alt = QStringLiteral("alte Bemerkung");
+    const QString neu = QStringLiteral("neue Bemerkung ") + zeichen(740);
+    struct Fall {
+        const char *name;
+        const char *aktion;
+        QString text;
+    } faelle[] = {{"Memo zieht um", "memo", neu},
+                  {"Memo an seinem Platz", "memo", QStringLiteral("kurz")},
+                  {"neuer Satz mit Memo", "anhaengen", neu},
+                  {"neuer Satz ohne Memo", "anhaengen", QString()}};
+    for (int stil : {kMemoEndmarke, kMemoBlockkopf}) {
+        for (const Fall &f : faelle) {
+            bool fertig = false;
+            for (int halt = 1; !fertig; ++halt) {
+                SCOPED_TRACE(QStringLiteral("Stil %1, %2, nach Schreiben %3").arg(stil).arg(QLatin1String(f.name)).arg(halt).toStdString());
+                ASSERT_LT(halt, 20);
+                TestHilfen::TempOrdner o;
+                const QString pfad = memoTabelle(o, stil, 2);
+                for (int i = 0; i < 2; ++i) {
+                    ASSERT_EQ(dbase_read(i), 1);
+                    ASSERT_EQ(dbase_dbtwritememo(i, 1, i == 0 ? QStringLiteral("bleibt") : alt), 0);
+                }
+                dbase_close();
+                const int ende = station({{QStringLiteral("VALDRIX_MEMO_AKTION"), QLatin1String(f.aktion)},
+                                          {QStringLiteral("VALDRIX_MEMO_TABELLE"), pfad},
+                                          {QStringLiteral("VALDRIX_MEMO_SATZ"), QStringLiteral("1")},
+                                          {QStringLiteral("VALDRIX_MEMO_TEXT"), f.text},
+                                          {QStringLiteral("VALDRIX_MEMO_HALT"), QString::number(halt)}});
+                ASSERT_TRUE(ende == 10 || ende == 20) << ende;
+                fertig = ende == 10;
+                const QStringList m = engineMemos(pfad);
+                ASSERT_GE(m.size(), 2);
+                EXPECT_EQ(m[0], QStringLiteral("bleibt"));
+                if (QLatin1String(f.aktion) == QLatin1String("memo")) {
+                    EXPECT_EQ(m.size(), 2);
+                    EXPECT_TRUE(m[1] == alt || m[1] == f.text) << m[1].left(40).toStdString();
+                    if (fertig)
+                        EXPECT_EQ(m[1], f.text);
+                } else {
+                    EXPECT_EQ(m[1], alt);
+                    EXPECT_LE(m.size(), 3);
+                    if (m.size() == 3)
+                        EXPECT_EQ(m[2], f.text);
+                    if (fertig)
+                        EXPECT_EQ(m.size(), 3);
+                }
+                // dbfread reads the dBASE III form (the version byte of these tables).
+                if (stil == kMemoEndmarke) {
+                    if (const auto d = dbfreadMemos(pfad))
+                        EXPECT_EQ(*d, m);
+                }
+            }
+        }
     }
 }

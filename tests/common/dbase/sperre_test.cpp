@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QBuffer>
 #include <QProcess>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +65,23 @@ TEST(Helfer, Platz)
     if (aktion == QLatin1String("sperren")) {
         dbase().multiUser = true;
         ergebnis = MultiUserDatensatzSperren(tabelle, 17, qEnvironmentVariable("VALDRIX_HELFER_BEDIENER"));
+        // What the operator was shown, for the test to read.
+        const QByteArray gezeigt = still.meldungen().join(QLatin1Char('\n')).toUtf8();
+        (void)!::write(1, gezeigt.constData(), size_t(gezeigt.size()));
+    } else if (aktion == QLatin1String("tabelle_halten")) {
+        // Holds the table lock (as a workstation in the middle of its write) until it gets a
+        // byte on standard input.
+        const QByteArray name = QFile::encodeName(tabelle);
+        const int fd = ::open(name.constData(), O_RDWR);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0)
+            std::_Exit(3);
+        const char bereit[] = "\nVALDRIX_BEREIT\n";
+        (void)!::write(1, bereit, sizeof bereit - 1);
+        char los;
+        (void)!::read(0, &los, 1);
     } else if (aktion == QLatin1String("sperren_im_gleichschritt")) {
         // After its first look at the lock file this workstation says so on standard
         // output and waits until the test lets all of them go on together.
@@ -270,4 +290,177 @@ TEST_F(DbaseTest, AufraeumenLaesstNurHeutigeSperren)
     MultiUserSperrenAufraeumen(ordner.pfad() + QLatin1Char('/'));
     QStringList da = QDir(ordner.pfad()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(da, QStringList({QStringLiteral("andere.dat"), QStringLiteral("zelart_3.dsp")}));
+}
+
+// ---- Locks on a folder several accounts share ----
+
+// A new lock file takes its folder's read and write permissions, whatever the umask of the
+// account that takes it: every account that may write the folder reads who holds the
+// record. The same where the file system has no hard links.
+TEST_F(DbaseTest, SperrdateiNimmtDieRechteDesOrdners)
+{
+    dbase().multiUser = true;
+    struct Fall {
+        mode_t ordner;
+        mode_t datei;
+    } faelle[] = {{0700, 0600}, {0750, 0640}, {0770, 0660}, {0775, 0664}, {0777, 0666}, {02770, 0660}};
+    for (bool ohneLink : {false, true}) {
+        for (const Fall &f : faelle) {
+            SCOPED_TRACE(QStringLiteral("Ordner %1, ohne Link %2").arg(f.ordner, 0, 8).arg(ohneLink).toStdString());
+            TestHilfen::TempOrdner o;
+            const QString geteilt = o.datei(QStringLiteral("geteilt"));
+            ASSERT_TRUE(QDir().mkpath(geteilt));
+            const QString tab = geteilt + QStringLiteral("/tubestock.dbf");
+            ASSERT_TRUE(DbaseTabelleAnlegen(tab, {{QStringLiteral("NAME"), 'C', 10, 0}}, 0));
+            ASSERT_EQ(::chmod(QFile::encodeName(geteilt).constData(), f.ordner), 0);
+            if (ohneLink)
+                dbase().sperreVerweisen = [](const char *, const char *) {
+                    errno = EPERM;
+                    return -1;
+                };
+            const mode_t vorher = ::umask(077);
+            const int ergebnis = MultiUserDatensatzSperren(tab, 3, QStringLiteral("Meier"));
+            ::umask(vorher);
+            dbase().sperreVerweisen = nullptr;
+            ASSERT_EQ(ergebnis, 0);
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(SperrdateiName(tab, 3)).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, f.datei);
+            EXPECT_EQ(MultiUserDatensatzFreigeben(tab, 3, QString()), 0);
+        }
+    }
+}
+
+// A lock that cannot be read (being written, damaged) counts as held by someone unknown:
+// refused with "?" as the holder and left as it is, never taken over as free.
+TEST_F(DbaseTest, UnlesbareSperreGiltAlsGehalten)
+{
+    dbase().multiUser = true;
+    const QString tab = kleineTabelle(QStringLiteral("tubestock.dbf"));
+    const QString datei = ordner.datei("tubestock_17.dsp");
+    QBuffer nurBediener;
+    nurBediener.open(QIODevice::WriteOnly);
+    TextSpeichern(QStringLiteral("Meier"), nurBediener);
+    const QByteArray inhalte[] = {QByteArray(), QByteArray("kein Wert"), nurBediener.data()};
+    for (const QByteArray &inhalt : inhalte) {
+        SCOPED_TRACE(inhalt.toStdString());
+        ordner.schreiben(QStringLiteral("tubestock_17.dsp"), inhalt);
+        prompter.protokoll.clear();
+        EXPECT_EQ(MultiUserDatensatzSperren(tab, 17, QStringLiteral("Huber")), -1);
+        EXPECT_EQ(dbase().sperreVerweigert, 1);
+        EXPECT_EQ(prompter.meldungen(), QStringList(dbase().sperrTexte[0] + QLatin1Char('?') + dbase().sperrTexte[1]));
+        EXPECT_EQ(ordner.lesen(QStringLiteral("tubestock_17.dsp")), inhalt);
+        EXPECT_TRUE(DatensatzFremdGesperrt(tab, 17, QStringLiteral("Huber")));
+        EXPECT_EQ(MultiUserDatensatzFreigeben(tab, 17, QString()), 2);
+        EXPECT_TRUE(QFileInfo::exists(datei));
+    }
+}
+
+namespace {
+// Runs the helper workstation as the account 'nobody' (setpriv), for the test below.
+int alsNobody(const QString &tabelle, const QString &bediener, QString *gezeigt)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VALDRIX_HELFER"), QStringLiteral("sperren"));
+    env.insert(QStringLiteral("VALDRIX_HELFER_TABELLE"), tabelle);
+    env.insert(QStringLiteral("VALDRIX_HELFER_BEDIENER"), bediener);
+    env.insert(QStringLiteral("HOME"), QFileInfo(tabelle).absolutePath());
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                        QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                                        QStringLiteral("--gtest_filter=Helfer.Platz")});
+    if (!p.waitForFinished(60000))
+        return -100;
+    *gezeigt = QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitCode() - 10;
+}
+} // namespace
+
+// Two accounts on one folder: the lock 'root' takes is read by 'nobody', who is refused
+// with the holder's name; a lock 'nobody' may not read counts as held, never as free.
+TEST_F(DbaseTest, ZweitesKontoAufDemselbenOrdner)
+{
+    if (::geteuid() != 0 || QProcess::execute(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_list_tests")}) != 0)
+        GTEST_SKIP() << "needs root and setpriv to run this test program as 'nobody'";
+    // The test's own folder is opened for passing through, the shared folder below it for
+    // everyone.
+    ASSERT_EQ(::chmod(QFile::encodeName(ordner.pfad()).constData(), 0711), 0);
+    const QString geteilt = ordner.datei(QStringLiteral("geteilt"));
+    ASSERT_TRUE(QDir().mkpath(geteilt));
+    ASSERT_EQ(::chmod(QFile::encodeName(geteilt).constData(), 0777), 0);
+    const QString tab = geteilt + QStringLiteral("/tubestock.dbf");
+    ASSERT_TRUE(DbaseTabelleAnlegen(tab, {{QStringLiteral("NAME"), 'C', 10, 0}}, 0));
+    const QString datei = SperrdateiName(tab, 17);
+
+    dbase().multiUser = true;
+    const mode_t vorher = ::umask(077);
+    ASSERT_EQ(MultiUserDatensatzSperren(tab, 17, QStringLiteral("Meier")), 0);
+    ::umask(vorher);
+    QString gezeigt;
+    EXPECT_EQ(alsNobody(tab, QStringLiteral("Huber"), &gezeigt), -1);
+    EXPECT_TRUE(gezeigt.contains(dbase().sperrTexte[0] + QStringLiteral("Meier") + dbase().sperrTexte[1])) << gezeigt.toStdString();
+    EXPECT_EQ(sperreLesen(datei).value(0), QStringLiteral("Meier"));
+
+    // Today's lock that only its owner may read.
+    ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), 0600), 0);
+    EXPECT_EQ(alsNobody(tab, QStringLiteral("Huber"), &gezeigt), -1);
+    EXPECT_TRUE(gezeigt.contains(dbase().sperrTexte[0] + QLatin1Char('?') + dbase().sperrTexte[1])) << gezeigt.toStdString();
+    EXPECT_EQ(sperreLesen(datei).value(0), QStringLiteral("Meier"));
+    ASSERT_EQ(::chmod(QFile::encodeName(ordner.pfad()).constData(), 0700), 0);
+}
+
+// ---- The table lock of another workstation ----
+
+// Another workstation holds the table lock while this one appends: after a moment the wait
+// window names the table; the operator may stop (an error naming the table, nothing
+// written), or the append goes on once the other lets go.
+TEST_F(DbaseTest, FremdeTabellensperreWartetSichtbarUndLaesstSichAbbrechen)
+{
+    TestHilfen::SchnelleUhr uhr;
+    const QString tab = kleineTabelle();
+    ASSERT_EQ(dbase_open(tab), 1);
+    anhaengen({QStringLiteral("erster")});
+    for (bool abbrechen : {true, false}) {
+        SCOPED_TRACE(abbrechen);
+        QProcess andere;
+        TestHilfen::selbstStarten(andere, QStringLiteral("Helfer.Platz"),
+                                  {{QStringLiteral("VALDRIX_HELFER"), QStringLiteral("tabelle_halten")},
+                                   {QStringLiteral("VALDRIX_HELFER_TABELLE"), tab}});
+        ASSERT_TRUE(TestHilfen::bereit(andere));
+        const QByteArray vorher = ordner.lesen(QStringLiteral("roehren.dbf"));
+        prompter.protokoll.clear();
+        prompter.warteSchritt = [&](int schritt, const QString &text) {
+            EXPECT_TRUE(text.contains(tab)) << text.toStdString();
+            if (abbrechen)
+                return schritt < 3;
+            if (schritt == 3)
+                andere.write("x"); // the other workstation lets go
+            return schritt < 1000000;
+        };
+        DbaseInstanz &t = dbase().inst1;
+        t.satz.fill(' ');
+        dbase_trText(0, QStringLiteral("zweiter"));
+        const int ergebnis = dbase_write(t.anzahl);
+        prompter.warteSchritt = nullptr;
+        int fenster = 0;
+        for (const auto &e : prompter.protokoll)
+            fenster += e.art == QLatin1String("warten") && e.text.contains(tab);
+        EXPECT_EQ(fenster, 1);
+        if (abbrechen) {
+            EXPECT_EQ(ergebnis, 0);
+            EXPECT_EQ(prompter.meldungen(), QStringList(QString::fromUtf8("Fehler: die Datei ") + tab
+                                                        + QString::fromUtf8(" ist von einer anderen Station gesperrt - es wurde nichts gespeichert")));
+            EXPECT_EQ(ordner.lesen(QStringLiteral("roehren.dbf")), vorher);
+            andere.write("x");
+        } else {
+            EXPECT_EQ(ergebnis, 1);
+            EXPECT_EQ(prompter.meldungen(), QStringList());
+            dbase_anzahlholen();
+            EXPECT_EQ(t.anzahl, 2u);
+        }
+        // It may have ended while this one's wait let events through.
+        ASSERT_TRUE(andere.state() == QProcess::NotRunning || andere.waitForFinished(60000));
+    }
 }
