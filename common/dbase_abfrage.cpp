@@ -184,15 +184,13 @@ int DbaseVergleichen(DbaseInstanz &t, int feld, QString &wert, int grossKlein)
     const DbaseFeld &f = t.felder[feld];
     switch (f.typ) {
     case 'C': {
-        // An empty value asks for the empty field: "=" finds the empty ones, "!" the others,
-        // which order after it.
-        if (wert.isEmpty())
-            return text.isEmpty() ? 0 : 1;
         if (PlatzhalterVergleich(wert, text, grossKlein) == 0)
             return 0;
+        // An empty pattern matches every non-empty text; an empty field text orders equal to
+        // the empty value, so "=" "" finds every record and "!" "" none.
         const QByteArray a = CodePage::nachAnsi(text);
         const QByteArray b = CodePage::nachAnsi(wert);
-        return std::strcmp(a.constData(), b.constData()) < 0 ? -1 : 1;
+        return vorzeichen(std::strcmp(a.constData(), b.constData()));
     }
     case 'D': {
         const QByteArray gespeichert = t.satz.mid(f.offset, 8);

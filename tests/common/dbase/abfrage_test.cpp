@@ -91,16 +91,15 @@ TEST_F(AbfrageTest, KriterienPaareUndPlatzhalter)
     EXPECT_EQ(dbase().abfrageErgebnis, -1); // the last case had no hits
 }
 
-// An empty value on a text field asks for the empty field (the stock list's search for an
-// empty name or barcode runs such a query): "=" finds the empty ones, "!" the others, and
-// "<" and ">" follow the field's order against the empty text.
-TEST_F(AbfrageTest, LeererTextwertFindetLeereFelder)
+// An empty value matches every non-empty text as a pattern, and an empty field orders equal
+// to it: "=" "" lists every live record (the stock list's empty search), "!" "" none.
+TEST_F(AbfrageTest, LeererTextwertFindetJedenSatz)
 {
     anhaengen({QString(), QStringLiteral("1"), QStringLiteral("01.01.2000"), QStringLiteral("nein")}); // 5
     struct Fall {
         const char *op;
         QList<int> treffer;
-    } faelle[] = {{"=", {5}}, {"!", {0, 1, 2, 4}}, {"<", {}}, {">", {0, 1, 2, 4}}};
+    } faelle[] = {{"=", {0, 1, 2, 4, 5}}, {"!", {}}, {"<", {}}, {">", {}}};
     for (int grossKlein : {0, 1}) {
         for (const Fall &f : faelle) {
             SCOPED_TRACE(std::string(f.op) + " gross/klein " + std::to_string(grossKlein));
