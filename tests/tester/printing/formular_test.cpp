@@ -357,3 +357,43 @@ TEST_F(Formular_, ErgebnisseEinesSystemsNachAllenSystemen)
     EXPECT_EQ(drucken().grdDruckEmission.colCount(), h->grdEmission->colCount());
     EXPECT_EQ(drucken().grdDruckEmission.colWidth(2), h->grdEmission->colWidth(2));
 }
+
+// What does not fit above the footer: the full tube-data table (67 rows at 150 mm wide)
+// is cut at a row with a mark below it, a chart reaching into the footer shrinks, a text
+// below the content is left out; each says so in the message log, and nothing recorded
+// reaches the footer's line.
+TEST_F(Formular_, WasNichtPasstWirdGekuerztUndGemeldet)
+{
+    Druckformular f;
+    zeile(f, 1, {"tubedata_complete", "10", "30", "150", "0"});
+    zeile(f, 2, {"curve_Ua_Ug2", "170", "200", "30", "90", "", "", "1"});
+    zeile(f, 3, {"text", "10", "280", "zu tief", "10", "0", "16777215", "Arial"});
+    const auto a = seite(f);
+    const int fuss = 2670; // A4, bottom margin 0: 267 mm
+    QString marke;
+    int textUnten = 0;
+    for (const auto &e : a) {
+        if (e.art == DruckCanvas::Eintrag::Text || e.art == DruckCanvas::Eintrag::TextGeschnitten) {
+            EXPECT_NE(e.text.trimmed(), QStringLiteral("zu tief"));
+            if (e.text.contains(QStringLiteral("Zeilen gedruckt")))
+                marke = e.text;
+            // The footer's lines start at its line; everything else ends above it.
+            if (e.p1.y() < fuss)
+                textUnten = std::max(textUnten, e.p1.y() + std::abs(e.schrift.hoehe));
+        }
+        if (e.art == DruckCanvas::Eintrag::Bild)
+            EXPECT_LE(e.rechteck.bottom(), fuss) << e.rechteck.y() << "+" << e.rechteck.height();
+    }
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("… (\\d+) von 67 Zeilen gedruckt")).match(marke);
+    ASSERT_TRUE(m.hasMatch()) << qPrintable(marke);
+    const int gedruckt = m.captured(1).toInt();
+    EXPECT_GT(gedruckt, 20);
+    EXPECT_LT(gedruckt, 67);
+    EXPECT_LE(textUnten, fuss);
+    const QString l = log();
+    EXPECT_TRUE(l.contains(QStringLiteral("Druck gekürzt: Tabelle nach Zeile %1 von 67 abgeschnitten").arg(gedruckt)))
+        << qPrintable(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("Druck verkleinert: Bild temp.bmp auf"))) << qPrintable(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("Druck gekürzt: Text unter dem Inhaltsbereich nicht gedruckt: \"zu tief\"")))
+        << qPrintable(l);
+}
