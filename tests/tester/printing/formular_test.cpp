@@ -397,3 +397,62 @@ TEST_F(Formular_, WasNichtPasstWirdGekuerztUndGemeldet)
     EXPECT_TRUE(l.contains(QStringLiteral("Druck gekürzt: Text unter dem Inhaltsbereich nicht gedruckt: \"zu tief\"")))
         << qPrintable(l);
 }
+
+// The barcode in boxes of different heights (the code runs down the box): its modules are
+// whole printer dots of 0.25 mm at least, so a page rendered at 300 dpi still decodes, also
+// from a box too short for the code at that width.
+TEST_F(Formular_, BarcodeLesbarBei300Dpi)
+{
+    for (const char *programm : {"pdftoppm", "zbarimg"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(programm).isEmpty()) << programm << ": poppler-utils, zbar-tools";
+    roehre().nameAngefragt = roehre().nameZuLaden;
+    drucken().barcodeRNameGesucht = true;
+    drucken().barcodeID = true;
+    for (const char *hoehe : {"10", "12", "50"}) {
+        Druckformular f;
+        zeile(f, 1, {"barcode", "120", "40", "30", hoehe});
+        int gefunden = 0;
+        for (const auto &e : seite(f)) {
+            if (e.art != DruckCanvas::Eintrag::Bild || e.rechteck.x() != 1200)
+                continue;
+            ++gefunden;
+            EXPECT_EQ(e.rechteck.width(), 300) << hoehe;
+            // Device units of 0.1 mm over the picture's pixels, one pixel a module.
+            EXPECT_GE(static_cast<double>(e.rechteck.height()) / e.bildGroesse.height(), 2.5) << hoehe;
+        }
+        EXPECT_EQ(gefunden, 1) << hoehe;
+        const QString pdf = ordner.datei("protokoll.pdf");
+        ausfuehren("pdftoppm", {"-r", "300", "-gray", "-singlefile", "-png", pdf, ordner.datei("seite300")});
+        const QString code = ausfuehren("zbarimg", {"-q", "--raw", ordner.datei("seite300.png")});
+        EXPECT_TRUE(code.split('\n').contains("EF80#17")) << hoehe << ": " << code.toStdString();
+    }
+}
+
+// A footer longer than its line (a long protocol addition from the options) goes on at the
+// form's left margin and ends as far from the paper's right edge, below the content.
+TEST_F(Formular_, LangeFusszeileBleibtZwischenDenRaendern)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty()) << "poppler-utils";
+    bibliothek().protokollzusatz = QStringLiteral("Prüflabor Süd, Werkstatt für Röhrenmessungen ").repeated(4);
+    Druckformular f;
+    zeile(f, 1, {"text", "10", "40", "Inhalt", "10", "0", "16777215", "Arial"});
+    seite(f);
+    bibliothek().protokollzusatz.clear();
+    const double pt = 72.0 / 25.4;
+    const QString bbox = ausfuehren(QStandardPaths::findExecutable("pdftotext"), {"-bbox", ordner.datei("protokoll.pdf"), "-"});
+    const QRegularExpression wort(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QSet<int> zeilen;
+    int woerter = 0;
+    for (auto it = wort.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2).toDouble() < 266 * pt)
+            continue;
+        ++woerter;
+        EXPECT_GE(m.captured(1).toDouble(), 10 * pt - 0.5) << qPrintable(m.captured(5));
+        EXPECT_LE(m.captured(3).toDouble(), 200 * pt + 0.5) << qPrintable(m.captured(5));
+        zeilen.insert(qRound(m.captured(2).toDouble()));
+    }
+    // The footer with its addition takes more than one line.
+    EXPECT_GT(woerter, 20);
+    EXPECT_GE(zeilen.size(), 2);
+}
