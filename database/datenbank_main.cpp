@@ -6,6 +6,7 @@
 #include "database/dbfenster.h"
 #include "platform/bereitmeldung.h"
 #include "platform/prompt.h"
+#include "platform/qtuebersetzung.h"
 #include "tester/main/fenstererzeugung.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Qt's own texts in German until the language step of the start-up chooses.
+    QtUebersetzung::laden(QStringLiteral("de"));
     try {
         QDir::setCurrent(QCoreApplication::applicationDirPath());
         // The main window hides itself while a list is shown: only its close ends the program.

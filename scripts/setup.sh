@@ -18,7 +18,7 @@ PAKETE=(build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   python3-dbfread python3-dbf gdal-bin libshp-dev unrtf imagemagick
   xvfb xauth fonts-dejavu-core xdg-utils shared-mime-info desktop-file-utils libfile-mimeinfo-perl
   zip unzip
-  zbar-tools python3-numpy poppler-utils qt6-base-private-dev)
+  zbar-tools python3-numpy poppler-utils qt6-base-private-dev qt6-translations-l10n)
 
 paket_installiert() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

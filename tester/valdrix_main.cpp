@@ -4,6 +4,7 @@
 #include "common/TfrmValdrix_Splash.h"
 #include "platform/bereitmeldung.h"
 #include "platform/prompt.h"
+#include "platform/qtuebersetzung.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/fensterliste.h"
@@ -16,6 +17,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Qt's own texts in German until the language step of the start-up chooses.
+    QtUebersetzung::laden(QStringLiteral("de"));
     try {
         haupt().programmordner = QCoreApplication::applicationDirPath();
         haupt().kommandozeile = QCoreApplication::arguments().mid(1);

@@ -3,6 +3,7 @@
 #include "common/TfrmValdrix_EinstellungenSichern.h"
 #include "common/TfrmValdrix_Splash.h"
 #include "common/TfrmValdrix_Verzeichnisse.h"
+#include "platform/qtuebersetzung.h"
 #include "setup/client/TfrmValdrix_makeclient.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Qt's own texts in German until the language step of the start-up chooses.
+    QtUebersetzung::laden(QStringLiteral("de"));
     QApplication::setApplicationName(QStringLiteral("setup client - Valdrix"));
     // The windows in their fixed order; the start-up picture is never shown here.
     TfrmValdrix_makeclient haupt;

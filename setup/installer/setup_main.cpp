@@ -1,4 +1,5 @@
 #include "setup/installer/TForm1.h"
+#include "platform/qtuebersetzung.h"
 
 #include <QApplication>
 
@@ -18,6 +19,8 @@ int main(int argc, char *argv[])
     sigemptyset(&sa.sa_mask);
     sigaction(SIGXFSZ, &sa, nullptr);
     QApplication app(argc, argv);
+    // The installer speaks German only: Qt's own texts too.
+    QtUebersetzung::laden(QStringLiteral("de"));
     QApplication::setApplicationName(QStringLiteral("Orbenix-set up - Installationsprogramm"));
     TForm1 haupt;
     haupt.show();

@@ -96,6 +96,8 @@ TfrmKennlinienauswahl::TfrmKennlinienauswahl(QWidget *parent) : QDialog(parent)
     grdWertetabelle->horizontalHeader()->setDefaultSectionSize(35);
     grdWertetabelle->verticalHeader()->setDefaultSectionSize(21);
     KurvenAuswahl::tabelleLeeren(*grdWertetabelle);
+    // The current row stays above the scroll bar.
+    grdWertetabelle->hoeheFuerAlleZeilen();
     l->addWidget(grdWertetabelle);
     auto *knoepfe = new QGridLayout;
     auto knopf = [this](const char *name, const QString &text) {
@@ -170,6 +172,7 @@ void TfrmKennlinienauswahl::FormActivate()
     grdWertetabelle->setCell(0, 0, QStringLiteral("Meßwert Nr."));
     grdWertetabelle->setCell(0, 1, QStringLiteral("gesendet:"));
     grdWertetabelle->setCell(0, 2, QStringLiteral("gemessen:"));
+    grdWertetabelle->resizeColumnToContents(0);
     cboWohinChange();
 }
 

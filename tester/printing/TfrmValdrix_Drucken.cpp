@@ -100,6 +100,16 @@ TfrmValdrix_Drucken::TfrmValdrix_Drucken(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TfrmValdrix_Drucken"));
     setWindowTitle(QStringLiteral(" - Drucken"));
+    // A print that is cut or shrunk says so in the main window's message log.
+    DruckHinweisZielSetzen([](const QString &zeile) {
+        if (TfrmHaupt *h = frmHaupt()) {
+            h->MeldungStilFehler();
+            h->Meldung(zeile);
+            h->MeldungStilNormal();
+        } else {
+            qWarning("%s", qPrintable(zeile));
+        }
+    });
     auto *haupt = new QVBoxLayout(this);
 
     // Labels.

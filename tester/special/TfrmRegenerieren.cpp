@@ -16,6 +16,7 @@
 #include "platform/programmtakt.h"
 #include "platform/prompt.h"
 #include "platform/zeigerinstrument.h"
+#include "tester/curves/chartachsen.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/roehrendaten.h"
@@ -265,6 +266,8 @@ void TfrmRegenerieren::aufbauen()
     chart->addAxis(achseStrom, Qt::AlignLeft);
     seriesAnodenstrom->attachAxis(achseZeit);
     seriesAnodenstrom->attachAxis(achseStrom);
+    for (QValueAxis *a : {achseZeit, achseStrom})
+        ChartAchsen::rundTeilen(chart, a);
     chtAnodenstrom = new StufenChart(chart, this, [this] { return stufenmarken(); });
     chtAnodenstrom->setObjectName(QStringLiteral("chtAnodenstrom"));
     chtAnodenstrom->setMinimumHeight(160);

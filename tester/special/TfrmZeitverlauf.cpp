@@ -16,6 +16,7 @@
 #include "platform/programmtakt.h"
 #include "platform/stringgrid.h"
 #include "platform/tempordner.h"
+#include "tester/curves/chartachsen.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/hauptzustand.h"
@@ -173,6 +174,8 @@ TfrmZeitverlauf::TfrmZeitverlauf(QWidget *parent) : QDialog(parent)
     m_kurve[1] = std::make_unique<DuenneKurve>(SeriesAnodenstromRUg);
     m_achseX->setRange(0, 500);
     m_achseY->setRange(0, 5);
+    for (QValueAxis *a : {m_achseX, m_achseY})
+        ChartAchsen::rundTeilen(m_chart, a);
     chtAnodenstrom = Benannt(new QChartView(m_chart, this), "chtAnodenstrom");
     chtAnodenstrom->setMinimumSize(480, 320);
     chartZeile->addWidget(chtAnodenstrom, 1);
