@@ -13,7 +13,9 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -159,8 +161,16 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (e->type() == QEvent::Show)
-            if (auto *w = qobject_cast<QWidget *>(o); w && w->isWindow())
+            if (auto *w = qobject_cast<QWidget *>(o); w && w->isWindow()) {
                 FensterInBildschirmHalten(w);
+                // The window system may still answer with the size a native window was
+                // created with: checked again once it has.
+                QPointer<QWidget> fenster(w);
+                QTimer::singleShot(0, w, [fenster] {
+                    if (fenster && fenster->isVisible())
+                        FensterInBildschirmHalten(fenster);
+                });
+            }
         return false;
     }
 };
@@ -175,8 +185,10 @@ void FensterInBildschirmHalten(QWidget *fenster)
     const QRect platz = schirm->availableGeometry();
     const QSize rahmen = fenster->frameGeometry().size() - fenster->size();
     const QSize hoechstens = platz.size() - rahmen;
-    if (fenster->width() > hoechstens.width() || fenster->height() > hoechstens.height())
-        fenster->resize(fenster->size().boundedTo(hoechstens));
+    // Never below the minimum its layout needs, never above the screen.
+    const QSize soll = fenster->size().expandedTo(fenster->minimumSize()).boundedTo(hoechstens);
+    if (soll != fenster->size())
+        fenster->resize(soll);
 }
 
 void FensterEinpassen(QWidget *fenster)
@@ -200,6 +212,10 @@ void FensterKonvention(QWidget *fenster, const QString &traceName, Beschriftung 
     OnCreateMeldung(traceName);
     ReiterGanzZeigen(fenster);
     FensterEinpassen(fenster);
+    // A window that sizes itself to its contents takes that size now: a native window
+    // created later (X) keeps the size it is created with.
+    if (!fenster->testAttribute(Qt::WA_Resized))
+        fenster->adjustSize();
     if (SkalierungAktiv())
         FensterSkalieren(fenster, SkalierungZaehler(), SkalierungNenner());
     const QString produkt = bibliothek().produktname;
@@ -437,6 +453,13 @@ QStringList LayoutBefunde(const QWidget *fenster, const QRect &verfuegbar)
                        .arg(fenster->height())
                        .arg(verfuegbar.width())
                        .arg(verfuegbar.height());
+    if (fenster->width() < fenster->minimumWidth() || fenster->height() < fenster->minimumHeight())
+        befunde << QStringLiteral("%1: Fenster %2x%3 kleiner als sein Layout braucht (%4x%5)")
+                       .arg(name)
+                       .arg(fenster->width())
+                       .arg(fenster->height())
+                       .arg(fenster->minimumWidth())
+                       .arg(fenster->minimumHeight());
     if (const QSize e = fenster->property(kEntwurfsgroesse).toSize(); e.isValid() && fenster->size() != e)
         befunde << QStringLiteral("%1: öffnet mit %2x%3 statt der Entwurfsgröße %4x%5")
                        .arg(name)

@@ -144,7 +144,7 @@ TEST_F(FensterlayoutValdrix, DISABLED_AlleFenster)
     ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
     laden(QStringLiteral("EF80"));
     testmodus();
-    EXPECT_EQ(fensterPruefen(fensterDerReihe(FensterReihenfolge())), QStringList());
+    EXPECT_TRUE(fensterPruefen(fensterDerReihe(FensterReihenfolge())).isEmpty());
 }
 
 class FensterlayoutDatenbank : public DatenbankTest::Umgebung {};
@@ -155,7 +155,7 @@ TEST_F(FensterlayoutDatenbank, DISABLED_AlleFenster)
         GTEST_SKIP();
     ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
     starten();
-    EXPECT_EQ(fensterPruefen(fensterDerReihe(DBFensterReihenfolge())), QStringList());
+    EXPECT_TRUE(fensterPruefen(fensterDerReihe(DBFensterReihenfolge())).isEmpty());
 }
 
 // Kelvara with its dialogs in the order of its entry, and Setup.
@@ -179,14 +179,14 @@ TEST(FensterlayoutEinrichtung, DISABLED_AlleFenster)
         haupt.dialogeSetzen({&sprache, &verzeichnisse, &benutzer, &presets});
         haupt.programmdatei = ordner.datei(QStringLiteral("Kelvara"));
         haupt.beenden = [] {};
-        EXPECT_EQ(fensterPruefen({&haupt, &splash, &sprache, &verzeichnisse, &benutzer, &presets}), QStringList());
+        EXPECT_TRUE(fensterPruefen({&haupt, &splash, &sprache, &verzeichnisse, &benutzer, &presets}).isEmpty());
     }
     {
         TForm1 setup;
         ordner.schreiben(QStringLiteral("ohne-archiv"), QByteArray(4096, 'p'));
         setup.eigeneDatei = ordner.datei(QStringLiteral("ohne-archiv"));
         setup.laufVorbereiten = [](Installation &l) { l.starter = [](const QString &, const QString &) { return true; }; };
-        EXPECT_EQ(fensterPruefen({&setup}), QStringList());
+        EXPECT_TRUE(fensterPruefen({&setup}).isEmpty());
     }
     QDir::setCurrent(vorher);
 }
