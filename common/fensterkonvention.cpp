@@ -415,9 +415,9 @@ QString textBefund(const QWidget *w)
         return {};
     }
     // Our own controls that draw a caption beside a lamp or key say what they need
-    // through their minimum size hint.
+    // through their minimum size hint, or else through their size hint.
     if (w->metaObject()->indexOfProperty("caption") >= 0) {
-        const QSize braucht = w->minimumSizeHint();
+        const QSize braucht = w->minimumSizeHint().isValid() ? w->minimumSizeHint() : w->sizeHint();
         if (braucht.isValid() && braucht.width() > w->width() + 1)
             return zuSchmal("Beschriftung", w->property("caption").toString(), braucht.width(), w->width());
     }

@@ -1,6 +1,7 @@
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
 #include "hilfen.h"
+#include "platform/led.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -221,6 +222,20 @@ TEST(Layoutregel, JederFehlerWirdGefunden)
              auto *l = new QLabel(QStringLiteral("Durchgangsprüfer"), &f);
              l->setGeometry(10, 10, 30, 20);
              TextDarfGekuerztWerden(l);
+         },
+         ""},
+        {"Lampe ohne Platz für ihre Beschriftung",
+         [](Regelfenster &f) {
+             auto *l = new LedAnzeige(&f);
+             l->setCaption(QStringLiteral("Stromüberwachung"));
+             l->setGeometry(10, 10, 27, 20);
+         },
+         "Beschriftung \"Stromüberwachung\" gekürzt"},
+        {"Lampe mit ganzer Beschriftung",
+         [](Regelfenster &f) {
+             auto *l = new LedAnzeige(&f);
+             l->setCaption(QStringLiteral("Stromüberwachung"));
+             l->setGeometry(QRect(QPoint(10, 10), l->sizeHint()));
          },
          ""},
         {"Reiter hinter Pfeilen",
