@@ -200,6 +200,8 @@ void TfrmKennlinienAuswerten::aufbauen()
     chartPlatz->setFixedSize(552, 708);
     Image1 = benannt(new QLabel(chartPlatz), "Image1");
     Image1->setGeometry(0, 0, 552, 708);
+    // The snapshot lies behind the chart at its place.
+    UeberdecktGeschwister(Image1);
     crtKennlinie = benannt(new AuswerteChartView(chart, chartPlatz), "crtKennlinie");
     crtKennlinie->setGeometry(0, 0, 552, 708);
     crtKennlinie->setToolTip(QStringLiteral(

@@ -253,9 +253,14 @@ Tfrmtubestock_Maske::Tfrmtubestock_Maske(QWidget *parent) : QDialog(parent)
     FileListBoxEx1 = new DateiListe(this);
     FileListBoxEx1->setObjectName(QStringLiteral("FileListBoxEx1"));
     rechts->addWidget(FileListBoxEx1, 1);
-    rechts->addWidget(neuesLabel(this, QStringLiteral("labAnlagenHinweis"),
-                                 QString::fromUtf8("hinzufügen auch mit drag+drop möglich; <Entf> löscht Anlage; Doppelklick öffnet "
-                                                   "Datei; 'Valdrix.csv': Auswahl Kurven mit 'Strg Doppelklick'")));
+    {
+        // The note wraps: on one line it would make the window wider than the screen.
+        QLabel *hinweis = neuesLabel(this, QStringLiteral("labAnlagenHinweis"),
+                                     QString::fromUtf8("hinzufügen auch mit drag+drop möglich; <Entf> löscht Anlage; Doppelklick öffnet "
+                                                       "Datei; 'Valdrix.csv': Auswahl Kurven mit 'Strg Doppelklick'"));
+        hinweis->setWordWrap(true);
+        rechts->addWidget(hinweis);
+    }
     auto *anlagen = new QHBoxLayout;
     btnHinzufuegen = neuerKnopf(this, QStringLiteral("btnHinzufuegen"), QString::fromUtf8("Dateien hinzufügen"));
     btnTextdokument = neuerKnopf(this, QStringLiteral("btnTextdokument"), QStringLiteral("neues Textdokument"));

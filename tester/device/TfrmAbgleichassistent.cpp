@@ -103,26 +103,47 @@ TfrmAbgleichassistent::TfrmAbgleichassistent(QWidget *parent) : QDialog(parent)
     GroupBox1 = new QGroupBox(QStringLiteral("bitte auswählen, was  getestet/kalibriert werden soll:  "), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *g1 = new QGridLayout(GroupBox1);
+    // The columns in two blocks, so the window fits the screen: the main board and the
+    // closing items (the first and the last column) side by side on top, the five cards'
+    // columns under them.
     QStringList koepfe;
-    for (const AbgleichEintrag &e : AbgleichEintraege()) {
-        const QString kopf = QString::fromUtf8(e.spalte);
-        if (!koepfe.contains(kopf)) {
-            koepfe.append(kopf);
-            auto *l = new QLabel(kopf, GroupBox1);
-            l->setObjectName(QStringLiteral("labSpalte%1").arg(koepfe.size()));
-            g1->addWidget(l, 0, static_cast<int>(koepfe.size()) - 1);
+    for (const AbgleichEintrag &e : AbgleichEintraege())
+        if (!koepfe.contains(QString::fromUtf8(e.spalte)))
+            koepfe.append(QString::fromUtf8(e.spalte));
+    const int letzte = static_cast<int>(koepfe.size()) - 1;
+    const int karten = qMax(1, letzte - 1);
+    auto platz = [&](int s, int &kopfZeile, int &spalte, int &breite) {
+        if (s == 0 || s == letzte) {
+            kopfZeile = 0;
+            spalte = s == 0 ? 0 : (karten + 1) / 2;
+            breite = s == 0 ? (karten + 1) / 2 : karten - (karten + 1) / 2;
+        } else {
+            kopfZeile = 4;
+            spalte = s - 1;
+            breite = 1;
         }
-        const int s = static_cast<int>(koepfe.indexOf(kopf));
-        int zeile = 1;
-        while (g1->itemAtPosition(zeile, s))
+    };
+    for (int s = 0; s <= letzte; ++s) {
+        int kopfZeile = 0, spalte = 0, breite = 1;
+        platz(s, kopfZeile, spalte, breite);
+        auto *l = new QLabel(koepfe[s], GroupBox1);
+        l->setObjectName(QStringLiteral("labSpalte%1").arg(s + 1));
+        g1->addWidget(l, kopfZeile, spalte, 1, breite);
+    }
+    for (const AbgleichEintrag &e : AbgleichEintraege()) {
+        const int s = static_cast<int>(koepfe.indexOf(QString::fromUtf8(e.spalte)));
+        int kopfZeile = 0, spalte = 0, breite = 1;
+        platz(s, kopfZeile, spalte, breite);
+        int zeile = kopfZeile + 1;
+        while (g1->itemAtPosition(zeile, spalte))
             ++zeile;
         auto *r = Benannt(new QRadioButton(QString::fromUtf8(e.beschriftung), GroupBox1), e.name);
-        g1->addWidget(r, zeile, s);
+        g1->addWidget(r, zeile, spalte, 1, breite);
         punkte.append(r);
         connect(r, &QRadioButton::clicked, this, &TfrmAbgleichassistent::actEinzelwiderstandOderAbgleichbox);
     }
     punkte.first()->setChecked(true);
-    g1->addWidget(BenanntesLabel(GroupBox1, "labReihenfolge", "Reihenfolge für den Abgleich:"), 8, 0, 1, 3);
+    g1->addWidget(BenanntesLabel(GroupBox1, "labReihenfolge", "Reihenfolge für den Abgleich:"), 9, 0, 1, karten);
     spalte->addWidget(GroupBox1);
 
     auto *mitte = new QHBoxLayout;

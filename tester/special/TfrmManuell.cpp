@@ -132,6 +132,11 @@ TfrmManuell::TfrmManuell(QWidget *parent) : QDialog(parent)
         l->addWidget(pot[k], 2, 0, 6, 1);
         btnAuf[k] = BenannterKnopf(p, name("btn", k, "Auf").constData(), "+");
         btnAb[k] = BenannterKnopf(p, name("btn", k, "Ab").constData(), "-");
+        // Narrow keys: a caption of one sign needs no standard button width.
+        for (QPushButton *b : {btnAuf[k], btnAb[k]}) {
+            b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+            b->setMinimumWidth(36);
+        }
         l->addWidget(btnAuf[k], 2, 1);
         l->addWidget(btnAb[k], 3, 1);
         versorgungen->addWidget(p);
@@ -191,6 +196,10 @@ TfrmManuell::TfrmManuell(QWidget *parent) : QDialog(parent)
     btnH12_6 = BenannterKnopf(panel[kH], "btnH12_6", "12,6");
     btnH4 = BenannterKnopf(panel[kH], "btnH4", "4,0");
     btnH2 = BenannterKnopf(panel[kH], "btnH2", "2,0");
+    for (QPushButton *b : {btnH6_3, btnH12_6, btnH4, btnH2}) {
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        b->setMinimumWidth(36);
+    }
     hl->addWidget(btnH6_3, 8, 0);
     hl->addWidget(btnH12_6, 8, 1);
     hl->addWidget(btnH4, 9, 0);
