@@ -1,8 +1,8 @@
 // The evaluation window with the program around it (test mode): the hand-over of a
 // system's curves through the copy selection and the picker, the guard while curves are
 // recorded, the curve CSV export and re-import (byte-stable round trip, python's reading),
-// the F3 hand-over of a curve file, the ".KPA" file, shifted mappings, and the chart's
-// cached series layer.
+// the F3 hand-over of a curve file, the ".KPA" file, shifted mappings, the chart's
+// cached series layer, and value table files taken only whole.
 #include "tests/tester/curves/auswertefenster.h"
 
 #include "tester/curves/TfrmKennlinienAuswerten.h"
@@ -323,6 +323,62 @@ TEST_F(Auswertung, PickerZielAusserhalbUndKeineZahl)
     EXPECT_FALSE(p->cboWohinChange());
     EXPECT_EQ(roehre().aktuellesSystem, 2);
     EXPECT_EQ(prompter.meldungen().size(), 5);
+}
+
+// A value table file is taken only whole: every cut of a saved table (at any byte) is
+// refused with the file named, and the table keeps what it held.
+TEST_F(Auswertung, WertetabelleNurGanzGeladen)
+{
+    formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
+    auto *p = qobject_cast<TfrmKennlinienauswahl *>(FensterVon(QStringLiteral("TfrmKennlinienauswahl")));
+    ASSERT_TRUE(p);
+    StringGrid &t = *p->grdWertetabelle;
+    KurvenAuswahl::tabelleLeeren(t);
+    for (int c = 1; c < KurvenAuswahl::kSpalten; ++c) {
+        t.setCell(c, 1, QString::number(c * 2.5).replace(QLatin1Char('.'), QLatin1Char(',')));
+        t.setCell(c, 2, QString::number(c * 0.25).replace(QLatin1Char('.'), QLatin1Char(',')));
+    }
+    const QString gespeichert = ordner.datei(QStringLiteral("ganz.rkl"));
+    prompter.texte.append(gespeichert);
+    klick(p, "btnWertetabelleSpeichern");
+    const QByteArray ganz = ordner.lesen(QStringLiteral("ganz.rkl"));
+    ASSERT_GT(ganz.size(), 400);
+    ASSERT_TRUE(ganz.endsWith("\r\n"));
+
+    // Another table in the window; each cut file leaves it as it is.
+    MemoryGrid vorher(KurvenAuswahl::kSpalten, KurvenAuswahl::kZeilen, 1, 1);
+    KurvenAuswahl::tabelleLeeren(t);
+    t.setCell(5, 1, QStringLiteral("7,5"));
+    for (int r = 0; r < KurvenAuswahl::kZeilen; ++r)
+        for (int c = 0; c < KurvenAuswahl::kSpalten; ++c)
+            vorher.setCell(c, r, t.cell(c, r));
+    const QString geschnitten = ordner.datei(QStringLiteral("geschnitten.rkl"));
+    int angenommen = 0;
+    for (qsizetype laenge = 0; laenge < ganz.size(); ++laenge) {
+        ordner.schreiben(QStringLiteral("geschnitten.rkl"), ganz.left(laenge));
+        prompter.protokoll.clear();
+        prompter.texte.append(geschnitten);
+        klick(p, "btnWertetabelleLaden");
+        const QStringList m = prompter.meldungen();
+        if (m.size() != 1 || !m[0].contains(geschnitten)) {
+            ++angenommen;
+            ADD_FAILURE() << "cut at byte " << laenge << " taken";
+        }
+        bool gleich = true;
+        for (int r = 0; r < KurvenAuswahl::kZeilen; ++r)
+            for (int c = 0; c < KurvenAuswahl::kSpalten; ++c)
+                gleich = gleich && t.cell(c, r) == vorher.cell(c, r);
+        EXPECT_TRUE(gleich) << "cut at byte " << laenge;
+        if (!gleich || angenommen > 3)
+            break;
+    }
+    // The whole file loads.
+    prompter.protokoll.clear();
+    prompter.texte.append(gespeichert);
+    klick(p, "btnWertetabelleLaden");
+    EXPECT_TRUE(prompter.meldungen().isEmpty());
+    EXPECT_EQ(t.cell(4, 1), QStringLiteral("10"));
+    EXPECT_EQ(t.cell(41, 2), QStringLiteral("10,25"));
 }
 
 TEST(KurvenAuswahlLogik, SteilheitUndInnenwiderstand)
