@@ -175,6 +175,51 @@ TEST_F(Auswertung, ExportUndReimportGebenDieselbeDatei)
     EXPECT_EQ(ohneKopfUndSumme(erste), ohneKopfUndSumme(zweite));
 }
 
+// A file the checksum refuses and a re-import cancelled with "abbrechen" load nothing, so
+// the memo never says that the file was loaded; an import says it once.
+TEST_F(Auswertung, NurEinImportMeldetGeladen)
+{
+    g1Kurven();
+    imModalenDialog<TfrmKennlinienKopieAuswahl>([this](TfrmKennlinienKopieAuswahl *d) { klick(d, "btnOK"); });
+    h->crtEingangskennlinieADblClick();
+    a->edtUeberschrift->setText(QStringLiteral("Messung 1"));
+    const QString datei = exportieren(QStringLiteral("a_Valdrix.csv"));
+    const QByteArray ganz = ordner.lesen(QStringLiteral("a_Valdrix.csv"));
+    ASSERT_TRUE(ganz.contains("Messung 1"));
+    QByteArray veraendert = ganz;
+    veraendert.replace("Messung 1", "Messung 2");
+    ordner.schreiben(QStringLiteral("b_Valdrix.csv"), veraendert);
+    const QString geladen = Meldungstext(848);
+    struct Fall {
+        const char *name;
+        QString datei;
+        const char *knopf; // in the re-import dialog; none: it closes by itself
+        bool importiert;
+    } const faelle[] = {
+        {"checksum", ordner.datei(QStringLiteral("b_Valdrix.csv")), nullptr, false},
+        {"abbrechen", datei, "btnAbbrechen", false},
+        {"importieren", datei, "btnImportieren", true},
+    };
+    TfrmKennlinienAuswerten::gruppenIndexSetzen(a->radGrafikSpeichernZiel, 0);
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        a->btnLoeschenClick();
+        a->memMeldung->clear();
+        prompter.protokoll.clear();
+        prompter.texte.append(f.datei);
+        imModalenDialog<TfrmKennlinienCsvZurueckladen>([this, &f](TfrmKennlinienCsvZurueckladen *d) {
+            if (f.knopf)
+                klick(d, f.knopf);
+            else
+                d->tmrClose->setInterval(0);
+        });
+        a->btnCSVZurueckladen->click();
+        EXPECT_EQ(prompter.meldungen().size(), f.knopf ? 0 : 1);
+        EXPECT_EQ(a->modell.serien[0].punkte.isEmpty(), !f.importiert);
+        EXPECT_EQ(a->memMeldung->toPlainText().count(geladen), f.importiert ? 1 : 0) << qPrintable(a->memMeldung->toPlainText());
+    }
+}
+
 TEST_F(Auswertung, ExportInsWurzelverzeichnisUndAnlageOhneNummerAbgelehnt)
 {
     prompter.texte.append(QStringLiteral("/x_Valdrix.csv"));
