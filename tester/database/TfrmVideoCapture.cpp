@@ -12,6 +12,7 @@
 #include "platform/prompt.h"
 #include "platform/webcam.h"
 #include "tester/database/TfrmValdrixBilder.h"
+#include "tester/database/anlagen.h"
 #include "tester/database/roehrendbzustand.h"
 
 #include <QBuffer>
@@ -197,10 +198,10 @@ bool TfrmVideoCapture::webcamDatLesen()
         return false;
     m_datGelesen = true;
     return TagDateiLesen(datei, [this](QIODevice &d) {
-        const qint32 drehen = IntLaden(d);
         // A short or damaged file leaves the box as it is.
-        if (Lesestatus() == 0)
-            chkDrehen->setChecked(drehen != 0);
+        bool drehen = false;
+        if (WebcamEinstellungLesen(d, drehen))
+            chkDrehen->setChecked(drehen);
     });
 }
 
@@ -345,7 +346,7 @@ void TfrmVideoCapture::beenden()
     const QString datei = webcamDat();
     if (datei.isEmpty())
         return;
-    const bool ok = TagDateiSchreiben(datei, [this](QIODevice &d) { IntSpeichern(chkDrehen->isChecked() ? 1 : 0, d); });
+    const bool ok = TagDateiSchreiben(datei, [this](QIODevice &d) { WebcamEinstellungSchreiben(d, chkDrehen->isChecked()); });
     if (!ok)
         labStatusBar->setText(QStringLiteral("error: cannot save file '") + kWebcamDatei + QStringLiteral("', write protected?"));
 }

@@ -14,8 +14,10 @@
 #include "tester/curves/kurvencsv.h"
 #include "tester/curves/kurvenzuordnung.h"
 #include "tester/curves/kurvensatz.h"
+#include "tester/main/kpadatei.h"
 #include "tester/main/startende.h"
 #include "tester/main/ueberwachung.h"
+#include "tests/fuzz/kpa_fuzz_koerper.h"
 #include "tests/tester/curves/kurvenhilfen.h"
 
 #include <QBuffer>
@@ -327,6 +329,38 @@ TEST_F(Auswertung, KpaLaedtZurueckUndSchreibschutzMeldetFehler)
     QFile f(datei);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), vorher);
+}
+
+// The curve parameter file in both forms: with its version records (row 64 after the grid
+// texts) and the early form without them; then a bounded fuzz run of the reader.
+TEST(KpaDatei, BeideFormenUndBegrenzterFuzzlauf)
+{
+    KpaDatei k;
+    k.version = QStringLiteral("10.3.0.0");
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < KpaDatei::kZeilen; ++r)
+            k.zellen[c][r] = QStringLiteral("%1/%2").arg(c).arg(r + KpaDatei::kErsteZeile);
+    k.zeile64[0] = QStringLiteral("7,5");
+    QByteArray b;
+    QBuffer aus(&b);
+    aus.open(QIODevice::WriteOnly);
+    KpaDateiSchreiben(aus, k);
+    aus.close();
+    aus.open(QIODevice::ReadOnly);
+    KpaDatei gelesen;
+    KpaDateiLesen(aus, gelesen);
+    EXPECT_TRUE(KpaGleich(gelesen, k));
+    // Without the version records the grid texts start at the beginning.
+    QByteArray alt = b.mid(b.indexOf("0/36") - 5);
+    QBuffer altEin(&alt);
+    altEin.open(QIODevice::ReadOnly);
+    KpaDateiLesen(altEin, gelesen);
+    EXPECT_TRUE(gelesen.version.isEmpty());
+    EXPECT_EQ(gelesen.zellen[0][0], QStringLiteral("0/36"));
+    EXPECT_EQ(gelesen.zellen[3][KpaDatei::kZeilen - 1], QStringLiteral("3/63"));
+    TestHilfen::korpusMutationen(QStringLiteral("korpus_kpa"), 6002, 400, [](const QByteArray &d) {
+        KpaFuzzEingabe(d.constData(), size_t(d.size()));
+    });
 }
 
 TEST_F(Auswertung, MausbewegungZeichnetDieSerienNichtNeu)

@@ -29,6 +29,7 @@
 #include "tester/main/verbindung.h"
 #include "tester/main/fensterliste.h"
 #include "common/verzeichnisse.h"
+#include "tests/fuzz/uebergabe_fuzz_koerper.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/simulator.h"
 
@@ -950,4 +951,17 @@ TEST_F(Programm, ProtokolldruckerKommtBeimStartWieder)
     }
     druckZustandZuruecksetzen();
     druckerauswahlZuruecksetzen();
+}
+
+// The messages of the local server as the main window reads them, and a bounded fuzz run
+// of their gathering from pieces.
+TEST(UebergabeNachricht, NurF3UndZeigenBedeutenEtwas)
+{
+    EXPECT_EQ(UebergabeNachrichtDeuten("F3"), UebergabeNachricht::F3);
+    EXPECT_EQ(UebergabeNachrichtDeuten("zeigen"), UebergabeNachricht::Zeigen);
+    for (const QByteArray &n : {QByteArray(), QByteArray("f3"), QByteArray("F3\n"), QByteArray("zeigen "), QByteArray("F", 1)})
+        EXPECT_EQ(UebergabeNachrichtDeuten(n), UebergabeNachricht::Keine) << n.toStdString();
+    TestHilfen::korpusMutationen(QStringLiteral("korpus_uebergabe"), 6004, 2000, [](const QByteArray &b) {
+        UebergabeFuzzEingabe(b.constData(), size_t(b.size()));
+    });
 }
