@@ -29,6 +29,7 @@
 #include "tester/main/verbindung.h"
 #include "tester/main/fensterliste.h"
 #include "common/verzeichnisse.h"
+#include "platform/ganzdatei.h"
 #include "tests/fuzz/uebergabe_fuzz_koerper.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/simulator.h"
@@ -685,6 +686,34 @@ TEST_F(Programm, OrdnerUndOrdnerFlagsDesStarts)
     EXPECT_TRUE(z.bilderOrdnerDa);
     EXPECT_TRUE(z.fassungenOrdnerDa);
     EXPECT_FALSE(z.sockelOrdnerDa);
+}
+
+// Saves cut off by a kill left their temporary files in the program folder and in the
+// settings folder: the start removes those whose target is there, and nothing else.
+TEST_F(Programm, StartEntferntResteAbgebrochenerSpeicherungen)
+{
+    benutzeroptionenSchreiben(ordner);
+    QDir(ordner.pfad()).mkdir(QStringLiteral("gemeinsam"));
+    bibliothek().programmordner = ordner.pfad();
+    ASSERT_EQ(VerzeichnissePfadeSpeichern({QString(), QString(), QString(), QString(), QStringLiteral(".\\gemeinsam\\")}), 1);
+    const QString teil = QLatin1String(GanzeDatei::kZwischenTeil);
+    const QStringList reste = {QStringLiteral("LetzteRoehre.dat") + teil + QStringLiteral("0a1b2c3d"),
+                               QStringLiteral("tuberesults.csv") + teil + QStringLiteral("q9w8e7r6"),
+                               QStringLiteral("gemeinsam/LastVizeRavorTable.ema") + teil + QStringLiteral("zz00zz00")};
+    const QStringList bleiben = {QStringLiteral("Fensterpos.dat") + teil + QStringLiteral("0a1b2c3d"), // no target
+                                 QStringLiteral("tuberesults.csv.XYZ123")};
+    ordner.schreiben(QStringLiteral("LetzteRoehre.dat"), QByteArray("S\x04\x00\x00\x00EF80", 9));
+    ordner.schreiben(QStringLiteral("tuberesults.csv"), "alt");
+    ordner.schreiben(QStringLiteral("gemeinsam/LastVizeRavorTable.ema"), "alt");
+    for (const QString &n : reste + bleiben)
+        ordner.schreiben(n, "halb");
+    TfrmHaupt *h = erzeugen();
+    h->FormActivate();
+    for (const QString &n : reste)
+        EXPECT_FALSE(QFile::exists(ordner.datei(n))) << qPrintable(n);
+    for (const QString &n : bleiben)
+        EXPECT_TRUE(QFile::exists(ordner.datei(n))) << qPrintable(n);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("tuberesults.csv")), QByteArray("alt"));
 }
 
 namespace {
