@@ -300,8 +300,12 @@ void TfrmVideoCapture::btnZwischenablageClick()
     puffer.open(QIODevice::WriteOnly);
     const bool ok = bild.save(&puffer, "JPG", 90)
                     && GanzeDatei::schreiben(datei, [&](QIODevice &d) { return d.write(jpeg) == jpeg.size(); });
-    if (!ok)
-        labStatusBar->setText(QStringLiteral("error: cannot save file '") + datei + QStringLiteral("', write protected?"));
+    if (!ok) {
+        const QString text = QStringLiteral("error: cannot save file '") + datei + QStringLiteral("', write protected?");
+        labStatusBar->setText(text);
+        labWarten->setVisible(false);
+        Prompt::zeigen(text);
+    }
     labWarten->setVisible(false);
 }
 
@@ -347,8 +351,12 @@ void TfrmVideoCapture::beenden()
     if (datei.isEmpty())
         return;
     const bool ok = TagDateiSchreiben(datei, [this](QIODevice &d) { WebcamEinstellungSchreiben(d, chkDrehen->isChecked()); });
-    if (!ok)
-        labStatusBar->setText(QStringLiteral("error: cannot save file '") + kWebcamDatei + QStringLiteral("', write protected?"));
+    if (!ok) {
+        // The window is closing: its status line would not be seen.
+        const QString text = QStringLiteral("error: cannot save file '") + kWebcamDatei + QStringLiteral("', write protected?");
+        labStatusBar->setText(text);
+        Prompt::zeigen(text);
+    }
 }
 
 void TfrmVideoCapture::closeEvent(QCloseEvent *e)

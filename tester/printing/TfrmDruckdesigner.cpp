@@ -10,6 +10,7 @@
 #include "platform/gridwidget.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
+#include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/printing/designervorgaben.h"
 #include "tester/printing/druckformular.h"
@@ -431,9 +432,14 @@ void TfrmDruckdesigner::btnDruckformularSpeichernClick()
     if (!datei.isEmpty()) {
         if (QFileInfo(datei).suffix().isEmpty())
             datei += QStringLiteral(".pfo");
-        drucken().druckformularPfad = datei;
-        labDruckformular->setText(QFileInfo(datei).fileName());
-        DruckformularSpeichernExecute(formular(), datei);
+        // Only a form that reached its file becomes the current one; the designer is modal,
+        // so its own box says what failed (the main window's log is hidden behind it).
+        if (DruckformularSpeichernExecute(formular(), datei)) {
+            drucken().druckformularPfad = datei;
+            labDruckformular->setText(QFileInfo(datei).fileName());
+        } else {
+            Prompt::zeigen(SpeicherFehlerText(datei));
+        }
     }
     programmordnerWieder();
 }
