@@ -35,8 +35,12 @@ void TfrmHaupt::btnKennlinienAuswertenClick()
         Meldung(QStringLiteral("'TfrmKennlinienAuswerten' ist in dieser Version noch nicht verfügbar"));
         return;
     }
+    // A window already in sight gets no new show event: its activation runs here.
+    const bool sichtbar = a->isVisible();
     a->show();
     a->raise();
+    if (sichtbar)
+        a->FormActivate();
 }
 
 void TfrmHaupt::KennlinienInsAuswerteFensterExecute()
