@@ -252,6 +252,8 @@ void TfrmDBHaupt::FormActivate()
             beenden();
         return;
     }
+    // What saves cut off by a kill left in the folders.
+    SchreibresteEntfernen();
     if (startNachSchreibtest())
         m_startBeendet = true;
 }

@@ -4,7 +4,8 @@
 # the identification run files, the stock list definition, type list and remarks (RTF),
 # the regeneration table, the curve tracer's parameter files, the easy-match table files, the label templates and variables,
 # the graphic label files and the carton sizes table, the print jobs and print dialog settings, the installer's option file and
-# appended archive) with clang
+# appended archive, the port table's overrides, the curve parameter files, the webcam settings and the
+# messages to the tester program's local server) with clang
 # (address and undefined-behaviour sanitizers) and runs each for the given seconds
 # (default 30; 0 skips) from the committed corpora.
 set -euo pipefail
@@ -26,7 +27,8 @@ ZIELE=("einstellungen:korpus" "sprachdatei:korpus_sprachdatei" "dbase:korpus_dba
   "messdaten:korpus_messdaten" "kurvencsv:korpus_kurvencsv" "laufdatei:korpus_laufdatei"
   "bestand:korpus_bestand" "regeneriertabelle:korpus_regeneriertabelle" "druckformular:korpus_druckformular"
   "ctp:korpus_ctp" "ema:korpus_ema" "etikett:korpus_etikett" "label:korpus_label" "memo:korpus_memo"
-  "druckjob:korpus_druckjob")
+  "druckjob:korpus_druckjob" "ports:korpus_ports" "kpa:korpus_kpa" "webcam:korpus_webcam"
+  "uebergabe:korpus_uebergabe")
 TEIL="$SEKUNDEN"
 cmake --build "$FBUILD" -j "$(nproc)" $(for z in "${ZIELE[@]}"; do echo --target "fuzz_${z%%:*}"; done) >>"$LOG" 2>&1 \
   || { tail -50 "$LOG"; exit 1; }

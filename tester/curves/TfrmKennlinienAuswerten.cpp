@@ -1,4 +1,5 @@
 #include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/tests/pruefzustand.h"
 
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
@@ -425,6 +426,16 @@ void TfrmKennlinienAuswerten::closeEvent(QCloseEvent *e)
 
 void TfrmKennlinienAuswerten::FormActivate()
 {
+    // The batch run opened the window: its request is taken on every activation, so that
+    // no later opening finds it still set.
+    PruefZustand &pz = pruefung();
+    if (pz.vomStapelGeoeffnet == 1) {
+        pz.vomStapelGeoeffnet = 0;
+        if (pz.stapel.chkStapelAuswertefensterAnzeigen) {
+            raise();
+            activateWindow();
+        }
+    }
     if (modell.ersteAktivierung == 1)
         return;
     modell.ersteAktivierung = 1;

@@ -1,6 +1,7 @@
 #include "tester/curves/TfrmKennlinienCsvZurueckladen.h"
 
 #include "common/fensterkonvention.h"
+#include "common/meldungstexte.h"
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
@@ -189,6 +190,7 @@ void TfrmKennlinienCsvZurueckladen::btnImportierenClick()
     a->actSkalierenExecute();
     QCoreApplication::processEvents();
     close();
+    a->MemoZeileAnhaengenText(Meldungstext(848));
 }
 
 void TfrmKennlinienCsvZurueckladen::btnAbbrechenClick()

@@ -372,9 +372,10 @@ void TfrmDbaseKurzabfrage::FormClose()
         roehrenDb().kurzabfrageErgebnis = 0;
         return;
     }
-    // A file that cannot be written is skipped.
-    KurzabfrageListeSpeichern(*grdZuletztGeladeneRoehren, listenDatei(QStringLiteral("LastTubes.dat")));
-    KurzabfrageListeSpeichern(*grdFavoriten, listenDatei(QStringLiteral("Favoriten.dat")));
+    for (const auto &[grid, name] : {std::pair{grdZuletztGeladeneRoehren, QStringLiteral("LastTubes.dat")},
+                                     std::pair{grdFavoriten, QStringLiteral("Favoriten.dat")}})
+        if (!KurzabfrageListeSpeichern(*grid, listenDatei(name)))
+            Prompt::zeigen(QStringLiteral("error: cannot save file '") + listenDatei(name) + QStringLiteral("', write protected?"));
 }
 
 void TfrmDbaseKurzabfrage::done(int r)

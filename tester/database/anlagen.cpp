@@ -2,6 +2,7 @@
 
 #include "common/meldungstexte.h"
 #include "common/systemhilfen.h"
+#include "common/tagdatei.h"
 #include "common/uebergabe.h"
 #include "common/warten.h"
 #include "common/zustand.h"
@@ -181,4 +182,18 @@ QString WebcamFotoName(const QString &ordner, const QString &bezeichnung, const 
             return pfad;
     }
     return {};
+}
+
+bool WebcamEinstellungLesen(QIODevice &datei, bool &drehen)
+{
+    const qint32 wert = IntLaden(datei);
+    if (Lesestatus() != 0)
+        return false;
+    drehen = wert != 0;
+    return true;
+}
+
+void WebcamEinstellungSchreiben(QIODevice &datei, bool drehen)
+{
+    IntSpeichern(drehen ? 1 : 0, datei);
 }

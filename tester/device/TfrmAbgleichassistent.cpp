@@ -10,6 +10,7 @@
 #include "platform/pfade.h"
 #include "platform/programmtakt.h"
 #include "platform/prompt.h"
+#include "tester/device/schutzeinstellungen.h"
 #include "platform/ton.h"
 #include "tester/device/TfrmSpannungenSenden.h"
 #include "tester/device/spannungensenden.h"
@@ -276,8 +277,8 @@ void TfrmAbgleichassistent::actSaveSettings()
     e.abgleichbox = rbnAbgleichbox->isChecked();
     e.sound = chkSound->isChecked();
     e.soundDatei = geraet().abgleichSoundDatei;
-    // A file that cannot be written is skipped without a message.
-    AbgleichEinstellungenSpeichern(AbgleichDatei(), e);
+    if (!AbgleichEinstellungenSpeichern(AbgleichDatei(), e))
+        Prompt::zeigen(SpeicherFehlerText(AbgleichDatei()));
 }
 
 void TfrmAbgleichassistent::actLoadSettings()

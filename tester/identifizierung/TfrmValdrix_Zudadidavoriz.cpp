@@ -540,7 +540,8 @@ void TfrmValdrix_Zudadidavoriz::FormActivate()
 
 void TfrmValdrix_Zudadidavoriz::FormClose()
 {
-    OptionenSpeichern(labHeizspannung->text(), edtFaktorKurzschlussstrom->text(), edtRuhestrom->text());
+    if (!OptionenSpeichern(labHeizspannung->text(), edtFaktorKurzschlussstrom->text(), edtRuhestrom->text()))
+        Prompt::zeigen(QStringLiteral("error: cannot save file '") + OptionenDatei() + QStringLiteral("', write protected?"));
 }
 
 void TfrmValdrix_Zudadidavoriz::done(int r)

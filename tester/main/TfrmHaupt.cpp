@@ -6,6 +6,7 @@
 #include "common/meldungstexte.h"
 #include "common/systemhilfen.h"
 #include "common/texthilfen.h"
+#include "common/uebergabe.h"
 #include "common/warten.h"
 #include "platform/einzelinstanz.h"
 #include "platform/gridwidget.h"
@@ -189,13 +190,18 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
         } else {
             connect(VrRunOnce1, &EinzelInstanz::nachrichtErhalten, this, [this](const QByteArray &n) {
                 // The database program hands a stored measurement over with "F3".
-                if (n == "F3") {
+                switch (UebergabeNachrichtDeuten(n)) {
+                case UebergabeNachricht::F3:
                     FormKeyDown(Qt::Key_F3);
-                } else if (n == "zeigen") {
+                    break;
+                case UebergabeNachricht::Zeigen:
                     if (isMinimized())
                         showNormal();
                     raise();
                     activateWindow();
+                    break;
+                case UebergabeNachricht::Keine:
+                    break;
                 }
             });
         }

@@ -208,8 +208,9 @@ void TfrmHaupt::FormActivate()
     if (!schrittFertig(8))
         return;
 
-    // 9.-10. Folders.
+    // 9.-10. Folders, and what saves cut off by a kill left in them.
     ordnerEinrichten();
+    SchreibresteEntfernen();
     // The picture folders the picture window looks into.
     BilderOrdnerFeststellen(bibliothek().programmordner);
 

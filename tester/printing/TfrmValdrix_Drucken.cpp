@@ -451,7 +451,8 @@ void TfrmValdrix_Drucken::FormClose()
     u.standardDatei = labZPLFile->text();
     u.anzahl = edtEttikettenanzahl->text();
     u.stabiDatei = labZPLFileStabi->text();
-    DruckumfangDateiSchreiben(u);
+    if (!DruckumfangDateiSchreiben(u))
+        Prompt::zeigen(SpeicherFehlerText(QStringLiteral("Druckumfang.dat")));
     // 3. The label files must fit the label mode.
     if (u.drucker.size() > 3) {
         auto passt = [](const QString &datei, bool lab) {

@@ -717,7 +717,7 @@ void TfrmWarten::btnSaveAutostartProfileClick()
         const AutostartWerte w = autostartWerte();
         if (!TagDateiSchreiben(pfad, [&w](QIODevice &d) { AutostartSchreiben(d, w); })) {
             hauptMeldung(QStringLiteral("error: cannot save file"), false);
-            WartenMs(2000);
+            Prompt::zeigen(QStringLiteral("error: cannot save file '") + pfad + QStringLiteral("', write protected?"));
         }
     }
     presetDialogEnden();

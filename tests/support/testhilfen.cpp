@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <random>
 #include <sys/resource.h>
 
 namespace TestHilfen {
@@ -138,4 +139,28 @@ QList<QByteArray> TestHilfen::korpus(const QString &name)
             saaten << f.readAll();
     }
     return saaten;
+}
+
+void TestHilfen::korpusMutationen(const QString &name, unsigned saat, int runden,
+                                  const std::function<void(const QByteArray &)> &eingabe)
+{
+    const QList<QByteArray> saaten = korpus(name);
+    for (const QByteArray &s : saaten)
+        eingabe(s);
+    if (saaten.isEmpty())
+        return;
+    std::mt19937 zufall(saat);
+    for (int i = 0; i < runden; ++i) {
+        QByteArray b = saaten.at(static_cast<qsizetype>(zufall() % saaten.size()));
+        for (int k = 1 + static_cast<int>(zufall() % 8); k > 0 && !b.isEmpty(); --k) {
+            const qsizetype pos = static_cast<qsizetype>(zufall() % b.size());
+            switch (zufall() % 4) {
+            case 0: b[pos] = static_cast<char>(zufall()); break;
+            case 1: b.remove(pos, 1 + static_cast<qsizetype>(zufall() % 16)); break;
+            case 2: b.insert(pos, b.mid(static_cast<qsizetype>(zufall() % b.size()), 1 + static_cast<qsizetype>(zufall() % 16))); break;
+            default: b.truncate(pos); break;
+            }
+        }
+        eingabe(b);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Small fixtures shared by the tests.
+#include <functional>
 #include <memory>
 #include <vector>
 #include <QByteArray>
@@ -56,6 +57,9 @@ QByteArray bytes(const QString &hex);
 
 // The files of a fuzz corpus below tests/fuzz (the bounded fuzz runs of the tests).
 QList<QByteArray> korpus(const QString &name);
+// A bounded fuzz run: every file of the corpus, then `runden` mutations of them from a
+// seeded source (bytes changed, runs cut out or repeated, cut short), each through eingabe.
+void korpusMutationen(const QString &name, unsigned saat, int runden, const std::function<void(const QByteArray &)> &eingabe);
 
 // Drops the URLs on the widget as a mouse drag does (enter, then the drop); true when the
 // drop was accepted.

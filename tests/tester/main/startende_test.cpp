@@ -29,6 +29,8 @@
 #include "tester/main/verbindung.h"
 #include "tester/main/fensterliste.h"
 #include "common/verzeichnisse.h"
+#include "platform/ganzdatei.h"
+#include "tests/fuzz/uebergabe_fuzz_koerper.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/simulator.h"
 
@@ -686,6 +688,34 @@ TEST_F(Programm, OrdnerUndOrdnerFlagsDesStarts)
     EXPECT_FALSE(z.sockelOrdnerDa);
 }
 
+// Saves cut off by a kill left their temporary files in the program folder and in the
+// settings folder: the start removes those whose target is there, and nothing else.
+TEST_F(Programm, StartEntferntResteAbgebrochenerSpeicherungen)
+{
+    benutzeroptionenSchreiben(ordner);
+    QDir(ordner.pfad()).mkdir(QStringLiteral("gemeinsam"));
+    bibliothek().programmordner = ordner.pfad();
+    ASSERT_EQ(VerzeichnissePfadeSpeichern({QString(), QString(), QString(), QString(), QStringLiteral(".\\gemeinsam\\")}), 1);
+    const QString teil = QLatin1String(GanzeDatei::kZwischenTeil);
+    const QStringList reste = {QStringLiteral("LetzteRoehre.dat") + teil + QStringLiteral("0a1b2c3d"),
+                               QStringLiteral("tuberesults.csv") + teil + QStringLiteral("q9w8e7r6"),
+                               QStringLiteral("gemeinsam/LastVizeRavorTable.ema") + teil + QStringLiteral("zz00zz00")};
+    const QStringList bleiben = {QStringLiteral("Fensterpos.dat") + teil + QStringLiteral("0a1b2c3d"), // no target
+                                 QStringLiteral("tuberesults.csv.XYZ123")};
+    ordner.schreiben(QStringLiteral("LetzteRoehre.dat"), QByteArray("S\x04\x00\x00\x00EF80", 9));
+    ordner.schreiben(QStringLiteral("tuberesults.csv"), "alt");
+    ordner.schreiben(QStringLiteral("gemeinsam/LastVizeRavorTable.ema"), "alt");
+    for (const QString &n : reste + bleiben)
+        ordner.schreiben(n, "halb");
+    TfrmHaupt *h = erzeugen();
+    h->FormActivate();
+    for (const QString &n : reste)
+        EXPECT_FALSE(QFile::exists(ordner.datei(n))) << qPrintable(n);
+    for (const QString &n : bleiben)
+        EXPECT_TRUE(QFile::exists(ordner.datei(n))) << qPrintable(n);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("tuberesults.csv")), QByteArray("alt"));
+}
+
 namespace {
 
 // The program started against the simulated tester on port 7 as the program start does:
@@ -950,4 +980,17 @@ TEST_F(Programm, ProtokolldruckerKommtBeimStartWieder)
     }
     druckZustandZuruecksetzen();
     druckerauswahlZuruecksetzen();
+}
+
+// The messages of the local server as the main window reads them, and a bounded fuzz run
+// of their gathering from pieces.
+TEST(UebergabeNachricht, NurF3UndZeigenBedeutenEtwas)
+{
+    EXPECT_EQ(UebergabeNachrichtDeuten("F3"), UebergabeNachricht::F3);
+    EXPECT_EQ(UebergabeNachrichtDeuten("zeigen"), UebergabeNachricht::Zeigen);
+    for (const QByteArray &n : {QByteArray(), QByteArray("f3"), QByteArray("F3\n"), QByteArray("zeigen "), QByteArray("F", 1)})
+        EXPECT_EQ(UebergabeNachrichtDeuten(n), UebergabeNachricht::Keine) << n.toStdString();
+    TestHilfen::korpusMutationen(QStringLiteral("korpus_uebergabe"), 6004, 2000, [](const QByteArray &b) {
+        UebergabeFuzzEingabe(b.constData(), size_t(b.size()));
+    });
 }

@@ -8,7 +8,9 @@
 #include "common/dbase.h"
 #include "platform/programmtakt.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/special/TfrmManuell.h"
 #include "tester/special/TfrmStapelEndlosschleife.h"
+#include "tester/special/TfrmZeitverlauf.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/TfrmValdrix_AlleTest.h"
@@ -108,6 +110,55 @@ TEST_F(Stapel, GanzerDurchgangImTestmodus)
     EXPECT_EQ(pruefung().stapelHeizungBehalten, 0);
     EXPECT_EQ(pruefung().stapelFolgemessung, 0);
     EXPECT_EQ(h->PageControl1->currentWidget()->objectName(), QStringLiteral("tabEmission"));
+}
+
+// The windows the batch opens read its requests: manual mode and the time course come up
+// and start by themselves (their autostart options), the evaluation window takes the
+// opened-from-batch flag; no click inside those windows is needed. The time course's stop
+// leaves the abort code of an ended run, so a pass ends after it.
+TEST_F(Stapel, GeoeffneteFensterStartenVonSelbst)
+{
+    einstellungenSchreiben([](StapelEinstellungen &s) {
+        s.chkStapelManuellerModus = 1;
+        s.chkStapelManuellerModusSofortStarten = 1;
+        s.chkStapelAuswertefensterAnzeigen = 1;
+    });
+    bool manuellLief = false, zeitverlaufLief = false;
+    imModalenDialog<TfrmManuell>([&](TfrmManuell *m) {
+        manuellLief = QTest::qWaitFor([m] { return m->laeuft(); });
+        m->btnStopClick();
+        m->btnOKClick();
+    });
+    klicken();
+    EXPECT_TRUE(manuellLief);
+    EXPECT_TRUE(log().contains(Meldungstext(841)));
+    TfrmKennlinienAuswerten *a = Auswertefenster();
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->isHidden());
+    EXPECT_EQ(pruefung().vomStapelGeoeffnet, 0);
+    EXPECT_EQ(spezialZustand().manuellAnforderung, 0);
+    EXPECT_EQ(roehre().stapelLauf, 0);
+    // A second pass finds the evaluation window open: it still takes the request.
+    einstellungenSchreiben([](StapelEinstellungen &s) { s.chkStapelAuswertefensterAnzeigen = 1; });
+    klicken();
+    EXPECT_EQ(pruefung().vomStapelGeoeffnet, 0);
+    a->close();
+
+    einstellungenSchreiben([](StapelEinstellungen &s) {
+        s.chkStapelKennlinieZeitverlauf = 1;
+        s.chkStapelKennlinieZeitverlaufSofortStarten = 1;
+        s.rbnStapelKennlinieZeitverlaufSystemA = 1;
+    });
+    imModalenDialog<TfrmZeitverlauf>([&](TfrmZeitverlauf *z) {
+        EXPECT_EQ(spezialZustand().zeitverlaufAnforderung, 0);
+        zeitverlaufLief = QTest::qWaitFor([z] { return z->laeuft(); });
+        z->btnZurueck->click();
+    });
+    klicken();
+    EXPECT_TRUE(zeitverlaufLief);
+    EXPECT_TRUE(log().contains(Meldungstext(985)));
+    EXPECT_EQ(spezialZustand().zeitverlaufAnforderung, 0);
+    EXPECT_EQ(roehre().stapelLauf, 0);
 }
 
 TEST_F(StapelAmSimulator, NurListeSchaltetNichts)
