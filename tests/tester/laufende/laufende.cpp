@@ -1,0 +1,222 @@
+#include "tests/tester/laufende/laufende.h"
+
+#include "common/warten.h"
+#include "platform/uhr.h"
+#include "tester/main/portsuche.h"
+
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+const char *endeName(LaufEnde e)
+{
+    switch (e) {
+    case LaufEnde::Stopp: return "STOP";
+    case LaufEnde::Esc: return "Esc";
+    case LaufEnde::Fenster: return "window close";
+    case LaufEnde::Programm: return "program close";
+    case LaufEnde::Ueberstrom: return "over-current report";
+    case LaufEnde::Neustart: return "processor restart";
+    case LaufEnde::Port: return "port gone";
+    case LaufEnde::Echoverlust: return "STOP, 1 echo in 4 dropped";
+    }
+    return "?";
+}
+
+// Program-time waits of 50 ms until bedingung holds, at most schritte of them.
+bool bisZu(const std::function<bool()> &bedingung, int schritte)
+{
+    for (int i = 0; i < schritte; ++i) {
+        if (bedingung())
+            return true;
+        WartenMs(50);
+    }
+    return bedingung();
+}
+
+QWidget *zeitueberschreitungsDialog()
+{
+    QWidget *d = FensterVon(QStringLiteral("TfrmValdrixTimeOutDialog"));
+    return d && d->isVisible() ? d : nullptr;
+}
+
+} // namespace
+
+void LaufFixtur::SetUp()
+{
+    ProgrammAmSimulator::SetUp();
+    // The program ends as its close box ends it, without leaving the test's event loop.
+    h->beenden = [] {};
+    h->show();
+    schnittstelle().portSchritt = 1;
+    portUeberVerweis();
+}
+
+void LaufFixtur::TearDown()
+{
+    sim.echoZufallVerwerfen(0, 0);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+            d->reject();
+    ProgrammAmSimulator::TearDown();
+    if (!m_verweis.isEmpty())
+        QFile::remove(m_verweis);
+}
+
+// Port 7 reaches the simulator through a link in the program folder, so that the port can
+// go away and come back on a new terminal under the same name, as an adapter plugged in again.
+void LaufFixtur::portUeberVerweis()
+{
+    m_verweis = ordner.datei(QStringLiteral("tester-port"));
+    QFile::remove(m_verweis);
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.geraetepfad()), m_verweis));
+    ordner.schreiben(QStringLiteral("ports.map"), "COM7=" + m_verweis.toLocal8Bit() + "\n");
+    ASSERT_TRUE(verbindungsPort().oeffnen());
+}
+
+void LaufFixtur::endeAusloesen(const Verfahren &v, LaufEnde ende, QWidget *w)
+{
+    switch (ende) {
+    case LaufEnde::Stopp:
+    case LaufEnde::Echoverlust:
+        v.stoppen(*this, w);
+        break;
+    case LaufEnde::Esc:
+        QTest::keyClick(h, Qt::Key_Escape);
+        break;
+    case LaufEnde::Fenster:
+        // The close boxes' requests come from the event loop, as the window system's do.
+        if (w->isVisible() && w->windowHandle()) {
+            QWindowSystemInterface::handleCloseEvent(w->windowHandle());
+            QCoreApplication::processEvents();
+        }
+        break;
+    case LaufEnde::Programm:
+        QWindowSystemInterface::handleCloseEvent(h->windowHandle());
+        QCoreApplication::processEvents();
+        break;
+    case LaufEnde::Ueberstrom:
+        sim.statuscode(v.ueberstromCode);
+        break;
+    case LaufEnde::Neustart:
+        sim.neustart();
+        break;
+    case LaufEnde::Port:
+        m_wiedereingesteckt = false;
+        sim.auflegen();
+        break;
+    }
+}
+
+void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
+{
+    std::ostringstream name;
+    name << v.name << ", " << endeName(ende) << ", seed " << seed;
+    const std::string fallName = name.str();
+    SCOPED_TRACE(fallName);
+    std::mt19937 zufall(seed * 7919u + static_cast<unsigned>(ende) * 131u + static_cast<unsigned>(std::hash<std::string>{}(v.name)));
+    const int k = std::uniform_int_distribution<int>(1, std::max(1, v.befehle))(zufall);
+    const int t = std::uniform_int_distribution<int>(v.ms / 4, std::max(v.ms / 4, v.ms))(zufall);
+
+    v.vorbereiten(*this);
+    verbindung().abbruchcode = 0;
+    auto *knopf = h->findChild<QPushButton *>(QString::fromLatin1(v.knopf));
+    ASSERT_NE(knopf, nullptr) << v.knopf;
+
+    bool gezeigt = false;
+    imModalenDialog<QDialog>([&](QDialog *d) {
+        if (d->objectName() != QLatin1String(v.fenster))
+            return;
+        gezeigt = true;
+        QPointer<QDialog> w(d);
+        if (ende == LaufEnde::Echoverlust)
+            sim.echoZufallVerwerfen(4, seed);
+        sim.protokollLeeren();
+        const double t0 = Uhr::jetztMs();
+        bool ausgeloest = false, imTakt = false;
+        std::size_t ab = 0;
+        QTimer moment;
+        moment.setInterval(1);
+        QObject::connect(&moment, &QTimer::timeout, [&] {
+            if (imTakt)
+                return;
+            imTakt = true;
+            if (!ausgeloest && (sim.protokoll().size() >= static_cast<std::size_t>(k) || Uhr::jetztMs() - t0 >= t)) {
+                ausgeloest = true;
+                ab = sim.protokoll().size();
+                endeAusloesen(v, ende, w);
+            }
+            // The adapter comes back once the program has noticed it gone.
+            if (ende == LaufEnde::Port && ausgeloest && !m_wiedereingesteckt && zeitueberschreitungsDialog()) {
+                EXPECT_TRUE(sim.einstecken());
+                QFile::remove(m_verweis);
+                EXPECT_TRUE(QFile::link(QString::fromStdString(sim.geraetepfad()), m_verweis));
+                m_wiedereingesteckt = true;
+            }
+            imTakt = false;
+        });
+        moment.start();
+        v.starten(*this, d);
+        EXPECT_TRUE(bisZu([&] { return ausgeloest; }, 4 * v.ms / 50 + 40)) << "the seeded moment never came";
+        const bool gestoppt = bisZu(
+            [&] {
+                if (ende == LaufEnde::Port && (!m_wiedereingesteckt || zeitueberschreitungsDialog()))
+                    return false;
+                return !w || !v.laeuft(w);
+            },
+            800);
+        EXPECT_TRUE(gestoppt) << "the run did not stop";
+        // Whatever the run still had pending goes out meanwhile, or must not.
+        WartenMs(1500);
+        moment.stop();
+        sim.echoZufallVerwerfen(0, 0);
+        if (w)
+            pruefen(v, ende, w, ab, fallName);
+        if (w && w->isVisible())
+            w->reject();
+    });
+    knopf->click();
+    EXPECT_TRUE(gezeigt) << v.fenster << " was not shown";
+}
+
+void LaufFixtur::pruefen(const Verfahren &v, LaufEnde ende, QWidget *w, std::size_t ab, const std::string &fall)
+{
+    const std::vector<TesterSimulation::Befehl> log = sim.protokoll();
+    // The log around the ending and its last 40 commands, for the failure text.
+    std::ostringstream text;
+    for (std::size_t i = ab >= 10 ? ab - 10 : 0; i < log.size() && i < ab + 30; ++i)
+        text << (i == ab ? " | " : " ") << log[i].befehl << "/" << log[i].wert;
+    if (log.size() > ab + 30) {
+        text << " ...";
+        for (std::size_t i = std::max(ab + 30, log.size() >= 40 ? log.size() - 40 : 0); i < log.size(); ++i)
+            text << " " << log[i].befehl << "/" << log[i].wert;
+    }
+    const std::string alles = text.str();
+    std::size_t letzte = log.size();
+    for (std::size_t i = log.size(); i-- > 0;)
+        if (log[i].befehl == 63) {
+            letzte = i;
+            break;
+        }
+    EXPECT_TRUE(letzte < log.size() && letzte >= ab) << "no all-off after the ending:" << alles;
+    if (letzte < log.size())
+        for (std::size_t i = letzte + 1; i < log.size(); ++i)
+            if (log[i].wert != 0) {
+                ADD_FAILURE() << "command " << log[i].befehl << "/" << log[i].wert << " after the last all-off:" << alles;
+                break;
+            }
+    EXPECT_FALSE(v.laeuft(w)) << "the run goes on";
+    for (ProgrammTakt *t : v.takte(w))
+        EXPECT_FALSE(t->isActive()) << t->objectName().toStdString() << " still runs";
+    const TesterSimulation::Messwerte m = sim.messwerte();
+    EXPECT_TRUE(std::fabs(m.uh) + std::fabs(m.ua) + std::fabs(m.ug1) + std::fabs(m.ug2) + std::fabs(m.ug3) < 0.01)
+        << "supplies not off: Uh " << m.uh << " Ua " << m.ua << " Ug1 " << m.ug1 << " Ug2 " << m.ug2 << " Ug3 " << m.ug3;
+    (void)ende;
+    (void)fall;
+}
