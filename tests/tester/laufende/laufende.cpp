@@ -214,9 +214,15 @@ void LaufFixtur::pruefen(const Verfahren &v, LaufEnde ende, QWidget *w, std::siz
     EXPECT_FALSE(v.laeuft(w)) << "the run goes on";
     for (ProgrammTakt *t : v.takte(w))
         EXPECT_FALSE(t->isActive()) << t->objectName().toStdString() << " still runs";
+    // The supplies' set values at 0 and their relays open; what the rails still carry
+    // decays within the simulated supply's time constant.
+    const TesterSimulation::Modell mo = sim.modell();
+    EXPECT_TRUE(mo.uh == 0.0 && mo.ua == 0.0 && mo.ug1 == 0.0 && mo.ug2 == 0.0 && mo.ug3 == 0.0)
+        << "supplies not off: Uh " << mo.uh << " Ua " << mo.ua << " Ug1 " << mo.ug1 << " Ug2 " << mo.ug2 << " Ug3 " << mo.ug3;
+    EXPECT_FALSE(mo.relaisH || mo.relaisA || mo.relaisG1 || mo.relaisG2 || mo.relaisG3) << "a supply relay is closed";
     const TesterSimulation::Messwerte m = sim.messwerte();
-    EXPECT_TRUE(std::fabs(m.uh) + std::fabs(m.ua) + std::fabs(m.ug1) + std::fabs(m.ug2) + std::fabs(m.ug3) < 0.01)
-        << "supplies not off: Uh " << m.uh << " Ua " << m.ua << " Ug1 " << m.ug1 << " Ug2 " << m.ug2 << " Ug3 " << m.ug3;
+    EXPECT_TRUE(std::fabs(m.uh) + std::fabs(m.ua) + std::fabs(m.ug1) + std::fabs(m.ug2) + std::fabs(m.ug3) < 0.1)
+        << "voltage on the rails: Uh " << m.uh << " Ua " << m.ua << " Ug1 " << m.ug1 << " Ug2 " << m.ug2 << " Ug3 " << m.ug3;
     (void)ende;
     (void)fall;
 }

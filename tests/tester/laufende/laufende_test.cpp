@@ -3,6 +3,8 @@
 #include "tests/tester/laufende/laufende.h"
 
 #include "platform/netztaste.h"
+#include "tester/special/TfrmLeistungstester.h"
+#include "tester/special/TfrmLeistungstester2.h"
 #include "tester/special/TfrmValdrixZaehlroehren.h"
 
 namespace {
@@ -12,9 +14,47 @@ template <typename T> T *als(QWidget *w)
     return qobject_cast<T *>(w);
 }
 
+// The tube into the simulator's socket and loaded by the program.
+void einsetzen(LaufFixtur &f, const char *name)
+{
+    f.simulator().profilSetzen(name);
+    roehre().nameZuLaden = QString::fromLatin1(name);
+    f.haupt()->RoehrendatenLadenExecute();
+    roehre().aktuellesSystem = 1;
+}
+
+template <typename T> Verfahren leistungstester(const char *name, const char *knopf, const char *klasse)
+{
+    return {
+        name,
+        [](LaufFixtur &f) { einsetzen(f, "EF80"); },
+        knopf,
+        klasse,
+        [](LaufFixtur &, QWidget *w) {
+            auto *t = als<T>(w);
+            t->btnSystemA->click();
+            t->btnStart->click();
+        },
+        [](QWidget *w) { return als<T>(w)->laeuft() || als<T>(w)->wache().laeuft(); },
+        [](QWidget *w) {
+            auto *t = als<T>(w);
+            std::vector<ProgrammTakt *> takte{t->Timer1, t->Timer2};
+            for (ProgrammTakt *p : t->template findChildren<ProgrammTakt *>())
+                if (p != t->Timer1 && p != t->Timer2)
+                    takte.push_back(p);
+            return takte;
+        },
+        [](LaufFixtur &, QWidget *w) { als<T>(w)->btnStop->click(); },
+        40,
+        3000,
+    };
+}
+
 const std::vector<Verfahren> &verfahren()
 {
     static const std::vector<Verfahren> liste = {
+        leistungstester<TfrmLeistungstester>("Leistungstester1", "btnLeistungsstest", "TfrmLeistungstester"),
+        leistungstester<TfrmLeistungstester2>("Leistungstester2", "btnLeistungsstest2", "TfrmLeistungstester2"),
         {
             "Dekatron",
             [](LaufFixtur &f) {
