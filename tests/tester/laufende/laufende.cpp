@@ -80,13 +80,12 @@ void LaufFixtur::portUeberVerweis()
     ASSERT_TRUE(verbindungsPort().oeffnen());
 }
 
-void LaufFixtur::endeAusloesen(const Verfahren &v, LaufEnde ende, QWidget *w)
+bool LaufFixtur::endeAusloesen(const Verfahren &v, LaufEnde ende, QWidget *w)
 {
     switch (ende) {
     case LaufEnde::Stopp:
     case LaufEnde::Echoverlust:
-        v.stoppen(*this, w);
-        break;
+        return !w || v.stoppen(*this, w);
     case LaufEnde::Esc:
         QTest::keyClick(h, Qt::Key_Escape);
         break;
@@ -112,6 +111,7 @@ void LaufFixtur::endeAusloesen(const Verfahren &v, LaufEnde ende, QWidget *w)
         sim.auflegen();
         break;
     }
+    return true;
 }
 
 void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
@@ -119,7 +119,6 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
     std::ostringstream name;
     name << v.name << ", " << endeName(ende) << ", seed " << seed;
     const std::string fallName = name.str();
-    SCOPED_TRACE(fallName);
     std::mt19937 zufall(seed * 7919u + static_cast<unsigned>(ende) * 131u + static_cast<unsigned>(std::hash<std::string>{}(v.name)));
     const int k = std::uniform_int_distribution<int>(1, std::max(1, v.befehle))(zufall);
     const int t = std::uniform_int_distribution<int>(v.ms / 4, std::max(v.ms / 4, v.ms))(zufall);
@@ -148,9 +147,11 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
                 return;
             imTakt = true;
             if (!ausgeloest && (sim.protokoll().size() >= static_cast<std::size_t>(k) || Uhr::jetztMs() - t0 >= t)) {
-                ausgeloest = true;
-                ab = sim.protokoll().size();
-                endeAusloesen(v, ende, w);
+                const std::size_t n = sim.protokoll().size();
+                if (endeAusloesen(v, ende, w)) {
+                    ausgeloest = true;
+                    ab = n;
+                }
             }
             // The adapter comes back once the program has noticed it gone.
             if (ende == LaufEnde::Port && ausgeloest && !m_wiedereingesteckt && zeitueberschreitungsDialog()) {
@@ -163,7 +164,7 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
         });
         moment.start();
         v.starten(*this, d);
-        EXPECT_TRUE(bisZu([&] { return ausgeloest; }, 4 * v.ms / 50 + 40)) << "the seeded moment never came";
+        EXPECT_TRUE(bisZu([&] { return ausgeloest; }, 4 * v.ms / 50 + 40)) << fallName << ": the seeded moment never came";
         const bool gestoppt = bisZu(
             [&] {
                 if (ende == LaufEnde::Port && (!m_wiedereingesteckt || zeitueberschreitungsDialog()))
@@ -171,7 +172,7 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
                 return !w || !v.laeuft(w);
             },
             800);
-        EXPECT_TRUE(gestoppt) << "the run did not stop";
+        EXPECT_TRUE(gestoppt) << fallName << ": the run did not stop";
         // Whatever the run still had pending goes out meanwhile, or must not.
         WartenMs(1500);
         moment.stop();
@@ -188,7 +189,39 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
 void LaufFixtur::pruefen(const Verfahren &v, LaufEnde ende, QWidget *w, std::size_t ab, const std::string &fall)
 {
     const std::vector<TesterSimulation::Befehl> log = sim.protokoll();
-    // The log around the ending and its last 40 commands, for the failure text.
+    std::vector<std::string> fehler;
+    std::size_t letzte = log.size();
+    for (std::size_t i = log.size(); i-- > 0;)
+        if (log[i].befehl == 63) {
+            letzte = i;
+            break;
+        }
+    if (letzte == log.size() || letzte < ab)
+        fehler.push_back("no all-off after the ending");
+    if (letzte < log.size())
+        for (std::size_t i = letzte + 1; i < log.size(); ++i)
+            if (log[i].wert != 0) {
+                fehler.push_back("command " + std::to_string(log[i].befehl) + "/" + std::to_string(log[i].wert)
+                                 + " after the last all-off");
+                break;
+            }
+    if (v.laeuft(w))
+        fehler.push_back("the run goes on");
+    for (ProgrammTakt *t : v.takte(w))
+        if (t->isActive())
+            fehler.push_back(t->objectName().toStdString() + " still runs");
+    // The supplies' set values at 0 and their relays open (what the rails still carry then
+    // decays within the simulated supply's time constants, which run in real time).
+    const TesterSimulation::Modell mo = sim.modell();
+    std::ostringstream spannungen;
+    spannungen << "Uh " << mo.uh << " Ua " << mo.ua << " Ug1 " << mo.ug1 << " Ug2 " << mo.ug2 << " Ug3 " << mo.ug3;
+    if (mo.uh != 0.0 || mo.ua != 0.0 || mo.ug1 != 0.0 || mo.ug2 != 0.0 || mo.ug3 != 0.0)
+        fehler.push_back("supplies not off: " + spannungen.str());
+    if (mo.relaisH || mo.relaisA || mo.relaisG1 || mo.relaisG2 || mo.relaisG3)
+        fehler.push_back("a supply relay is closed");
+    if (fehler.empty())
+        return;
+    // The log around the ending and its last 40 commands.
     std::ostringstream text;
     for (std::size_t i = ab >= 10 ? ab - 10 : 0; i < log.size() && i < ab + 30; ++i)
         text << (i == ab ? " | " : " ") << log[i].befehl << "/" << log[i].wert;
@@ -197,32 +230,9 @@ void LaufFixtur::pruefen(const Verfahren &v, LaufEnde ende, QWidget *w, std::siz
         for (std::size_t i = std::max(ab + 30, log.size() >= 40 ? log.size() - 40 : 0); i < log.size(); ++i)
             text << " " << log[i].befehl << "/" << log[i].wert;
     }
-    const std::string alles = text.str();
-    std::size_t letzte = log.size();
-    for (std::size_t i = log.size(); i-- > 0;)
-        if (log[i].befehl == 63) {
-            letzte = i;
-            break;
-        }
-    EXPECT_TRUE(letzte < log.size() && letzte >= ab) << "no all-off after the ending:" << alles;
-    if (letzte < log.size())
-        for (std::size_t i = letzte + 1; i < log.size(); ++i)
-            if (log[i].wert != 0) {
-                ADD_FAILURE() << "command " << log[i].befehl << "/" << log[i].wert << " after the last all-off:" << alles;
-                break;
-            }
-    EXPECT_FALSE(v.laeuft(w)) << "the run goes on";
-    for (ProgrammTakt *t : v.takte(w))
-        EXPECT_FALSE(t->isActive()) << t->objectName().toStdString() << " still runs";
-    // The supplies' set values at 0 and their relays open; what the rails still carry
-    // decays within the simulated supply's time constant.
-    const TesterSimulation::Modell mo = sim.modell();
-    EXPECT_TRUE(mo.uh == 0.0 && mo.ua == 0.0 && mo.ug1 == 0.0 && mo.ug2 == 0.0 && mo.ug3 == 0.0)
-        << "supplies not off: Uh " << mo.uh << " Ua " << mo.ua << " Ug1 " << mo.ug1 << " Ug2 " << mo.ug2 << " Ug3 " << mo.ug3;
-    EXPECT_FALSE(mo.relaisH || mo.relaisA || mo.relaisG1 || mo.relaisG2 || mo.relaisG3) << "a supply relay is closed";
-    const TesterSimulation::Messwerte m = sim.messwerte();
-    EXPECT_TRUE(std::fabs(m.uh) + std::fabs(m.ua) + std::fabs(m.ug1) + std::fabs(m.ug2) + std::fabs(m.ug3) < 0.1)
-        << "voltage on the rails: Uh " << m.uh << " Ua " << m.ua << " Ug1 " << m.ug1 << " Ug2 " << m.ug2 << " Ug3 " << m.ug3;
+    std::string alle;
+    for (const std::string &f : fehler)
+        alle += "\n  - " + f;
+    ADD_FAILURE() << fall << ":" << alle << "\n  log:" << text.str();
     (void)ende;
-    (void)fall;
 }

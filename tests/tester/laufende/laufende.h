@@ -37,8 +37,9 @@ struct Verfahren {
     std::function<bool(QWidget *)> laeuft;
     // The window's timers that must stand still after the run.
     std::function<std::vector<ProgrammTakt *>(QWidget *)> takte;
-    // The operator's stop in the window.
-    std::function<void(LaufFixtur &, QWidget *)> stoppen;
+    // The operator's stop in the window; false while its control is disabled (the operator
+    // presses it as soon as it can be pressed).
+    std::function<bool(LaufFixtur &, QWidget *)> stoppen;
     // The seeded moment: after 1..befehle commands of the run, or 1/4..1 of ms program time.
     int befehle = 40;
     int ms = 3000;
@@ -60,7 +61,8 @@ protected:
 
 private:
     void portUeberVerweis();
-    void endeAusloesen(const Verfahren &v, LaufEnde ende, QWidget *w);
+    // false while the ending cannot be given yet (a disabled stop control).
+    bool endeAusloesen(const Verfahren &v, LaufEnde ende, QWidget *w);
     void pruefen(const Verfahren &v, LaufEnde ende, QWidget *w, std::size_t ab, const std::string &fall);
     QString m_verweis;
     bool m_wiedereingesteckt = false;

@@ -2,16 +2,31 @@
 // tester can end it, three seeded moments each (see laufende.h for what a case checks).
 #include "tests/tester/laufende/laufende.h"
 
+#include "platform/gridwidget.h"
 #include "platform/netztaste.h"
+#include "tester/special/TfrmManuell.h"
+#include "tester/special/TfrmManuellVorwiderstand.h"
 #include "tester/special/TfrmLeistungstester.h"
 #include "tester/special/TfrmLeistungstester2.h"
 #include "tester/special/TfrmValdrixZaehlroehren.h"
+#include "tests/tester/special/thyratronsatz.h"
+
+#include <QCheckBox>
 
 namespace {
 
 template <typename T> T *als(QWidget *w)
 {
     return qobject_cast<T *>(w);
+}
+
+// A click as the operator gives it: only on an enabled control.
+bool klicken(QAbstractButton *b)
+{
+    if (!b->isEnabled() || !b->isVisible())
+        return false;
+    b->click();
+    return true;
 }
 
 // The tube into the simulator's socket and loaded by the program.
@@ -44,15 +59,114 @@ template <typename T> Verfahren leistungstester(const char *name, const char *kn
                     takte.push_back(p);
             return takte;
         },
-        [](LaufFixtur &, QWidget *w) { als<T>(w)->btnStop->click(); },
+        [](LaufFixtur &, QWidget *w) { return klicken(als<T>(w)->btnStop); },
         40,
         3000,
+    };
+}
+
+// Manual mode and what runs inside it: the run, then (when it is still on) the test the
+// procedure adds.
+Verfahren manuell(const char *name, const std::function<void(LaufFixtur &)> &vorbereiten, bool softstart,
+                  const std::function<void(TfrmManuell *)> &danach, int befehle, int ms)
+{
+    return {
+        name,
+        vorbereiten,
+        "btnManuell",
+        "TfrmManuell",
+        [softstart, danach](LaufFixtur &, QWidget *w) {
+            auto *m = als<TfrmManuell>(w);
+            m->chkSoftstart->setChecked(softstart);
+            m->btnStart->click();
+            if (danach && m->laeuft())
+                danach(m);
+        },
+        [](QWidget *w) { return als<TfrmManuell>(w)->laeuft() || als<TfrmManuell>(w)->wache().laeuft(); },
+        [](QWidget *w) { return std::vector<ProgrammTakt *>{als<TfrmManuell>(w)->Timer1, als<TfrmManuell>(w)->Timer200}; },
+        [](LaufFixtur &, QWidget *w) { return klicken(als<TfrmManuell>(w)->btnStop); },
+        befehle,
+        ms,
+    };
+}
+
+// The series-resistor window on a thyratron record (a 12-bit G1 card, as the test needs).
+void thyratron(LaufFixtur &f)
+{
+    GeraeteEinstellungen &g = geraet();
+    g.karteVersionG1 = 9.5;
+    g.bereichG1 = {0.025, 0.0, 5.0, 50.0, 200.0, 2000.0};
+    g.karteVersionG3 = 6.0;
+    thyratronAnlegen();
+    f.simulator().anodeZeitkonstanteSetzen(0.0);
+    f.simulator().profilSetzen("Thyratron");
+    roehre().nameZuLaden = QStringLiteral("TY-Test");
+    f.haupt()->RoehrendatenLadenExecute();
+}
+
+Verfahren vorwiderstand(const char *name, bool thyratronTest, int befehle, int ms)
+{
+    return {
+        name,
+        thyratron,
+        "btnManVorwiderstand",
+        "TfrmManuellVorwiderstand",
+        [thyratronTest](LaufFixtur &, QWidget *w) {
+            auto *v = als<TfrmManuellVorwiderstand>(w);
+            v->btnStart->click();
+            if (thyratronTest && v->laeuft() && v->btnTestThyratron->isEnabled())
+                v->btnTestThyratron->click();
+        },
+        [](QWidget *w) {
+            return als<TfrmManuellVorwiderstand>(w)->laeuft() || als<TfrmManuellVorwiderstand>(w)->wache().laeuft();
+        },
+        [](QWidget *w) {
+            auto *v = als<TfrmManuellVorwiderstand>(w);
+            return std::vector<ProgrammTakt *>{v->Timer1, v->Timer200};
+        },
+        [](LaufFixtur &, QWidget *w) { return klicken(als<TfrmManuellVorwiderstand>(w)->btnStop); },
+        befehle,
+        ms,
     };
 }
 
 const std::vector<Verfahren> &verfahren()
 {
     static const std::vector<Verfahren> liste = {
+        manuell(
+            "Manuell", [](LaufFixtur &f) { einsetzen(f, "EF80"); }, true, {}, 40, 6000),
+        manuell(
+            "MagischesAuge",
+            [](LaufFixtur &f) {
+                TesterSimulation::Roehre r;
+                r.magischesAuge = true;
+                r.perveanz = 0.045;
+                r.durchgriffTriode = 1.0 / 50.0;
+                f.simulator().roehreSetzen(r);
+                roehre().nameZuLaden = QStringLiteral("EM84");
+                f.haupt()->RoehrendatenLadenExecute();
+                f.haupt()->grdRoehrenDaten->setCell(1, 4 + 6, QStringLiteral("A1"));
+            },
+            false, [](TfrmManuell *m) { m->btnTestMagAuge->click(); }, 40, 4000),
+        manuell(
+            "Soundtest",
+            [](LaufFixtur &f) {
+                geraet().karteVersionHauptplatine = 10.0;
+                einsetzen(f, "ECC83");
+            },
+            false,
+            [](TfrmManuell *m) {
+                m->btnRelSoundtest->click();
+                if (m->laeuft())
+                    m->btnSystemB->click();
+                if (m->laeuft())
+                    m->btnSystemA->click();
+                if (m->laeuft())
+                    m->btnRelSoundtest->click();
+            },
+            50, 4000),
+        vorwiderstand("Vorwiderstand", false, 30, 3000),
+        vorwiderstand("Thyratron", true, 60, 6000),
         leistungstester<TfrmLeistungstester>("Leistungstester1", "btnLeistungsstest", "TfrmLeistungstester"),
         leistungstester<TfrmLeistungstester2>("Leistungstester2", "btnLeistungsstest2", "TfrmLeistungstester2"),
         {
@@ -72,7 +186,7 @@ const std::vector<Verfahren> &verfahren()
                 return d->spinnerLaeuft || d->wache().laeuft();
             },
             [](QWidget *w) { return std::vector<ProgrammTakt *>{als<TfrmValdrixZaehlroehren>(w)->tmrSpinner}; },
-            [](LaufFixtur &, QWidget *w) { als<TfrmValdrixZaehlroehren>(w)->btnSpinner->click(); },
+            [](LaufFixtur &, QWidget *w) { return klicken(als<TfrmValdrixZaehlroehren>(w)->btnSpinner); },
             30,
             3000,
         },
