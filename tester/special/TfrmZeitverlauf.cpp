@@ -209,6 +209,7 @@ TfrmZeitverlauf::TfrmZeitverlauf(QWidget *parent) : QDialog(parent)
     tmrStroemeUeberwachen = Benannt(new ProgrammTakt(1000, this), "tmrStroemeUeberwachen");
     connect(tmrZeitverlauf, &ProgrammTakt::timeout, this, &TfrmZeitverlauf::tmrZeitverlaufTimer);
     connect(tmrStroemeUeberwachen, &ProgrammTakt::timeout, this, &TfrmZeitverlauf::tmrStroemeUeberwachenTimer);
+    m_wache.takteSetzen({tmrZeitverlauf, tmrStroemeUeberwachen});
 
     FensterKonvention(this, QStringLiteral("Zeitverlauf"), Beschriftung::Direkt);
     if (SkalierungAktiv()) {
@@ -372,6 +373,7 @@ void TfrmZeitverlauf::done(int r)
 
 void TfrmZeitverlauf::FormClose()
 {
+    m_wache.beenden(Laufwache::Grund::Fenster);
     btnStopClick();
     spezialZustand().zeitverlaufFensterOffen = 0;
     m_offen = false;
@@ -438,11 +440,10 @@ void TfrmZeitverlauf::aufwaermkurveUebernehmen(const QList<QPointF> &punkte, dou
 bool TfrmZeitverlauf::stufeGeprueft(int text)
 {
     VerbindungsZustand &v = verbindung();
-    PruefUmgebung *u = umgebung();
+    if (m_laeuft && m_wache.laeuft() && !m_wache.pruefen(umgebung()))
+        return true;
     if (v.abbruchcode == Abbruch::kVersorgung)
         fehler(T(text));
-    else if (m_laeuft && u && AbbruchStatusPruefen(*u) != 1)
-        return true;
     MidiSenden(63, 0);
     ueberwachung().stromUeberwachung = 0;
     nichtGestartet();
@@ -468,6 +469,9 @@ void TfrmZeitverlauf::btnStartClick()
     RoehrenDaten &r = roehre();
     const GeraeteEinstellungen &g = geraet();
     // 1.
+    if (m_laeuft)
+        return;
+    Laufwache::Abschnitt abschnitt(m_wache);
     bedienungSperren(true);
     m_chart->setTitle(T(589));
     m_achseX->setTitleText(T(590));
@@ -506,6 +510,7 @@ void TfrmZeitverlauf::btnStartClick()
     ue.stromUeberwachung = 0;
     const QString art = h->grdRoehrenDaten->cell(r.aktuellesSystem, 1);
     v.abbruchcode = 0;
+    m_wache.beginnen();
     // 7.
     if (art == QLatin1String("-"))
         return nichtGestartet();
@@ -540,7 +545,7 @@ void TfrmZeitverlauf::btnStartClick()
     v.abbruchcode = 0;
     s.softstartUnterdrueckt = chkSoftstartHeizung->isChecked() ? 0 : 1;
     h->HeizungEinschaltenExecute();
-    if (AbbruchStatusPruefen(*u) == 1) {
+    if (m_wache.pruefen(u)) {
         MidiSenden(63, 0);
         return nichtGestartet();
     }
@@ -597,6 +602,9 @@ void TfrmZeitverlauf::btnStartClick()
         tmrZeitverlauf->start();
     }
     tmrStroemeUeberwachen->start();
+    // An end seen by the start's last steps takes the timers along.
+    if (!m_wache.laeuft())
+        return btnStopClick();
     btnStop->setEnabled(true);
 }
 
@@ -604,8 +612,11 @@ void TfrmZeitverlauf::btnStartClick()
 
 void TfrmZeitverlauf::tmrZeitverlaufTimer()
 {
-    if (!m_laeuft)
+    Laufwache::Takt takt(m_wache);
+    if (!takt.frei() || !m_laeuft)
         return;
+    if (m_wache.pruefen(umgebung()))
+        return btnStopClick();
     messwertEintragen(verbindung().ia);
     if (modus() == 2) {
         if (m_spalte == 1) {
@@ -645,8 +656,12 @@ void TfrmZeitverlauf::messwertEintragen(double ia)
 
 void TfrmZeitverlauf::tmrStroemeUeberwachenTimer()
 {
+    Laufwache::Takt takt(m_wache);
+    if (!takt.frei())
+        return;
     VerbindungsZustand &v = verbindung();
     if (v.abbruchcode == Abbruch::kVersorgung) {
+        m_wache.pruefen();
         fehler(T(286) + QStringLiteral(" (z1)"));
         MidiSenden(63, 0);
         ueberwachung().stromUeberwachung = 0;
@@ -655,8 +670,7 @@ void TfrmZeitverlauf::tmrStroemeUeberwachenTimer()
         btnStopClick();
         return;
     }
-    PruefUmgebung *u = umgebung();
-    if (u && AbbruchStatusPruefen(*u) == 1) {
+    if (m_wache.pruefen(umgebung())) {
         tmrStroemeUeberwachen->stop();
         btnStopClick();
     }
@@ -671,6 +685,7 @@ void TfrmZeitverlauf::btnStopClick()
     SchaltZustand &s = schaltung();
     const GeraeteEinstellungen &g = geraet();
     // 1.
+    m_wache.beenden(Laufwache::Grund::Stopp);
     tmrZeitverlauf->stop();
     ue.messungLaeuft = 0;
     ue.ueberspannungAktiv = 0;

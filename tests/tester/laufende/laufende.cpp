@@ -138,7 +138,7 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
             sim.echoZufallVerwerfen(4, seed);
         sim.protokollLeeren();
         const double t0 = Uhr::jetztMs();
-        bool ausgeloest = false, imTakt = false;
+        bool ausgeloest = false, imTakt = false, gestartet = false;
         std::size_t ab = 0;
         QTimer moment;
         moment.setInterval(1);
@@ -147,7 +147,16 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
                 return;
             imTakt = true;
             if (!ausgeloest && (sim.protokoll().size() >= static_cast<std::size_t>(k) || Uhr::jetztMs() - t0 >= t)) {
-                const std::size_t n = sim.protokoll().size();
+                const std::vector<TesterSimulation::Befehl> bisher = sim.protokoll();
+                std::size_t n = bisher.size();
+                // A run that has already ended (a short one on a loaded machine): its own
+                // all-off is the one the checks look for.
+                if (gestartet && !v.laeuft(w))
+                    for (std::size_t i = bisher.size(); i-- > 0;)
+                        if (bisher[i].befehl == 63) {
+                            n = i;
+                            break;
+                        }
                 if (endeAusloesen(v, ende, w)) {
                     ausgeloest = true;
                     ab = n;
@@ -164,6 +173,7 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
         });
         moment.start();
         v.starten(*this, d);
+        gestartet = true;
         EXPECT_TRUE(bisZu([&] { return ausgeloest; }, 4 * v.ms / 50 + 40)) << fallName << ": the seeded moment never came";
         const bool gestoppt = bisZu(
             [&] {
@@ -233,6 +243,8 @@ void LaufFixtur::pruefen(const Verfahren &v, LaufEnde ende, QWidget *w, std::siz
     std::string alle;
     for (const std::string &f : fehler)
         alle += "\n  - " + f;
-    ADD_FAILURE() << fall << ":" << alle << "\n  log:" << text.str();
+    const QStringList zeilen = h->memMeldungen->toPlainText().split(QLatin1Char('\n'));
+    const QString letzteZeilen = zeilen.mid(std::max<qsizetype>(0, zeilen.size() - 8)).join(QStringLiteral(" | "));
+    ADD_FAILURE() << fall << ":" << alle << "\n  log:" << text.str() << "\n  messages: " << letzteZeilen.toStdString();
     (void)ende;
 }

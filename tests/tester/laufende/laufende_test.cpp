@@ -6,12 +6,22 @@
 #include "platform/netztaste.h"
 #include "tester/special/TfrmManuell.h"
 #include "tester/special/TfrmManuellVorwiderstand.h"
+#include "tester/special/TfrmRegenerieren.h"
+#include "tester/special/TfrmValdrixNixie.h"
+#include "tester/special/TfrmValdrixStabi.h"
+#include "tester/special/TfrmValdrixZDiode.h"
+#include "tester/special/TfrmZeitverlauf.h"
+#include "tester/special/regenerierung.h"
 #include "tester/special/TfrmLeistungstester.h"
 #include "tester/special/TfrmLeistungstester2.h"
 #include "tester/special/TfrmValdrixZaehlroehren.h"
 #include "tests/tester/special/thyratronsatz.h"
 
+#include "common/warten.h"
+#include "platform/drehschalter.h"
+
 #include <QCheckBox>
+#include <QComboBox>
 
 namespace {
 
@@ -130,6 +140,28 @@ Verfahren vorwiderstand(const char *name, bool thyratronTest, int befehle, int m
     };
 }
 
+// The glow-stabiliser and Z-diode testers: one measuring run inside "messen".
+template <typename T> Verfahren glimm(const char *name, const std::function<void(LaufFixtur &)> &roehre, const char *knopf,
+                                      const char *klasse, int befehle, int ms)
+{
+    return {
+        name,
+        [roehre](LaufFixtur &f) {
+            ZwoelfBitKartenWieSimulator();
+            f.simulator().anodeZeitkonstanteSetzen(0.0);
+            roehre(f);
+        },
+        knopf,
+        klasse,
+        [](LaufFixtur &, QWidget *w) { als<T>(w)->btnMessen->click(); },
+        [](QWidget *w) { return als<T>(w)->laeuft(); },
+        [](QWidget *) { return std::vector<ProgrammTakt *>{}; },
+        [](LaufFixtur &, QWidget *w) { return klicken(als<T>(w)->btnAbbrechen); },
+        befehle,
+        ms,
+    };
+}
+
 const std::vector<Verfahren> &verfahren()
 {
     static const std::vector<Verfahren> liste = {
@@ -165,6 +197,75 @@ const std::vector<Verfahren> &verfahren()
                     m->btnRelSoundtest->click();
             },
             50, 4000),
+        glimm<TfrmValdrixStabi>(
+            "Stabi", [](LaufFixtur &f) { einsetzen(f, "0A2"); }, "btnStabi", "TfrmValdrixStabi", 60, 8000),
+        glimm<TfrmValdrixZDiode>(
+            "ZDiode",
+            [](LaufFixtur &f) {
+                einsetzen(f, "1N4740A");
+                f.simulator().roehreSetzen(TesterSimulation::ZDiodeModell(10.0, 2.0, 470.0));
+            },
+            "btnZenerdiode", "TfrmValdrixZDiode", 15, 2000),
+        {
+            "Nixie",
+            [](LaufFixtur &f) {
+                ZwoelfBitKartenWieSimulator();
+                f.simulator().anodeZeitkonstanteSetzen(0.0);
+                einsetzen(f, "ZM1020");
+            },
+            "btnNixie",
+            "TfrmValdrixNixie",
+            [](LaufFixtur &, QWidget *w) {
+                auto *n = als<TfrmValdrixNixie>(w);
+                n->swiDelay->setIndex(0);
+                n->btnAlleTesten->click();
+            },
+            [](QWidget *w) { return als<TfrmValdrixNixie>(w)->wache().laeuft(); },
+            [](QWidget *) { return std::vector<ProgrammTakt *>{}; },
+            [](LaufFixtur &, QWidget *w) { return klicken(als<TfrmValdrixNixie>(w)->btnStop); },
+            40,
+            6000,
+        },
+        {
+            "Regenerieren",
+            [](LaufFixtur &f) {
+                einsetzen(f, "EF80");
+                GewaehlterRegeneriermodus() = QStringLiteral("2");
+            },
+            "btnRegenerieren",
+            "TfrmRegenerieren",
+            [](LaufFixtur &, QWidget *w) {
+                auto *r = als<TfrmRegenerieren>(w);
+                // The activation fills the mode list first.
+                for (int i = 0; i < 100 && r->edtValdrix_Regenerier->currentText().isEmpty(); ++i)
+                    WartenMs(10);
+                r->btnStart->click();
+            },
+            [](QWidget *w) { return als<TfrmRegenerieren>(w)->laeuft() || als<TfrmRegenerieren>(w)->wache().laeuft(); },
+            [](QWidget *w) {
+                auto *r = als<TfrmRegenerieren>(w);
+                return std::vector<ProgrammTakt *>{r->tmrRegenerierSekunden, r->tmrRegenerierAnzeige, r->tmrSenden,
+                                                   r->tmrStrombegrenzung};
+            },
+            [](LaufFixtur &, QWidget *w) { return klicken(als<TfrmRegenerieren>(w)->btnStop); },
+            30,
+            6000,
+        },
+        {
+            "Zeitverlauf",
+            [](LaufFixtur &f) { einsetzen(f, "EF80"); },
+            "btnTestZeitverlauf",
+            "TfrmZeitverlauf",
+            [](LaufFixtur &, QWidget *w) { als<TfrmZeitverlauf>(w)->btnStart->click(); },
+            [](QWidget *w) { return als<TfrmZeitverlauf>(w)->laeuft() || als<TfrmZeitverlauf>(w)->wache().laeuft(); },
+            [](QWidget *w) {
+                auto *z = als<TfrmZeitverlauf>(w);
+                return std::vector<ProgrammTakt *>{z->tmrZeitverlauf, z->tmrStroemeUeberwachen};
+            },
+            [](LaufFixtur &, QWidget *w) { return klicken(als<TfrmZeitverlauf>(w)->btnStop); },
+            40,
+            6000,
+        },
         vorwiderstand("Vorwiderstand", false, 30, 3000),
         vorwiderstand("Thyratron", true, 60, 6000),
         leistungstester<TfrmLeistungstester>("Leistungstester1", "btnLeistungsstest", "TfrmLeistungstester"),
