@@ -265,7 +265,10 @@ int MidiSenden(int befehl, int wert)
         return -1;
     if (z.sperre)
         return -1;
-    if ((nachAllesAusGesperrt() || z.laufSperre > 0) && !Protokoll::istAbschaltung(befehl, wert))
+    if (nachAllesAusGesperrt() && !Protokoll::istAbschaltung(befehl, wert))
+        return -1;
+    // An ended live run: its handlers still on the stack switch nothing on.
+    if (z.laufSperre > 0 && wert != 0 && !Protokoll::istAbschaltung(befehl, wert))
         return -1;
     z.sperre = true;
     const Protokoll::Rahmen rahmen = Protokoll::befehlsRahmen(befehl, wert);

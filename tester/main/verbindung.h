@@ -86,7 +86,7 @@ struct VerbindungsZustand {
     // running: its further commands are refused, switch-offs excepted (see MidiSenden).
     QList<QPointer<QObject>> nachAllesAus;
     // Above 0 while a live run has ended and one of its handlers is still running: only
-    // switch-offs are sent (see Laufwache).
+    // switch-offs and values of 0 are sent (see Laufwache).
     int laufSperre = 0;
 
     // Shown by the main window.

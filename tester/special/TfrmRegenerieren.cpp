@@ -998,7 +998,7 @@ void TfrmRegenerieren::btnStartClick()
                 z.regenerierstufe = 0;
             }
             if (m_wache.pruefen(HauptUmgebung())) {
-                endmeldung = true;
+                endmeldung = m_wache.durchFehler();
                 z.regenerierstufe = 0;
             }
             if (z.regenerierstufe == 0)

@@ -613,10 +613,8 @@ void TfrmZeitverlauf::btnStartClick()
 void TfrmZeitverlauf::tmrZeitverlaufTimer()
 {
     Laufwache::Takt takt(m_wache);
-    if (!takt.frei() || !m_laeuft)
+    if (!takt.frei() || !m_laeuft || laufEnde())
         return;
-    if (m_wache.pruefen(umgebung()))
-        return btnStopClick();
     messwertEintragen(verbindung().ia);
     if (modus() == 2) {
         if (m_spalte == 1) {
@@ -657,8 +655,12 @@ void TfrmZeitverlauf::messwertEintragen(double ia)
 void TfrmZeitverlauf::tmrStroemeUeberwachenTimer()
 {
     Laufwache::Takt takt(m_wache);
-    if (!takt.frei())
-        return;
+    if (takt.frei())
+        laufEnde();
+}
+
+bool TfrmZeitverlauf::laufEnde()
+{
     VerbindungsZustand &v = verbindung();
     if (v.abbruchcode == Abbruch::kVersorgung) {
         m_wache.pruefen();
@@ -668,12 +670,13 @@ void TfrmZeitverlauf::tmrStroemeUeberwachenTimer()
         m_laeuft = 0;
         tmrStroemeUeberwachen->stop();
         btnStopClick();
-        return;
+        return true;
     }
-    if (m_wache.pruefen(umgebung())) {
-        tmrStroemeUeberwachen->stop();
-        btnStopClick();
-    }
+    if (!m_wache.pruefen(umgebung()))
+        return false;
+    tmrStroemeUeberwachen->stop();
+    btnStopClick();
+    return true;
 }
 
 // ---- Stop -------------------------------------------------------------------------------------

@@ -131,6 +131,9 @@ private:
     int m_spalte = 1;
     int m_laeuft = 0;
     Laufwache m_wache;
+    // True when the run has ended: current limiting ends it with its line and the all-off,
+    // every other reason of the shared rule by "Stop".
+    bool laufEnde();
     int m_grenze = 255;
     double m_prozent = 0.0;
     bool m_schliesst = false;

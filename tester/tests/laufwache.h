@@ -9,8 +9,8 @@
 // - the moment the run ends its timers stop, before any wait of the switch-off, so no tick
 //   runs inside the switch-off;
 // - from then on, as long as a handler of the run is still on the stack (Abschnitt), the
-//   link sends nothing but switch-offs: whatever the handler asked for before it saw the
-//   end never reaches the tester after the all-off;
+//   link sends only switch-offs and values of 0: whatever the handler asked for before it
+//   saw the end switches nothing on after the all-off;
 // - a tick never runs inside another tick's wait (Takt).
 //
 // The window keeps its own switch-off (it ends with the all-off, 63) and shows grundText()
@@ -54,8 +54,8 @@ public:
     // of an error end (may be null). Nothing here waits or lets events through.
     bool pruefen(PruefUmgebung *umgebung = nullptr);
     // The window ends the run itself (its stop, its close, its normal end); the first
-    // reason stays. The timers stop; the link sends only switch-offs while a handler of
-    // the run is still running.
+    // reason stays. The timers stop; the link sends only switch-offs and values of 0 while
+    // a handler of the run is still running.
     void beenden(Grund grund);
 
     Grund grund() const { return m_grund; }
