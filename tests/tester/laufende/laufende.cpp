@@ -73,7 +73,9 @@ void LaufFixtur::TearDown()
 // go away and come back on a new terminal under the same name, as an adapter plugged in again.
 void LaufFixtur::portUeberVerweis()
 {
-    m_verweis = ordner.datei(QStringLiteral("tester-port"));
+    // The serial port's lock file is named after the link: a name of this process alone.
+    static int nummer = 0;
+    m_verweis = ordner.datei(QStringLiteral("tester-%1-%2").arg(QCoreApplication::applicationPid()).arg(++nummer));
     QFile::remove(m_verweis);
     ASSERT_TRUE(QFile::link(QString::fromStdString(sim.geraetepfad()), m_verweis));
     ordner.schreiben(QStringLiteral("ports.map"), "COM7=" + m_verweis.toLocal8Bit() + "\n");
@@ -89,13 +91,15 @@ bool LaufFixtur::endeAusloesen(const Verfahren &v, LaufEnde ende, QWidget *w)
     case LaufEnde::Esc:
         QTest::keyClick(h, Qt::Key_Escape);
         break;
-    case LaufEnde::Fenster:
+    case LaufEnde::Fenster: {
         // The close boxes' requests come from the event loop, as the window system's do.
-        if (w->isVisible() && w->windowHandle()) {
-            QWindowSystemInterface::handleCloseEvent(w->windowHandle());
+        QWidget *ziel = v.schliessziel ? v.schliessziel(w) : w;
+        if (ziel && ziel->isVisible() && ziel->windowHandle()) {
+            QWindowSystemInterface::handleCloseEvent(ziel->windowHandle());
             QCoreApplication::processEvents();
         }
         break;
+    }
     case LaufEnde::Programm:
         QWindowSystemInterface::handleCloseEvent(h->windowHandle());
         QCoreApplication::processEvents();
@@ -129,9 +133,13 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
     ASSERT_NE(knopf, nullptr) << v.knopf;
 
     bool gezeigt = false;
-    imModalenDialog<QDialog>([&](QDialog *d) {
-        if (d->objectName() != QLatin1String(v.fenster))
-            return;
+    // The operator's way to the window: through the modal windows on the way, each opened
+    // by its button; the case runs in the last.
+    auto *weg = new QTimer(h);
+    weg->setInterval(1);
+    std::vector<QPointer<QWidget>> unterwegs;
+    std::size_t schritt = 0;
+    const auto imFenster = [&](QDialog *d) {
         gezeigt = true;
         QPointer<QDialog> w(d);
         if (ende == LaufEnde::Echoverlust)
@@ -182,7 +190,7 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
                 return !w || !v.laeuft(w);
             },
             800);
-        EXPECT_TRUE(gestoppt) << fallName << ": the run did not stop";
+        EXPECT_TRUE(gestoppt) << fallName << ": the run did not stop (abort code " << verbindung().abbruchcode << ")";
         // Whatever the run still had pending goes out meanwhile, or must not.
         WartenMs(1500);
         moment.stop();
@@ -191,8 +199,32 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
             pruefen(v, ende, w, ab, fallName);
         if (w && w->isVisible())
             w->reject();
+    };
+    QObject::connect(weg, &QTimer::timeout, h, [&] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        if (d->objectName() == QLatin1String(v.fenster)) {
+            weg->stop();
+            imFenster(d);
+            // Back the way it came: the windows on the way close as the operator closes them.
+            for (const QPointer<QWidget> &z : unterwegs)
+                if (z)
+                    QTimer::singleShot(0, z, [z] { static_cast<QDialog *>(z.data())->reject(); });
+            return;
+        }
+        if (schritt < v.zwischen.size() && d->objectName() == QLatin1String(v.zwischen[schritt].first)) {
+            auto *naechster = d->findChild<QPushButton *>(QString::fromLatin1(v.zwischen[schritt].second));
+            ++schritt;
+            unterwegs.push_back(d);
+            if (naechster)
+                QTimer::singleShot(0, naechster, &QPushButton::click);
+        }
     });
+    weg->start();
     knopf->click();
+    weg->stop();
+    weg->deleteLater();
     EXPECT_TRUE(gezeigt) << v.fenster << " was not shown";
 }
 

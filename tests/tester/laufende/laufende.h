@@ -45,6 +45,11 @@ struct Verfahren {
     int ms = 3000;
     // The over-current report the tester sends (4 anode, 5 heater, 6 G2).
     int ueberstromCode = 5;
+    // Modal windows on the way from the launcher to the window, each with the button that
+    // opens the next.
+    std::vector<std::pair<const char *, const char *>> zwischen = {};
+    // The window whose close box is the window-close ending (default the window).
+    std::function<QWidget *(QWidget *)> schliessziel = {};
 };
 
 class LaufFixtur : public ProgrammAmSimulator {

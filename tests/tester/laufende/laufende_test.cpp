@@ -3,6 +3,9 @@
 #include "tests/tester/laufende/laufende.h"
 
 #include "platform/gridwidget.h"
+#include "tester/device/TfrmSpannungenSenden.h"
+#include "tester/device/bereichseinstellungen.h"
+#include "tester/device/spannungensenden.h"
 #include "platform/netztaste.h"
 #include "tester/special/TfrmManuell.h"
 #include "tester/special/TfrmManuellVorwiderstand.h"
@@ -22,6 +25,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QSlider>
 
 namespace {
 
@@ -162,6 +167,28 @@ template <typename T> Verfahren glimm(const char *name, const std::function<void
     };
 }
 
+// 12-bit cards with the calibration points of the voltage sending dialog (anode and G2
+// 0.1 V per step).
+void zwoelfBitKarten()
+{
+    GeraeteEinstellungen &g = geraet();
+    g.karteVersionA = g.karteVersionG2 = g.karteVersionG1 = 9.0;
+    for (KartenBereich *b : {&g.bereichA, &g.bereichG2}) {
+        *b = KartenBereich{};
+        b->aufl = 0.1;
+        b->umaxLo = 30.0;
+        b->umaxHi = 300.0;
+        b->abLo = 10.0;
+        b->abHi = 250.0;
+        KartenBereichBerechnen(*b);
+    }
+    g.bereichG1 = KartenBereich{};
+    g.bereichG1.aufl = 0.025;
+    g.bereichG1.umaxLo = 5.0;
+    g.bereichG1.umaxHi = 50.0;
+    KartenBereichBerechnen(g.bereichG1);
+}
+
 const std::vector<Verfahren> &verfahren()
 {
     static const std::vector<Verfahren> liste = {
@@ -265,6 +292,26 @@ const std::vector<Verfahren> &verfahren()
             [](LaufFixtur &, QWidget *w) { return klicken(als<TfrmZeitverlauf>(w)->btnStop); },
             40,
             6000,
+        },
+        {
+            "SpannungenSenden",
+            [](LaufFixtur &) { zwoelfBitKarten(); },
+            "btnHardwareTest",
+            "TfrmSpannungenSenden",
+            [](LaufFixtur &, QWidget *w) {
+                // The G2 rail chosen, the slider to 150 V.
+                auto *sd = als<TfrmSpannungenSenden>(w);
+                sd->rbn[kG2]->click();
+                if (sd->wache().laeuft())
+                    sd->SchiebePoti->setValue(1500);
+            },
+            [](QWidget *w) { return als<TfrmSpannungenSenden>(w)->wache().laeuft(); },
+            [](QWidget *w) { return std::vector<ProgrammTakt *>{als<TfrmSpannungenSenden>(w)->Timer1}; },
+            [](LaufFixtur &, QWidget *w) { return klicken(als<TfrmSpannungenSenden>(w)->btnOK); },
+            20,
+            4000,
+            5,
+            {{"TfrmHardwareTest", "btnSpannungenSenden"}},
         },
         vorwiderstand("Vorwiderstand", false, 30, 3000),
         vorwiderstand("Thyratron", true, 60, 6000),
