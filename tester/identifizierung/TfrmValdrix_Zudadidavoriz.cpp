@@ -26,6 +26,7 @@
 #include "tester/main/fenstererzeugung.h"
 #include "tester/special/TfrmManuell.h"
 #include "tester/special/manuell.h"
+#include "tester/special/spezialhilfen.h"
 #include "tester/tests/pruefumgebung.h"
 #include "tester/tests/abbruch.h"
 
@@ -46,6 +47,8 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using namespace Identifizierung;
 
@@ -98,15 +101,36 @@ QStringList pinKoepfe(const QString &letzte)
 
 } // namespace
 
-// While a measurement runs, the other buttons wait.
+// While a measurement runs, the other buttons wait. The measurement is a run under the
+// shared stop rule: every wait of it ends on the tester's reports, a lost port, an abort
+// code or the program's end; a run ended so says why in the status bar, and the corner of
+// its result grid marks what it filled as incomplete.
 struct TfrmValdrix_Zudadidavoriz::LaufSperre {
     TfrmValdrix_Zudadidavoriz *f;
-    explicit LaufSperre(TfrmValdrix_Zudadidavoriz *fenster) : f(fenster)
+    GridWidget *ergebnis;
+    QString ecke; // the result grid's corner as it reads for a whole result
+    std::optional<Laufwache::Abschnitt> abschnitt;
+    LaufSperre(TfrmValdrix_Zudadidavoriz *fenster, GridWidget *raster, const QString &normaleEcke)
+        : f(fenster), ergebnis(raster), ecke(normaleEcke)
     {
         f->m_laeuft = true;
         f->m_geschlossen = false;
+        ergebnis->setCell(0, 0, ecke);
+        verbindung().abbruchcode = 0;
+        f->m_wache.beginnen();
+        abschnitt.emplace(f->m_wache);
     }
-    ~LaufSperre() { f->m_laeuft = false; }
+    ~LaufSperre()
+    {
+        f->m_wache.beenden(Laufwache::Grund::Fertig);
+        abschnitt.reset();
+        f->m_laeuft = false;
+        if (!f->m_wache.durchFehler())
+            return;
+        f->labStatusBar->setText(f->m_wache.grundText() + QStringLiteral(" - ") + kUnvollstaendig);
+        ergebnis->setCell(0, 0, kUnvollstaendig);
+    }
+    static inline const QString kUnvollstaendig = QString::fromUtf8("Ergebnis unvollständig");
 };
 
 TfrmValdrix_Zudadidavoriz::TfrmValdrix_Zudadidavoriz(QWidget *parent) : QDialog(parent)
@@ -891,7 +915,7 @@ Umgebung umgebungFuer(TfrmValdrix_Zudadidavoriz *f)
             h->HeizungEinschaltenExecute();
     };
     u.abbrechen = [f] {
-        if (f->geschlossen())
+        if (f->geschlossen() || f->wache().pruefen(HauptUmgebung()))
             return true;
         if (TfrmHaupt *h = frmHaupt(); h && AbbruchStatusPruefen(h->pruefUmgebung()) != 0)
             return true;
@@ -920,7 +944,7 @@ void TfrmValdrix_Zudadidavoriz::btnDurchgangstestClick()
 {
     if (m_laeuft)
         return;
-    LaufSperre sperre(this);
+    LaufSperre sperre(this, grdDurchgang, QStringLiteral("pins"));
     Umgebung u = umgebungFuer(this);
     Durchgangstest(*grdDurchgang, u);
 }
@@ -929,7 +953,7 @@ void TfrmValdrix_Zudadidavoriz::btnHeizfadenanschluessePruefenClick()
 {
     if (m_laeuft)
         return;
-    LaufSperre sperre(this);
+    LaufSperre sperre(this, grdHeizfadenPruefen, QStringLiteral("pins"));
     Umgebung u = umgebungFuer(this);
     HeizpinParameter p;
     p.toleranz = edtToleranzwiderstand->text();
@@ -1076,7 +1100,7 @@ void TfrmValdrix_Zudadidavoriz::btnPruefen5Click()
 {
     if (m_laeuft)
         return;
-    LaufSperre sperre(this);
+    LaufSperre sperre(this, grdPins1, QStringLiteral("Stift"));
     Umgebung u = umgebungFuer(this);
     const KathodenErgebnis e = KathodenSuchen(*grdHeizfadenPruefen, *grdPins1, edtValdrix_Heizung_vo->text(),
                                               edtRuhestrom->text(), u);
@@ -1110,7 +1134,7 @@ void TfrmValdrix_Zudadidavoriz::btnPruefen6Click()
 {
     if (m_laeuft)
         return;
-    LaufSperre sperre(this);
+    LaufSperre sperre(this, grdPins2, QStringLiteral("Stift"));
     Umgebung u = umgebungFuer(this);
     const ElektrodenErgebnis e = ElektrodenSuchen(*grdPins1, *grdPins2, *grdPinVerdichtet, edtValdrix_Heizung_vo->text(),
                                                   edtAnzahlKathoden->text(), u);

@@ -87,6 +87,7 @@ void testmodusWegenFehler(int abbruchcode, const QString &logzeile)
 {
     VerbindungsZustand &z = verbindung();
     z.testmodus = true;
+    ++z.verbindungsAusfaelle;
     if (!logzeile.isEmpty())
         meldungAnhaengen(logzeile);
     z.abbruchcode = abbruchcode;
@@ -265,6 +266,9 @@ int MidiSenden(int befehl, int wert)
     if (z.sperre)
         return -1;
     if (nachAllesAusGesperrt() && !Protokoll::istAbschaltung(befehl, wert))
+        return -1;
+    // An ended live run: its handlers still on the stack switch nothing on.
+    if (z.laufSperre > 0 && wert != 0 && !Protokoll::istAbschaltung(befehl, wert))
         return -1;
     z.sperre = true;
     const Protokoll::Rahmen rahmen = Protokoll::befehlsRahmen(befehl, wert);
@@ -634,12 +638,14 @@ void MesswertUmrechnen(int kanal, int roh)
         if (code == Protokoll::kUeberstromAnode || code == Protokoll::kUeberstromHeizung
             || code == Protokoll::kUeberstromG2) {
             z.ueberstrom = true;
+            ++z.ueberstromMeldungen;
         } else if (code == Protokoll::kI2CAntwort) {
             z.i2cAntwort = 0;
         } else if (code == Protokoll::kI2CNegativ) {
             z.i2cAntwort = 1;
         } else if (code == Protokoll::kNeustart) {
             z.abbruchcode = Abbruch::kNeustartProzessor;
+            ++z.neustartMeldungen;
             z.geraeteMeldung = Meldungstext(997);
         } else if (code >= Protokoll::kFirmwareAb) {
             z.firmwareByte = code;

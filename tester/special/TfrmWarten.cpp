@@ -418,6 +418,7 @@ void TfrmWarten::FormActivate()
         }
     m_konstantZaehler = 0;
     m_konstantReferenz = 0.0;
+    m_ueberstromMeldungen = verbindung().ueberstromMeldungen;
     labTmrCloseDialoge->clear();
     labCountdown->clear();
     regelung().aufwaermSekunden = 0;
@@ -559,6 +560,11 @@ void TfrmWarten::edtAutoZeitChange()
     actChtIaWarmupVorbereitenExecute();
 }
 
+bool TfrmWarten::neueUeberstromMeldung() const
+{
+    return verbindung().ueberstromMeldungen != m_ueberstromMeldungen;
+}
+
 void TfrmWarten::chkAutostartAusClick()
 {
     labWarteIh->hide();
@@ -617,7 +623,12 @@ void TfrmWarten::WarteTimer1Timer()
 {
     VerbindungsZustand &v = verbindung();
     SpezialZustand &z = spezialZustand();
-    v.ueberstrom = false;
+    // The tester's own over-current report ends the wait and stays for the run that waits:
+    // its flag is left as the link set it.
+    if (neueUeberstromMeldung()) {
+        v.abbruchcode = Abbruch::kVersorgung;
+        return schliessen();
+    }
     if (haupt().autostartBearbeiten)
         return;
     if (++z.warteTicks > 9) {
@@ -742,7 +753,8 @@ void TfrmWarten::tmrCloseDialogeTimer()
     const int code = verbindung().abbruchcode;
     --m_countdown;
     labTmrCloseDialoge->setText(QString::number(m_countdown));
-    const bool stoerung = code == Abbruch::kVersorgung || (code != Abbruch::kBediener && alarm(code)) || ueberstromMerker();
+    const bool stoerung = code == Abbruch::kVersorgung || (code != Abbruch::kBediener && alarm(code)) || ueberstromMerker()
+                          || neueUeberstromMeldung();
     if (m_countdown > 0 && !stoerung)
         return;
     labTmrCloseDialoge->clear();

@@ -212,6 +212,7 @@ TfrmZeitverlauf::TfrmZeitverlauf(QWidget *parent) : QDialog(parent)
     tmrStroemeUeberwachen = Benannt(new ProgrammTakt(1000, this), "tmrStroemeUeberwachen");
     connect(tmrZeitverlauf, &ProgrammTakt::timeout, this, &TfrmZeitverlauf::tmrZeitverlaufTimer);
     connect(tmrStroemeUeberwachen, &ProgrammTakt::timeout, this, &TfrmZeitverlauf::tmrStroemeUeberwachenTimer);
+    m_wache.takteSetzen({tmrZeitverlauf, tmrStroemeUeberwachen});
 
     FensterKonvention(this, QStringLiteral("Zeitverlauf"), Beschriftung::Direkt);
     if (SkalierungAktiv()) {
@@ -375,6 +376,7 @@ void TfrmZeitverlauf::done(int r)
 
 void TfrmZeitverlauf::FormClose()
 {
+    m_wache.beenden(Laufwache::Grund::Fenster);
     btnStopClick();
     spezialZustand().zeitverlaufFensterOffen = 0;
     m_offen = false;
@@ -441,11 +443,10 @@ void TfrmZeitverlauf::aufwaermkurveUebernehmen(const QList<QPointF> &punkte, dou
 bool TfrmZeitverlauf::stufeGeprueft(int text)
 {
     VerbindungsZustand &v = verbindung();
-    PruefUmgebung *u = umgebung();
+    if (m_laeuft && m_wache.laeuft() && !m_wache.pruefen(umgebung()))
+        return true;
     if (v.abbruchcode == Abbruch::kVersorgung)
         fehler(T(text));
-    else if (m_laeuft && u && AbbruchStatusPruefen(*u) != 1)
-        return true;
     MidiSenden(63, 0);
     ueberwachung().stromUeberwachung = 0;
     nichtGestartet();
@@ -471,6 +472,9 @@ void TfrmZeitverlauf::btnStartClick()
     RoehrenDaten &r = roehre();
     const GeraeteEinstellungen &g = geraet();
     // 1.
+    if (m_laeuft)
+        return;
+    Laufwache::Abschnitt abschnitt(m_wache);
     bedienungSperren(true);
     m_chart->setTitle(T(589));
     m_achseX->setTitleText(T(590));
@@ -509,6 +513,7 @@ void TfrmZeitverlauf::btnStartClick()
     ue.stromUeberwachung = 0;
     const QString art = h->grdRoehrenDaten->cell(r.aktuellesSystem, 1);
     v.abbruchcode = 0;
+    m_wache.beginnen();
     // 7.
     if (art == QLatin1String("-"))
         return nichtGestartet();
@@ -543,7 +548,7 @@ void TfrmZeitverlauf::btnStartClick()
     v.abbruchcode = 0;
     s.softstartUnterdrueckt = chkSoftstartHeizung->isChecked() ? 0 : 1;
     h->HeizungEinschaltenExecute();
-    if (AbbruchStatusPruefen(*u) == 1) {
+    if (m_wache.pruefen(u)) {
         MidiSenden(63, 0);
         return nichtGestartet();
     }
@@ -600,6 +605,9 @@ void TfrmZeitverlauf::btnStartClick()
         tmrZeitverlauf->start();
     }
     tmrStroemeUeberwachen->start();
+    // An end seen by the start's last steps takes the timers along.
+    if (!m_wache.laeuft())
+        return btnStopClick();
     btnStop->setEnabled(true);
 }
 
@@ -607,7 +615,8 @@ void TfrmZeitverlauf::btnStartClick()
 
 void TfrmZeitverlauf::tmrZeitverlaufTimer()
 {
-    if (!m_laeuft)
+    Laufwache::Takt takt(m_wache);
+    if (!takt.frei() || !m_laeuft || laufEnde())
         return;
     messwertEintragen(verbindung().ia);
     if (modus() == 2) {
@@ -648,21 +657,29 @@ void TfrmZeitverlauf::messwertEintragen(double ia)
 
 void TfrmZeitverlauf::tmrStroemeUeberwachenTimer()
 {
+    Laufwache::Takt takt(m_wache);
+    if (takt.frei())
+        laufEnde();
+}
+
+bool TfrmZeitverlauf::laufEnde()
+{
     VerbindungsZustand &v = verbindung();
     if (v.abbruchcode == Abbruch::kVersorgung) {
+        m_wache.pruefen();
         fehler(T(286) + QStringLiteral(" (z1)"));
         MidiSenden(63, 0);
         ueberwachung().stromUeberwachung = 0;
         m_laeuft = 0;
         tmrStroemeUeberwachen->stop();
         btnStopClick();
-        return;
+        return true;
     }
-    PruefUmgebung *u = umgebung();
-    if (u && AbbruchStatusPruefen(*u) == 1) {
-        tmrStroemeUeberwachen->stop();
-        btnStopClick();
-    }
+    if (!m_wache.pruefen(umgebung()))
+        return false;
+    tmrStroemeUeberwachen->stop();
+    btnStopClick();
+    return true;
 }
 
 // ---- Stop -------------------------------------------------------------------------------------
@@ -674,6 +691,7 @@ void TfrmZeitverlauf::btnStopClick()
     SchaltZustand &s = schaltung();
     const GeraeteEinstellungen &g = geraet();
     // 1.
+    m_wache.beenden(Laufwache::Grund::Stopp);
     tmrZeitverlauf->stop();
     ue.messungLaeuft = 0;
     ue.ueberspannungAktiv = 0;

@@ -1,6 +1,7 @@
 // tester-sim: a simulated tester on a pseudo-terminal. Prints the device path, then reads
 // fault switches line by line from standard input until "quit" or end of input:
-//   drop N | droprandom N SEED | dropcmd N | delay MS | silent on|off | hangup | restart | code N
+//   drop N | droprandom N SEED | dropcmd N | delay MS | silent on|off | hangup | plugin | restart
+//   | code N  (plugin: the line back after a hangup, on a new terminal whose path is printed)
 //   garbage HEX... | ramp START RATE | temp C | firmware N | text TEXT | pace on|off
 //   stream on|off | log
 // and the tube in the socket with its faults:
@@ -128,6 +129,9 @@ int main(int argc, char **argv)
             sim.stumm(s != "off");
         } else if (w == "hangup") {
             sim.auflegen();
+        } else if (w == "plugin") {
+            if (sim.einstecken())
+                std::cout << sim.geraetepfad() << std::endl;
         } else if (w == "restart") {
             sim.neustart();
         } else if (w == "code") {
