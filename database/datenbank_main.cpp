@@ -6,6 +6,7 @@
 #include "database/dbfenster.h"
 #include "platform/bereitmeldung.h"
 #include "platform/prompt.h"
+#include "platform/signalende.h"
 #include "tester/main/fenstererzeugung.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ int main(int argc, char *argv[])
         DBFensterAlleErzeugen();
         if (auto *haupt = qobject_cast<TfrmDBHaupt *>(FensterVon(QStringLiteral("TfrmDBHaupt")))) {
             BereitMeldung::einrichten(haupt, [haupt] { return haupt->startBeendet(); });
+            // SIGTERM, SIGINT and SIGHUP close the main window as its close box does.
+            SignalEnde::Waechter signale(haupt);
             haupt->show();
             app.exec();
         }

@@ -52,6 +52,9 @@ public:
     QByteArray lesen();
     // Bytes waiting in the input buffer.
     qint64 wartend() const;
+    // Blocks up to ms (real time) until bytes can be read, without an event loop (for the
+    // end of a process, when none runs any more); true when some arrived.
+    bool datenAbwarten(int ms);
 
 signals:
     // Bytes arrived; delivered on the thread that owns the port (the GUI thread).

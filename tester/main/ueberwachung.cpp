@@ -24,6 +24,8 @@ constexpr double kKathodenstromFaktor = 2.2;
 constexpr double kG1MinBetrag = 0.3;
 constexpr double kG1Anteil = 0.8;
 constexpr double kIaOhneAnodenstrom = 1.0;
+// The anode counts as back after a range change once it shows this share of its set value.
+constexpr double kAnodeZurueck = 0.9;
 
 bool zwoelfBit(double kartenVersion)
 {
@@ -263,6 +265,22 @@ void G1UnterspannungPruefen(const UeberwachungsAusgabe &aus)
     v.g1Unterspannung = true;
 }
 
+// A range change of the anode takes its voltage through 0 while G2 stays on: for that
+// moment the cathode current goes to G2. The G2 current check waits until the anode shows
+// its set value again, at most until the anode's settle countdown has run out; a G2
+// current that stays (no anode connected) is judged right after.
+bool AnodenumschaltungHaeltG2()
+{
+    SchaltZustand &s = schaltung();
+    const VerbindungsZustand &v = verbindung();
+    if (s.anodeUmgeschaltet == 0)
+        return false;
+    if (v.einschwingZaehler[1] > 0 && v.ua < kAnodeZurueck * v.sollUa)
+        return true;
+    s.anodeUmgeschaltet = 0;
+    return false;
+}
+
 void StromUeberwachen(const UeberwachungsAusgabe &aus)
 {
     UeberwachungsZustand &u = ueberwachung();
@@ -284,7 +302,8 @@ void StromUeberwachen(const UeberwachungsAusgabe &aus)
             aus(true, Meldungstext(76) + ZahlAllgemein(v.ia) + QStringLiteral(" mA)(k31)"));
             v.abbruchcode = Abbruch::kVersorgung;
         }
-        if (u.grenzeIg2 > 0.0 && v.ig2 > u.grenzeIg2 && v.abbruchcode != Abbruch::kVersorgung) {
+        if (u.grenzeIg2 > 0.0 && v.ig2 > u.grenzeIg2 && v.abbruchcode != Abbruch::kVersorgung
+            && !AnodenumschaltungHaeltG2()) {
             aus(true, Meldungstext(77) + ZahlAllgemein(v.ig2) + QStringLiteral(" mA)(k32)"));
             if (v.ia <= kIaOhneAnodenstrom)
                 for (int n : {991, 992, 993, 994, 995, 996})

@@ -62,6 +62,9 @@ void StrombegrenzungPruefen(const UeberwachungsAusgabe &aus);
 void UeberspannungPruefen(const UeberwachungsAusgabe &aus);
 void G1UnterspannungPruefen(const UeberwachungsAusgabe &aus);
 void StromUeberwachen(const UeberwachungsAusgabe &aus);
+// True while the G2 current check waits for the anode to come back from a range change
+// (it went through 0 with G2 on); clears the wait once the anode is back.
+bool AnodenumschaltungHaeltG2();
 void VersorgungUeberwachen(const UeberwachungsAusgabe &aus);
 
 // One step of the settle countdowns (every 100 ms).
