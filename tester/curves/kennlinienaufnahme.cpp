@@ -265,11 +265,9 @@ void KennlinienSweep::ausfuehren()
             warten(g.delayKennlinie);
             if (r.systemart == kStabi)
                 warten(g.delayKennlinieStabi);
-            // A range change: the point is measured after the range-switch delay, and the
-            // anode current check the flag holds stays held until then.
             if (sch.bereichsWechsel == 1) {
-                warten(g.delayLang);
                 sch.bereichsWechsel = 0;
+                warten(g.delayLang);
             }
             if (sch.erhoehungUmgeschaltet == 1) {
                 sch.erhoehungUmgeschaltet = 0;

@@ -565,7 +565,7 @@ void TfrmHaupt::AnodenspannungEinschaltenExecute()
         s.letzterAnodenbereich = bereich;
         if (s.bereichsWechsel == 1 && bereich == 1 && s.anodeBehalten != 1) {
             // While the anode is away the cathode current goes to G2: the G2 current check
-            // waits until the anode is back (ueberwachung.h).
+            // waits for that moment to pass (ueberwachung.h).
             s.anodeUmgeschaltet = 1;
             MidiSenden(12, 0);
         }

@@ -24,8 +24,6 @@ constexpr double kKathodenstromFaktor = 2.2;
 constexpr double kG1MinBetrag = 0.3;
 constexpr double kG1Anteil = 0.8;
 constexpr double kIaOhneAnodenstrom = 1.0;
-// The anode counts as back after a range change once it shows this share of its set value.
-constexpr double kAnodeZurueck = 0.9;
 
 bool zwoelfBit(double kartenVersion)
 {
@@ -266,16 +264,16 @@ void G1UnterspannungPruefen(const UeberwachungsAusgabe &aus)
 }
 
 // A range change of the anode takes its voltage through 0 while G2 stays on: for that
-// moment the cathode current goes to G2. The G2 current check waits until the anode shows
-// its set value again, at most until the anode's settle countdown has run out; a G2
-// current that stays (no anode connected) is judged right after.
+// moment the cathode current goes to G2. The G2 current check waits until the G2 current is
+// within its limit again (the moment is over), at most until the anode's settle countdown
+// has run out; a G2 current that stays (no anode connected) is judged then.
 bool AnodenumschaltungHaeltG2()
 {
     SchaltZustand &s = schaltung();
     const VerbindungsZustand &v = verbindung();
     if (s.anodeUmgeschaltet == 0)
         return false;
-    if (v.einschwingZaehler[1] > 0 && v.ua < kAnodeZurueck * v.sollUa)
+    if (v.einschwingZaehler[1] > 0 && v.ig2 > ueberwachung().grenzeIg2)
         return true;
     s.anodeUmgeschaltet = 0;
     return false;

@@ -436,8 +436,8 @@ TEST_F(KennlinienAmSimulator, StoppVorDemErstenPunktBeendetDenLauf)
 // moment the grid is less negative and the anode current jumps above the curve's limit.
 // The range change holds the anode current check from that moment, and the point is
 // measured after the range-switch delay: the 250-V curve of each system is recorded past
-// the switch, up to the limit near Ug1 = 0. Echoes come a little late, so the supervision
-// sees the moment on every switch.
+// the switch, up to the limit near Ug1 = 0. Echoes come late enough for the values the
+// tester streams meanwhile to show the moment on every switch.
 TEST_F(KennlinienAmSimulator, ECC83G1KurvenUeberDieBereichsgrenze)
 {
     sim.profilSetzen("ECC83");
@@ -446,7 +446,8 @@ TEST_F(KennlinienAmSimulator, ECC83G1KurvenUeberDieBereichsgrenze)
     starten();
     h->chkG1->setChecked(true);
     h->chkAG2->setChecked(false);
-    sim.echoVerzoegern(3);
+    h->chkNurEineKennlinie->setChecked(true);
+    sim.echoVerzoegern(20);
     Beobachter b(h->kennlinienUmgebung(), sim);
     aufnehmen(b);
     sim.echoVerzoegern(0);

@@ -212,10 +212,11 @@ TEST_F(StatischAmSimulator, KathodenschlussMitLeckwiderstand)
 // within a few milliseconds, the cathode current goes to G2 for that moment: the G2
 // current check waits for the anode to come back, and the run goes on to its end. Without
 // an anode (the top cap not connected) the G2 current stays, and the check stops the run
-// with its list of causes.
+// with its list of causes. Echoes come a little late, so the supervision sees the moment.
 TEST_F(StatischAmSimulator, AnodenumschaltungBeendetDieMessungNicht)
 {
     sim.schnelleVersorgung(true);
+    sim.echoVerzoegern(3);
     messen();
     const QString l = log();
     EXPECT_FALSE(l.contains(QStringLiteral("(k32)"))) << qPrintable(l);
