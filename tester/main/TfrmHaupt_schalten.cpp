@@ -478,6 +478,9 @@ void TfrmHaupt::AnodenspannungEinschaltenExecute()
     };
     const double erh = g.aErhoehungVorhanden;
     nachladen(kA);
+    // The G2 current check is held only for the moment of this switching, never for one
+    // that an earlier call left behind.
+    s.anodeUmgeschaltet = 0;
     double v = r.ua;
     int rr = 0;
     if (zwoelfBit(g.karteVersionA)) {

@@ -4,13 +4,16 @@
 // nothing switched on after it) and ends without a crash.
 #include "tests/tester/tests/programm.h"
 
+#include "platform/bereitmeldung.h"
 #include "platform/pfade.h"
 #include "platform/signalende.h"
 #include "tester/main/portsuche.h"
 #include "tester/special/TfrmRegenerieren.h"
 #include "tester/special/regenerierung.h"
+#include "tools/startbench/programmlauf.h"
 #include "tools/tester-sim/testersim.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -194,3 +197,38 @@ TEST_P(SignalAmSimulator, EndetWieDerSchliessknopf)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signale, SignalAmSimulator, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+// The tester program itself, a process in a laid-out program folder: each of the signals
+// ends it as its close box does (the files of the shut-down written, a normal end with
+// code 0), not by the signal's default end.
+TEST(ProgrammEnde, SignalBeendetDasProgrammWieDerSchliessknopf)
+{
+    if (imKindprozess())
+        GTEST_SKIP();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TestHilfen::TempOrdner ordner;
+        const QString erfasser = bibliothek().datenerfasser;
+        ASSERT_TRUE(Programmlauf::ordnerAnlegen(TestHilfen::programmordner() + QStringLiteral("/Valdrix"), ordner.pfad()));
+        bibliothek().datenerfasser = erfasser;
+        const QString positionen = ordner.datei(QStringLiteral("Fensterpos.dat"));
+        ASSERT_FALSE(QFileInfo::exists(positionen));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(BereitMeldung::variable()), QStringLiteral("600"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("VALDRIX_TESTDRUCKER"), QStringLiteral("Protokolldrucker=") + ordner.datei(QStringLiteral("t.pdf")));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(ordner.pfad());
+        p.start(ordner.datei(QStringLiteral("Valdrix")), {});
+        QByteArray aus;
+        while (!aus.contains("bereit") && p.waitForReadyRead(kGrenzeMs))
+            aus += p.readAllStandardOutput();
+        ASSERT_TRUE(aus.contains("bereit")) << aus.toStdString() << p.readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(kGrenzeMs));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(QFileInfo::exists(positionen));
+    }
+}
