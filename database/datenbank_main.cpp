@@ -7,6 +7,7 @@
 #include "platform/bereitmeldung.h"
 #include "platform/prompt.h"
 #include "platform/qtuebersetzung.h"
+#include "platform/signalende.h"
 #include "tester/main/fenstererzeugung.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ int main(int argc, char *argv[])
         DBFensterAlleErzeugen();
         if (auto *haupt = qobject_cast<TfrmDBHaupt *>(FensterVon(QStringLiteral("TfrmDBHaupt")))) {
             BereitMeldung::einrichten(haupt, [haupt] { return haupt->startBeendet(); });
+            // SIGTERM, SIGINT and SIGHUP close the main window as its close box does.
+            SignalEnde::Waechter signale(haupt);
             haupt->show();
             app.exec();
         }

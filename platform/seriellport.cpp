@@ -174,3 +174,8 @@ qint64 SeriellerPort::wartend() const
 {
     return m_port->isOpen() ? m_port->bytesAvailable() : 0;
 }
+
+bool SeriellerPort::datenAbwarten(int ms)
+{
+    return m_port->isOpen() && (m_port->bytesAvailable() > 0 || m_port->waitForReadyRead(ms));
+}

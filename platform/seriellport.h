@@ -55,6 +55,9 @@ public:
     // The device went away while open (a read failed: the line hung up, the adapter was
     // unplugged); the port stays open until it is closed. Cleared by the next opening.
     bool verloren() const { return m_verloren; }
+    // Blocks up to ms (real time) until bytes can be read, without an event loop (for the
+    // end of a process, when none runs any more); true when some arrived.
+    bool datenAbwarten(int ms);
 
 signals:
     // Bytes arrived; delivered on the thread that owns the port (the GUI thread).

@@ -4,6 +4,7 @@
 #include "common/TfrmValdrix_Splash.h"
 #include "common/TfrmValdrix_Verzeichnisse.h"
 #include "platform/qtuebersetzung.h"
+#include "platform/signalende.h"
 #include "setup/client/TfrmValdrix_makeclient.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
     TfrmUpdate benutzer;
     TfrmValdrix_EinstellungenSichern presets;
     haupt.dialogeSetzen({&sprache, &verzeichnisse, &benutzer, &presets});
+    // SIGTERM, SIGINT and SIGHUP close the window as its close box does.
+    SignalEnde::Waechter signale(&haupt);
     haupt.show();
     return app.exec();
 }

@@ -1,3 +1,4 @@
+#include "platform/signalende.h"
 #include "setup/installer/TForm1.h"
 #include "platform/qtuebersetzung.h"
 
@@ -23,6 +24,9 @@ int main(int argc, char *argv[])
     QtUebersetzung::laden(QStringLiteral("de"));
     QApplication::setApplicationName(QStringLiteral("Orbenix-set up - Installationsprogramm"));
     TForm1 haupt;
+    // SIGTERM, SIGINT and SIGHUP close the window as its close box does (an installation
+    // under way is not cut off halfway).
+    SignalEnde::Waechter signale(&haupt);
     haupt.show();
     return app.exec();
 }

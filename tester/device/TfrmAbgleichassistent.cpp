@@ -525,16 +525,17 @@ void TfrmAbgleichassistent::g3MessenSetzen(bool an)
 
 // ---- Entry step and offset ----------------------------------------------------------------
 
-void TfrmAbgleichassistent::actCheckOffset()
+bool TfrmAbgleichassistent::actCheckOffset()
 {
     GeraeteEinstellungen &g = geraet();
     const int meldung = AbgleichOffsetPruefen(g.abgleichOffset, AbgleichOffsetGrenze(gewaehlterPunkt()));
     if (meldung == 0)
-        return;
+        return true;
     if (chkSound->isChecked())
         Ton::abspielen(g.abgleichSoundDatei);
     Prompt::zeigen(text(793) + QStringLiteral(" ") + ZahlAllgemein(g.abgleichOffset) + text(meldung));
     g.abgleichOffset = 0.0;
+    return false;
 }
 
 void TfrmAbgleichassistent::offsetSpeichern(int zeile)
@@ -546,7 +547,7 @@ void TfrmAbgleichassistent::offsetSpeichern(int zeile)
 }
 
 bool TfrmAbgleichassistent::eingabeSchritt(double VerbindungsZustand::*messwert, double Kalibrierdaten::*kalibrierwert,
-                                           int zeile)
+                                           int zeile, bool negativ)
 {
     GeraeteEinstellungen &g = geraet();
     // 1.
@@ -557,11 +558,14 @@ bool TfrmAbgleichassistent::eingabeSchritt(double VerbindungsZustand::*messwert,
     if (SchrittWarten() > 1)
         return false;
     // 2.-5. An entry of 0 (or no number) skips storing.
+    // A refused offset leaves the stored one as it was: an entry mistaken once must not
+    // undo a good calibration.
     const double eingabe = TextNachDouble(edtInput->text());
     if (eingabe != 0.0) {
-        g.abgleichOffset = AbgleichOffsetBerechnen(eingabe, verbindung().*messwert, g.kalibrierung.*kalibrierwert);
-        actCheckOffset();
-        offsetSpeichern(zeile);
+        g.abgleichOffset = AbgleichOffsetBerechnen(AbgleichEingabeWert(eingabe, negativ), verbindung().*messwert,
+                                                   g.kalibrierung.*kalibrierwert);
+        if (actCheckOffset())
+            offsetSpeichern(zeile);
     }
     // 6.
     btnOK->setEnabled(true);
@@ -659,7 +663,7 @@ void TfrmAbgleichassistent::spannungsAbgleich(const SpannungsAbgleich &s)
         }
         // 8.
         rtfToDo->setPlainText(text(755));
-        if (!eingabeSchritt(s.messwert, s.kalibrierwert, s.zeile))
+        if (!eingabeSchritt(s.messwert, s.kalibrierwert, s.zeile, s.negativ))
             return;
         // 9.
         if (!wiederholen(756))
@@ -692,8 +696,8 @@ void TfrmAbgleichassistent::g3Ua()
             return;
         // 4. No entry: the offset from the two readings.
         g.abgleichOffset = AbgleichOffsetBerechnen(v.ua, v.ug3, g.kalibrierung.offsetG3Positiv);
-        actCheckOffset();
-        offsetSpeichern(10);
+        if (actCheckOffset())
+            offsetSpeichern(10);
         // 5.
         grpInput->hide();
         if (!wiederholen(756))
@@ -844,6 +848,13 @@ void TfrmAbgleichassistent::heizungKompensation()
     manuell->chkSoftstart->setChecked(false);
     manuell->chkUeberspannungerkennen->setChecked(false);
     manuell->btnStartClick();
+    // The heater on the pins the steps name, whatever the record's system type wires: the
+    // load lies between pin 1 (ground) and pin 2 (the heater rail). Not after manual mode
+    // stopped at its start.
+    if (manuell->laeuft() && verbindung().abbruchcode >= 0) {
+        MidiSenden(1, Protokoll::kSchieneMasse);
+        MidiSenden(2, Protokoll::kSchieneHeizung);
+    }
     // 5.
     if (einzeln) {
         rtfToDo->setPlainText(text(782));

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 namespace Abbruch {
@@ -228,6 +229,46 @@ void echoPollen(const LaufendeSendung &sendung)
     QObject::disconnect(verbindungEmpfang);
 }
 
+// Waits (real time, up to ms) for the echo on the port alone, with no event loop: the
+// bytes are read here and nothing else of them is evaluated.
+bool echoOhneEreignisschleife(SeriellerPort &port, const Protokoll::Rahmen &echo, int ms)
+{
+    Protokoll::Rahmenparser parser;
+    const double ende = echtzeitMs() + ms;
+    for (;;) {
+        for (char c : port.lesen())
+            if (parser.byteVerarbeiten(static_cast<std::uint8_t>(c)) && parser.rahmen() == echo)
+                return true;
+        const int rest = static_cast<int>(ende - echtzeitMs());
+        if (rest <= 0 || !port.datenAbwarten(rest))
+            return false;
+    }
+}
+
+// The process ends through exit() without the main window's shut-down (Qt ends the
+// program so when its display goes away, at a log-out): no event loop runs any more. The
+// tester still gets the fan-off and the all-off, each written straight to the port and
+// resent while its echo stays away, before the port closes.
+void abschaltenBeimProzessende()
+{
+    VerbindungsZustand &z = instanz();
+    if (z.testmodus || !z.port || !z.port->aktiv())
+        return;
+    constexpr int kVersuche = 3;
+    constexpr int kEchoMs = 100;
+    for (const int befehl : {int(Protokoll::kLuefter), int(Protokoll::kAllesAus)}) {
+        const Protokoll::Rahmen r = Protokoll::befehlsRahmen(befehl, 0);
+        for (int versuch = 0; versuch < kVersuche; ++versuch) {
+            bool geschrieben = true;
+            for (std::uint8_t b : r)
+                geschrieben = geschrieben && z.port->schreibeZeichen(static_cast<char>(b));
+            if (!geschrieben || echoOhneEreignisschleife(*z.port, Protokoll::echoRahmen(r), kEchoMs))
+                break;
+        }
+    }
+    z.port->schliessen();
+}
+
 } // namespace
 
 VerbindungsZustand &verbindung()
@@ -250,6 +291,10 @@ SeriellerPort &verbindungsPort()
     if (!z.port) {
         z.port = std::make_unique<SeriellerPort>();
         QObject::connect(z.port.get(), &SeriellerPort::empfangen, z.port.get(), [] { VaComm1RxChar(); });
+        // Registered after the link state was made, so it runs before that state (and its
+        // port) goes at the end of the process.
+        static const bool ausgangsHaken = std::atexit(abschaltenBeimProzessende) == 0;
+        (void)ausgangsHaken;
     }
     return *z.port;
 }

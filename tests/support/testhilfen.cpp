@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <csignal>
@@ -89,6 +90,43 @@ bool alleBereitDannWeiter(const std::vector<std::unique_ptr<QProcess>> &plaetze)
     for (const auto &p : plaetze)
         p->write("x");
     return true;
+}
+
+EigenerXServer::EigenerXServer() : m_server(std::make_unique<QProcess>())
+{
+    // The server writes the number of a free display to its standard output.
+    m_server->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                             QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                             QStringLiteral("tcp")});
+    if (!m_server->waitForStarted(30000))
+        return;
+    QByteArray aus;
+    while (!aus.contains('\n') && m_server->waitForReadyRead(30000))
+        aus += m_server->readAllStandardOutput();
+    bool ok = false;
+    const int n = aus.trimmed().toInt(&ok);
+    if (ok)
+        m_anzeige = QStringLiteral(":%1").arg(n);
+}
+
+EigenerXServer::~EigenerXServer()
+{
+    beenden();
+}
+
+bool EigenerXServer::vorhanden()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
+}
+
+void EigenerXServer::beenden()
+{
+    if (m_server->state() == QProcess::NotRunning)
+        return;
+    m_server->terminate();
+    if (!m_server->waitForFinished(30000))
+        m_server->kill();
+    m_server->waitForFinished(30000);
 }
 
 QString quellordner() { return QStringLiteral(VALDRIX_QUELLEN_PFAD); }

@@ -76,6 +76,26 @@ bool bereit(QProcess &platz);
 // go on at once (one byte on each standard input). False when one never got ready.
 bool alleBereitDannWeiter(const std::vector<std::unique_ptr<QProcess>> &plaetze);
 
+// An X server of its own (Xvfb, 1280 x 1024) for a child process that must lose its
+// display; it ends with the object at the latest.
+class EigenerXServer {
+public:
+    EigenerXServer();
+    ~EigenerXServer();
+    EigenerXServer(const EigenerXServer &) = delete;
+    EigenerXServer &operator=(const EigenerXServer &) = delete;
+    // Whether Xvfb is installed.
+    static bool vorhanden();
+    // The display (":N") the server chose; empty when it did not start.
+    QString anzeige() const { return m_anzeige; }
+    // Ends the server as at a log-out: its clients lose their connection.
+    void beenden();
+
+private:
+    std::unique_ptr<QProcess> m_server;
+    QString m_anzeige;
+};
+
 // The folder of the source tree and of the built program folder.
 QString quellordner();
 QString programmordner();

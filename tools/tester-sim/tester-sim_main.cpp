@@ -27,7 +27,8 @@
 // (no-load leakage) | channel CH OFFSET FACTOR FLOOR (errors of measuring channel CH) |
 // meter (prints the rails' true values) | stuck PIN MASK open|closed|ok (pin relays) |
 // i2c ADDR 37|38|none (the answer of a bus address) | testres PIN OHM (a test resistor from
-// pin 1 to PIN; 0 none) | heaterri OHM (the heater card's internal resistance).
+// pin 1 to PIN; 0 none) | heaterri OHM (the heater card's internal resistance) |
+// fastsupply on|off (the anode follows its set value within a few ms, down as well as up).
 // Options: --firmware N, --temperature C, --pace (19200-baud byte time), --no-stream,
 // --log (print every decoded command as it arrives).
 #include "tools/tester-sim/testersim.h"
@@ -220,6 +221,10 @@ int main(int argc, char **argv)
             std::string s;
             in >> s;
             sim.stromSetzen(s != "off");
+        } else if (w == "fastsupply") {
+            std::string s;
+            in >> s;
+            sim.schnelleVersorgung(s != "off");
         } else if (w == "profile") {
             std::string name;
             in >> name;

@@ -403,6 +403,15 @@ void Simulator::anodeZeitkonstanteSetzen(double ms)
     m_opt.anodeZeitkonstanteMs = std::max(0.0, ms);
 }
 
+void Simulator::schnelleVersorgung(bool an)
+{
+    constexpr double kSchnellMs = 2.0;
+    const Optionen standard;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_opt.anodeZeitkonstanteMs = an ? kSchnellMs : standard.anodeZeitkonstanteMs;
+    m_opt.anodeEntladungMs = an ? kSchnellMs : standard.anodeEntladungMs;
+}
+
 void Simulator::roehreSetzen(const Roehre &roehre)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

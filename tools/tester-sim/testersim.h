@@ -307,6 +307,11 @@ public:
     void zeitVorstellen(double ms);
     // The time constant of the anode supply (real ms; 0: it follows its set value at once).
     void anodeZeitkonstanteSetzen(double ms);
+    // A supply that follows its set value within a few milliseconds, down as well as up
+    // (no slow discharge through the tube): a set value of 0 for a moment between two
+    // commands takes the anode's voltage away for that moment, so its transient shows.
+    // Off: the anode supply of the default options again.
+    void schnelleVersorgung(bool an);
 
     // The tube in the socket and its faults.
     void roehreSetzen(const Roehre &roehre);
