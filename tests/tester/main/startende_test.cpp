@@ -921,13 +921,15 @@ TEST_F(ProgrammAmTester, SchliessenImErststartDialogBehaeltDieGespeichertenWerte
 }
 
 // The protocol printer of the last run comes back at start: the status text and an empty
-// line in the log; a choice that cannot be restored beeps three times, a missing file is
-// silent.
+// line in the log; a choice that cannot be restored beeps three times (and pauses), a
+// missing file is silent, also on a workstation without any printer (a fresh install).
 TEST_F(Programm, ProtokolldruckerKommtBeimStartWieder)
 {
+    enum Drucker_ { Zwei, Keiner, AbfrageScheitert };
     struct Fall {
         const char *name;
         QByteArray datei; // empty: no file
+        Drucker_ drucker;
         QString zeile;
         int pieps;
     };
@@ -942,10 +944,16 @@ TEST_F(Programm, ProtokolldruckerKommtBeimStartWieder)
         }
         return b;
     };
+    const QString keineDatei = QStringLiteral("Laden Druckeinstellungen Protokolldrucker: Datei existiert nicht");
+    const QString keinDrucker = QStringLiteral("Laden Druckeinstellungen Protokolldrucker: kein Drucker installiert");
     const QList<Fall> faelle = {
-        {"geladen", auswahl("Etiketten"), QStringLiteral("letzten Drucker geladen: Etiketten"), 0},
-        {"Drucker fehlt", auswahl("Weg"), QStringLiteral("Laden Druckeinstellungen Protokolldrucker: Der Drucker existiert nicht"), 3},
-        {"keine Datei", {}, QStringLiteral("Laden Druckeinstellungen Protokolldrucker: Datei existiert nicht"), 0},
+        {"geladen", auswahl("Etiketten"), Zwei, QStringLiteral("letzten Drucker geladen: Etiketten"), 0},
+        {"Drucker fehlt", auswahl("Weg"), Zwei,
+         QStringLiteral("Laden Druckeinstellungen Protokolldrucker: Der Drucker existiert nicht"), 3},
+        {"keine Datei", {}, Zwei, keineDatei, 0},
+        {"keine Datei, kein Drucker installiert", {}, Keiner, keineDatei, 0},
+        {"keine Datei, Druckerabfrage scheitert", {}, AbfrageScheitert, keineDatei, 0},
+        {"Datei, aber kein Drucker", auswahl("Etiketten"), AbfrageScheitert, keinDrucker, 3},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -954,7 +962,13 @@ TEST_F(Programm, ProtokolldruckerKommtBeimStartWieder)
         druckZustandZuruecksetzen();
         texteZuruecksetzen();
         haupt().programmordner = ordner.pfad();
-        Drucker::setzeTestdrucker({{"Laser", ordner.datei("l.pdf")}, {"Etiketten", ordner.datei("e.pdf")}});
+        if (f.drucker == Zwei)
+            Drucker::setzeTestdrucker({{"Laser", ordner.datei("l.pdf")}, {"Etiketten", ordner.datei("e.pdf")}});
+        else
+            Drucker::setzeTestdrucker({});
+        if (f.drucker == Keiner && !Drucker::druckerListe().isEmpty())
+            continue; // a machine with real printers cannot show "none installed"
+        Drucker::setzeListenFehler(f.drucker == AbfrageScheitert);
         benutzeroptionenSchreiben(ordner);
         QFile::remove(ordner.datei("printer_protocol.dat"));
         if (!f.datei.isEmpty())
@@ -975,7 +989,10 @@ TEST_F(Programm, ProtokolldruckerKommtBeimStartWieder)
         EXPECT_EQ(&druckerKomponente(), &XPrint1());
         if (f.pieps == 0 && !f.datei.isEmpty())
             EXPECT_EQ(XPrint1().druckerName(), QStringLiteral("Etiketten"));
+        // Without a printer the print dialog still refuses to print.
+        EXPECT_EQ(druckerauswahl().keinDrucker, f.drucker == Zwei ? 0 : -1);
         Drucker::setzeTestdrucker({});
+        Drucker::setzeListenFehler(false);
         FensterAlleFreigeben();
     }
     druckZustandZuruecksetzen();
