@@ -35,3 +35,28 @@ int AnlageKopieren(const QString &datei, const QString &ordner)
     }
     return DateienKopieren(datei, ordner + QLatin1Char('/'));
 }
+
+bool AnlagenordnerVerschieben(const QString &von, const QString &nach)
+{
+    if (!QFileInfo(von).isDir())
+        return !QFileInfo::exists(von);
+    QDir().mkpath(QFileInfo(nach).absolutePath());
+    if (!QFileInfo::exists(nach) && QDir().rename(von, nach))
+        return true;
+    if (!QDir().mkpath(nach))
+        return false;
+    bool alle = true;
+    const QFileInfoList eintraege =
+        QDir(von).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &e : eintraege) {
+        const QString ziel = QDir(nach).filePath(e.fileName());
+        const QFileInfo z(ziel);
+        if (z.isDir() && !z.isSymLink())
+            QDir(ziel).removeRecursively();
+        else if (z.exists() || z.isSymLink())
+            QFile::remove(ziel);
+        if (!QDir().rename(e.filePath(), ziel))
+            alle = false;
+    }
+    return alle && QDir().rmdir(von);
+}

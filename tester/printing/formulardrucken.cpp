@@ -484,7 +484,7 @@ void FormularDruckenExecute(const Druckformular &f)
 
     // Logo and footer by the paper format (an unknown one is placed as A4).
     const int format = f.papierformat == 1 || f.papierformat == 2 ? f.papierformat : 0;
-    lbild(randLinks + (format == 1 ? 170 : 160), randOben, 25, 0, bibliothek().programmordner + QStringLiteral("/logo.bmp"));
+    lbild(randLinks + (format == 1 ? 170 : 160), randOben, 25, 0, Pfade::inOrdner(bibliothek().programmordner, QStringLiteral("logo.bmp")));
     const int fussY = zahl(f.randUnten) + (format == 1 ? 252 : format == 2 ? 130 : 267);
     druckZustand().linksEinzug = 0;
     DruckPosition(randLinks, fussY);
