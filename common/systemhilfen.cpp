@@ -130,6 +130,11 @@ bool ordnerUebertragen(const QString &von, const QString &nach, bool verschieben
 }
 } // namespace
 
+bool OrdnerVerschieben(const QString &von, const QString &nach)
+{
+    return ordnerUebertragen(von, nach, true);
+}
+
 int DateienKopieren(const QString &quelle, const QString &ziel)
 {
     const bool verschieben = bibliothek().verschiebenModus == 1;

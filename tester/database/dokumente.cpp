@@ -41,22 +41,8 @@ bool AnlagenordnerVerschieben(const QString &von, const QString &nach)
     if (!QFileInfo(von).isDir())
         return !QFileInfo::exists(von);
     QDir().mkpath(QFileInfo(nach).absolutePath());
+    // All at once where it can be; else merged entry by entry.
     if (!QFileInfo::exists(nach) && QDir().rename(von, nach))
         return true;
-    if (!QDir().mkpath(nach))
-        return false;
-    bool alle = true;
-    const QFileInfoList eintraege =
-        QDir(von).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &e : eintraege) {
-        const QString ziel = QDir(nach).filePath(e.fileName());
-        const QFileInfo z(ziel);
-        if (z.isDir() && !z.isSymLink())
-            QDir(ziel).removeRecursively();
-        else if (z.exists() || z.isSymLink())
-            QFile::remove(ziel);
-        if (!QDir().rename(e.filePath(), ziel))
-            alle = false;
-    }
-    return alle && QDir().rmdir(von);
+    return OrdnerVerschieben(von, nach);
 }

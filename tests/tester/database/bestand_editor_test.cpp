@@ -204,7 +204,11 @@ TEST_F(BestandEditorTest, NeuerSatzNimmtSeineAnlagenMitOderVerwirftSie)
     EXPECT_TRUE(QDir(docs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_EQ(roh().size(), 12);
     // "&duplizieren" makes a new record of its own: what is added then goes with the copy,
-    // not with the record it was copied from.
+    // not with the record it was copied from; into a folder its number has already (left
+    // by a record deleted before) it is merged.
+    QDir().mkpath(ordner.datei("tubestock_docs/12"));
+    ordner.schreiben(QStringLiteral("tubestock_docs/12/alt.txt"), "alt");
+    ordner.schreiben(QStringLiteral("tubestock_docs/12/foto.jpg"), "alt");
     zeigen(3, [&] {
         QTest::mouseClick(maske->btnDublizieren, Qt::LeftButton);
         EXPECT_EQ(maske->edttubestock_Id->text(), QStringLiteral("(neu)"));
@@ -213,7 +217,8 @@ TEST_F(BestandEditorTest, NeuerSatzNimmtSeineAnlagenMitOderVerwirftSie)
         QTest::mouseClick(maske->btnOK, Qt::LeftButton);
     });
     EXPECT_EQ(roh().size(), 13);
-    EXPECT_TRUE(QFile::exists(ordner.datei("tubestock_docs/12/foto.jpg")));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("tubestock_docs/12/foto.jpg")), QByteArray("jpg"));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("tubestock_docs/12/alt.txt")), QByteArray("alt"));
     EXPECT_FALSE(QFileInfo::exists(ordner.datei("tubestock_docs/3/foto.jpg")));
     EXPECT_EQ(QDir(docs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList(QStringLiteral("12")));
 }
