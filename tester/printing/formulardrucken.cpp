@@ -422,7 +422,7 @@ void objektDrucken(const Objekt &o)
         DruckText(Meldungstext(550) + QLatin1Char(' ') + beschriftung("labSockel"));
         DruckZeileAusgeben();
         fest.y = o.y + 10;
-        bildKasten(fest, bibliothek().programmordner + QStringLiteral("/Sockel_PinNr/") + roehre().sockelbildName, true);
+        bildKasten(fest, Pfade::inOrdner(bibliothek().programmordner, QStringLiteral("Sockel_PinNr/") + roehre().sockelbildName), true);
     } else if (art == QLatin1String("text")) {
         textEinrichten(o, false);
         DruckText(o.zelle(kBreite));
