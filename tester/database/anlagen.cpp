@@ -137,7 +137,7 @@ bool TextdokumentVorlageKopieren(const QString &programmordner, const QString &z
     const QString endung = punkt >= 0 ? name.mid(punkt) : QString();
     if (endung != QLatin1String(".txt") && endung != QLatin1String(".rtf") && endung != QLatin1String(".doc"))
         return true;
-    const QString vorlage = QDir(programmordner).filePath(QStringLiteral("text") + endung);
+    const QString vorlage = Pfade::inOrdner(programmordner, QStringLiteral("text") + endung);
     if (!QFileInfo(vorlage).isFile())
         return false;
     if (QFileInfo(ziel).isDir())

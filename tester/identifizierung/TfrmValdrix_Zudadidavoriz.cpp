@@ -9,6 +9,7 @@
 #include "common/verzeichnisse.h"
 #include "common/zustand.h"
 #include "platform/gridwidget.h"
+#include "platform/pfade.h"
 #include "platform/prompt.h"
 #include "platform/shell.h"
 #include "tester/database/TfrmValdrixBilder.h"
@@ -702,8 +703,8 @@ void TfrmValdrix_Zudadidavoriz::grdZudadidavorizClickCell(int spalte, int zeile)
     const int blank = text.indexOf(QLatin1Char(' '));
     if (blank >= 0)
         kandidaten.append(ordner.filePath(text.left(blank).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".jpg")));
-    for (const QString &pfad : kandidaten)
-        if (QFile::exists(pfad)) {
+    for (const QString &k : kandidaten)
+        if (const QString pfad = Pfade::finden(k); QFile::exists(pfad)) {
             BildInLabelZeigen(imgRoehrenbild, QImageReader(pfad).read());
             return;
         }

@@ -447,6 +447,11 @@ void TfrmHaupt::messungIdEinrichten()
     messungIdStart();
 }
 
+bool TfrmHaupt::messungIdSichern()
+{
+    return !startGelesen(kSchrittMessungId) || MessungIdSpeichern(lokaleEinstellungen(QStringLiteral("ID.dat")), haupt().messungId);
+}
+
 void TfrmHaupt::startDateiOeffnen()
 {
     if (haupt().kommandozeile.isEmpty())
@@ -531,7 +536,7 @@ void TfrmHaupt::zustandSpeichern()
     if (startGelesen(kSchrittLetzteRoehre)
         && !LetzteRoehreSpeichern(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")), roehre().nameZuLaden))
         speicherFehler(QStringLiteral("LetzteRoehre.dat"));
-    if (startGelesen(kSchrittMessungId) && !MessungIdSpeichern(lokaleEinstellungen(QStringLiteral("ID.dat")), haupt().messungId))
+    if (!messungIdSichern())
         speicherFehler(QStringLiteral("ID.dat"));
     if (startGelesen(kSchrittFensterpositionen)) {
         QVector<FensterPosition> positionen;

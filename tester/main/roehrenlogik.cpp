@@ -6,6 +6,7 @@
 #include "common/tagdatei.h"
 #include "common/texthilfen.h"
 #include "common/zustand.h"
+#include "platform/pfade.h"
 #include "platform/prompt.h"
 #include "platform/stringgrid.h"
 #include "tester/database/kyrillisch.h"
@@ -691,7 +692,7 @@ void RoehrenLogik::RoehrendatenLadenExecute()
         dbase().memoUnterdrueckt = false;
         if (!d.sockelbildName.isEmpty()) {
             if (sockelbildLaden)
-                sockelbildLaden(QDir(programmOrdner()).filePath(QStringLiteral("Sockel_PinNr/") + d.sockelbildName));
+                sockelbildLaden(Pfade::inOrdner(programmOrdner(), QStringLiteral("Sockel_PinNr/") + d.sockelbildName));
         } else {
             Prompt::zeigen(Meldungstext(6) + d.sockelname + Meldungstext(7));
         }

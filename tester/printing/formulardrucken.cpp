@@ -447,7 +447,7 @@ void objektDrucken(const Objekt &o)
         DruckText(Meldungstext(550) + QLatin1Char(' ') + beschriftung("labSockel"));
         DruckZeileAusgeben();
         fest.y = o.y + 10;
-        bildKasten(fest, bibliothek().programmordner + QStringLiteral("/Sockel_PinNr/") + roehre().sockelbildName, true);
+        bildKasten(fest, Pfade::inOrdner(bibliothek().programmordner, QStringLiteral("Sockel_PinNr/") + roehre().sockelbildName), true);
     } else if (art == QLatin1String("text")) {
         textEinrichten(o, false);
         DruckText(o.zelle(kBreite));
@@ -518,7 +518,7 @@ void FormularDruckenExecute(const Druckformular &f)
     DruckSteuercode(QStringLiteral("14"));
     DruckZeileAusgeben();
 
-    lbild(randLinks + (format == 1 ? 170 : 160), randOben, 25, 0, bibliothek().programmordner + QStringLiteral("/logo.bmp"));
+    lbild(randLinks + (format == 1 ? 170 : 160), randOben, 25, 0, Pfade::inOrdner(bibliothek().programmordner, QStringLiteral("logo.bmp")));
     // A footer longer than the line goes on at the form's left margin and ends as far
     // from the right edge (not at the page's edges, outside what a printer prints).
     druckZustand().linksEinzug = std::max(0, randLinks);

@@ -334,6 +334,20 @@ TEST_F(Formular_, BestandsbildNurAusEinerGanzenZahl)
     }
 }
 
+// The logo and the socket picture are found in the program folder whatever the case the
+// folder spells their names in.
+TEST_F(Formular_, ProgrammordnerBilderWieImmerIhrNameGeschriebenIst)
+{
+    ASSERT_TRUE(QFile::rename(ordner.datei("logo.bmp"), ordner.datei("LOGO.BMP")));
+    QDir().mkpath(ordner.datei("sockel_pinnr"));
+    ASSERT_TRUE(QFile::copy(TestHilfen::quellordner() + "/data/programm/Sockel_PinNr/B9A.bmp", ordner.datei("sockel_pinnr/b9a.BMP")));
+    roehre().sockelbildName = "B9A.bmp";
+    Druckformular f;
+    zeile(f, 1, {"socket", "10", "20", "30", "0"});
+    EXPECT_EQ(bilder(seite(f)), 2); // the logo, and the socket
+    EXPECT_TRUE(prompter.meldungen().isEmpty()) << prompter.meldungen().join('\n').toStdString();
+}
+
 // A "results_1system" table after a "results" table prints the labels and system 1 only,
 // with the column count the first one set; the hidden columns get their widths back.
 TEST_F(Formular_, ErgebnisseEinesSystemsNachAllenSystemen)

@@ -22,7 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTest>
+
+#include <csignal>
 
 using TesterSimulation::Befehl;
 
@@ -159,6 +162,64 @@ TEST_F(Stapel, GeoeffneteFensterStartenVonSelbst)
     EXPECT_TRUE(log().contains(Meldungstext(985)));
     EXPECT_EQ(spezialZustand().zeitverlaufAnforderung, 0);
     EXPECT_EQ(roehre().stapelLauf, 0);
+}
+
+namespace {
+
+// A batch pass that takes the next measurement number ("neu") and saves its file.
+void neuMessenSpeichern()
+{
+    einstellungenSchreiben([](StapelEinstellungen &s) {
+        s.chkStapelNeu = 1;
+        s.chkStapelStatischeMessung = 1;
+        s.chkStapelSpeichernMessdaten = 1;
+    });
+}
+
+} // namespace
+
+// Not a test of its own: the program of the test below, run as a child process on the
+// folder of that test. It starts with the number kept there, runs one batch pass and is
+// killed then, without its shut-down.
+TEST_F(Stapel, HelferLaufOhneProgrammende)
+{
+    const QString geteilt = qEnvironmentVariable("VALDRIX_STAPEL_ORDNER");
+    if (geteilt.isEmpty())
+        GTEST_SKIP() << "only run as the child process";
+    bibliothek().einstellungenOrdner = geteilt;
+    bibliothek().messdatenOrdner = geteilt + QStringLiteral("/Messdaten/");
+    h->messungIdStart();
+    neuMessenSpeichern();
+    klicken();
+    const bool gespeichert = QFileInfo::exists(geteilt + QStringLiteral("/Messdaten/EF80_#") + h->edtID->text() + QStringLiteral(".rmd"));
+    QDir(ordner.pfad()).removeRecursively();
+    if (!gespeichert)
+        std::_Exit(2);
+    std::raise(SIGKILL);
+}
+
+TEST_F(Stapel, NummerNachAbsturzNichtNochEinmal)
+{
+    QProcess kind;
+    TestHilfen::selbstStarten(kind, QStringLiteral("Stapel.HelferLaufOhneProgrammende"),
+                              {{QStringLiteral("VALDRIX_STAPEL_ORDNER"), ordner.pfad()}});
+    ASSERT_TRUE(kind.waitForFinished(120000));
+    ASSERT_EQ(kind.exitStatus(), QProcess::CrashExit) << kind.readAllStandardError().toStdString();
+    const QString erste = ordner.datei(QStringLiteral("Messdaten/EF80_#1.rmd"));
+    ASSERT_TRUE(QFileInfo::exists(erste));
+    const QByteArray ersteDatei = ordner.lesen(QStringLiteral("Messdaten/EF80_#1.rmd"));
+
+    // The restart: the number kept when it was taken, the next pass takes the one after it
+    // and saves without a "Save As".
+    h->messungIdStart();
+    EXPECT_EQ(h->findChild<QLineEdit *>(QStringLiteral("edtMessungNummer"))->text(), QStringLiteral("1"));
+    neuMessenSpeichern();
+    klicken();
+    EXPECT_EQ(h->edtID->text(), QStringLiteral("2"));
+    EXPECT_TRUE(QFileInfo::exists(ordner.datei(QStringLiteral("Messdaten/EF80_#2.rmd"))));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("Messdaten/EF80_#1.rmd")), ersteDatei);
+    for (const Prompt::SkriptPrompter::Eintrag &e : prompter.protokoll)
+        EXPECT_NE(e.art, QStringLiteral("speichern"));
 }
 
 TEST_F(StapelAmSimulator, NurListeSchaltetNichts)
