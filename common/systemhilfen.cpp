@@ -155,7 +155,8 @@ private:
 
 bool OrdnerVerschieben(const QString &von, const QString &nach)
 {
-    return ordnerUebertragen(von, nach, true);
+    const KopierOptionen keine;
+    return Uebertragung(true, keine).ordner(von, nach);
 }
 
 int DateienKopieren(const QString &quelle, const QString &ziel)
