@@ -17,8 +17,10 @@
 #include "tools/messreihe.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -38,6 +40,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int sekunden = argc > 1 ? std::max(5, std::atoi(argv[1])) : 20;
     const int runden = Messreihe::laeufe(argc > 2 ? std::atoi(argv[2]) : 5);
+    // The windows read and write their settings files in the working folder: a
+    // temporary one, so a run leaves nothing behind where it was started.
+    QTemporaryDir arbeitsordner;
+    if (!arbeitsordner.isValid() || !QDir::setCurrent(arbeitsordner.path())) {
+        std::fprintf(stderr, "abgleichbench: no temporary working folder\n");
+        return 1;
+    }
     StandardTexteSetzen();
     Prompt::SkriptPrompter prompter; // no message box blocks the run
     Prompt::Installiert installiert(prompter);
