@@ -1,6 +1,7 @@
 #include "common/fensterhilfen.h"
 #include "common/TfrmUpdate.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/updateoptionen.h"
@@ -15,6 +16,11 @@
 #include <QVBoxLayout>
 
 TfrmUpdate::TfrmUpdate(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmUpdate::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmUpdate"));
     setWindowTitle(QStringLiteral(" - Optionen - update"));

@@ -1,5 +1,6 @@
 #include "tester/device/TfrmValdrixKurzschlussstromOptionen.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 
@@ -36,6 +37,11 @@ const QList<EinstellungsDialog::Feld> &felder()
 
 TfrmValdrixKurzschlussstromOptionen::TfrmValdrixKurzschlussstromOptionen(QWidget *parent)
     : EinstellungsDialog(Schutzdatei::Kurzschluss, Fuellen::ErsteAktivierung, felder(), parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrixKurzschlussstromOptionen::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrixKurzschlussstromOptionen"));
     setWindowTitle(QStringLiteral("Valdrix - Parameter für Kurzschlussstromabschaltung"));

@@ -1,5 +1,6 @@
 #include "tester/special/TfrmValdrixZaehlroehren.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
@@ -48,6 +49,11 @@ bool abgebrochen()
 } // namespace
 
 TfrmValdrixZaehlroehren::TfrmValdrixZaehlroehren(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrixZaehlroehren::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrixZaehlroehren"));
     setWindowTitle(QStringLiteral("Dekatron / E1T"));
