@@ -6,6 +6,7 @@
 #include "common/warten.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
+#include "platform/qtuebersetzung.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -103,6 +104,7 @@ void TfrmUebersetzung::actSpracheLadenExecute()
     QFile spr(imArbeitsordner(spracheSprDatei()));
     if (spr.open(QIODevice::ReadOnly))
         z.sprachdatei = TextLaden(spr);
+    QtUebersetzung::laden(QtSpracheVonSprachdatei(z.sprachdatei));
     if (z.sprachdatei != deutschSprachdatei())
         actFremdspracheLadenExecute();
 }
@@ -112,11 +114,27 @@ void TfrmUebersetzung::actFremdspracheLadenExecute()
     const QString name = texte().sprachdatei;
     QFile datei(name.isEmpty() ? QString() : imArbeitsordner(name));
     if (name.isEmpty() || !QFileInfo(datei.fileName()).isFile() || !datei.open(QIODevice::ReadOnly)) {
+        // The German texts stay, and Qt's with them.
+        QtUebersetzung::laden(QtSpracheVonSprachdatei(QString()));
         Prompt::zeigen(QStringLiteral("language-file not found"));
         return;
     }
     FensterSprachZiel ziel;
     SprachdateiAnwenden(datei, ziel);
+}
+
+QString QtSpracheVonSprachdatei(const QString &sprachdatei)
+{
+    QString name = QFileInfo(sprachdatei).fileName().toLower();
+    if (name.endsWith(QLatin1String(".lng")))
+        name.chop(4);
+    if (name.isEmpty() || name.startsWith(QLatin1String("deutsch")) || name.startsWith(QLatin1String("german")))
+        return QStringLiteral("de");
+    if (name.startsWith(QLatin1String("fran")) || name.startsWith(QLatin1String("french")))
+        return QStringLiteral("fr");
+    if (name.startsWith(QLatin1String("ital")))
+        return QStringLiteral("it");
+    return QString();
 }
 
 void TfrmUebersetzung::showEvent(QShowEvent *event)

@@ -50,5 +50,10 @@ private:
     bool m_client;
 };
 
+// The language of Qt's own texts for a language file: "de" for the built-in German (and
+// while no file was read), "fr" and "it" for files named after French or Italian, "" (Qt's
+// English) for English and any other language.
+QString QtSpracheVonSprachdatei(const QString &sprachdatei);
+
 // File that holds the chosen language file's name.
 inline QString spracheSprDatei() { return QStringLiteral("sprache.spr"); }

@@ -3,6 +3,7 @@
 
 #include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
+#include "platform/prompt.h"
 #include "common/meldungstexte.h"
 #include "common/updateoptionen.h"
 #include "common/zustand.h"
@@ -99,7 +100,8 @@ void TfrmUpdate::showEvent(QShowEvent *e)
 void TfrmUpdate::done(int r)
 {
     FormNachglobalExecute();
-    UpdateOptionenSpeichern(UpdateOptionenDatei());
+    if (!UpdateOptionenSpeichern(UpdateOptionenDatei()))
+        Prompt::zeigen(QStringLiteral("error: cannot save file '") + UpdateOptionenDatei() + QStringLiteral("', write protected?"));
     QDialog::done(r);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/stringgrid.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
@@ -59,10 +60,48 @@ void seitenhoeheBegrenzen(int &hoehe)
         hoehe = ganz(grenze);
 }
 
-void bildAusgeben(int x, int y, int breite, int hoehe, const QImage &bild)
+QString mm(int geraeteEinheiten)
+{
+    return QString::number(geraeteEinheiten / 10.0, 'f', 1);
+}
+
+// Draws the picture into the rectangle (device units); a picture reaching past the
+// printable area is cut there by the printer, and the log says so.
+void bildZeichnen(const QRect &ziel, const QImage &bild, const QString &datei)
+{
+    Drucker &d = druckerKomponente();
+    const QRect seite(0, 0, d.printableWidth() + 1, d.printableHeight() + 1);
+    if (!seite.contains(ziel))
+        DruckHinweis(QStringLiteral("Druck abgeschnitten: Bild %1 (%2 × %3 mm an %4, %5 mm) reicht über den druckbaren "
+                                    "Bereich von %6 × %7 mm")
+                         .arg(QFileInfo(datei).fileName(), mm(ziel.width()), mm(ziel.height()), mm(ziel.x()),
+                              mm(ziel.y()), mm(seite.width()), mm(seite.height())));
+    d.canvas().stretchDraw(ziel, bild);
+}
+
+void bildAusgeben(int x, int y, int breite, int hoehe, const QImage &bild, const QString &datei)
 {
     const int u = druckZustand().einheit;
-    druckerKomponente().canvas().stretchDraw(QRect(x * u, y * u, std::abs(breite * u), std::abs(hoehe * u)), bild);
+    breite = std::abs(breite);
+    hoehe = std::abs(hoehe);
+    // Above the content's lowest line (a print form's footer): shrunk, proportions kept.
+    const int grenze = druckZustand().unterkante > 0 ? DruckUnterkante() : 0;
+    if (grenze > 0 && (y + hoehe) * u > grenze && hoehe > 0) {
+        const int frei = grenze / u - y;
+        if (frei <= 0) {
+            DruckHinweis(QStringLiteral("Druck gekürzt: Bild %1 unter dem Inhaltsbereich nicht gedruckt")
+                             .arg(QFileInfo(datei).fileName()));
+            return;
+        }
+        breite = ganz(static_cast<double>(breite) * frei / hoehe);
+        hoehe = frei;
+        DruckHinweis(QStringLiteral("Druck verkleinert: Bild %1 auf %2 × %3 mm, damit es über dem unteren Rand des "
+                                    "Inhalts bleibt")
+                         .arg(QFileInfo(datei).fileName())
+                         .arg(breite)
+                         .arg(hoehe));
+    }
+    bildZeichnen(QRect(x * u, y * u, breite * u, hoehe * u), bild, datei);
 }
 
 } // namespace
@@ -103,7 +142,7 @@ int lbild(int x, int y, int breite, int hoehe, const QString &datei)
     seitenhoeheBegrenzen(hoehe);
     nachrichtenVerarbeiten();
 
-    bildAusgeben(x, y, breite, hoehe, bild);
+    bildAusgeben(x, y, breite, hoehe, bild, datei);
     nachrichtenVerarbeiten();
     WartenMs(1000);
     return 1;
@@ -131,8 +170,22 @@ int lbild2(int x, int y, int breite, int hoehe, const QString &datei)
         hoehe = ganz(breite / seitenverhaeltnis);
     }
     seitenhoeheBegrenzen(hoehe);
-    bildAusgeben(x, y, breite, hoehe, bild);
+    bildAusgeben(x, y, breite, hoehe, bild, datei);
     return 0;
+}
+
+int lbildPixel(int x, int y, int breite, int hoehe, const QString &datei)
+{
+    const QByteArray format = bildformat(datei);
+    QImage bild;
+    if (format.isEmpty() || !laden(datei, format, bild) || bild.isNull()) {
+        Prompt::zeigen(QStringLiteral("Fehler: lbild-> Laden der Datei ") + datei);
+        return -1;
+    }
+    if (DruckUnterkante() < y + hoehe && druckZustand().unterkante > 0)
+        DruckHinweis(QStringLiteral("Druck: Bild %1 reicht unter den Inhaltsbereich").arg(QFileInfo(datei).fileName()));
+    bildZeichnen(QRect(x, y, breite, hoehe), bild, datei);
+    return 1;
 }
 
 int GridDrucken(int x, int y, int breite, const StringGrid &grid)
@@ -150,18 +203,30 @@ int GridDrucken(int x, int y, int breite, const StringGrid &grid)
     const int altAusrichtung = z.ausrichtung;
 
     const int spalten = grid.colCount();
-    const int zeilen = grid.rowCount();
+    const int alleZeilen = grid.rowCount();
     QVector<int> links(spalten + 1, 0); // total width of the columns left of c
     for (int s = 0; s < spalten; ++s)
         links[s + 1] = links[s] + grid.colWidth(s);
-    QVector<int> oben(zeilen + 1, 0);   // total height of the rows above r
-    for (int r = 0; r < zeilen; ++r)
+    QVector<int> oben(alleZeilen + 1, 0);   // total height of the rows above r
+    for (int r = 0; r < alleZeilen; ++r)
         oben[r + 1] = oben[r] + grid.rowHeight(r);
     const int wg = links[spalten];
-    const int hg = oben[zeilen];
     if (wg <= 0)
         return 0;
     const double skala = static_cast<double>(breite) / wg;
+
+    // A table longer than the content has room for is cut after the last row that leaves
+    // room for the mark below it.
+    const double schriftMm = grid.gridFont().pointSizeF() * skala * z.schriftFaktor * 25.4 / 72.0;
+    const double markeMm = z.schriftgroesseFest != 0 ? z.schriftgroesseFest * 25.4 / 72.0 * 1.3 : schriftMm * 1.3;
+    const double grenzeMm = static_cast<double>(DruckUnterkante()) / u;
+    int zeilen = alleZeilen;
+    if (y + oben[alleZeilen] * skala > grenzeMm) {
+        zeilen = 0;
+        while (zeilen < alleZeilen && y + oben[zeilen + 1] * skala + markeMm <= grenzeMm)
+            ++zeilen;
+    }
+    const int hg = oben[zeilen];
     const int ergebnis = ganz(hg * skala);
 
     // Shading of the fixed rows and columns.
@@ -247,6 +312,10 @@ int GridDrucken(int x, int y, int breite, const StringGrid &grid)
             if (code == QLatin1Char('a')) {
                 const QRect clip(QPoint(ganz((x + links[s] * skala + 1) * u), py),
                                  QPoint(ganz(spaltenBreite * skala * u + (x + links[s] * skala + 2) * u - 20), py + 100));
+                // Clipped at a character: what lies past the cell is not printed at all, so
+                // the page holds no hidden text over the next cell.
+                while (!text.isEmpty() && px + c.textBreite(text) > clip.right() + 1)
+                    text.chop(1);
                 c.textRect(clip, px, py, text);
             } else {
                 DruckText(text);
@@ -255,6 +324,22 @@ int GridDrucken(int x, int y, int breite, const StringGrid &grid)
     }
 
     DruckZeileAusgeben();
+    if (zeilen < alleZeilen) {
+        // The mark under the last row printed, and the log line.
+        const QString marke = QStringLiteral("… %1 von %2 Zeilen gedruckt").arg(zeilen).arg(alleZeilen);
+        z.linksEinzug = x;
+        z.rechtsEinzug = 0;
+        z.ausrichtung = 1;
+        DruckSteuercode(QStringLiteral("17"));
+        DruckPositionPixel(ganz((x + 1) * u), ganz((y + hg * skala) * u + 5));
+        DruckText(marke);
+        DruckZeileAusgeben();
+        DruckSteuercode(QStringLiteral("18"));
+        DruckHinweis(QStringLiteral("Druck gekürzt: Tabelle nach Zeile %1 von %2 abgeschnitten (unterer Rand des Inhalts bei %3 mm)")
+                         .arg(zeilen)
+                         .arg(alleZeilen)
+                         .arg(ganz(grenzeMm)));
+    }
     DruckStiftbreite(altStift);
     c.font.name = altSchrift;
     c.font.hoehe = altHoehe;

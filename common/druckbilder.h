@@ -18,6 +18,12 @@ int lbild(int x, int y, int breite, int hoehe, const QString &datei);
 // As lbild, but a negative height fits the picture into the box; 0 printed, -2 type not
 // recognised, -1 picture not loaded.
 int lbild2(int x, int y, int breite, int hoehe, const QString &datei);
+// The picture stretched into a rectangle given in device units (0.1 mm), for pictures
+// whose size must be exact (a barcode's modules); 1 printed, -1 not loaded.
+// A picture of lbild, lbild2 or lbildPixel that reaches past the printable area is cut
+// there and logged (DruckHinweis); lbild and lbild2 shrink one that would reach below the
+// content's lowest line (DruckZustand::unterkante), and log it.
+int lbildPixel(int x, int y, int breite, int hoehe, const QString &datei);
 
 // The grid as a ruled table at (x, y), width wide; the printed height in layout units.
 int GridDrucken(int x, int y, int breite, const StringGrid &grid);

@@ -34,16 +34,20 @@ int laden(const QString &pfad)
     DruckerauswahlZustand &z = druckerauswahl();
     Drucker &d = XPrint1();
 
-    if (Drucker::listenFehler() || Drucker::druckerListe().isEmpty()) {
-        z.druckerstatustext = fehlertext(805);
+    // The file comes first: without one no printer was ever chosen, which is the silent
+    // case of a fresh install whether or not a printer is installed. The print dialog
+    // still learns that there is none.
+    const bool keiner = Drucker::listenFehler() || Drucker::druckerListe().isEmpty();
+    if (keiner)
         z.keinDrucker = -1;
-        return kKeinDrucker;
-    }
-
     const QString datei = Pfade::finden(pfad);
     if (!QFileInfo::exists(datei)) {
         z.druckerstatustext = fehlertext(806);
         return kDateiFehlt;
+    }
+    if (keiner) {
+        z.druckerstatustext = fehlertext(805);
+        return kKeinDrucker;
     }
     QString name;
     qint32 querformat = 0;

@@ -33,10 +33,11 @@ constexpr int kDruckerFehlt = 7;
 constexpr int kSetzenFehler = 8;
 } // namespace Druckerauswahl
 
-// Restores the choice of the file into XPrint1 (the exact name, the last entry of that
-// name winning; then portrait, or landscape when saved so) and makes XPrint1 the printer
-// component of the print layout. A saved printer that is no longer installed deletes the
-// file. Returns a status above; shows nothing.
+// Restores the choice of the file into XPrint1: the exact name, the last entry of that
+// name winning; then portrait, or landscape when saved so. A missing file is looked at
+// first and gives kDateiFehlt also when no printer is installed (keinDrucker is set all
+// the same). Makes XPrint1 the printer component of the print layout. A saved printer that
+// is no longer installed deletes the file. Returns a status above; shows nothing.
 int DruckerauswahlLaden(const QString &pfad);
 // Writes the current choice of XPrint1: 1 written, -1 the file cannot be written.
 int DruckerauswahlSpeichern(const QString &pfad);

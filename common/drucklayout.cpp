@@ -37,6 +37,8 @@ int rechterRand()
     return z.rechtsEinzug * z.einheit;
 }
 
+QString trimmen(const QString &t);
+
 void hintergrundKlarWennNichtDeckend()
 {
     if (instanz().deckend == 0)
@@ -46,6 +48,15 @@ void hintergrundKlarWennNichtDeckend()
 void textAusgeben(const QString &t)
 {
     DruckZustand &z = instanz();
+    // A line that would reach below the content is left out, and the first one is logged.
+    if (z.y + std::abs(canvas().font.hoehe) > DruckUnterkante() && !trimmen(t).isEmpty()) {
+        if (!z.textGekuerzt)
+            DruckHinweis(QStringLiteral("Druck gekürzt: Text unter dem Inhaltsbereich nicht gedruckt: \"")
+                         + trimmen(t).left(40) + QStringLiteral("\""));
+        z.textGekuerzt = true;
+        z.x += breite(t);
+        return;
+    }
     canvas().textOut(z.x, z.y, t);
     z.x += breite(t);
 }
@@ -131,6 +142,34 @@ DruckZustand &druckZustand()
     return instanz();
 }
 
+namespace {
+std::function<void(const QString &)> &hinweisZiel()
+{
+    static std::function<void(const QString &)> ziel;
+    return ziel;
+}
+} // namespace
+
+void DruckHinweis(const QString &text)
+{
+    if (hinweisZiel())
+        hinweisZiel()(text);
+    else
+        qWarning("%s", qPrintable(text));
+}
+
+void DruckHinweisZielSetzen(std::function<void(const QString &)> ziel)
+{
+    hinweisZiel() = std::move(ziel);
+}
+
+int DruckUnterkante()
+{
+    const DruckZustand &z = instanz();
+    const int seite = druckerKomponente().printableHeight();
+    return z.unterkante > 0 ? std::min(seite, z.unterkante * z.einheit) : seite;
+}
+
 void druckZustandZuruecksetzen()
 {
     instanz() = DruckZustand();
@@ -174,6 +213,7 @@ int DruckInitialisieren()
     z.deckend = 0;
     z.zeilenabstand = 1.0f;
     z.einheit = 10;
+    z.textGekuerzt = false;
     Drucker &d = druckerKomponente();
     zeilenflussVorSeitenende(&d);
     d.canvas().font.name = QStringLiteral("Arial");

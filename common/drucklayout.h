@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Drucker;
@@ -31,6 +32,14 @@ struct DruckZustand {
     // Barcode picture: 1 turns it a quarter turn.
     unsigned char barcodeDrehen = 0;
 
+    // Lowest line of the content in layout units from the top (0: the printable height):
+    // a print form keeps its objects above its footer. Text below it is not printed, a
+    // table is cut at a row with a mark, a picture shrinks to fit; each says so in the log.
+    qint32 unterkante = 0;
+    // Set when text of the current object fell below the content (DruckInitialisieren
+    // clears it); the first such line is logged.
+    bool textGekuerzt = false;
+
     // The program-wide printer component; without one set the layout uses its own.
     Drucker *drucker = nullptr;
     std::shared_ptr<Drucker> eigenerDrucker;
@@ -43,6 +52,13 @@ void druckZustandZuruecksetzen();
 Drucker &druckerKomponente();
 // Sets the program-wide printer component (not owned; nullptr: the layout's own).
 void druckerKomponenteSetzen(Drucker *drucker);
+
+// A note of the printing for the program's log (a print that was cut or shrunk): the
+// program's message log where the program set one, the standard error output otherwise.
+void DruckHinweis(const QString &text);
+void DruckHinweisZielSetzen(std::function<void(const QString &)> ziel);
+// The content's lowest line in device units (unterkante, or the printable height).
+int DruckUnterkante();
 
 int DruckInitialisieren();
 int DruckText(const QString &text);

@@ -5,10 +5,34 @@
 #include "common/zustand.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QTabWidget>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QHash>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -75,9 +99,13 @@ void gridSkalieren(QTableView *g, int z, int n)
         g->setRowHeight(r, std::max(1, mal(hoehen[r], z, n)));
 }
 
+const char *const kEntwurfsgroesse = "layoutEntwurfsgroesse";
+
 void rechteckSkalieren(QWidget *w, int z, int n)
 {
     const QRect r = w->geometry();
+    if (const QSize e = w->property(kEntwurfsgroesse).toSize(); e.isValid())
+        w->setProperty(kEntwurfsgroesse, QSize(mal(e.width(), z, n), mal(e.height(), z, n)));
     w->setMinimumSize(mal(w->minimumWidth(), z, n), mal(w->minimumHeight(), z, n));
     if (w->isWindow()) {
         w->move(mal(w->x(), z, n), mal(w->y(), z, n));
@@ -120,9 +148,74 @@ void GridSchriftenSkalieren(QTableView *grid, int z, int n)
     schriftSkalieren(grid->verticalHeader(), z, n);
 }
 
+namespace {
+
+// Bounds a window by the available area of its screen whenever it is shown: a window
+// that sizes itself to its contents opens no larger than the screen (its layout shrinks
+// the controls down to their minimum sizes).
+class Einpasser : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto *w = qobject_cast<QWidget *>(o); w && w->isWindow()) {
+                FensterInBildschirmHalten(w);
+                // The window system may still answer with the size a native window was
+                // created with: checked again once it has.
+                QPointer<QWidget> fenster(w);
+                QTimer::singleShot(0, w, [fenster] {
+                    if (fenster && fenster->isVisible())
+                        FensterInBildschirmHalten(fenster);
+                });
+            }
+        return false;
+    }
+};
+
+} // namespace
+
+void FensterInBildschirmHalten(QWidget *fenster)
+{
+    const QScreen *schirm = fenster->screen() ? fenster->screen() : QGuiApplication::primaryScreen();
+    if (!schirm)
+        return;
+    const QRect platz = schirm->availableGeometry();
+    const QSize rahmen = fenster->frameGeometry().size() - fenster->size();
+    const QSize hoechstens = platz.size() - rahmen;
+    // Never below the minimum its layout needs, never above the screen.
+    const QSize soll = fenster->size().expandedTo(fenster->minimumSize()).boundedTo(hoechstens);
+    if (soll != fenster->size())
+        fenster->resize(soll);
+}
+
+void FensterEinpassen(QWidget *fenster)
+{
+    if (fenster->property("layoutEingepasst").toBool())
+        return;
+    fenster->setProperty("layoutEingepasst", true);
+    fenster->installEventFilter(new Einpasser(fenster));
+}
+
+void ReiterGanzZeigen(QWidget *fenster)
+{
+    for (QTabWidget *t : fenster->findChildren<QTabWidget *>()) {
+        t->setUsesScrollButtons(false);
+        t->setElideMode(Qt::ElideNone);
+    }
+}
+
 void FensterKonvention(QWidget *fenster, const QString &traceName, Beschriftung beschriftung)
 {
     OnCreateMeldung(traceName);
+    ReiterGanzZeigen(fenster);
+    FensterEinpassen(fenster);
+    // A window that sizes itself to its contents takes that size now: a native window
+    // created later (X) keeps the size it is created with.
+    if (!fenster->testAttribute(Qt::WA_Resized))
+        fenster->adjustSize();
     if (SkalierungAktiv())
         FensterSkalieren(fenster, SkalierungZaehler(), SkalierungNenner());
     const QString produkt = bibliothek().produktname;
@@ -136,4 +229,323 @@ void FensterKonvention(QWidget *fenster, const QString &traceName, Beschriftung 
         fenster->setWindowTitle(produkt + fenster->windowTitle());
         break;
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// The layout rule.
+
+namespace {
+
+const char *const kUeberdeckt = "layoutUeberdeckt";
+const char *const kGekuerzt = "layoutGekuerzt";
+
+// Qt's own parts of a compound control carry names beginning with "qt_" (viewport,
+// stack and bar of a tab widget, the edit of a spin box, scroll-bar containers).
+bool qtTeil(const QWidget *w)
+{
+    return w->objectName().startsWith(QLatin1String("qt_"));
+}
+
+// True for a widget that Qt places itself inside a compound control of the window,
+// and for the content widget of a scroll area (which may be larger than its view).
+bool innererTeil(const QWidget *w, const QWidget *fenster)
+{
+    if (qtTeil(w))
+        return true;
+    for (const QWidget *p = w->parentWidget(); p && p != fenster; p = p->parentWidget()) {
+        if (auto *sa = qobject_cast<const QScrollArea *>(p)) {
+            // Inside the content widget its controls are the window's again.
+            const QWidget *inhalt = sa->widget();
+            if (!inhalt)
+                return true;
+            if (w == inhalt)
+                return true;
+            if (!inhalt->isAncestorOf(w))
+                return true;
+            return innererTeil(w, inhalt);
+        }
+        if (qobject_cast<const QAbstractScrollArea *>(p) || qobject_cast<const QTabBar *>(p)
+            || qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
+            || qobject_cast<const QLineEdit *>(p) || qobject_cast<const QScrollBar *>(p)
+            || qobject_cast<const QCalendarWidget *>(p) || qobject_cast<const QSplitterHandle *>(p))
+            return true;
+    }
+    return false;
+}
+
+bool sichtbar(const QWidget *w, const QWidget *fenster)
+{
+    return w->isVisibleTo(fenster) && !w->isWindow();
+}
+
+QString pfadVon(const QWidget *w, const QWidget *fenster)
+{
+    QStringList teile;
+    for (const QWidget *p = w; p && p != fenster; p = p->parentWidget()) {
+        if (qtTeil(p))
+            continue;
+        QString n = p->objectName();
+        if (n.isEmpty()) {
+            n = QString::fromLatin1(p->metaObject()->className());
+            QString text;
+            if (auto *l = qobject_cast<const QLabel *>(p))
+                text = l->text();
+            else if (auto *b = qobject_cast<const QAbstractButton *>(p))
+                text = b->text();
+            else if (auto *g = qobject_cast<const QGroupBox *>(p))
+                text = g->title();
+            if (!text.isEmpty())
+                n += QStringLiteral("(\"%1\")").arg(text.left(40));
+        }
+        teile.prepend(n);
+    }
+    teile.prepend(fenster->objectName());
+    return teile.join(QLatin1Char('/'));
+}
+
+QString rechteck(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The size a text takes with its mnemonic ampersands and line breaks as drawn.
+QSize textGroesse(const QFontMetrics &fm, QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    return fm.size(Qt::TextShowMnemonic, text);
+}
+
+// What a control's text needs and what it has; an empty string when it fits.
+QString textBefund(const QWidget *w)
+{
+    if (w->property(kGekuerzt).toBool())
+        return {};
+    auto zuSchmal = [](const char *art, const QString &text, int braucht, int hat) {
+        return QStringLiteral("%1 \"%2\" gekürzt: braucht %3 px, hat %4").arg(QLatin1String(art), text).arg(braucht).arg(hat);
+    };
+    if (auto *l = qobject_cast<const QLabel *>(w)) {
+        if (l->text().isEmpty() || l->hasScaledContents() || !l->pixmap().isNull() || l->movie())
+            return {};
+        if (l->wordWrap()) {
+            const int braucht = l->heightForWidth(l->width());
+            if (braucht > l->height() + 1)
+                return QStringLiteral("Text \"%1\" abgeschnitten: braucht %2 px Höhe, hat %3")
+                    .arg(l->text().left(60))
+                    .arg(braucht)
+                    .arg(l->height());
+            // A word longer than the line still runs out of the label.
+            const int wort = l->minimumSizeHint().width();
+            if (wort > l->width() + 1)
+                return zuSchmal("Text", l->text().left(60), wort, l->width());
+            return {};
+        }
+        const QSize braucht = l->minimumSizeHint();
+        if (braucht.width() > l->width() + 1)
+            return zuSchmal("Text", l->text().left(60), braucht.width(), l->width());
+        if (braucht.height() > l->height() + 2)
+            return QStringLiteral("Text \"%1\" abgeschnitten: braucht %2 px Höhe, hat %3")
+                .arg(l->text().left(60))
+                .arg(braucht.height())
+                .arg(l->height());
+        return {};
+    }
+    if (auto *g = qobject_cast<const QGroupBox *>(w)) {
+        if (g->title().isEmpty())
+            return {};
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        if (g->isCheckable())
+            opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        const QFontMetrics fm = g->fontMetrics();
+        int breite = textGroesse(fm, g->title()).width() + fm.horizontalAdvance(QLatin1Char(' '));
+        if (g->isCheckable())
+            breite += g->style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, g)
+                      + g->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, g);
+        const QSize braucht = g->style()->sizeFromContents(QStyle::CT_GroupBox, &opt, QSize(breite, fm.height()), g);
+        if (braucht.width() > g->width() + 1)
+            return zuSchmal("Gruppe", g->title(), braucht.width(), g->width());
+        return {};
+    }
+    if (auto *b = qobject_cast<const QAbstractButton *>(w)) {
+        if (b->text().isEmpty())
+            return {};
+        const QFontMetrics fm = b->fontMetrics();
+        const QSize text = textGroesse(fm, b->text());
+        int breite = text.width();
+        int hoehe = text.height();
+        if (qobject_cast<const QCheckBox *>(b) || qobject_cast<const QRadioButton *>(b)) {
+            // Their size hint is the indicator, the spacing and the text exactly.
+            breite = b->sizeHint().width() - 2;
+            hoehe = text.height();
+        } else {
+            if (!b->icon().isNull())
+                breite += b->iconSize().width() + 4;
+            // The frame the style draws around the text, at least a pixel each side.
+            breite += 2 * qMax(1, b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b)) + 2;
+            hoehe += 2;
+        }
+        if (breite > b->width())
+            return zuSchmal("Knopf", b->text(), breite, b->width());
+        if (hoehe > b->height() + 2)
+            return QStringLiteral("Knopf \"%1\" abgeschnitten: braucht %2 px Höhe, hat %3").arg(b->text()).arg(hoehe).arg(b->height());
+        return {};
+    }
+    if (auto *t = qobject_cast<const QTabWidget *>(w)) {
+        const QTabBar *bar = t->tabBar();
+        if (!bar->isVisibleTo(t) || bar->count() == 0)
+            return {};
+        const bool waagerecht = t->tabPosition() == QTabWidget::North || t->tabPosition() == QTabWidget::South;
+        int platz = waagerecht ? t->width() : t->height();
+        for (Qt::Corner ecke : {Qt::TopLeftCorner, Qt::TopRightCorner})
+            if (const QWidget *c = t->cornerWidget(ecke); c && c->isVisibleTo(t))
+                platz -= waagerecht ? c->width() : c->height();
+        const QSize voll = bar->sizeHint();
+        const int braucht = waagerecht ? voll.width() : voll.height();
+        if (braucht > platz) {
+            QStringList texte;
+            for (int i = 0; i < bar->count(); ++i)
+                texte << bar->tabText(i);
+            return QStringLiteral("Reiter passen nicht (%1 px für %2 px: gekürzt oder hinter Pfeilen): %3")
+                .arg(platz)
+                .arg(braucht)
+                .arg(texte.join(QStringLiteral(", ")));
+        }
+        return {};
+    }
+    // Our own controls that draw a caption beside a lamp or key say what they need
+    // through their minimum size hint, or else through their size hint.
+    if (w->metaObject()->indexOfProperty("caption") >= 0) {
+        const QSize braucht = w->minimumSizeHint().isValid() ? w->minimumSizeHint() : w->sizeHint();
+        if (braucht.isValid() && braucht.width() > w->width() + 1)
+            return zuSchmal("Beschriftung", w->property("caption").toString(), braucht.width(), w->width());
+    }
+    return {};
+}
+
+} // namespace
+
+void EntwurfsgroesseSetzen(QWidget *fenster, int breite, int hoehe)
+{
+    fenster->resize(breite, hoehe);
+    fenster->setProperty(kEntwurfsgroesse, QSize(breite, hoehe));
+}
+
+void UeberdecktGeschwister(QWidget *steuerelement)
+{
+    steuerelement->setProperty(kUeberdeckt, true);
+}
+
+void TextDarfGekuerztWerden(QWidget *steuerelement)
+{
+    steuerelement->setProperty(kGekuerzt, true);
+}
+
+QStringList LayoutBefunde(const QWidget *fenster, const QRect &verfuegbar)
+{
+    QStringList befunde;
+    const QString name = fenster->objectName();
+    if (fenster->width() > verfuegbar.width() || fenster->height() > verfuegbar.height())
+        befunde << QStringLiteral("%1: Fenster %2x%3 größer als der Bildschirm %4x%5")
+                       .arg(name)
+                       .arg(fenster->width())
+                       .arg(fenster->height())
+                       .arg(verfuegbar.width())
+                       .arg(verfuegbar.height());
+    if (fenster->width() < fenster->minimumWidth() || fenster->height() < fenster->minimumHeight())
+        befunde << QStringLiteral("%1: Fenster %2x%3 kleiner als sein Layout braucht (%4x%5)")
+                       .arg(name)
+                       .arg(fenster->width())
+                       .arg(fenster->height())
+                       .arg(fenster->minimumWidth())
+                       .arg(fenster->minimumHeight());
+    if (const QSize e = fenster->property(kEntwurfsgroesse).toSize(); e.isValid() && fenster->size() != e)
+        befunde << QStringLiteral("%1: öffnet mit %2x%3 statt der Entwurfsgröße %4x%5")
+                       .arg(name)
+                       .arg(fenster->width())
+                       .arg(fenster->height())
+                       .arg(e.width())
+                       .arg(e.height());
+
+    // The controls of the window, grouped by parent.
+    QHash<const QWidget *, QList<const QWidget *>> nachEltern;
+    for (const QWidget *w : fenster->findChildren<QWidget *>()) {
+        if (!sichtbar(w, fenster) || innererTeil(w, fenster))
+            continue;
+        // A control under a hidden window part (a window of its own) is not shown here.
+        bool imFenster = true;
+        for (const QWidget *p = w->parentWidget(); p && p != fenster; p = p->parentWidget())
+            if (p->isWindow())
+                imFenster = false;
+        if (!imFenster)
+            continue;
+        nachEltern[w->parentWidget()].append(w);
+    }
+    for (auto it = nachEltern.cbegin(); it != nachEltern.cend(); ++it) {
+        const QWidget *eltern = it.key();
+        const QList<const QWidget *> &kinder = it.value();
+        const QRect innen = eltern->rect();
+        for (int i = 0; i < kinder.size(); ++i) {
+            const QWidget *k = kinder[i];
+            const QRect g = k->geometry();
+            if (g.isEmpty())
+                continue;
+            if (!innen.contains(g))
+                befunde << QStringLiteral("%1: liegt bei %2 außerhalb von %3 (%4)")
+                               .arg(pfadVon(k, fenster), rechteck(g), pfadVon(eltern, fenster), rechteck(innen));
+            if (const QString t = textBefund(k); !t.isEmpty())
+                befunde << QStringLiteral("%1: %2").arg(pfadVon(k, fenster), t);
+            if (k->property(kUeberdeckt).toBool())
+                continue;
+            for (int j = i + 1; j < kinder.size(); ++j) {
+                const QWidget *n = kinder[j];
+                if (n->property(kUeberdeckt).toBool() || n->geometry().isEmpty())
+                    continue;
+                if (g.intersects(n->geometry()))
+                    befunde << QStringLiteral("%1 (%2) überdeckt %3 (%4)")
+                                   .arg(pfadVon(k, fenster), rechteck(g), pfadVon(n, fenster), rechteck(n->geometry()));
+            }
+        }
+    }
+    befunde.sort();
+    return befunde;
+}
+
+QStringList LayoutBefundeAllerSeiten(QWidget *fenster, const QRect &verfuegbar)
+{
+    QStringList befunde = LayoutBefunde(fenster, verfuegbar);
+    // Each page of each tab widget in turn; nested tab widgets are walked for every page
+    // of the outer one they sit on, since their pages only lay out while shown.
+    std::function<void(QTabWidget *)> seitenDurchgehen = [&](QTabWidget *t) {
+        const int vorher = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i) {
+            if (!t->isTabVisible(i) || !t->isTabEnabled(i))
+                continue;
+            t->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            befunde += LayoutBefunde(fenster, verfuegbar);
+            for (QTabWidget *innen : t->widget(i)->findChildren<QTabWidget *>())
+                if (innen->isVisibleTo(fenster) && innen->parentWidget() && t->widget(i)->isAncestorOf(innen)) {
+                    // Only the tab widgets directly on this page; deeper ones come with theirs.
+                    const QWidget *p = innen->parentWidget();
+                    while (p && !qobject_cast<const QTabWidget *>(p))
+                        p = p->parentWidget();
+                    if (p == t)
+                        seitenDurchgehen(innen);
+                }
+        }
+        t->setCurrentIndex(vorher);
+        QCoreApplication::processEvents();
+    };
+    for (QTabWidget *t : fenster->findChildren<QTabWidget *>()) {
+        const QWidget *p = t->parentWidget();
+        while (p && p != fenster && !qobject_cast<const QTabWidget *>(p))
+            p = p->parentWidget();
+        if (p == fenster && t->isVisibleTo(fenster))
+            seitenDurchgehen(t);
+    }
+    befunde.removeDuplicates();
+    befunde.sort();
+    return befunde;
 }

@@ -153,6 +153,11 @@ private:
 };
 } // namespace
 
+bool OrdnerVerschieben(const QString &von, const QString &nach)
+{
+    return ordnerUebertragen(von, nach, true);
+}
+
 int DateienKopieren(const QString &quelle, const QString &ziel)
 {
     return DateienKopieren(quelle, ziel, KopierOptionen{});

@@ -29,6 +29,10 @@ struct KopierOptionen {
     QStringList *fehler = nullptr;
 };
 int DateienKopieren(const QString &quelle, const QString &ziel, const KopierOptionen &optionen);
+// Moves a folder with everything in it onto a folder name, merged into a folder that is
+// there already (a file of the same name is replaced), and removes it; links are left
+// where they are and count as failures. True when everything moved.
+bool OrdnerVerschieben(const QString &von, const QString &nach);
 // 4 writable; -1 no such folder; -2 test file not created; -3 test file not deleted.
 int VerzeichnisSchreibtest(const QString &ordner);
 void RechnerUndBenutzerHolen();

@@ -47,3 +47,12 @@ bool UebergabeSchreiben(const QString &datei, const Uebergabe &u, bool nurArtUnd
         IntSpeichern(u.importFlag, d);
     });
 }
+
+UebergabeNachricht UebergabeNachrichtDeuten(const QByteArray &nachricht)
+{
+    if (nachricht == "F3")
+        return UebergabeNachricht::F3;
+    if (nachricht == "zeigen")
+        return UebergabeNachricht::Zeigen;
+    return UebergabeNachricht::Keine;
+}

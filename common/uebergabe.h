@@ -2,6 +2,7 @@
 // The files that hand a stored measurement or curve file to the tester program: the
 // exchange file "uebergabe.dat" that its F3 reader takes, and "LetzteRoehre.dat" (the
 // tube it loads at start). Both programs write them, the tester program reads them.
+#include <QByteArray>
 #include <QString>
 
 class QIODevice;
@@ -29,3 +30,9 @@ void UebergabeLesen(QIODevice &datei, Uebergabe &u);
 // Written whole or not at all; nurArtUndPfad writes the first two values only (the form a
 // stored measurement is handed over in).
 bool UebergabeSchreiben(const QString &datei, const Uebergabe &u, bool nurArtUndPfad = false);
+
+// The messages the tester program takes over its local server (platform/einzelinstanz.h):
+// "F3" hands the exchange file over, "zeigen" brings its window to the front; every other
+// message means nothing.
+enum class UebergabeNachricht { Keine, F3, Zeigen };
+UebergabeNachricht UebergabeNachrichtDeuten(const QByteArray &nachricht);

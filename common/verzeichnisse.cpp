@@ -124,6 +124,22 @@ QStringList Verzeichnisse()
     return {z.messdatenOrdner, z.einstellungenOrdner, z.einstellungenGlobalOrdner, z.lokaleDatenOrdner, z.globaleDatenOrdner};
 }
 
+int SchreibresteEntfernen()
+{
+    QStringList ordner = Verzeichnisse();
+    ordner.prepend(bibliothek().programmordner);
+    QStringList gesehen;
+    int entfernt = 0;
+    for (const QString &o : ordner) {
+        const QString pfad = QDir(o).canonicalPath();
+        if (o.isEmpty() || pfad.isEmpty() || gesehen.contains(pfad))
+            continue;
+        gesehen << pfad;
+        entfernt += GanzeDatei::resteEntfernen(pfad);
+    }
+    return entfernt;
+}
+
 bool VerzeichnisseAnlegen()
 {
     const QStringList ordner = Verzeichnisse();

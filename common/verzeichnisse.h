@@ -35,6 +35,11 @@ int VerzeichnissePfadeLaden();
 // settings, local data, common data).
 QStringList Verzeichnisse();
 
+// Removes the temporary files that saves cut off by a kill left in the program folder and
+// the five folders (GanzeDatei::resteEntfernen); each program's start runs it once its
+// folders are known. Returns how many were removed.
+int SchreibresteEntfernen();
+
 // Creates the five folders with all missing parents. False when the measurement data
 // folder could not be created (message text 613 shown); failures of the others are
 // ignored.

@@ -15,8 +15,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 void WartenMs(int ms)
 {
@@ -48,7 +50,20 @@ void WartenMs(int ms)
 
 void WartenPraezise(double ms)
 {
+    // The thread sleeps until shortly before the end and spins the rest: the end stays as
+    // precise as a spin, the CPU is free meanwhile, and no event of the program runs (the
+    // thread does not enter its event loop).
+    constexpr double kSpinEchtMs = 0.5;
     const double start = Uhr::jetztMs();
+    for (;;) {
+        const double rest = ms - (Uhr::jetztMs() - start);
+        if (rest < 0)
+            return;
+        const double schlaf = Uhr::echteMs(rest) - kSpinEchtMs;
+        if (schlaf <= 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(schlaf));
+    }
     while (Uhr::jetztMs() - start <= ms) {
     }
 }

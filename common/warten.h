@@ -8,7 +8,8 @@ class QPainter;
 // Waits the given milliseconds of the program clock while window messages, timers and
 // serial events keep running. 0 or a negative time returns at once.
 void WartenMs(int ms);
-// Waits precisely without letting anything else run (short switching pauses).
+// Waits precisely without letting anything else run (short switching pauses, the send
+// delay): the thread sleeps until shortly before the end and spins the rest.
 void WartenPraezise(double ms);
 
 // Lets waiting window messages through from a long loop at most every intervallMs of real

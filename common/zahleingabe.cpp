@@ -1,5 +1,7 @@
 #include "common/zahleingabe.h"
 
+#include "common/texthilfen.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -36,4 +38,10 @@ QString EingabeFehlerMeldung(const QString &feld, const QString &text, bool ganz
 {
     return feld + QStringLiteral(": '") + text
            + (ganzzahl ? QStringLiteral("' ist kein gültiger Integerwert") : QStringLiteral("' ist kein gültiger Gleitkommawert"));
+}
+
+QString BereichsFehlerMeldung(const QString &feld, const QString &text, double minimum, double maximum)
+{
+    return feld + QStringLiteral(": '") + text + QStringLiteral("' liegt nicht zwischen ") + ZahlAllgemein(minimum)
+           + QStringLiteral(" und ") + ZahlAllgemein(maximum);
 }

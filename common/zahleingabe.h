@@ -16,6 +16,8 @@ bool EingabeNachDouble(const QString &text, double &wert);
 bool EingabeNachInt(const QString &text, qint32 &wert);
 // The message of a refused edit, naming its field (ganzzahl: the edit wants a whole number).
 QString EingabeFehlerMeldung(const QString &feld, const QString &text, bool ganzzahl = false);
+// The message of an edit whose number lies outside its field's range (bounds included).
+QString BereichsFehlerMeldung(const QString &feld, const QString &text, double minimum, double maximum);
 
 // A computed value as a whole number: the fraction cut off, held to the 32-bit range (a
 // value beyond it, from a damaged file or an absurd entry, must not wrap); not a number

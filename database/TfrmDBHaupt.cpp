@@ -178,7 +178,7 @@ void TfrmDBHaupt::FormCreate()
     // current folder: the folders are not known yet).
     const QScreen *schirm = QGuiApplication::primaryScreen();
     int h = schirm ? schirm->geometry().height() : kEntwurfsHoehe;
-    z.manuelleFensterhoehe = ManuelleHoeheLesen(QStringLiteral("ManualMainWindowHeight.txt"));
+    z.manuelleFensterhoehe = ManuelleHoeheLesen(Pfade::finden(QStringLiteral("ManualMainWindowHeight.txt")));
     if (z.manuelleFensterhoehe != 0)
         h = z.manuelleFensterhoehe;
     // The shared windows follow the common convention with the same heights.
@@ -252,6 +252,8 @@ void TfrmDBHaupt::FormActivate()
             beenden();
         return;
     }
+    // What saves cut off by a kill left in the folders.
+    SchreibresteEntfernen();
     if (startNachSchreibtest())
         m_startBeendet = true;
 }
@@ -322,8 +324,9 @@ void TfrmDBHaupt::FormClose()
 {
     if (m_keinEnde)
         return;
-    // 1. Stale record locks of every operator.
-    MultiUserSperrenAufraeumen(roehrenDb().sperrordner.isEmpty() ? bibliothek().globaleDatenOrdner : roehrenDb().sperrordner);
+    // 1. Stale record locks of every operator, wherever the lists and editors write them.
+    for (const QString &ordner : SperrdateiOrdner())
+        MultiUserSperrenAufraeumen(ordner);
     // 2. Window positions, whole or not at all.
     if (!m_startBeendet && bibliothek().einstellungenOrdner.isEmpty())
         return;

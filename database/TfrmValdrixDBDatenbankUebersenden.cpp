@@ -6,6 +6,7 @@
 #include "common/zustand.h"
 #include "database/dbzustand.h"
 #include "database/senden.h"
+#include "platform/pfade.h"
 #include "platform/prompt.h"
 #include "platform/shell.h"
 
@@ -24,6 +25,12 @@ QString programmordner()
 {
     const QString p = bibliothek().programmordner;
     return p.isEmpty() ? QDir::currentPath() : p;
+}
+// The tube table of the program folder, whatever the case of its name there
+// ("Valdrix.dbf" as shipped).
+QString tubeTabelle(const QString &ordner)
+{
+    return Pfade::inOrdner(ordner, QStringLiteral("valdrix.dbf"));
 }
 } // namespace
 
@@ -80,7 +87,7 @@ void TfrmValdrixDBDatenbankUebersenden::showEvent(QShowEvent *e)
 
 void TfrmValdrixDBDatenbankUebersenden::FormActivate()
 {
-    const int n = GeaenderteSaetzeZaehlen(QDir(programmordner()).filePath(QStringLiteral("valdrix.dbf")));
+    const int n = GeaenderteSaetzeZaehlen(tubeTabelle(programmordner()));
     labAnzahlMarkierteDatensaetze->setText(QString::number(n));
 }
 
@@ -90,7 +97,7 @@ void TfrmValdrixDBDatenbankUebersenden::btnAusfuehrenClick()
     MemoZeileAnhaengen(memMeldung, Meldungstext(629));
     QString fehler;
     const QString archiv = QDir(ordner).filePath(QStringLiteral("ValdrixSend.zip"));
-    if (!TabelleZippen(QDir(ordner).filePath(QStringLiteral("valdrix.dbf")), archiv, &fehler)) {
+    if (!TabelleZippen(tubeTabelle(ordner), archiv, &fehler)) {
         // Nothing is sent without the archive.
         Prompt::zeigen(fehler);
         return;

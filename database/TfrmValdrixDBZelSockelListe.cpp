@@ -12,6 +12,7 @@
 #include "common/warten.h"
 #include "database/referenztabellen.h"
 #include "platform/drucker.h"
+#include "platform/pfade.h"
 #include "platform/programmtakt.h"
 #include "tester/database/bildersuche.h"
 #include "tester/database/roehrendbzustand.h"
@@ -147,9 +148,9 @@ int TfrmValdrixDBZelSockelListe::btnLangListeClick()
             const struct {
                 int x;
                 QString datei;
-            } bilder[] = {{65, p.filePath(QStringLiteral("Sockel_PinNr/") + f)},
-                          {104, p.filePath(kSockelfotoOrdner + QLatin1Char('/') + jpg)},
-                          {147, p.filePath(kFassungsbildOrdner + QLatin1Char('/') + jpg)}};
+            } bilder[] = {{65, Pfade::inOrdner(p.path(), QStringLiteral("Sockel_PinNr/") + f)},
+                          {104, Pfade::inOrdner(p.path(), kSockelfotoOrdner + QLatin1Char('/') + jpg)},
+                          {147, Pfade::inOrdner(p.path(), kFassungsbildOrdner + QLatin1Char('/') + jpg)}};
             for (const auto &b : bilder)
                 if (QFileInfo(b.datei).isFile())
                     lbild(b.x, y, 38, -38, b.datei);

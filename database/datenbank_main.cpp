@@ -6,6 +6,8 @@
 #include "database/dbfenster.h"
 #include "platform/bereitmeldung.h"
 #include "platform/prompt.h"
+#include "platform/qtuebersetzung.h"
+#include "platform/signalende.h"
 #include "tester/main/fenstererzeugung.h"
 
 #include <QApplication>
@@ -16,6 +18,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Qt's own texts in German until the language step of the start-up chooses.
+    QtUebersetzung::laden(QStringLiteral("de"));
     try {
         QDir::setCurrent(QCoreApplication::applicationDirPath());
         // The main window hides itself while a list is shown: only its close ends the program.
@@ -24,6 +28,8 @@ int main(int argc, char *argv[])
         DBFensterAlleErzeugen();
         if (auto *haupt = qobject_cast<TfrmDBHaupt *>(FensterVon(QStringLiteral("TfrmDBHaupt")))) {
             BereitMeldung::einrichten(haupt, [haupt] { return haupt->startBeendet(); });
+            // SIGTERM, SIGINT and SIGHUP close the main window as its close box does.
+            SignalEnde::Waechter signale(haupt);
             haupt->show();
             app.exec();
         }

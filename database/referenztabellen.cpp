@@ -6,6 +6,7 @@
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "database/dbzustand.h"
+#include "platform/pfade.h"
 #include "platform/prompt.h"
 #include "tester/database/bildersuche.h"
 #include "tester/database/programmanbindung.h"
@@ -312,7 +313,7 @@ QString PinbilderOrdner()
 
 QString PinbildPfad(const QString &name)
 {
-    return QDir(PinbilderOrdner()).filePath(name);
+    return Pfade::inOrdner(PinbilderOrdner(), name);
 }
 
 QString SockelJpgName(const QString &name)
@@ -324,12 +325,12 @@ QString SockelJpgName(const QString &name)
 
 QString FassungsbildPfad(const QString &programmordner, const QString &name)
 {
-    return QDir(QDir(programmordner).filePath(kFassungsbildOrdner)).filePath(SockelJpgName(name));
+    return Pfade::inOrdner(programmordner, kFassungsbildOrdner + QLatin1Char('/') + SockelJpgName(name));
 }
 
 QString SockelfotoPfad(const QString &programmordner, const QString &name)
 {
-    return QDir(QDir(programmordner).filePath(kSockelfotoOrdner)).filePath(SockelJpgName(name));
+    return Pfade::inOrdner(programmordner, kSockelfotoOrdner + QLatin1Char('/') + SockelJpgName(name));
 }
 
 QString NurDateiname(const QString &pfad)

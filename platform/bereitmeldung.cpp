@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 
 long long BereitMeldung::cpuNs()
 {
@@ -16,11 +17,19 @@ long long BereitMeldung::cpuNs()
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
+long long BereitMeldung::spitzenspeicherKb()
+{
+    rusage r{};
+    if (getrusage(RUSAGE_SELF, &r) != 0)
+        return 0;
+    return static_cast<long long>(r.ru_maxrss); // kB on Linux
+}
+
 namespace {
 
 void zeile(const char *wort)
 {
-    std::printf("%s %lld\n", wort, BereitMeldung::cpuNs());
+    std::printf("%s %lld %lld\n", wort, BereitMeldung::cpuNs(), BereitMeldung::spitzenspeicherKb());
     std::fflush(stdout);
 }
 

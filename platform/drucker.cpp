@@ -322,6 +322,11 @@ int Drucker::printableHeight() const
     return seitenGroesse().height() - o - u - 1;
 }
 
+int Drucker::aufloesung() const
+{
+    return m_printer && m_printer->resolution() > 0 ? m_printer->resolution() : 254;
+}
+
 void Drucker::setFontSize(int punkte)
 {
     // Points to device units at 254 units per inch, as a character height.

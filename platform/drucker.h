@@ -182,6 +182,8 @@ public:
     int printableHeight() const;
     // Page size in device units for the current orientation.
     QSize seitenGroesse() const;
+    // Dots per inch of the output under way (the device units' 254 without one).
+    int aufloesung() const;
 
     // Canvas font size in points under the metric scaling.
     void setFontSize(int punkte);

@@ -6,6 +6,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <memory>
+
 namespace {
 QString dateiName(const QString &produkt)
 {
@@ -63,18 +65,38 @@ bool EinzelInstanz::pruefen()
     if (m_server->listen(name)) {
         connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
             while (QLocalSocket *s = m_server->nextPendingConnection()) {
-                // A message is everything the peer writes before it hangs up.
-                connect(s, &QLocalSocket::readyRead, s, [s] {
-                    s->setProperty("puffer", s->property("puffer").toByteArray() + s->readAll());
-                });
-                connect(s, &QLocalSocket::disconnected, this, [this, s] {
-                    const QByteArray n = s->property("puffer").toByteArray() + s->readAll();
+                // A message is everything the peer writes before it hangs up, within the
+                // bound; the socket itself buffers no more than that either.
+                s->setReadBufferSize(NachrichtenPuffer::kHoechstens + 1);
+                auto puffer = std::make_shared<NachrichtenPuffer>();
+                const auto lesen = [s, puffer] {
+                    while (!puffer->verworfen() && s->bytesAvailable() > 0)
+                        if (!puffer->anhaengen(s->read(puffer->platz())))
+                            s->abort();
+                };
+                connect(s, &QLocalSocket::readyRead, s, lesen);
+                connect(s, &QLocalSocket::disconnected, this, [this, s, puffer, lesen] {
+                    lesen();
                     s->deleteLater();
-                    emit nachrichtErhalten(n);
+                    if (!puffer->verworfen())
+                        emit nachrichtErhalten(puffer->daten());
                 });
             }
         });
     }
+    return true;
+}
+
+bool NachrichtenPuffer::anhaengen(const QByteArray &teil)
+{
+    if (m_verworfen)
+        return false;
+    if (teil.size() > kHoechstens - m_daten.size()) {
+        m_verworfen = true;
+        m_daten.clear();
+        return false;
+    }
+    m_daten.append(teil);
     return true;
 }
 

@@ -11,6 +11,27 @@
 
 class QLocalServer;
 
+// What one connection to the server may bring: the messages between the programs are a
+// few bytes ("zeigen", "F3"). The bytes are taken up to the bound; a peer that sends
+// more is dropped with nothing delivered, so no local client can make the program buffer
+// or copy without end.
+class NachrichtenPuffer {
+public:
+    static constexpr qsizetype kHoechstens = 64;
+
+    // Appends what arrived; false (and nothing kept) once the message is longer than the
+    // bound. After that the connection counts as dropped.
+    bool anhaengen(const QByteArray &teil);
+    bool verworfen() const { return m_verworfen; }
+    // Bytes still welcome before the bound is passed (one more shows the overflow).
+    qsizetype platz() const { return m_verworfen ? 0 : kHoechstens + 1 - m_daten.size(); }
+    const QByteArray &daten() const { return m_daten; }
+
+private:
+    QByteArray m_daten;
+    bool m_verworfen = false;
+};
+
 class EinzelInstanz : public QObject {
     Q_OBJECT
 public:
@@ -32,7 +53,8 @@ public:
     static bool senden(const QString &produkt, const QString &ordner, const QByteArray &nachricht, int wartenMs = 1000);
 
 signals:
-    // A message from another process (one per connection, read up to its end).
+    // A message from another process (one per connection, read up to its end, at most
+    // NachrichtenPuffer::kHoechstens bytes; a longer one is dropped undelivered).
     void nachrichtErhalten(const QByteArray &nachricht);
 
 private:

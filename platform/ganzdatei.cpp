@@ -1,14 +1,16 @@
 #include "platform/ganzdatei.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,17 +18,19 @@ namespace GanzeDatei {
 
 namespace {
 
-// A QSaveFile that notices every write that did not take all its bytes (the writers of
-// the file formats do not look at write counts).
-class PruefendeDatei : public QSaveFile {
+constexpr int kZufallsZeichen = 8;
+
+// A file that notices every write that did not take all its bytes (the writers of the
+// file formats do not look at write counts).
+class PruefendeDatei : public QFile {
 public:
-    using QSaveFile::QSaveFile;
+    using QFile::QFile;
     bool gekuerzt = false;
 
 protected:
     qint64 writeData(const char *daten, qint64 laenge) override
     {
-        const qint64 r = QSaveFile::writeData(daten, laenge);
+        const qint64 r = QFile::writeData(daten, laenge);
         if (r != laenge)
             gekuerzt = true;
         return r;
@@ -38,6 +42,41 @@ QString fehlerText(const PruefendeDatei &d)
     if (d.error() != QFileDevice::NoError)
         return d.errorString();
     return d.gekuerzt ? QStringLiteral("write cut short") : QStringLiteral("not written");
+}
+
+QString systemFehler()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The file a path names: a link is followed to the file it points to (that file is
+// replaced, the link stays), also when that file does not exist yet.
+QString zielDatei(const QString &pfad)
+{
+    QFileInfo info(pfad);
+    if (!info.isSymLink())
+        return pfad;
+    for (int tiefe = 128; tiefe > 0; --tiefe) {
+        info.setFile(info.symLinkTarget());
+        if (!info.isSymLink())
+            return info.filePath();
+    }
+    return pfad;
+}
+
+bool istZwischenName(const QString &name, QString *ziel)
+{
+    const qsizetype p = name.lastIndexOf(QLatin1String(kZwischenTeil));
+    if (p <= 0 || name.size() != p + qsizetype(std::strlen(kZwischenTeil)) + kZufallsZeichen)
+        return false;
+    for (qsizetype i = p + qsizetype(std::strlen(kZwischenTeil)); i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))))
+            return false;
+    }
+    if (ziel)
+        *ziel = name.left(p);
+    return true;
 }
 
 QString systemFehler(int nummer)
@@ -146,42 +185,114 @@ bool kopieren(const QString &von, const QString &nach, bool verschieben, QString
     return true;
 }
 
+QString zwischenName(const QString &zielName)
+{
+    static const char zeichen[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    QString n = zielName + QLatin1String(kZwischenTeil);
+    for (int i = 0; i < kZufallsZeichen; ++i)
+        n += QLatin1Char(zeichen[QRandomGenerator::global()->bounded(36)]);
+    return n;
+}
+
+bool istZwischenDatei(const QString &name)
+{
+    return istZwischenName(name, nullptr);
+}
+
 bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schreiber, QString *fehler)
 {
-    PruefendeDatei datei(pfad);
+    const QString ziel = zielDatei(pfad);
+    const QFileInfo zielInfo(ziel);
+    const QDir ordner = zielInfo.absoluteDir();
     auto fehlschlag = [&](const QString &grund) {
         if (fehler)
             *fehler = grund;
-        datei.cancelWriting();
-        if (datei.isOpen())
-            datei.commit(); // after the cancel this only drops the temporary file
         return false;
     };
-    if (!datei.open(QIODevice::WriteOnly))
-        return fehlschlag(datei.errorString());
+
+    // The temporary file beside the target, locked while it is written: a start of the
+    // program that cleans up meanwhile leaves it alone. A name it took away between the
+    // creation and the lock is given up for a new one.
+    PruefendeDatei datei;
+    QString zwischen;
+    for (int versuch = 0;; ++versuch) {
+        zwischen = ordner.filePath(zwischenName(zielInfo.fileName()));
+        datei.setFileName(zwischen);
+        if (!datei.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (versuch < 16 && QFileInfo::exists(zwischen))
+                continue;
+            return fehlschlag(datei.errorString());
+        }
+        int r;
+        do
+            r = ::flock(datei.handle(), LOCK_EX);
+        while (r != 0 && errno == EINTR);
+        struct stat st;
+        if (r == 0 && ::fstat(datei.handle(), &st) == 0 && st.st_nlink > 0)
+            break;
+        datei.close();
+        if (versuch >= 16)
+            return fehlschlag(QStringLiteral("temporary file taken away"));
+    }
+    auto verwerfen = [&](const QString &grund) {
+        datei.close();
+        QFile::remove(zwischen);
+        return fehlschlag(grund);
+    };
+    // The new file keeps the permissions of the one it replaces.
+    if (zielInfo.exists())
+        datei.setPermissions(QFile::permissions(ziel));
     if (!schreiber(datei))
-        return fehlschlag(fehlerText(datei));
+        return verwerfen(fehlerText(datei));
     // Every write must have gone through and the buffer must reach the file: only the
     // flush shows a failed write of the buffer's last part.
     if (datei.gekuerzt || datei.error() != QFileDevice::NoError || !datei.flush() || datei.gekuerzt
         || datei.error() != QFileDevice::NoError)
-        return fehlschlag(fehlerText(datei));
+        return verwerfen(fehlerText(datei));
     // Some file systems (network shares) report a full disk only when the data is
     // written back.
-    if (datei.handle() >= 0) {
-        int r;
-        do
-            r = ::fsync(datei.handle());
-        while (r != 0 && errno == EINTR);
-        if (r != 0 && errno != EINVAL && errno != EROFS)
-            return fehlschlag(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    if (!datei.commit()) {
-        if (fehler)
-            *fehler = datei.errorString();
-        return false;
-    }
+    int r;
+    do
+        r = ::fsync(datei.handle());
+    while (r != 0 && errno == EINTR);
+    if (r != 0 && errno != EINVAL && errno != EROFS)
+        return verwerfen(systemFehler());
+    if (::rename(QFile::encodeName(zwischen).constData(), QFile::encodeName(ziel).constData()) != 0)
+        return verwerfen(systemFehler());
+    datei.close();
     return true;
+}
+
+int resteEntfernen(const QString &ordnerPfad)
+{
+    const QDir ordner(ordnerPfad);
+    if (ordnerPfad.isEmpty() || !ordner.exists())
+        return 0;
+    int entfernt = 0;
+    const QStringList namen = ordner.entryList({QStringLiteral("*") + QLatin1String(kZwischenTeil) + QStringLiteral("*")},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : namen) {
+        QString zielName;
+        if (!istZwischenName(name, &zielName))
+            continue;
+        // The target is only ever replaced whole, by the rename: while it is there, a
+        // leftover beside it holds nothing that was saved. Without the target the
+        // leftover may be the only copy of its data, and it stays.
+        const QFileInfo ziel(ordner.filePath(zielName));
+        if (!ziel.exists())
+            continue;
+        const QByteArray pfad = QFile::encodeName(ordner.filePath(name));
+        const int fd = ::open(pfad.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        // A write under way holds its lock: its file is not a leftover.
+        struct stat st;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+            && ::unlink(pfad.constData()) == 0)
+            ++entfernt;
+        ::close(fd);
+    }
+    return entfernt;
 }
 
 } // namespace GanzeDatei

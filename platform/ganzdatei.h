@@ -6,7 +6,13 @@
 //
 // QSaveFile alone is not enough: its commit() reports success when the last flush of its
 // buffer failed (for instance with ENOSPC) or when a large write was cut short, and then
-// renames the cut-off temporary file over the old one.
+// renames the cut-off temporary file over the old one. Its temporary files also carry
+// names nothing can tell from other files, so a program killed between writing and
+// renaming left them behind for good.
+//
+// The temporary file is named after the target: its name, kZwischenTeil and 8 characters
+// of 0-9 and a-z ("LetzteRoehre.dat.vxneu-k3x9q0ab"); it is locked while it is written.
+// resteEntfernen removes what a killed write left, at the next start of a program.
 #include <QString>
 
 #include <functional>
@@ -15,9 +21,11 @@ class QIODevice;
 
 namespace GanzeDatei {
 
+inline constexpr char kZwischenTeil[] = ".vxneu-";
+
 // Writes pfad through schreiber (which returns false when it cannot produce its bytes).
 // True when the new file is in place; false with the old file unchanged, fehler (if
-// given) the reason.
+// given) the reason. A link is followed: the file it points to is replaced.
 bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schreiber, QString *fehler = nullptr);
 
 // Copies the file von onto nach the same way: the bytes go into a temporary file beside
@@ -27,5 +35,17 @@ bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schr
 // one file system, else copied so and then removed. True when nach is the new file; false
 // with the old nach unchanged and fehler (if given) the reason.
 bool kopieren(const QString &von, const QString &nach, bool verschieben = false, QString *fehler = nullptr);
+
+// A fresh name for the temporary file of a target (file name only).
+QString zwischenName(const QString &zielName);
+// The name has the form of a temporary file of this writer.
+bool istZwischenDatei(const QString &name);
+
+// Removes the temporary files a killed write left in the folder (not below it): only
+// names of this writer's form, only when their target is there (it is only ever replaced
+// whole, so the leftover holds nothing that was saved; without the target the leftover
+// stays, it may be the only copy of its data), never a file a write under way still holds
+// and never a link. Returns how many were removed.
+int resteEntfernen(const QString &ordner);
 
 } // namespace GanzeDatei

@@ -377,6 +377,7 @@ std::vector<Zeile> zeilenLesen(CsvLeser &leser, Zellen &gelesen, const GridCsvOp
             e.gekuerzt = true;
             break;
         }
+        e.schmalste = zeilen.empty() ? int(std::min<qsizetype>(s.zellen, INT_MAX)) : std::min(e.schmalste, int(std::min<qsizetype>(s.zellen, INT_MAX)));
         if (s.zellen > o.spalten) {
             if (!zuVieleZellen)
                 e.meldungen << wo() + QStringLiteral("mehr als %1 Zellen, weitere übergangen").arg(o.spalten);

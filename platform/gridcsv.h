@@ -40,6 +40,9 @@ struct GridCsvErgebnis {
     // (damage), and rows or cells past the bounds (the file is larger than the grid).
     int beschaedigt = 0;
     bool gekuerzt = false;
+    // The fewest cells a row put into the grid held in the file (0 when no row was read),
+    // for readers that take only rows of a fixed width.
+    int schmalste = 0;
 };
 
 // Reads the rows from the device into the grid. Cells the file leaves out (a short row)

@@ -1,6 +1,7 @@
 #include "platform/gridwidget.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 namespace {
 
@@ -48,6 +49,15 @@ void GridWidget::setRowCount(int n)
     const int vorher = QTableWidget::rowCount();
     QTableWidget::setRowCount(std::max(0, n));
     zeilenGestalten(*this, vorher);
+}
+
+void GridWidget::hoeheFuerAlleZeilen()
+{
+    int hoehe = 2 * frameWidth() + horizontalScrollBar()->sizeHint().height();
+    for (int r = 0; r < rowCount(); ++r)
+        hoehe += rowHeight(r);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedHeight(hoehe);
 }
 
 void GridWidget::setFixedCols(int n)

@@ -30,6 +30,10 @@ public:
     QColor fixedColor() const override { return palette().button().color(); }
     QFont gridFont() const override { return font(); }
 
+    // Fixes the height to every row plus the horizontal scroll bar, so no row lies behind
+    // the bar (for grids of a few rows and many columns).
+    void hoeheFuerAlleZeilen();
+
 private:
     QTableWidgetItem *itemAt(int col, int row, bool anlegen);
     void fixeZellenGestalten();

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <cmath>
+
 Lauftext::Lauftext(QWidget *parent) : QWidget(parent)
 {
     setProperty("vclKlasse", QStringLiteral("TVrScrollText"));
@@ -74,11 +76,32 @@ void Lauftext::resizeEvent(QResizeEvent *e)
 
 void Lauftext::schritt()
 {
-    m_versatz -= 2;
+    const int alt = m_versatz;
+    m_versatz -= kSchritt;
     // Once the text has left on the left it comes in again from the right.
     if (m_versatz + textBreite() < 0)
         m_versatz = width();
-    update();
+    // A step moves the pixels on the screen (the window system's backing store) and only
+    // the strip that comes in on the right is painted; a jump or a banner that draws the
+    // text without its picture is painted whole.
+    if (m_versatz == alt - kSchritt && verschiebbar())
+        scroll(-kSchritt, 0);
+    else
+        update();
+}
+
+bool Lauftext::verschiebbar() const
+{
+    // Moving whole device pixels gives the same pixels as drawing there; the picture is
+    // what is drawn on a plain filled background.
+    const qreal dpr = devicePixelRatioF();
+    return dpr == std::floor(dpr) && bildGilt();
+}
+
+bool Lauftext::bildGilt() const
+{
+    const QBrush hintergrund = palette().brush(backgroundRole());
+    return autoFillBackground() && hintergrund.style() == Qt::SolidPattern && hintergrund.isOpaque();
 }
 
 QSize Lauftext::sizeHint() const
@@ -98,11 +121,11 @@ void Lauftext::paintEvent(QPaintEvent *)
     // The picture holds the text over the filled background, so that moving it gives the
     // same pixels as drawing the text there; without a plain filled background the text
     // is drawn directly.
-    const QBrush hintergrund = palette().brush(backgroundRole());
-    if (!autoFillBackground() || hintergrund.style() != Qt::SolidPattern || !hintergrund.isOpaque()) {
+    if (!bildGilt()) {
         textMalen(p, m_versatz);
         return;
     }
+    const QBrush hintergrund = palette().brush(backgroundRole());
     // Glyphs may reach a little beyond the text's rectangle on either side (the text is
     // not clipped to it): the picture keeps a margin of a line height.
     const int rand = fontMetrics().height();

@@ -1,8 +1,9 @@
 #pragma once
 // A text banner that scrolls its caption from right to left while it is active (kind
-// word "TVrScrollText" for the language loader). The scrolling is only a display
-// animation; it never waits. The text is laid out and drawn once into a picture that
-// each step only moves (it scrolls for the whole run of the test mode).
+// word "TVrScrollText" for the language loader), 2 pixels every 40 ms. The scrolling is
+// only a display animation; it never waits. It runs for the whole test mode, so a step
+// costs little: the text is laid out and drawn once into a picture, and a step moves the
+// pixels already on the screen and paints only the strip that comes in.
 #include <QColor>
 #include <QPixmap>
 #include <QTimer>
@@ -35,7 +36,12 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    static constexpr int kSchritt = 2; // pixels per tick
     int textBreite() const;
+    // The text is drawn through its picture: a plain opaque background fills the banner.
+    bool bildGilt() const;
+    // A step may move the pixels on the screen instead of painting the banner again.
+    bool verschiebbar() const;
     void bildVerwerfen();
     // Draws the text as the banner shows it at the left edge x into p.
     void textMalen(QPainter &p, int x) const;

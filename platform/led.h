@@ -22,6 +22,8 @@ public:
     QColor sichtbareFarbe() const;
 
     QSize sizeHint() const override;
+    // The lamp and the whole caption: a layout never cuts the caption.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -95,6 +95,10 @@ int nummer(const QString &pfad, const QString &programmordner)
 SeriellerPort::SeriellerPort(QObject *parent) : QObject(parent), m_port(new QSerialPort(this))
 {
     connect(m_port, &QSerialPort::readyRead, this, &SeriellerPort::empfangen);
+    connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+        if (e == QSerialPort::ReadError || e == QSerialPort::ResourceError)
+            m_verloren = true;
+    });
 }
 
 SeriellerPort::~SeriellerPort()
@@ -134,6 +138,7 @@ bool SeriellerPort::oeffnen()
     // the port was closed (the line's queue of a pseudo-terminal keeps them) are stale.
     m_port->clear(QSerialPort::Input);
     m_port->clearError();
+    m_verloren = false;
     return true;
 }
 
@@ -168,4 +173,9 @@ QByteArray SeriellerPort::lesen()
 qint64 SeriellerPort::wartend() const
 {
     return m_port->isOpen() ? m_port->bytesAvailable() : 0;
+}
+
+bool SeriellerPort::datenAbwarten(int ms)
+{
+    return m_port->isOpen() && (m_port->bytesAvailable() > 0 || m_port->waitForReadyRead(ms));
 }

@@ -52,6 +52,12 @@ public:
     QByteArray lesen();
     // Bytes waiting in the input buffer.
     qint64 wartend() const;
+    // The device went away while open (a read failed: the line hung up, the adapter was
+    // unplugged); the port stays open until it is closed. Cleared by the next opening.
+    bool verloren() const { return m_verloren; }
+    // Blocks up to ms (real time) until bytes can be read, without an event loop (for the
+    // end of a process, when none runs any more); true when some arrived.
+    bool datenAbwarten(int ms);
 
 signals:
     // Bytes arrived; delivered on the thread that owns the port (the GUI thread).
@@ -61,4 +67,5 @@ private:
     QSerialPort *m_port;
     QString m_ordner;
     int m_nummer = 1;
+    bool m_verloren = false;
 };

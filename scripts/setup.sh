@@ -16,9 +16,9 @@ PAKETE=(build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   libgl-dev barcode libzip-dev zlib1g-dev libcups2-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3-dbfread python3-dbf gdal-bin libshp-dev unrtf imagemagick
-  xvfb xauth fonts-dejavu-core xdg-utils shared-mime-info desktop-file-utils libfile-mimeinfo-perl
+  xvfb xauth fonts-dejavu-core fonts-liberation2 xdg-utils shared-mime-info desktop-file-utils libfile-mimeinfo-perl
   zip unzip
-  zbar-tools python3-numpy poppler-utils qt6-base-private-dev)
+  zbar-tools python3-numpy poppler-utils qt6-base-private-dev qt6-translations-l10n)
 
 paket_installiert() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

@@ -1,9 +1,12 @@
 // Entry of the tester program: the start-up picture unless "/NOSPLASH" is given, the
 // application title, every window in the fixed order (the main window first), then the
-// message loop until the main window has closed.
+// message loop until the main window has closed. The windows are freed while the
+// application object still lives; an end through exit() (the display gone) leaves them.
 #include "common/TfrmValdrix_Splash.h"
 #include "platform/bereitmeldung.h"
 #include "platform/prompt.h"
+#include "platform/qtuebersetzung.h"
+#include "platform/signalende.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/fensterliste.h"
@@ -16,6 +19,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Qt's own texts in German until the language step of the start-up chooses.
+    QtUebersetzung::laden(QStringLiteral("de"));
     try {
         haupt().programmordner = QCoreApplication::applicationDirPath();
         haupt().kommandozeile = QCoreApplication::arguments().mid(1);
@@ -29,8 +34,10 @@ int main(int argc, char *argv[])
         QApplication::setApplicationName(AnwendungstitelStart());
         FensterAlleErzeugen(StartBild());
         // The application object shows the main window; the others are shown by their
-        // callers.
-        if (TfrmHaupt *h = frmHaupt()) {
+        // callers. SIGTERM, SIGINT and SIGHUP close it as its close box does.
+        TfrmHaupt *h = frmHaupt();
+        SignalEnde::Waechter signale(h);
+        if (h) {
             BereitMeldung::einrichten(h, [] { return haupt().einmalFlag == 1 && !haupt().startLaeuft; });
             h->show();
         }

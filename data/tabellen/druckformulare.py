@@ -34,26 +34,34 @@ def formular(papier, raender, zeilen):
 
 
 # kind, X, Y, W, H, col5, col6, col7, weite, höhe, style
+# The objects fit their paper without covering one another. A table's height is its
+# width times its grid's rows over its columns: the tube data of the main window (67 rows
+# of 18 pixels over 381 pixels of columns) 3.17 times its width; the printed results (21
+# rows of 24 pixels) 1.32 times with all systems, 2.07 times for one system (243 pixels of
+# columns). Rows must stay higher than the tables' 8-point font (3 mm). Everything ends
+# above the footer (267 mm on A4, 128 mm on the half page). The barcode's code runs down
+# its box (H): at 0.4 mm a module "EF80#17" takes 49 mm.
 PROTOKOLL = [
     ["line", "10", "28", "200", "28", "0", "3"],
     ["text", "10", "32", "Röhrenprüfung nach Datenblatt", "12", "0", "16777215", "Arial", "", "", "B"],
     ["date+time", "150", "32", "01.01.2026  12:00:00", "9", "0", "16777215", "Arial"],
     ["#ID", "150", "37", "#17", "9", "0", "16777215", "Arial"],
-    ["heaterdata", "10", "40", "90", "9", "0", "16777215", "Arial"],
-    ["tubedata_complete", "10", "48", "95", "0"],
-    ["results", "110", "48", "90", "0"],
-    ["curve_Ug", "110", "120", "90", "0", "", "", "1"],
-    ["curve_Ua_Ug2", "110", "190", "90", "0", "", "", "1"],
-    ["barcode", "170", "255", "30", "12"],
-    ["remarks_to_tube", "10", "255", "150", "9", "0", "16777215", "Arial"],
+    ["heaterdata", "10", "40", "130", "9", "0", "16777215", "Arial"],
+    ["tubedata_complete", "10", "48", "66", "0"],
+    ["results", "84", "48", "70", "0"],
+    ["curve_Ug", "84", "146", "56", "62", "", "", "1"],
+    ["curve_Ua_Ug2", "144", "146", "56", "62", "", "", "1"],
+    ["remarks_to_tube", "84", "212", "95", "9", "0", "16777215", "Arial"],
+    ["barcode", "186", "212", "14", "50"],
 ]
 KURZ = [
     ["text", "10", "22", "Kurzprotokoll", "14", "16711680", "16777215", "Arial", "", "", "BI"],
-    ["tubedata_1system", "10", "32", "80", "0"],
-    ["results_1system", "100", "32", "60", "0"],
-    ["heaterdata", "10", "110", "120", "8", "0", "16777215", "Arial"],
-    ["barcode", "165", "32", "35", "10", "p"],
-    ["line", "10", "120", "200", "120", "255", "2"],
+    ["results_1system", "10", "32", "43", "0"],
+    ["heaterdata", "60", "32", "115", "8", "0", "16777215", "Arial"],
+    ["remarks_to_tube", "60", "40", "115", "8", "0", "16777215", "Arial"],
+    ["curve_Ua_Ug2", "60", "50", "70", "70", "", "", "1"],
+    ["barcode", "183", "32", "14", "45", "p"],
+    ["line", "10", "124", "200", "124", "255", "2"],
 ]
 
 if __name__ == "__main__":

@@ -3,6 +3,8 @@
 #include "common/TfrmValdrix_EinstellungenSichern.h"
 #include "common/TfrmValdrix_Splash.h"
 #include "common/TfrmValdrix_Verzeichnisse.h"
+#include "platform/qtuebersetzung.h"
+#include "platform/signalende.h"
 #include "setup/client/TfrmValdrix_makeclient.h"
 
 #include <QApplication>
@@ -10,6 +12,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Qt's own texts in German until the language step of the start-up chooses.
+    QtUebersetzung::laden(QStringLiteral("de"));
     QApplication::setApplicationName(QStringLiteral("setup client - Valdrix"));
     // The windows in their fixed order; the start-up picture is never shown here.
     TfrmValdrix_makeclient haupt;
@@ -19,6 +23,8 @@ int main(int argc, char *argv[])
     TfrmUpdate benutzer;
     TfrmValdrix_EinstellungenSichern presets;
     haupt.dialogeSetzen({&sprache, &verzeichnisse, &benutzer, &presets});
+    // SIGTERM, SIGINT and SIGHUP close the window as its close box does.
+    SignalEnde::Waechter signale(&haupt);
     haupt.show();
     return app.exec();
 }

@@ -1,4 +1,6 @@
+#include "platform/signalende.h"
 #include "setup/installer/TForm1.h"
+#include "platform/qtuebersetzung.h"
 
 #include <QApplication>
 
@@ -18,8 +20,13 @@ int main(int argc, char *argv[])
     sigemptyset(&sa.sa_mask);
     sigaction(SIGXFSZ, &sa, nullptr);
     QApplication app(argc, argv);
+    // The installer speaks German only: Qt's own texts too.
+    QtUebersetzung::laden(QStringLiteral("de"));
     QApplication::setApplicationName(QStringLiteral("Orbenix-set up - Installationsprogramm"));
     TForm1 haupt;
+    // SIGTERM, SIGINT and SIGHUP close the window as its close box does (an installation
+    // under way is not cut off halfway).
+    SignalEnde::Waechter signale(&haupt);
     haupt.show();
     return app.exec();
 }

@@ -15,6 +15,7 @@
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
+#include "tester/main/kpadatei.h"
 #include "tester/main/roehrendaten.h"
 
 #include <QCheckBox>
@@ -34,8 +35,12 @@ void TfrmHaupt::btnKennlinienAuswertenClick()
         Meldung(QStringLiteral("'TfrmKennlinienAuswerten' ist in dieser Version noch nicht verfügbar"));
         return;
     }
+    // A window already in sight gets no new show event: its activation runs here.
+    const bool sichtbar = a->isVisible();
     a->show();
     a->raise();
+    if (sichtbar)
+        a->FormActivate();
 }
 
 void TfrmHaupt::KennlinienInsAuswerteFensterExecute()
@@ -156,16 +161,14 @@ void TfrmHaupt::btnKennlinienParameterSpeichernClick()
         != Prompt::Antwort::Ja)
         return;
     const QString datei = KennlinienParameterDatei();
-    const QString version = TMyVersion().FileVersion;
-    const bool ok = TagDateiSchreiben(datei, [this, &version](QIODevice &d) {
-        TextSpeichern(QStringLiteral("Version"), d);
-        TextSpeichern(version, d);
-        for (int c = 0; c <= 3; ++c)
-            for (int r = 36; r <= 63; ++r)
-                TextSpeichern(grdRoehrenDaten->cell(c, r), d);
-        for (int c = 1; c <= 3; ++c)
-            TextSpeichern(grdRoehrenDaten->cell(c, 64), d);
-    });
+    KpaDatei k;
+    k.version = TMyVersion().FileVersion;
+    for (int c = 0; c <= 3; ++c)
+        for (int r = KpaDatei::kErsteZeile; r <= KpaDatei::kLetzteZeile; ++r)
+            k.zellen[c][r - KpaDatei::kErsteZeile] = grdRoehrenDaten->cell(c, r);
+    for (int c = 1; c <= 3; ++c)
+        k.zeile64[c - 1] = grdRoehrenDaten->cell(c, 64);
+    const bool ok = TagDateiSchreiben(datei, [&k](QIODevice &d) { KpaDateiSchreiben(d, k); });
     MeldungStilNormal();
     if (!ok) {
         Meldung(SpeicherFehlerText(datei));

@@ -7,9 +7,11 @@
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "platform/gridwidget.h"
+#include "tester/curves/chartachsen.h"
 #include "tester/curves/kennlinienaufnahme.h"
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kennlinienumgebung.h"
+#include "tester/curves/kurvenlegende.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
@@ -23,8 +25,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -86,11 +86,11 @@ int FarbeNachFarbwert(const QColor &farbe)
 
 namespace {
 
-// A chart series as the curve set draws into it. The current axis follows the points
-// (it grows with them); the voltage axis stays where the actions put it.
+// A chart series as the curve set draws into it. The current axis grows with the points
+// (to the next round number beyond them); the voltage axis stays where the actions put it.
 class ChartSerie : public QObject, public KurvenSerie {
 public:
-    ChartSerie(QLineSeries *serie, QValueAxis *y) : QObject(serie), m_serie(serie), m_y(y) {}
+    explicit ChartSerie(QLineSeries *serie) : QObject(serie), m_serie(serie) {}
     ~ChartSerie() override
     {
         // The curve set must not keep a series that is gone.
@@ -134,17 +134,26 @@ public:
     QPointF punkt(int i) const override { return m_serie->at(i); }
 
 private:
+    // The vertical axis the series is drawn against (the chart owns the series, not as
+    // its QObject parent: the axis is found through the attachment).
+    QValueAxis *stromAchse() const
+    {
+        for (QAbstractAxis *a : m_serie->attachedAxes())
+            if (a->orientation() == Qt::Vertical)
+                return qobject_cast<QValueAxis *>(a);
+        return nullptr;
+    }
     void strecken(double y)
     {
-        if (!m_y || !std::isfinite(y))
+        QValueAxis *achse = stromAchse();
+        if (!achse || !std::isfinite(y))
             return;
-        if (y > m_y->max())
-            m_y->setMax(y);
-        if (y < m_y->min())
-            m_y->setMin(y);
+        if (y > achse->max())
+            achse->setMax(ChartAchsen::wachsenBis(achse->min(), y));
+        if (y < achse->min())
+            achse->setMin(ChartAchsen::wachsenBis(achse->max(), y));
     }
     QLineSeries *m_serie;
-    QValueAxis *m_y;
 };
 
 // A chart view that reports a double-click.
@@ -163,6 +172,7 @@ protected:
 };
 
 const char kBuchstabe[3] = {'A', 'B', 'C'};
+constexpr int kLegendeVersatz = 41;
 
 QLineSeries *serieIn(const QList<QChartView *> &charts, const QString &name)
 {
@@ -314,14 +324,14 @@ QWidget *TfrmHaupt::kennlinienSeite()
                 g2->attachAxis(y);
                 g2Serien.append(g2);
             }
-            // The legend lies over the plot area, at its left, without a frame.
+            for (QValueAxis *a : {x, y})
+                ChartAchsen::rundTeilen(c, a);
+            // The legend lies over the plot area, at its left, without a frame; the
+            // screen-grid curves have no entry.
             c->legend()->setFont(schrift);
-            c->legend()->setAlignment(Qt::AlignLeft);
-            c->legend()->detachFromChart();
-            c->legend()->setBackgroundVisible(false);
+            auto *legende = new KurvenLegende(c, KurvenLegende::Lage::ImPlotLinks, kLegendeVersatz);
             for (QLineSeries *g2 : g2Serien)
-                for (QLegendMarker *m : c->legend()->markers(g2))
-                    m->setVisible(false);
+                legende->serieZeigen(g2, false);
             connect(c, &QChart::plotAreaChanged, this, [this, c] { crtEingangskennlinieAGetLegendPos(c); });
 
             auto *v = new KennlinienChartView(c, seite);
@@ -383,7 +393,7 @@ void TfrmHaupt::KennlinienTabellenFuellen()
                         return nullptr;
                     if (auto *vorhanden = serie->findChild<ChartSerie *>(QString(), Qt::FindDirectChildrenOnly))
                         return vorhanden;
-                    return new ChartSerie(serie, ChartAchseY(qobject_cast<QChart *>(serie->parent())));
+                    return new ChartSerie(serie);
                 };
                 k.serienIa[s][art][c] = wrapper(KennlinienSerie(s, chartArt, c));
                 k.serienIg2[s][art][c] = wrapper(KennlinienSerieG2(s, chartArt, c));
@@ -546,11 +556,8 @@ void TfrmHaupt::crtEingangskennlinieAGetLegendPos(QChart *chart)
     if (!chart)
         return;
     // The items stand 41 pixels right of the plot area's left edge, over the plot.
-    const QRectF p = chart->plotArea();
-    QLegend *l = chart->legend();
-    const QSizeF s = l->effectiveSizeHint(Qt::PreferredSize);
-    l->setGeometry(QRectF(p.left() + 41, p.top(), std::max(0.0, p.width() - 41), std::min(s.height(), p.height())));
-    l->update();
+    if (KurvenLegende *l = KurvenLegende::von(chart))
+        l->anordnen();
 }
 
 // ---- Double-clicks and the output-curve kind button -------------------------------------

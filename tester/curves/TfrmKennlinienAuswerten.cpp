@@ -1,4 +1,5 @@
 #include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/tests/pruefzustand.h"
 
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
@@ -12,10 +13,12 @@
 #include "platform/prompt.h"
 #include "tester/curves/TfrmKennlinienCsvZurueckladen.h"
 #include "tester/curves/auswertechartview.h"
+#include "tester/curves/chartachsen.h"
 #include "tester/curves/fensterbau.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvencsv.h"
+#include "tester/curves/kurvenlegende.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
@@ -38,8 +41,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -188,10 +189,20 @@ void TfrmKennlinienAuswerten::aufbauen()
         s->attachAxis(achseLinks);
         serien.append(s);
     }
+    // Markers and annotations are stored in plot pixels: the plot must not move when the
+    // window first shows, so the steps follow the range alone.
+    ChartAchsen::rundTeilen(chart, achseLinks, 0.0, 12);
+    ChartAchsen::rundTeilen(chart, achseUnten, 0.0, 8);
+    // Every title whole, in rows above the plot.
+    auto *legende = new KurvenLegende(chart, KurvenLegende::Lage::Oben);
+    for (QLineSeries *s : serien)
+        legende->serieZeigen(s, false);
     auto *chartPlatz = new QWidget(this);
     chartPlatz->setFixedSize(552, 708);
     Image1 = benannt(new QLabel(chartPlatz), "Image1");
     Image1->setGeometry(0, 0, 552, 708);
+    // The snapshot lies behind the chart at its place.
+    UeberdecktGeschwister(Image1);
     crtKennlinie = benannt(new AuswerteChartView(chart, chartPlatz), "crtKennlinie");
     crtKennlinie->setGeometry(0, 0, 552, 708);
     crtKennlinie->setToolTip(QStringLiteral(
@@ -367,9 +378,7 @@ void TfrmKennlinienAuswerten::aufbauen()
     connect(btnBemerkungenInGrafikEinbetten, &QPushButton::clicked, this,
             &TfrmKennlinienAuswerten::btnBemerkungenInGrafikEinbettenClick);
     connect(edtMessungNummer, &QLineEdit::textChanged, this, &TfrmKennlinienAuswerten::edtMessungNummerChange);
-    for (QLineSeries *s : serien)
-        for (QLegendMarker *lm : chart->legend()->markers(s))
-            connect(lm, &QLegendMarker::clicked, this, &TfrmKennlinienAuswerten::crtKennlinieClickLegend);
+    connect(KurvenLegende::von(chart), &KurvenLegende::geklickt, this, &TfrmKennlinienAuswerten::crtKennlinieClickLegend);
 
     modell.geaendert = [this](int nummer) { chartAktualisieren(nummer); };
 }
@@ -417,6 +426,16 @@ void TfrmKennlinienAuswerten::closeEvent(QCloseEvent *e)
 
 void TfrmKennlinienAuswerten::FormActivate()
 {
+    // The batch run opened the window: its request is taken on every activation, so that
+    // no later opening finds it still set.
+    PruefZustand &pz = pruefung();
+    if (pz.vomStapelGeoeffnet == 1) {
+        pz.vomStapelGeoeffnet = 0;
+        if (pz.stapel.chkStapelAuswertefensterAnzeigen) {
+            raise();
+            activateWindow();
+        }
+    }
     if (modell.ersteAktivierung == 1)
         return;
     modell.ersteAktivierung = 1;
@@ -501,8 +520,8 @@ void TfrmKennlinienAuswerten::serieUebertragen(int nummer)
     if (s->pen() != stift)
         s->setPen(stift);
     s->replace(m->punkte);
-    for (QLegendMarker *lm : chart->legend()->markers(s))
-        lm->setVisible(m->inLegende);
+    if (KurvenLegende *l = KurvenLegende::von(chart))
+        l->serieZeigen(s, m->inLegende);
 }
 
 void TfrmKennlinienAuswerten::achsenUebertragen()

@@ -178,8 +178,9 @@ public:
     void btnTabelleNachZwischenablageClick();
     void btnTabelleSpeichernClick();
     void btnTabelleLadenClick();
-    // Writes the easy-match file whole; false (log line, 2 s wait) when it could not.
-    bool VizeRavorTableSpeichernExecute();
+    // Writes the easy-match file whole; false (log line, then a 2 s wait unless the caller
+    // says it in a box of its own) when it could not.
+    bool VizeRavorTableSpeichernExecute(bool warten = true);
     // Reads the easy-match file; false when it is missing or refused. The line naming a
     // refused file goes to fehler when given (the start-up logs it), else to memMeldung.
     bool VizeRavorTableLadenExecute(QString *fehler = nullptr);

@@ -375,5 +375,6 @@ void TfrmKennlinienAuswerten::btnCSVZurueckladenClick()
     }
     chkGitterlinien->setChecked(true);
     chkGitterlinienClick();
-    MemoZeileAnhaengenText(Meldungstext(848));
+    // "wurde geladen" is logged by the import itself: a refused file, "abbrechen" or an
+    // import left to the operator has loaded nothing yet.
 }

@@ -349,7 +349,7 @@ void TfrmKennlinienAuswerten::btnAutoMatchClick()
 
 // ---- The table file -------------------------------------------------------------------
 
-bool TfrmKennlinienAuswerten::VizeRavorTableSpeichernExecute()
+bool TfrmKennlinienAuswerten::VizeRavorTableSpeichernExecute(bool warten)
 {
     const bool ok = TagDateiSchreiben(easyMatchDatei, [this](QIODevice &d) {
         EasyMatch::DateiSchreiben(d, *grdMessdaten, *grdTabelleKennlinien, rbnMatchKennlinien->isChecked(),
@@ -358,7 +358,8 @@ bool TfrmKennlinienAuswerten::VizeRavorTableSpeichernExecute()
     if (!ok) {
         if (TfrmHaupt *h = frmHaupt())
             h->Meldung(SpeicherFehlerText(easyMatchDatei));
-        WartenMs(2000);
+        if (warten)
+            WartenMs(2000);
     }
     return ok;
 }
@@ -400,8 +401,14 @@ void TfrmKennlinienAuswerten::btnTabelleSpeichernClick()
 {
     const QString datei = Prompt::aktuell().dateiSpeichern(QString(), dialogOrdner(), kDateiFilterSpeichern);
     if (!datei.isEmpty()) {
+        // Only a table that reached its file becomes the one in use; the curve window's own
+        // box says what failed.
+        const QString vorher = easyMatchDatei;
         easyMatchDatei = datei;
-        VizeRavorTableSpeichernExecute();
+        if (!VizeRavorTableSpeichernExecute(false)) {
+            easyMatchDatei = vorher;
+            Prompt::zeigen(SpeicherFehlerText(datei));
+        }
     }
     programmordnerZurueck();
 }

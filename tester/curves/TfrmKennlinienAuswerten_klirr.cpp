@@ -2,6 +2,7 @@
 // the five-ordinate distortion analysis over the selection band and the amplifier
 // simulation, with the harmonics as a bar chart.
 #include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/curves/chartachsen.h"
 
 #include "common/kurvenfit.h"
 #include "common/meldungstexte.h"
@@ -130,11 +131,10 @@ void TfrmKennlinienAuswerten::klirrAufbauen(QWidget *seite)
     kategorien->append({QStringLiteral("K2"), QStringLiteral("K3"), QStringLiteral("K4")});
     crtKlirrfaktor->addAxis(kategorien, Qt::AlignBottom);
     auto *prozent = new QValueAxis;
-    prozent->setTickType(QValueAxis::TicksDynamic);
-    prozent->setTickAnchor(0.0);
-    prozent->setTickInterval(1.0);
     prozent->setRange(0.0, 1.0);
     crtKlirrfaktor->addAxis(prozent, Qt::AlignLeft);
+    // Steps of 1 % at least, wider where the chart's height has no room for them.
+    ChartAchsen::rundTeilen(crtKlirrfaktor, prozent, 1.0);
     SeriesKlirrfaktor->attachAxis(kategorien);
     SeriesKlirrfaktor->attachAxis(prozent);
     auto *ansicht = new QChartView(crtKlirrfaktor, gruppe);

@@ -290,6 +290,7 @@ void TfrmKennlinienAuswerten::btnMaximizeClick()
             g->verticalHeader()->setDefaultSectionSize(std::max(1, g->height() - knopf - 1));
             g->horizontalHeader()->setDefaultSectionSize(g->horizontalHeader()->defaultSectionSize() * height()
                                                          / std::max(1, gespeicherteHoehe));
+            g->hoeheFuerAlleZeilen();
         }
     } else {
         btnMaximize->setText(QStringLiteral("<>"));
@@ -301,6 +302,7 @@ void TfrmKennlinienAuswerten::btnMaximizeClick()
         for (GridWidget *g : sweepGrids) {
             g->verticalHeader()->setDefaultSectionSize(m_sweepZeilenhoehe);
             g->horizontalHeader()->setDefaultSectionSize(m_sweepSpaltenbreite);
+            g->hoeheFuerAlleZeilen();
         }
     }
     modell.bandStart = modell.bandEnde;

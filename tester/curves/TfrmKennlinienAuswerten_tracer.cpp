@@ -193,7 +193,6 @@ void TfrmKennlinienAuswerten::tracerAufbauen(QWidget *ct)
         gruppen[e] = g;
         auto *grid = benannt(new GridWidget(g, kMaxSpalten, 2, 0, 1), gridNamen[e]);
         grid->setItemDelegate(new ZahlZellenDelegat(grid));
-        grid->setFixedHeight(48);
         grids[e] = grid;
         schritte[e] = benannt(new QLineEdit(schrittStart[e], g), schrittNamen[e]);
         schritte[e]->setMaximumWidth(60);
@@ -236,8 +235,11 @@ void TfrmKennlinienAuswerten::tracerAufbauen(QWidget *ct)
     btnUg2 = knoepfe[Ug2];
     btnUg3 = knoepfe[Ug3];
     btnUh = knoepfe[Uh];
-    for (GridWidget *g : grids)
+    for (GridWidget *g : grids) {
         spaltenSetzen(g, kMaxSpalten);
+        // The step row stays above the scroll bar.
+        g->hoeheFuerAlleZeilen();
+    }
 
     auto radio = [](QGroupBox *g, const char *name, const QString &text) {
         auto *r = benannt(new QRadioButton(text, g), name);

@@ -2,6 +2,7 @@
 
 #include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
+#include "common/meldungstexte.h"
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
@@ -195,6 +196,7 @@ void TfrmKennlinienCsvZurueckladen::btnImportierenClick()
     a->actSkalierenExecute();
     QCoreApplication::processEvents();
     close();
+    a->MemoZeileAnhaengenText(Meldungstext(848));
 }
 
 void TfrmKennlinienCsvZurueckladen::btnAbbrechenClick()

@@ -102,6 +102,8 @@ void TfrmKennlinienauswahl::fensterBauen()
     grdWertetabelle->horizontalHeader()->setDefaultSectionSize(35);
     grdWertetabelle->verticalHeader()->setDefaultSectionSize(21);
     KurvenAuswahl::tabelleLeeren(*grdWertetabelle);
+    // The current row stays above the scroll bar.
+    grdWertetabelle->hoeheFuerAlleZeilen();
     l->addWidget(grdWertetabelle);
     auto *knoepfe = new QGridLayout;
     auto knopf = [this](const char *name, const QString &text) {
@@ -176,6 +178,7 @@ void TfrmKennlinienauswahl::FormActivate()
     grdWertetabelle->setCell(0, 0, QStringLiteral("Meßwert Nr."));
     grdWertetabelle->setCell(0, 1, QStringLiteral("gesendet:"));
     grdWertetabelle->setCell(0, 2, QStringLiteral("gemessen:"));
+    grdWertetabelle->resizeColumnToContents(0);
     cboWohinChange();
 }
 

@@ -156,8 +156,11 @@ bool rklLesen(const QByteArray &text, StringGrid &t)
     o.zeilen = kZeilen + 1;
     o.spalten = kSpalten + 1;
     o.spaltenAnpassen = true;
-    GridCsvLesen(gelesen, b, o);
-    if (gelesen.rowCount() != kZeilen || gelesen.colCount() != kSpalten)
+    const GridCsvErgebnis e = GridCsvLesen(gelesen, b, o);
+    // The writer ends every line; without the last line end the file was cut.
+    if (!text.endsWith('\n') || e.beschaedigt != 0 || e.gekuerzt)
+        return false;
+    if (gelesen.rowCount() != kZeilen || gelesen.colCount() != kSpalten || e.schmalste != kSpalten)
         return false;
     for (int r = 0; r < kZeilen; ++r)
         for (int c = 0; c < kSpalten; ++c)

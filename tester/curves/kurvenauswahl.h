@@ -49,7 +49,8 @@ void entfernen(StringGrid &tabelle, int spalte);
 
 // ".rkl": three lines of 42 cells separated by ',', cells holding ',' quoted.
 QByteArray rklText(const StringGrid &tabelle);
-// False (table unchanged) when the text is not three lines of 42 cells.
+// False (table unchanged) when the text is not three whole lines of 42 cells each, the
+// last one ended: a file cut anywhere is refused.
 bool rklLesen(const QByteArray &text, StringGrid &tabelle);
 
 // The clipboard's form: rows as lines, cells separated by tabs.

@@ -375,11 +375,15 @@ void TfrmDbaseAbfrage::btnSpeichernClick()
     if (gewaehlt.isEmpty())
         return;
     const QString pfad = AbfrageDateiname(gewaehlt);
-    roehrenDb().abfragePfad = pfad;
     formNachDefinition();
     dbase().tabNummer = edtReiter->text().toInt();
-    if (dbase_abfragespeichern(pfad) == 0)
+    // Only a query that reached its file becomes the current one.
+    if (dbase_abfragespeichern(pfad) == 0) {
+        roehrenDb().abfragePfad = pfad;
         Prompt::zeigen(pfad + QStringLiteral(" - gespeichert"));
+    } else {
+        Prompt::zeigen(QStringLiteral("error: cannot save file '") + pfad + QStringLiteral("', write protected?"));
+    }
 }
 
 void TfrmDbaseAbfrage::btnLadenClick()

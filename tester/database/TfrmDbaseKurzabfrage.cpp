@@ -7,6 +7,7 @@
 #include "common/meldungstexte.h"
 #include "common/warten.h"
 #include "common/zustand.h"
+#include "platform/gridansicht.h"
 #include "platform/gridwidget.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
@@ -31,9 +32,11 @@
 
 namespace {
 
-GridWidget *liste(QWidget *eltern, const char *name, int zeilen)
+// The three lists: four columns (name, second field, and two hidden), whole rows chosen.
+template <typename Grid>
+Grid *liste(QWidget *eltern, const char *name, int zeilen)
 {
-    auto *g = new GridWidget(eltern, kKurzabfrageSpalten, zeilen, 0, 0);
+    auto *g = new Grid(eltern, kKurzabfrageSpalten, zeilen, 0, 0);
     g->setObjectName(QString::fromLatin1(name));
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -114,7 +117,7 @@ TfrmDbaseKurzabfrage::TfrmDbaseKurzabfrage(QWidget *parent) : QDialog(parent)
 
     auto *listen = new QHBoxLayout;
     haupt->addLayout(listen, 1);
-    grdDbaseKurzabfrage = liste(this, "grdDbaseKurzabfrage", 0);
+    grdDbaseKurzabfrage = liste<GridAnsicht>(this, "grdDbaseKurzabfrage", 0);
     grdDbaseKurzabfrage->installEventFilter(this);
     grdDbaseKurzabfrage->setMinimumSize(320, 300);
     listen->addWidget(grdDbaseKurzabfrage, 3);
@@ -124,9 +127,9 @@ TfrmDbaseKurzabfrage::TfrmDbaseKurzabfrage(QWidget *parent) : QDialog(parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     rechts->addWidget(PageControl1);
-    grdFavoriten = liste(PageControl1, "grdFavoriten", kKurzabfrageListenZeilen);
+    grdFavoriten = liste<GridWidget>(PageControl1, "grdFavoriten", kKurzabfrageListenZeilen);
     PageControl1->addTab(grdFavoriten, QStringLiteral("Favoriten"));
-    grdZuletztGeladeneRoehren = liste(PageControl1, "grdZuletztGeladeneRoehren", kKurzabfrageListenZeilen);
+    grdZuletztGeladeneRoehren = liste<GridWidget>(PageControl1, "grdZuletztGeladeneRoehren", kKurzabfrageListenZeilen);
     PageControl1->addTab(grdZuletztGeladeneRoehren, QString::fromUtf8("letzte Röhren"));
 
     auto *knoepfe = new QHBoxLayout;
@@ -162,7 +165,7 @@ TfrmDbaseKurzabfrage::TfrmDbaseKurzabfrage(QWidget *parent) : QDialog(parent)
     connect(btnAbbrechen, &QPushButton::clicked, this, &TfrmDbaseKurzabfrage::btnAbbrechenClick);
     connect(btnKyrillisch, &QPushButton::clicked, this, &TfrmDbaseKurzabfrage::btnKyrillischClick);
     connect(chkGrossKlein, &QCheckBox::clicked, this, &TfrmDbaseKurzabfrage::chkGrossKleinClick);
-    connect(grdDbaseKurzabfrage, &QTableWidget::cellDoubleClicked, this, [this] { grdDbaseKurzabfrageDblClick(); });
+    connect(grdDbaseKurzabfrage, &GridAnsicht::cellDoubleClicked, this, [this] { grdDbaseKurzabfrageDblClick(); });
     connect(grdFavoriten, &QTableWidget::cellDoubleClicked, this, [this] { grdFavoritenDblClick(); });
     connect(grdZuletztGeladeneRoehren, &QTableWidget::cellDoubleClicked, this,
             [this] { grdZuletztGeladeneRoehrenDblClick(); });
@@ -172,9 +175,10 @@ TfrmDbaseKurzabfrage::TfrmDbaseKurzabfrage(QWidget *parent) : QDialog(parent)
     // Beyond the general scaling, the grids' fonts and columns follow H : 768.
     if (SkalierungAktiv()) {
         const int h = bibliothek().bildschirmHoehe;
-        for (GridWidget *g : {grdDbaseKurzabfrage, grdFavoriten, grdZuletztGeladeneRoehren}) {
+        for (QTableView *g : {static_cast<QTableView *>(grdDbaseKurzabfrage), static_cast<QTableView *>(grdFavoriten),
+                              static_cast<QTableView *>(grdZuletztGeladeneRoehren)}) {
             GridSchriftenSkalieren(g, h, kEntwurfsHoehe);
-            for (int c = 0; c < g->columnCount(); ++c)
+            for (int c = 0; c < g->model()->columnCount(); ++c)
                 g->setColumnWidth(c, mal(g->columnWidth(c), h, kEntwurfsHoehe));
         }
     }
@@ -244,12 +248,7 @@ void TfrmDbaseKurzabfrage::DBaseKurzabfrageListeLadenExecute()
         QCoreApplication::processEvents();
         const bool textfeld = suchfeld >= 0 && dbase().inst1.felder.value(suchfeld).typ == 'C';
         KurzabfrageSortieren(hits, treffer, textfeld);
-        grdDbaseKurzabfrage->setUpdatesEnabled(false);
-        grdDbaseKurzabfrage->setRowCount(treffer);
-        for (int r = 0; r < treffer; ++r)
-            for (int c = 0; c < kKurzabfrageSpalten; ++c)
-                grdDbaseKurzabfrage->setCell(c, r, hits.cell(c, r));
-        grdDbaseKurzabfrage->setUpdatesEnabled(true);
+        grdDbaseKurzabfrage->uebernehmen(std::move(hits));
         if (treffer > 0)
             grdDbaseKurzabfrage->setCurrentCell(0, 0);
         edtDbaseKurzabfrage->setText(muster);
@@ -280,45 +279,44 @@ void TfrmDbaseKurzabfrage::btnAlleClick()
     btnSuchenClick();
 }
 
-void TfrmDbaseKurzabfrage::waehlen(GridWidget *grid, bool letzteEintragen, bool nurMitName)
+void TfrmDbaseKurzabfrage::waehlen(const StringGrid &grid, int zeile, bool letzteEintragen, bool nurMitName)
 {
     const KurzabfrageTexte t = AnbindungKurzabfrageTexte();
-    const int zeile = grid->currentRow();
-    const QString name = zeile >= 0 ? grid->cell(0, zeile) : QString();
+    const QString name = zeile >= 0 ? grid.cell(0, zeile) : QString();
     *t.name = name;
     roehrenDb().kurzabfrageErgebnis = name.isEmpty() ? 0 : 1;
     if (nurMitName && name.isEmpty())
         return;
     if (letzteEintragen && zeile >= 0)
-        LetzteRoehrenEintragen(*grdZuletztGeladeneRoehren, *grid, zeile);
+        LetzteRoehrenEintragen(*grdZuletztGeladeneRoehren, grid, zeile);
     done(QDialog::Accepted);
 }
 
 void TfrmDbaseKurzabfrage::btnOKClick()
 {
-    waehlen(grdDbaseKurzabfrage, true, false);
+    waehlen(*grdDbaseKurzabfrage, grdDbaseKurzabfrage->currentRow(), true, false);
 }
 
 // The same choice as OK: the last tubes move down by one and the chosen tube comes on
 // top, so no row of the list is overwritten or left stale.
 void TfrmDbaseKurzabfrage::grdDbaseKurzabfrageDblClick()
 {
-    waehlen(grdDbaseKurzabfrage, true, false);
+    waehlen(*grdDbaseKurzabfrage, grdDbaseKurzabfrage->currentRow(), true, false);
 }
 
 void TfrmDbaseKurzabfrage::grdDbaseKurzabfrageEnter()
 {
-    waehlen(grdDbaseKurzabfrage, false, false);
+    waehlen(*grdDbaseKurzabfrage, grdDbaseKurzabfrage->currentRow(), false, false);
 }
 
 void TfrmDbaseKurzabfrage::grdFavoritenDblClick()
 {
-    waehlen(grdFavoriten, false, true);
+    waehlen(*grdFavoriten, grdFavoriten->currentRow(), false, true);
 }
 
 void TfrmDbaseKurzabfrage::grdZuletztGeladeneRoehrenDblClick()
 {
-    waehlen(grdZuletztGeladeneRoehren, false, true);
+    waehlen(*grdZuletztGeladeneRoehren, grdZuletztGeladeneRoehren->currentRow(), false, true);
 }
 
 void TfrmDbaseKurzabfrage::btnAbbrechenClick()
@@ -372,9 +370,10 @@ void TfrmDbaseKurzabfrage::FormClose()
         roehrenDb().kurzabfrageErgebnis = 0;
         return;
     }
-    // A file that cannot be written is skipped.
-    KurzabfrageListeSpeichern(*grdZuletztGeladeneRoehren, listenDatei(QStringLiteral("LastTubes.dat")));
-    KurzabfrageListeSpeichern(*grdFavoriten, listenDatei(QStringLiteral("Favoriten.dat")));
+    for (const auto &[grid, name] : {std::pair{grdZuletztGeladeneRoehren, QStringLiteral("LastTubes.dat")},
+                                     std::pair{grdFavoriten, QStringLiteral("Favoriten.dat")}})
+        if (!KurzabfrageListeSpeichern(*grid, listenDatei(name)))
+            Prompt::zeigen(QStringLiteral("error: cannot save file '") + listenDatei(name) + QStringLiteral("', write protected?"));
 }
 
 void TfrmDbaseKurzabfrage::done(int r)

@@ -6,8 +6,10 @@
 // inputs and outputs are the program's quick search texts (programmanbindung.h).
 #include <QDialog>
 
+class GridAnsicht;
 class GridWidget;
 class QCheckBox;
+class StringGrid;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -49,7 +51,8 @@ public:
     QLabel *labAnzahlGefundeneDatensaetze;
     QWidget *panMeldung;
     QLabel *labMeldung;
-    GridWidget *grdDbaseKurzabfrage;
+    // The hit list: thousands of rows, filled whole from the scan's grid in memory.
+    GridAnsicht *grdDbaseKurzabfrage;
     QTabWidget *PageControl1;
     GridWidget *grdFavoriten;
     GridWidget *grdZuletztGeladeneRoehren;
@@ -69,8 +72,9 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    // Takes row zeile of a grid as the choice; closes unless nurMitName and the name is empty.
-    void waehlen(GridWidget *grid, bool letzteEintragen, bool nurMitName);
+    // Takes row zeile of a grid as the choice (-1: none); closes unless nurMitName and the
+    // name is empty.
+    void waehlen(const StringGrid &grid, int zeile, bool letzteEintragen, bool nurMitName);
     QString listenDatei(const QString &name) const;
 
     int m_zusatzBreite = 0; // width of the hit grid's second column at creation

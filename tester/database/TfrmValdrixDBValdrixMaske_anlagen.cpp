@@ -3,6 +3,7 @@
 
 #include "common/meldungstexte.h"
 #include "common/roehrendatensatz.h"
+#include "platform/prompt.h"
 #include "platform/dateiliste.h"
 #include "platform/pfade.h"
 #include "platform/programmtakt.h"
@@ -272,6 +273,8 @@ void TfrmValdrixDBValdrixMaske::btnUniversalVademecumClick()
 
 void TfrmValdrixDBValdrixMaske::edtValdrix_UniversalVademecumExit()
 {
-    if (!DatenbuchBasisSpeichern(edtValdrix_UniversalVademecum->text()))
+    if (!DatenbuchBasisSpeichern(edtValdrix_UniversalVademecum->text())) {
         status(QStringLiteral("UVLink.dat nicht gespeichert"));
+        Prompt::zeigen(QStringLiteral("error: cannot save file 'UVLink.dat', write protected?"));
+    }
 }

@@ -12,6 +12,7 @@
 #include "platform/prompt.h"
 #include "platform/webcam.h"
 #include "tester/database/TfrmValdrixBilder.h"
+#include "tester/database/anlagen.h"
 #include "tester/database/roehrendbzustand.h"
 
 #include <QBuffer>
@@ -197,10 +198,10 @@ bool TfrmVideoCapture::webcamDatLesen()
         return false;
     m_datGelesen = true;
     return TagDateiLesen(datei, [this](QIODevice &d) {
-        const qint32 drehen = IntLaden(d);
         // A short or damaged file leaves the box as it is.
-        if (Lesestatus() == 0)
-            chkDrehen->setChecked(drehen != 0);
+        bool drehen = false;
+        if (WebcamEinstellungLesen(d, drehen))
+            chkDrehen->setChecked(drehen);
     });
 }
 
@@ -299,8 +300,12 @@ void TfrmVideoCapture::btnZwischenablageClick()
     puffer.open(QIODevice::WriteOnly);
     const bool ok = bild.save(&puffer, "JPG", 90)
                     && GanzeDatei::schreiben(datei, [&](QIODevice &d) { return d.write(jpeg) == jpeg.size(); });
-    if (!ok)
-        labStatusBar->setText(QStringLiteral("error: cannot save file '") + datei + QStringLiteral("', write protected?"));
+    if (!ok) {
+        const QString text = QStringLiteral("error: cannot save file '") + datei + QStringLiteral("', write protected?");
+        labStatusBar->setText(text);
+        labWarten->setVisible(false);
+        Prompt::zeigen(text);
+    }
     labWarten->setVisible(false);
 }
 
@@ -345,9 +350,13 @@ void TfrmVideoCapture::beenden()
     const QString datei = webcamDat();
     if (datei.isEmpty())
         return;
-    const bool ok = TagDateiSchreiben(datei, [this](QIODevice &d) { IntSpeichern(chkDrehen->isChecked() ? 1 : 0, d); });
-    if (!ok)
-        labStatusBar->setText(QStringLiteral("error: cannot save file '") + kWebcamDatei + QStringLiteral("', write protected?"));
+    const bool ok = TagDateiSchreiben(datei, [this](QIODevice &d) { WebcamEinstellungSchreiben(d, chkDrehen->isChecked()); });
+    if (!ok) {
+        // The window is closing: its status line would not be seen.
+        const QString text = QStringLiteral("error: cannot save file '") + kWebcamDatei + QStringLiteral("', write protected?");
+        labStatusBar->setText(text);
+        Prompt::zeigen(text);
+    }
 }
 
 void TfrmVideoCapture::closeEvent(QCloseEvent *e)

@@ -253,9 +253,14 @@ Tfrmtubestock_Maske::Tfrmtubestock_Maske(QWidget *parent) : QDialog(parent)
     FileListBoxEx1 = new DateiListe(this);
     FileListBoxEx1->setObjectName(QStringLiteral("FileListBoxEx1"));
     rechts->addWidget(FileListBoxEx1, 1);
-    rechts->addWidget(neuesLabel(this, QStringLiteral("labAnlagenHinweis"),
-                                 QString::fromUtf8("hinzufügen auch mit drag+drop möglich; <Entf> löscht Anlage; Doppelklick öffnet "
-                                                   "Datei; 'Valdrix.csv': Auswahl Kurven mit 'Strg Doppelklick'")));
+    {
+        // The note wraps: on one line it would make the window wider than the screen.
+        QLabel *hinweis = neuesLabel(this, QStringLiteral("labAnlagenHinweis"),
+                                     QString::fromUtf8("hinzufügen auch mit drag+drop möglich; <Entf> löscht Anlage; Doppelklick öffnet "
+                                                       "Datei; 'Valdrix.csv': Auswahl Kurven mit 'Strg Doppelklick'"));
+        hinweis->setWordWrap(true);
+        rechts->addWidget(hinweis);
+    }
     auto *anlagen = new QHBoxLayout;
     btnHinzufuegen = neuerKnopf(this, QStringLiteral("btnHinzufuegen"), QString::fromUtf8("Dateien hinzufügen"));
     btnTextdokument = neuerKnopf(this, QStringLiteral("btnTextdokument"), QStringLiteral("neues Textdokument"));
@@ -408,6 +413,8 @@ void Tfrmtubestock_Maske::FormClose()
     RoehrenDbZustand &z = roehrenDb();
     if (!z.tubestock.neuerSatz)
         MultiUserDatensatzFreigeben(z.sperrPfad, z.aktuellerDatensatz, z.sperrBediener);
+    else
+        neuenAnlagenordnerVerwerfen(); // the new record is not kept, nor what was added to it
     setProperty("tag", 0);
     m_aktiviert = false;
     z.tubestock.editorOffen = false;
@@ -432,6 +439,8 @@ void Tfrmtubestock_Maske::eingabeGrenzenSetzen()
         }
     };
     grenze(F::Id, edttubestock_Id);
+    // The read-only ID edit also shows the mark of a new record whole.
+    edttubestock_Id->setMaxLength(std::max(edttubestock_Id->maxLength(), int(kNeuerSatzId.size())));
     grenze(F::Bezeichnung, edttubestock_Designatio);
     grenze(F::Hersteller, edttubestock_Manufactur);
     grenze(F::Zustand, edttubestock_Condition);
@@ -446,12 +455,29 @@ void Tfrmtubestock_Maske::eingabeGrenzenSetzen()
     grenze(F::Kategorie, edttubestock_category);
 }
 
+void Tfrmtubestock_Maske::neuerAnlagenordner()
+{
+    TubestockZustand &b = roehrenDb().tubestock;
+    b.neuerSatz = true;
+    // A folder of the dropped new record goes with it; the new one starts empty.
+    neuenAnlagenordnerVerwerfen();
+    b.neuerAnlagenordner = TubestockNeuerAnlagenpfad();
+}
+
+void Tfrmtubestock_Maske::neuenAnlagenordnerVerwerfen()
+{
+    TubestockZustand &b = roehrenDb().tubestock;
+    if (!b.neuerAnlagenordner.isEmpty())
+        QDir(b.neuerAnlagenordner).removeRecursively();
+    b.neuerAnlagenordner.clear();
+}
+
 void Tfrmtubestock_Maske::neuerSatzBeginnen()
 {
     RoehrenDbZustand &z = roehrenDb();
     dbase().sperreVerweigert = 0;
     TubestockDatensatzLeeren();
-    z.tubestock.neuerSatz = true;
+    neuerAnlagenordner();
     z.neuSortierenNoetig = 1;
     z.aktuellerDatensatz = static_cast<qint32>(dbase_freiersatz());
     z.tubestock.satz.id = z.aktuellerDatensatz;
@@ -493,8 +519,10 @@ void Tfrmtubestock_Maske::FormActivate()
 
 void Tfrmtubestock_Maske::GlobalNachForm()
 {
-    const TubestockSatz &s = roehrenDb().tubestock.satz;
-    edttubestock_Id->setText(QString::number(s.id));
+    const TubestockZustand &b = roehrenDb().tubestock;
+    const TubestockSatz &s = b.satz;
+    // A record not written yet has no number: the engine decides it when it writes.
+    edttubestock_Id->setText(b.neuerSatz ? kNeuerSatzId : QString::number(s.id));
     edttubestock_Designatio->setText(s.bezeichnung);
     edttubestock_Datum->setText(s.datum);
     edttubestock_Manufactur->setText(s.hersteller);
@@ -513,9 +541,7 @@ void Tfrmtubestock_Maske::GlobalNachForm()
     panStabi->setVisible(s.typ[0] == QLatin1String("S"));
     edttubestock_ManufacturChange();
 
-    RoehrenDbZustand &z = roehrenDb();
-    z.dateianlagenpfad = TubestockAnlagenpfad(ganzZahl(edttubestock_Id->text()));
-    edtPfadDateianlagen->setText(QDir::toNativeSeparators(z.dateianlagenpfad) + QDir::separator());
+    anlagenpfadAusId();
     DateianlagenVerzeichnisAuswaehlen();
     QDir::setCurrent(AnbindungProgrammordner());
     BildAnzeigen();
@@ -526,7 +552,7 @@ void Tfrmtubestock_Maske::FormNachGlobal()
 {
     TubestockZustand &b = roehrenDb().tubestock;
     TubestockSatz &s = b.satz;
-    s.id = ganzZahl(edttubestock_Id->text());
+    s.id = b.neuerSatz ? -1 : ganzZahl(edttubestock_Id->text());
     s.bezeichnung = edttubestock_Designatio->text();
     // An empty mask shows only its separators: no date.
     s.datum = edttubestock_Datum->text();
@@ -633,12 +659,11 @@ void Tfrmtubestock_Maske::btnDublizierenClick()
         return;
     RoehrenDbZustand &z = roehrenDb();
     dbase().sperreVerweigert = 0;
-    z.tubestock.neuerSatz = true;
+    neuerAnlagenordner();
     z.aktuellerDatensatz = static_cast<qint32>(dbase_freiersatz());
     z.tubestock.satz.id = z.aktuellerDatensatz;
-    edttubestock_Id->setText(QString::number(z.aktuellerDatensatz));
-    z.dateianlagenpfad = TubestockAnlagenpfad(z.aktuellerDatensatz);
-    edtPfadDateianlagen->setText(QDir::toNativeSeparators(z.dateianlagenpfad) + QDir::separator());
+    edttubestock_Id->setText(kNeuerSatzId);
+    anlagenpfadAusId();
     BildAnzeigen();
     z.neuSortierenNoetig = 1;
     FileListBoxEx1->leeren();

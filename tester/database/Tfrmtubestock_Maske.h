@@ -140,6 +140,10 @@ protected:
 private:
     void eingabeGrenzenSetzen();
     void neuerSatzBeginnen();
+    // Marks the window's record as new with a fresh folder for its attachments.
+    void neuerAnlagenordner();
+    // Removes the folder of a new record that is not kept.
+    void neuenAnlagenordnerVerwerfen();
     void satzZeigenUndSperren();
     void dateiAnzeigen(const QString &datei);
     void BildAnzeigen();

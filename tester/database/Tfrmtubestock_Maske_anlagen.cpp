@@ -36,7 +36,11 @@
 QString Tfrmtubestock_Maske::anlagenpfadAusId()
 {
     RoehrenDbZustand &z = roehrenDb();
-    z.dateianlagenpfad = TubestockAnlagenpfad(edttubestock_Id->text().trimmed().toLongLong());
+    // What is added to a record not written yet waits in a folder of its own.
+    const TubestockZustand &b = z.tubestock;
+    z.dateianlagenpfad = b.neuerSatz && !b.neuerAnlagenordner.isEmpty()
+                             ? b.neuerAnlagenordner
+                             : TubestockAnlagenpfad(edttubestock_Id->text().trimmed().toLongLong());
     edtPfadDateianlagen->setText(QDir::toNativeSeparators(z.dateianlagenpfad) + QDir::separator());
     return z.dateianlagenpfad;
 }

@@ -2,6 +2,7 @@
 
 #include "common/meldungstexte.h"
 #include "common/systemhilfen.h"
+#include "common/tagdatei.h"
 #include "common/uebergabe.h"
 #include "common/warten.h"
 #include "common/zustand.h"
@@ -136,7 +137,7 @@ bool TextdokumentVorlageKopieren(const QString &programmordner, const QString &z
     const QString endung = punkt >= 0 ? name.mid(punkt) : QString();
     if (endung != QLatin1String(".txt") && endung != QLatin1String(".rtf") && endung != QLatin1String(".doc"))
         return true;
-    const QString vorlage = QDir(programmordner).filePath(QStringLiteral("text") + endung);
+    const QString vorlage = Pfade::inOrdner(programmordner, QStringLiteral("text") + endung);
     if (!QFileInfo(vorlage).isFile())
         return false;
     if (QFileInfo(ziel).isDir())
@@ -181,4 +182,18 @@ QString WebcamFotoName(const QString &ordner, const QString &bezeichnung, const 
             return pfad;
     }
     return {};
+}
+
+bool WebcamEinstellungLesen(QIODevice &datei, bool &drehen)
+{
+    const qint32 wert = IntLaden(datei);
+    if (Lesestatus() != 0)
+        return false;
+    drehen = wert != 0;
+    return true;
+}
+
+void WebcamEinstellungSchreiben(QIODevice &datei, bool drehen)
+{
+    IntSpeichern(drehen ? 1 : 0, datei);
 }

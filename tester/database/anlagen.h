@@ -2,12 +2,13 @@
 // The attachments of a stock record beyond copying files in: what a double click does
 // with a file (hand it to the tester program, start the tester program with it, or open
 // it as a document), the name and template of a new text document, the photo names of
-// the webcam, and the remarks reload with its bounded retries. Plain logic: the stock
-// editor calls it and shows what it answers.
+// the webcam and its settings file, and the remarks reload with its bounded retries.
+// Plain logic: the stock editor calls it and shows what it answers.
 #include <QString>
 
 #include <functional>
 
+class QIODevice;
 class QObject;
 class QTextDocument;
 class QWidget;
@@ -81,3 +82,8 @@ bool BemerkungMitWiederholungLaden(const QString &ordner, QTextDocument &box);
 // names (DateinameBereinigen, a name of dots only replaced) so the photo always lies in
 // the folder; empty when it still would not.
 QString WebcamFotoName(const QString &ordner, const QString &bezeichnung, const QString &id);
+
+// The webcam window's settings file "webcam.dat": one whole-number record, 1 when the
+// picture is turned. Reading gives false (and leaves drehen) for a short or damaged file.
+bool WebcamEinstellungLesen(QIODevice &datei, bool &drehen);
+void WebcamEinstellungSchreiben(QIODevice &datei, bool drehen);

@@ -35,3 +35,14 @@ int AnlageKopieren(const QString &datei, const QString &ordner)
     }
     return DateienKopieren(datei, ordner + QLatin1Char('/'));
 }
+
+bool AnlagenordnerVerschieben(const QString &von, const QString &nach)
+{
+    if (!QFileInfo(von).isDir())
+        return !QFileInfo::exists(von);
+    QDir().mkpath(QFileInfo(nach).absolutePath());
+    // All at once where it can be; else merged entry by entry.
+    if (!QFileInfo::exists(nach) && QDir().rename(von, nach))
+        return true;
+    return OrdnerVerschieben(von, nach);
+}

@@ -22,3 +22,9 @@ QString RoehrenDateianlagenpfad(const QString &programmordner, const QString &be
 // of the same name; only regular files are taken. 0 copied, else the error of
 // DateienKopieren (2 not found, 5 not copied).
 int AnlageKopieren(const QString &datei, const QString &ordner);
+
+// Moves everything in the folder von into the folder nach (created with its parents) and
+// removes von: all at once by a rename when nach does not exist yet, else merged by
+// OrdnerVerschieben (a file of nach with the same name gives way to the one moved in).
+// True when von is gone (or never existed); false leaves what could not be moved in von.
+bool AnlagenordnerVerschieben(const QString &von, const QString &nach);

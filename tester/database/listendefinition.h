@@ -12,14 +12,22 @@
 constexpr int kDbmSpaltenGrenze = 21;
 
 // Reads a whole definition; false (ziel unchanged) when a value is missing or of another
-// kind. A column count above the bound is taken as the bound, one below 1 as 1.
-bool ListenDefinitionLesen(QIODevice &datei, ListenDefinition &ziel);
+// kind, and then fehler (when given) says which value and what is wrong with it. A column
+// count above the bound is taken as the bound, one below 1 as 1.
+bool ListenDefinitionLesen(QIODevice &datei, ListenDefinition &ziel, QString *fehler = nullptr);
 // Writes a definition in the file's order.
 void ListenDefinitionSchreiben(QIODevice &datei, const ListenDefinition &d);
+
+// The stock list's definition as "tubestock.dbm" is shipped: the list falls back on it
+// when that file is damaged.
+ListenDefinition TubestockListenDefinitionStandard();
 
 // DatenbankDbmLaden: reads the file (current folder, the program folder) into the
 // program-wide definition roehrenDb().tubestock.definition and applies its switches:
 // Sperrordner := the common data folder, Tabellenname, MultiUserAktiv, the case flag of
-// the queries. A missing, short or damaged file keeps the previous definition and shows
-// "Fehler: DatenbankDbmLaden finde <name> nicht!". True when read.
+// the queries. A file that does not open keeps the previous definition and shows
+// "Fehler: DatenbankDbmLaden finde <name> nicht!". A damaged (or short) one shows one
+// message naming the file and what is wrong with it; the stock list's "tubestock.dbm"
+// then takes the shipped definition (so the list opens as usual), another file keeps the
+// previous one. True when the file was read.
 bool DatenbankDbmLaden(const QString &name);

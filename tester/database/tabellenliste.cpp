@@ -6,7 +6,9 @@
 #include "common/systemhilfen.h"
 #include "common/tagdatei.h"
 #include "common/texthilfen.h"
+#include "common/zustand.h"
 #include "tester/database/dokumente.h"
+#include "tester/database/programmanbindung.h"
 #include "tester/database/roehrendbzustand.h"
 
 #include <QDir>
@@ -243,4 +245,24 @@ Zusammenstellung ZusammenstellungBerechnen(int bezeichnungFeld, int anzahlFeld)
     if (n > 0)
         s.zeilen.append({typ, anzahl});
     return s;
+}
+
+QStringList SperrdateiOrdner()
+{
+    const RoehrenDbZustand &z = roehrenDb();
+    const QString programm = AnbindungProgrammordner();
+    const QStringList kandidaten = {z.sperrordner.isEmpty() ? bibliothek().globaleDatenOrdner : z.sperrordner,
+                                    z.tabellenordner.isEmpty() ? programm : z.tabellenordner, programm};
+    QStringList ordner, gesehen;
+    for (const QString &o : kandidaten) {
+        if (o.isEmpty())
+            continue;
+        const QFileInfo fi(o);
+        const QString schluessel = fi.exists() ? fi.canonicalFilePath() : QDir::cleanPath(fi.absoluteFilePath());
+        if (gesehen.contains(schluessel))
+            continue;
+        gesehen << schluessel;
+        ordner << o;
+    }
+    return ordner;
 }

@@ -93,3 +93,10 @@ struct Zusammenstellung {
 };
 // Reads every hit of the table in engine instance 1: designation field, quantity field.
 Zusammenstellung ZusammenstellungBerechnen(int bezeichnungFeld = 1, int anzahlFeld = 21);
+
+// The folders the record locks of the lists and editors are written to, each once: the
+// lock folder of the list definitions (the common data folder when none is set), the
+// folder of the tables (the tube-data list's locks lie beside "Valdrix.dbf") and the
+// program folder (the tester program's tube editor names its locks after "Valdrix.dbf"
+// there). The clean-up at the end of the database program goes through all of them.
+QStringList SperrdateiOrdner();

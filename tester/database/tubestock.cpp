@@ -13,6 +13,7 @@
 #include "platform/prompt.h"
 #include "platform/rtf.h"
 #include "platform/stringgrid.h"
+#include "tester/database/dokumente.h"
 #include "tester/database/programmanbindung.h"
 #include "tester/database/roehrendbzustand.h"
 
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextDocument>
+#include <QUuid>
 
 namespace F = TubestockFeld;
 
@@ -63,6 +65,39 @@ QString TubestockAnlagenpfad(qint64 id)
     return QDir(AnbindungProgrammordner()).filePath(kTubestockOrdner + QLatin1Char('/') + QString::number(id));
 }
 
+QString TubestockNeuerAnlagenpfad()
+{
+    return QDir(AnbindungProgrammordner())
+        .filePath(kTubestockOrdner + QStringLiteral("/neu_") + QUuid::createUuid().toString(QUuid::Id128));
+}
+
+namespace {
+
+// The attachments of a record written for the first time come along into its folder.
+// Photos taken before it had a number carry the placeholder in their names: they get the
+// number, unless a file of that name is there already.
+void anlagenMitnehmen(const QString &von, const QString &nach, qint64 position)
+{
+    if (!QFileInfo(von).isDir())
+        return;
+    const QString platzhalter = QLatin1Char('#') + kNeuerSatzId + QLatin1Char('_');
+    const QString nummer = QLatin1Char('#') + QString::number(position) + QLatin1Char('_');
+    QDir ordner(von);
+    for (const QString &name : ordner.entryList({QStringLiteral("*.jpg")}, QDir::Files)) {
+        if (!name.contains(platzhalter))
+            continue;
+        const QString neu = QString(name).replace(platzhalter, nummer);
+        if (!QFileInfo::exists(QDir(nach).filePath(neu)) && !QFileInfo::exists(ordner.filePath(neu)))
+            ordner.rename(name, neu);
+    }
+    if (!AnlagenordnerVerschieben(von, nach))
+        Prompt::zeigen(QString::fromUtf8("Fehler: Dateianlagen aus '") + QDir::toNativeSeparators(von)
+                       + QString::fromUtf8("' konnten nicht nach '") + QDir::toNativeSeparators(nach)
+                       + QString::fromUtf8("' verschoben werden"));
+}
+
+} // namespace
+
 void TubestockDatensatzLesen(int n)
 {
     TubestockSatz &s = bestand().satz;
@@ -87,7 +122,7 @@ void TubestockDatensatzLesen(int n)
     s.anzahl = feldGanz(F::Anzahl);
 }
 
-int TubestockDatensatzSchreiben(int n)
+int TubestockDatensatzSchreiben(int n, const QString &mitnehmen)
 {
     const TubestockSatz &s = bestand().satz;
     DbaseInstanz &t = dbase().inst1;
@@ -120,6 +155,10 @@ int TubestockDatensatzSchreiben(int n)
     const qint64 position = t.letzterGeschrieben;
     const QString ordner = TubestockAnlagenpfad(position);
     roehrenDb().dateianlagenpfad = ordner;
+    // Before the remarks: the remarks box, not a "remarks.rtf" added meanwhile, is what
+    // the record keeps.
+    if (!mitnehmen.isEmpty())
+        anlagenMitnehmen(mitnehmen, ordner, position);
     const QString datei = QDir(ordner).filePath(kBemerkungDatei);
     const QTextDocument *bemerkung = bestand().bemerkung;
     if (!bemerkung || bemerkung->isEmpty()) {
@@ -214,18 +253,21 @@ TubestockSpeichern TubestockSatzSpeichern()
         Prompt::zeigen(Meldungstext(923));
         return TubestockSpeichern::Gesperrt;
     }
+    const bool neu = b.neuerSatz;
+    // A new record is checked under the number it goes to as things stand; the engine
+    // decides it again when it writes.
+    if (neu) {
+        z.aktuellerDatensatz = static_cast<qint32>(dbase_freiersatz());
+        b.satz.id = z.aktuellerDatensatz;
+    }
     if (b.definition.doppeltPruefen == 1 && TubestockDoppelteIdSuchen(b.satz.id, z.aktuellerDatensatz) >= 0) {
         Prompt::zeigen(QStringLiteral("Fehler: ") + QString::number(b.satz.id) + QStringLiteral(" bereits in Datenbank vorhanden"));
         z.speichernAbgelehnt = 1;
         return TubestockSpeichern::Doppelt;
     }
-    const bool neu = b.neuerSatz;
-    if (neu) {
-        z.aktuellerDatensatz = static_cast<qint32>(dbase_freiersatz());
-        b.neuerSatz = false;
-    }
+    b.neuerSatz = false;
     b.satz.id = z.aktuellerDatensatz;
-    const int position = TubestockDatensatzSchreiben(z.aktuellerDatensatz);
+    const int position = TubestockDatensatzSchreiben(z.aktuellerDatensatz, neu ? b.neuerAnlagenordner : QString());
     if (position < 0) {
         Prompt::zeigen(QStringLiteral("Fehler: Datensatz %1 (%2) wurde nicht gespeichert").arg(z.aktuellerDatensatz).arg(b.satz.bezeichnung));
         b.neuerSatz = neu;
@@ -235,6 +277,8 @@ TubestockSpeichern TubestockSatzSpeichern()
     // A new record holds no lock: a lock file of its number would be another operator's.
     if (!neu)
         MultiUserDatensatzFreigeben(z.sperrPfad, z.aktuellerDatensatz, z.sperrBediener);
+    else
+        b.neuerAnlagenordner.clear();
     z.aktuellerDatensatz = position;
     b.satz.id = position;
     z.speichernAbgelehnt = 0;

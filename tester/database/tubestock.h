@@ -33,6 +33,13 @@ QString TubestockLegendeStandard();
 
 // The attachment folder of a record: program folder, "tubestock_docs" and the number.
 QString TubestockAnlagenpfad(qint64 id);
+// What the editor shows as the ID of a record that is not written yet: its number is
+// decided only when it is written.
+inline const QString kNeuerSatzId = QStringLiteral("(neu)");
+// A fresh attachment folder for a record that is not written yet (the folder itself is
+// made only when something is stored in it): "tubestock_docs/neu_<unique>", a name no
+// record number and no other workstation's new record gives.
+QString TubestockNeuerAnlagenpfad();
 
 // Reads record n into the record variables (the engine's answer is ignored: a record past
 // the end or deleted reads as blanks).
@@ -41,10 +48,13 @@ void TubestockDatensatzLesen(int n);
 // the position the record goes to, decided by the engine under the table lock, so field 0,
 // the attachment folder (roehrenDb().dateianlagenpfad) and the answer always name the
 // record's real position; a number the engine handed out as free may end elsewhere when
-// another workstation took it meanwhile. Then "remarks.rtf" in that folder is written
+// another workstation took it meanwhile. mitnehmen, when given, is the folder of the
+// record before it was written (TubestockNeuerAnlagenpfad): what it holds moves into the
+// record's folder (a photo named with kNeuerSatzId gets the number), a failure is shown
+// and leaves the files where they are. Then "remarks.rtf" in that folder is written
 // (remarks box not empty, folder created) or removed (empty). -1 when the table did not
 // take the record (nothing else happens then).
-int TubestockDatensatzSchreiben(int n);
+int TubestockDatensatzSchreiben(int n, const QString &mitnehmen = QString());
 // The values of a new record, the held values of the ticked hold boxes put back, the
 // remarks box emptied.
 void TubestockDatensatzLeeren();

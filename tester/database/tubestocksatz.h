@@ -83,6 +83,11 @@ struct TubestockZustand {
     QTextDocument *bemerkung = nullptr;
     // The editor's new-record flag: the next save takes the engine's free record number.
     bool neuerSatz = false;
+    // The attachment folder of the new record while it is not written: a folder of its own
+    // below "tubestock_docs" that no record number names, so that nothing added before the
+    // first save lands in a folder another workstation's record may get. Its content goes
+    // into the record's folder when the record is written; empty when there is none.
+    QString neuerAnlagenordner;
     bool editorOffen = false;      // the stock editor is open (the tester's stock function waits)
     int bestandsmodus = 0;         // Bestandsmodus: 3 the stock list only chooses a record
     QString listenDatei;           // the name of the list definition file read last

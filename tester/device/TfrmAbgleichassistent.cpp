@@ -11,6 +11,7 @@
 #include "platform/pfade.h"
 #include "platform/programmtakt.h"
 #include "platform/prompt.h"
+#include "tester/device/schutzeinstellungen.h"
 #include "platform/ton.h"
 #include "tester/device/TfrmSpannungenSenden.h"
 #include "tester/device/spannungensenden.h"
@@ -109,26 +110,47 @@ void TfrmAbgleichassistent::fensterBauen()
     GroupBox1 = new QGroupBox(QStringLiteral("bitte auswählen, was  getestet/kalibriert werden soll:  "), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *g1 = new QGridLayout(GroupBox1);
+    // The columns in two blocks, so the window fits the screen: the main board and the
+    // closing items (the first and the last column) side by side on top, the five cards'
+    // columns under them.
     QStringList koepfe;
-    for (const AbgleichEintrag &e : AbgleichEintraege()) {
-        const QString kopf = QString::fromUtf8(e.spalte);
-        if (!koepfe.contains(kopf)) {
-            koepfe.append(kopf);
-            auto *l = new QLabel(kopf, GroupBox1);
-            l->setObjectName(QStringLiteral("labSpalte%1").arg(koepfe.size()));
-            g1->addWidget(l, 0, static_cast<int>(koepfe.size()) - 1);
+    for (const AbgleichEintrag &e : AbgleichEintraege())
+        if (!koepfe.contains(QString::fromUtf8(e.spalte)))
+            koepfe.append(QString::fromUtf8(e.spalte));
+    const int letzte = static_cast<int>(koepfe.size()) - 1;
+    const int karten = qMax(1, letzte - 1);
+    auto platz = [&](int s, int &kopfZeile, int &spalte, int &breite) {
+        if (s == 0 || s == letzte) {
+            kopfZeile = 0;
+            spalte = s == 0 ? 0 : (karten + 1) / 2;
+            breite = s == 0 ? (karten + 1) / 2 : karten - (karten + 1) / 2;
+        } else {
+            kopfZeile = 4;
+            spalte = s - 1;
+            breite = 1;
         }
-        const int s = static_cast<int>(koepfe.indexOf(kopf));
-        int zeile = 1;
-        while (g1->itemAtPosition(zeile, s))
+    };
+    for (int s = 0; s <= letzte; ++s) {
+        int kopfZeile = 0, spalte = 0, breite = 1;
+        platz(s, kopfZeile, spalte, breite);
+        auto *l = new QLabel(koepfe[s], GroupBox1);
+        l->setObjectName(QStringLiteral("labSpalte%1").arg(s + 1));
+        g1->addWidget(l, kopfZeile, spalte, 1, breite);
+    }
+    for (const AbgleichEintrag &e : AbgleichEintraege()) {
+        const int s = static_cast<int>(koepfe.indexOf(QString::fromUtf8(e.spalte)));
+        int kopfZeile = 0, spalte = 0, breite = 1;
+        platz(s, kopfZeile, spalte, breite);
+        int zeile = kopfZeile + 1;
+        while (g1->itemAtPosition(zeile, spalte))
             ++zeile;
         auto *r = Benannt(new QRadioButton(QString::fromUtf8(e.beschriftung), GroupBox1), e.name);
-        g1->addWidget(r, zeile, s);
+        g1->addWidget(r, zeile, spalte, 1, breite);
         punkte.append(r);
         connect(r, &QRadioButton::clicked, this, &TfrmAbgleichassistent::actEinzelwiderstandOderAbgleichbox);
     }
     punkte.first()->setChecked(true);
-    g1->addWidget(BenanntesLabel(GroupBox1, "labReihenfolge", "Reihenfolge für den Abgleich:"), 8, 0, 1, 3);
+    g1->addWidget(BenanntesLabel(GroupBox1, "labReihenfolge", "Reihenfolge für den Abgleich:"), 9, 0, 1, karten);
     spalte->addWidget(GroupBox1);
 
     auto *mitte = new QHBoxLayout;
@@ -261,8 +283,8 @@ void TfrmAbgleichassistent::actSaveSettings()
     e.abgleichbox = rbnAbgleichbox->isChecked();
     e.sound = chkSound->isChecked();
     e.soundDatei = geraet().abgleichSoundDatei;
-    // A file that cannot be written is skipped without a message.
-    AbgleichEinstellungenSpeichern(AbgleichDatei(), e);
+    if (!AbgleichEinstellungenSpeichern(AbgleichDatei(), e))
+        Prompt::zeigen(SpeicherFehlerText(AbgleichDatei()));
 }
 
 void TfrmAbgleichassistent::actLoadSettings()
@@ -509,16 +531,17 @@ void TfrmAbgleichassistent::g3MessenSetzen(bool an)
 
 // ---- Entry step and offset ----------------------------------------------------------------
 
-void TfrmAbgleichassistent::actCheckOffset()
+bool TfrmAbgleichassistent::actCheckOffset()
 {
     GeraeteEinstellungen &g = geraet();
     const int meldung = AbgleichOffsetPruefen(g.abgleichOffset, AbgleichOffsetGrenze(gewaehlterPunkt()));
     if (meldung == 0)
-        return;
+        return true;
     if (chkSound->isChecked())
         Ton::abspielen(g.abgleichSoundDatei);
     Prompt::zeigen(text(793) + QStringLiteral(" ") + ZahlAllgemein(g.abgleichOffset) + text(meldung));
     g.abgleichOffset = 0.0;
+    return false;
 }
 
 void TfrmAbgleichassistent::offsetSpeichern(int zeile)
@@ -530,7 +553,7 @@ void TfrmAbgleichassistent::offsetSpeichern(int zeile)
 }
 
 bool TfrmAbgleichassistent::eingabeSchritt(double VerbindungsZustand::*messwert, double Kalibrierdaten::*kalibrierwert,
-                                           int zeile)
+                                           int zeile, bool negativ)
 {
     GeraeteEinstellungen &g = geraet();
     // 1.
@@ -541,11 +564,14 @@ bool TfrmAbgleichassistent::eingabeSchritt(double VerbindungsZustand::*messwert,
     if (SchrittWarten() > 1)
         return false;
     // 2.-5. An entry of 0 (or no number) skips storing.
+    // A refused offset leaves the stored one as it was: an entry mistaken once must not
+    // undo a good calibration.
     const double eingabe = TextNachDouble(edtInput->text());
     if (eingabe != 0.0) {
-        g.abgleichOffset = AbgleichOffsetBerechnen(eingabe, verbindung().*messwert, g.kalibrierung.*kalibrierwert);
-        actCheckOffset();
-        offsetSpeichern(zeile);
+        g.abgleichOffset = AbgleichOffsetBerechnen(AbgleichEingabeWert(eingabe, negativ), verbindung().*messwert,
+                                                   g.kalibrierung.*kalibrierwert);
+        if (actCheckOffset())
+            offsetSpeichern(zeile);
     }
     // 6.
     btnOK->setEnabled(true);
@@ -643,7 +669,7 @@ void TfrmAbgleichassistent::spannungsAbgleich(const SpannungsAbgleich &s)
         }
         // 8.
         rtfToDo->setPlainText(text(755));
-        if (!eingabeSchritt(s.messwert, s.kalibrierwert, s.zeile))
+        if (!eingabeSchritt(s.messwert, s.kalibrierwert, s.zeile, s.negativ))
             return;
         // 9.
         if (!wiederholen(756))
@@ -676,8 +702,8 @@ void TfrmAbgleichassistent::g3Ua()
             return;
         // 4. No entry: the offset from the two readings.
         g.abgleichOffset = AbgleichOffsetBerechnen(v.ua, v.ug3, g.kalibrierung.offsetG3Positiv);
-        actCheckOffset();
-        offsetSpeichern(10);
+        if (actCheckOffset())
+            offsetSpeichern(10);
         // 5.
         grpInput->hide();
         if (!wiederholen(756))
@@ -828,6 +854,13 @@ void TfrmAbgleichassistent::heizungKompensation()
     manuell->chkSoftstart->setChecked(false);
     manuell->chkUeberspannungerkennen->setChecked(false);
     manuell->btnStartClick();
+    // The heater on the pins the steps name, whatever the record's system type wires: the
+    // load lies between pin 1 (ground) and pin 2 (the heater rail). Not after manual mode
+    // stopped at its start.
+    if (manuell->laeuft() && verbindung().abbruchcode >= 0) {
+        MidiSenden(1, Protokoll::kSchieneMasse);
+        MidiSenden(2, Protokoll::kSchieneHeizung);
+    }
     // 5.
     if (einzeln) {
         rtfToDo->setPlainText(text(782));

@@ -37,7 +37,9 @@ public:
     void btnOKClick();
     void chkSoundClick();
     void tmrAbgleichthreadTimer();
-    void actCheckOffset();
+    // The offset check; false when the offset was refused (reported, and 0 in
+    // geraet().abgleichOffset): a refused offset is not stored.
+    bool actCheckOffset();
     void actEinzelwiderstandOderAbgleichbox();
     void actSaveSettings();
     void actLoadSettings();
@@ -87,7 +89,10 @@ private:
     // One step: picture, texts (a null text leaves the field as it is), then the wait.
     int schritt(const QString &bild, const QString &valdrix, const QString &todo);
     // The entry step; false when the run must end.
-    bool eingabeSchritt(double VerbindungsZustand::*messwert, double Kalibrierdaten::*kalibrierwert, int zeile);
+    // negativ: a negative rail, whose meter shows the voltage with its minus sign while
+    // the reading is its magnitude.
+    bool eingabeSchritt(double VerbindungsZustand::*messwert, double Kalibrierdaten::*kalibrierwert, int zeile,
+                        bool negativ = false);
     void offsetSpeichern(int zeile);
     // The closing step of a pass (what was stored, "repeat with weiter"): true on "weiter".
     bool wiederholen(int gespeichert);

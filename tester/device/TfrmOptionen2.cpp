@@ -7,6 +7,7 @@
 #include "common/zahleingabe.h"
 #include "common/zustand.h"
 #include "platform/prompt.h"
+#include "tester/device/schutzeinstellungen.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/device/optionen2.h"
 #include "tester/main/TfrmHaupt.h"
@@ -228,12 +229,14 @@ void TfrmOptionen2::FormActivate()
 void TfrmOptionen2::FormClose()
 {
     FormularGlobalExecute();
-    Optionen2Speichern(Optionen2Datei());
+    if (!Optionen2Speichern(Optionen2Datei()))
+        Prompt::zeigen(SpeicherFehlerText(Optionen2Datei()));
     programmordnerAktuell();
     if (TfrmHaupt *hf = frmHaupt())
         hf->ExeButtonTestenExecute();
-    // A height that cannot be written is not reported; the next start keeps the old one.
-    FensterhoeheSchreiben(FensterhoeheDatei(), cboFenstergroesse->currentText());
+    // A height that cannot be written is said; the next start keeps the old one.
+    if (!FensterhoeheSchreiben(FensterhoeheDatei(), cboFenstergroesse->currentText()))
+        Prompt::zeigen(SpeicherFehlerText(FensterhoeheDatei()));
 }
 
 void TfrmOptionen2::done(int r)

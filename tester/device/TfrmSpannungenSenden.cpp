@@ -23,7 +23,7 @@
 #include "tester/main/instrumente.h"
 #include "tester/main/protokoll.h"
 #include "tester/main/verbindung.h"
-#include "tester/tests/abbruch.h"
+#include "tester/special/spezialhilfen.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -271,6 +271,7 @@ void TfrmSpannungenSenden::fensterBauen()
 
     Timer1 = new ProgrammTakt(300, this);
     connect(Timer1, &ProgrammTakt::timeout, this, &TfrmSpannungenSenden::Timer1Timer);
+    m_wache.takteSetzen({Timer1});
     connect(SchiebePoti, &QSlider::valueChanged, this, &TfrmSpannungenSenden::SchiebePotiChange);
     connect(edtAktuellerWert, &QLineEdit::editingFinished, this, &TfrmSpannungenSenden::edtAktuellerWertChange);
     connect(btnG2Ab, &QPushButton::clicked, this, &TfrmSpannungenSenden::btnG2AbClick);
@@ -320,6 +321,8 @@ void TfrmSpannungenSenden::FormActivate()
     v.glaetten = 0;
     if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige())
         e->hide();
+    v.abbruchcode = 0;
+    m_wache.beginnen();
     Timer1->start();
     WartenMs(300);
     if (!m_aktiviert)
@@ -355,8 +358,8 @@ void TfrmSpannungenSenden::rbn1Click()
     v.glaetten = 0;
     allesAus();
     WartenMs(1000);
-    if (!m_aktiviert || m_schliesst || lauf != m_wahlLauf)
-        return; // closed or chosen anew meanwhile: nothing more is switched on here
+    if (!m_aktiviert || m_schliesst || lauf != m_wahlLauf || !m_wache.laeuft())
+        return; // closed, chosen anew or ended meanwhile: nothing more is switched on here
     labMin1->hide();
     // 2. Pin 1 to ground, and the calibration assistant's extra pin.
     MidiSenden(1, Protokoll::kSchieneMasse);
@@ -512,13 +515,11 @@ void TfrmSpannungenSenden::btnG2AufClick()
 void TfrmSpannungenSenden::Timer1Timer()
 {
     const VerbindungsZustand &v = verbindung();
-    if (m_imTakt || v.empfangsSperreStart || v.empfangsSperreEnde)
+    Laufwache::Takt takt(m_wache);
+    if (!takt.frei() || v.empfangsSperreStart || !m_wache.laeuft())
         return;
-    m_imTakt = true;
-    struct Ende {
-        bool &b;
-        ~Ende() { b = false; }
-    } ende{m_imTakt};
+    if (m_wache.pruefen(HauptUmgebung()))
+        return sendenBeendet();
     SpannungSendenZustand &z = geraet().spannungSenden;
     if (z.wertGeaendert) {
         const int position = SchiebePoti->value();
@@ -699,11 +700,20 @@ bool TfrmSpannungenSenden::suchWarten(int ms)
 {
     WartenMs(ms);
     QCoreApplication::processEvents();
-    if (!m_aktiviert || m_schliesst || ProgrammEndet())
+    if (!m_aktiviert || m_schliesst || !m_wache.laeuft())
         return false;
-    if (TfrmHaupt *h = frmHaupt(); h && AbbruchStatusPruefen(h->pruefUmgebung()) == 1)
+    if (m_wache.pruefen(HauptUmgebung())) {
+        sendenBeendet();
         return false;
-    return verbindung().abbruchcode >= 0;
+    }
+    return true;
+}
+
+void TfrmSpannungenSenden::sendenBeendet()
+{
+    allesAus();
+    if (m_wache.durchFehler())
+        labMeldung->setText(m_wache.grundText());
 }
 
 void TfrmSpannungenSenden::sucheBeenden()
@@ -865,6 +875,7 @@ void TfrmSpannungenSenden::done(int r)
 {
     const bool schliessen = m_aktiviert && !m_schliesst;
     m_aktiviert = false;
+    m_wache.beenden(Laufwache::Grund::Fenster);
     // Out of sight at once; the close sequence (with its waits) follows.
     QDialog::done(r);
     if (schliessen) {

@@ -5,6 +5,8 @@
 // (stored in "Kalibrierdaten.dat" when the dialog closes), the D/A offset of 12-bit cards
 // and the automatic searches of the cut-offs and quiescent currents. The calibration
 // assistant drives it through the same handlers.
+#include "tester/tests/laufwache.h"
+
 #include <QDialog>
 
 class GridWidget;
@@ -62,6 +64,8 @@ public:
     double angezeigteSpannung() const { return m_angezeigt; }
 
     QRadioButton *rbn[8] = {};
+    // The sending while the window is open, under the shared rule.
+    const Laufwache &wache() const { return m_wache; }
     QCheckBox *chk600VmitG3Messen = nullptr;
     QSlider *SchiebePoti = nullptr;
     QLineEdit *edtAktuellerWert = nullptr;
@@ -108,6 +112,8 @@ private:
     // Waits, then checks the abort code and whether the dialog is still open: false when
     // a search must stop (the tester is then switched off by the caller).
     bool suchWarten(int ms);
+    // The sending has ended by a reason of the shared rule: all off, the reason shown.
+    void sendenBeendet();
     void sucheBeenden();
     // Sets a value cell of a grid by its row caption's index.
     void zelleSetzen(GridWidget *grid, int zeile, double wert);
@@ -115,7 +121,8 @@ private:
     double m_angezeigt = 0.0;
     bool m_aktiviert = false;      // activation ran for this showing
     bool m_rasterGefuellt = false; // the grids hold the values: their edits count
-    bool m_imTakt = false;         // a tick is sending
+    // While the window is open it sends: that is its run under the shared rule.
+    Laufwache m_wache;
     bool m_schliesst = false;
     int m_wahlLauf = 0;            // counts the rail choices, so a later one takes over
 };

@@ -11,24 +11,38 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 using G = GeraeteEinstellungen;
 using Art = EinstellungsDialog::Art;
 
+// Each check must stay able to fire. A current factor is a share of the range's full
+// scale, where the reading ends: at 1 or above the current could never reach it. A
+// voltage factor is a share of the nominal voltage: at 0 no voltage could fall below it.
+constexpr double kStromfaktorMin = 0.01, kStromfaktorMax = 0.99;
+constexpr double kSpannungsfaktorMin = 0.01, kSpannungsfaktorMax = 1.0;
+constexpr const char *kGrenze600 = "edtKurzschluss600";
+
 const QList<EinstellungsDialog::Feld> &felder()
 {
     // In the order of the file.
+    constexpr double iMin = kStromfaktorMin, iMax = kStromfaktorMax;
+    constexpr double uMin = kSpannungsfaktorMin, uMax = kSpannungsfaktorMax;
     static const QList<EinstellungsDialog::Feld> f = {
-        {"edtKurzschlussAA", &G::kurzschlussAA, Art::Zahl, 0.95, 2, "Anodenspannung: Strom"},
-        {"edtKurzschlussAV", &G::kurzschlussAV, Art::Zahl, 0.8, 2, "Anodenspannung: Spannung"},
-        {"edtKurzschlussG2A", &G::kurzschlussG2A, Art::Zahl, 0.95, 2, "G2-Spannung: Strom"},
-        {"edtKurzschlussG2V", &G::kurzschlussG2V, Art::Zahl, 0.8, 2, "G2-Spannung: Spannung"},
-        {"edtKurzschlussHA", &G::kurzschlussHA, Art::Zahl, 0.8, 2, "Heizung (kleiner Spannungsbereich): Strom"},
-        {"edtKurzschlussHV", &G::kurzschlussHV, Art::Zahl, 0.3, 2, "Heizung (kleiner Spannungsbereich): Spannung"},
-        {"edtKurzschlussHAhi", &G::kurzschlussHAhi, Art::Zahl, 0.95, 2, "Heizung (großer Spannungsbereich): Strom"},
-        {"edtKurzschlussHVhi", &G::kurzschlussHVhi, Art::Zahl, 0.2, 2, "Heizung (großer Spannungsbereich): Spannung"},
-        {"edtKurzschluss600", &G::kurzschluss600, Art::Ganzzahl, 180, 0, "600-V-Bereich"},
+        {"edtKurzschlussAA", &G::kurzschlussAA, Art::Zahl, 0.95, 2, "Anodenspannung: Strom", iMin, iMax},
+        {"edtKurzschlussAV", &G::kurzschlussAV, Art::Zahl, 0.8, 2, "Anodenspannung: Spannung", uMin, uMax},
+        {"edtKurzschlussG2A", &G::kurzschlussG2A, Art::Zahl, 0.95, 2, "G2-Spannung: Strom", iMin, iMax},
+        {"edtKurzschlussG2V", &G::kurzschlussG2V, Art::Zahl, 0.8, 2, "G2-Spannung: Spannung", uMin, uMax},
+        {"edtKurzschlussHA", &G::kurzschlussHA, Art::Zahl, 0.8, 2, "Heizung (kleiner Spannungsbereich): Strom", iMin, iMax},
+        {"edtKurzschlussHV", &G::kurzschlussHV, Art::Zahl, 0.3, 2, "Heizung (kleiner Spannungsbereich): Spannung", uMin,
+         uMax},
+        {"edtKurzschlussHAhi", &G::kurzschlussHAhi, Art::Zahl, 0.95, 2, "Heizung (großer Spannungsbereich): Strom", iMin,
+         iMax},
+        {"edtKurzschlussHVhi", &G::kurzschlussHVhi, Art::Zahl, 0.2, 2, "Heizung (großer Spannungsbereich): Spannung", uMin,
+         uMax},
+        {kGrenze600, &G::kurzschluss600, Art::Ganzzahl, 180, 0, "600-V-Bereich"},
     };
     return f;
 }
@@ -89,6 +103,15 @@ void TfrmValdrixKurzschlussstromOptionen::fensterBauen()
     spalte->addLayout(knopfzeile());
 
     FensterKonvention(this, QStringLiteral("KurzschlussstromOptionen"), Beschriftung::Unveraendert);
+}
+
+EinstellungsDialog::Grenzen TfrmValdrixKurzschlussstromOptionen::grenzen(const Feld &f) const
+{
+    if (qstrcmp(f.edit, kGrenze600) != 0)
+        return EinstellungsDialog::grenzen(f);
+    // The anode current is read up to the full scale of its range: the limit lies below
+    // it, and 0 would switch the check off.
+    return {1.0, std::ceil(geraet().maxMAnodenstrom) - 1.0};
 }
 
 bool TfrmValdrixKurzschlussstromOptionen::FormularGlobal()

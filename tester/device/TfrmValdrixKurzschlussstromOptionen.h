@@ -18,4 +18,6 @@ public:
 
 protected:
     bool Uebernehmen() override { return FormularGlobal(); }
+    // The 600-V limit lies below the anode current's full scale.
+    Grenzen grenzen(const Feld &f) const override;
 };

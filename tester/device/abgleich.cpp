@@ -69,9 +69,9 @@ const QList<SpannungsAbgleich> &SpannungsAbgleiche()
         {P::G2_U, kG2, "G2-", "\\pictures\\G2_TP.jpg", "\\pictures\\G2_Ug2send.jpg", "\\pictures\\G2_Ug2mess.jpg", " ",
          nullptr, "Ug2send: ", "Ug2mess: ", &V::ug2, &K::offsetUg2, 3},
         {P::G3_U, kG3, "G3-", "\\pictures\\G3_TP.jpg", "\\pictures\\G3_Ug3sendo.jpg", "\\pictures\\G3_Ug3mess.jpg", " -",
-         "\\pictures\\G3_Ug3sendu.jpg", "Ug3send: ", "Ug3mess: ", &V::ug3, &K::offsetUg3, 4},
+         "\\pictures\\G3_Ug3sendu.jpg", "Ug3send: ", "Ug3mess: ", &V::ug3, &K::offsetUg3, 4, true},
         {P::G1_U, kG1Hi, "G1-", "\\pictures\\G1_TP.jpg", "\\pictures\\G1_Ug1sendo.jpg", "\\pictures\\G1_Ug1mess.jpg", " -",
-         "\\pictures\\G1_Ug1sendu.jpg", "Ug1send: ", "Ug1mess: ", &V::ug1, &K::offsetUg1, 2},
+         "\\pictures\\G1_Ug1sendu.jpg", "Ug1send: ", "Ug1mess: ", &V::ug1, &K::offsetUg1, 2, true},
     };
     return f;
 }
@@ -128,6 +128,11 @@ QString AbgleichBereichFehlt(const char *karte)
     return QString::fromLatin1(karte)
            + QStringLiteral("Karte: keine Auflösung (V pro DA-Stufe) in den Bereichseinstellungen - "
                             "bitte zuerst die Bereichseinstellungen vervollständigen");
+}
+
+double AbgleichEingabeWert(double eingabe, bool negativ)
+{
+    return negativ ? -eingabe : eingabe;
 }
 
 double AbgleichOffsetBerechnen(double eingabe, double messwert, double kalibrierOffset)

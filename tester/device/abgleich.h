@@ -47,6 +47,7 @@ struct SpannungsAbgleich {
     double VerbindungsZustand::*messwert;
     double Kalibrierdaten::*kalibrierwert;
     int zeile;                // row of the lower calibration grid
+    bool negativ = false;     // a negative rail (G3, G1): its reading is the magnitude
 };
 const QList<SpannungsAbgleich> &SpannungsAbgleiche();
 const SpannungsAbgleich *SpannungsAbgleichVon(AbgleichPunkt p);
@@ -80,11 +81,16 @@ QString DaWertUeberOffset(const KartenBereich &karte, int schritte);
 // The message that names a card whose range settings lack the volts per step.
 QString AbgleichBereichFehlt(const char *karte);
 
+// The value of an entry as the program reads it: the meter shows a negative rail's voltage
+// with its minus sign, the program's reading is its magnitude; so "-5" on G1 is 5 V (and
+// "+5" there, the sign not as the meter shows it, is -5 V, which the offset check refuses).
+double AbgleichEingabeWert(double eingabe, bool negativ);
 // The offset an entry gives: the entered value minus the uncorrected reading, rounded to
 // two decimals.
 double AbgleichOffsetBerechnen(double eingabe, double messwert, double kalibrierOffset);
 // The check of an offset against its limit (25 mA for the heater's low current range,
-// 2.5 otherwise): the message text number (791 too high, 792 too negative, 0 fine).
+// 2.5 otherwise): the message text number (791 too high, 792 too negative, 0 fine). A
+// refused offset is reported and not stored: the stored one stays.
 int AbgleichOffsetPruefen(double offset, double grenze);
 double AbgleichOffsetGrenze(AbgleichPunkt p);
 

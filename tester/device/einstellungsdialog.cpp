@@ -107,11 +107,15 @@ bool EinstellungsDialog::WerteUebernehmen()
         double d = 0.0;
         qint32 n = 0;
         const bool ok = ganzzahl ? EingabeNachInt(e->text(), n) : EingabeNachDouble(e->text(), d);
-        if (!ok) {
+        const Grenzen g = grenzen(f);
+        const double zahl = ganzzahl ? n : d;
+        if (!ok || zahl < g.minimum || zahl > g.maximum) {
             QString feld = QString::fromUtf8(f.name).trimmed();
             if (feld.endsWith(QLatin1Char(':')))
                 feld.chop(1);
-            meldung(EingabeFehlerMeldung(feld.trimmed(), e->text(), ganzzahl));
+            feld = feld.trimmed();
+            meldung(ok ? BereichsFehlerMeldung(feld, e->text(), g.minimum, g.maximum)
+                       : EingabeFehlerMeldung(feld, e->text(), ganzzahl));
             e->setFocus();
             return false;
         }

@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <cmath>
+
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
@@ -24,7 +26,8 @@ public:
         Zehntel,   // settle time: seconds with one decimal in the edit, tenths in the field
     };
     // One edit: its name, its field, its kind, the proposal of "&Standardwerte" with its
-    // decimals, and the field's name in the message of a refused edit.
+    // decimals, the field's name in the message of a refused edit, and the range its value
+    // must lie in (bounds included; unbounded unless given).
     struct Feld {
         const char *edit;
         EinstellWert wert;
@@ -32,6 +35,11 @@ public:
         double standard;
         int stellen;
         const char *name;
+        double minimum = -HUGE_VAL;
+        double maximum = HUGE_VAL;
+    };
+    struct Grenzen {
+        double minimum, maximum;
     };
 
     // Fields into the edits.
@@ -60,6 +68,9 @@ protected:
     // The row of "&Standardwerte", "&abbrechen" and "&OK", connected.
     QHBoxLayout *knopfzeile();
 
+    // The range of a field's value; the default is the field's own. A dialog whose range
+    // depends on other settings gives it here.
+    virtual Grenzen grenzen(const Feld &f) const { return {f.minimum, f.maximum}; }
     // Runs when the edits are filled; the default shows the fields.
     virtual void FormActivate();
     // The take-over of btnOKClick; the default takes the edits over.

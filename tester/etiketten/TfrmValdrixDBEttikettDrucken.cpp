@@ -174,13 +174,14 @@ void TfrmValdrixDBEttikettDrucken::FormClose()
     const QString anzahl = edtEttikettenanzahl->text();
     const bool auto_ = chkAutoanzahl->isChecked();
     const QString stabi = labZPLFileStabi->text();
-    TagDateiSchreiben(DBEtikettEinstellungenDatei(), [&](QIODevice &d) {
-        TextSpeichern(drucker, d);
-        TextSpeichern(datei, d);
-        TextSpeichern(anzahl, d);
-        IntSpeichern(auto_ ? 1 : 0, d);
-        TextSpeichern(stabi, d);
-    });
+    if (!TagDateiSchreiben(DBEtikettEinstellungenDatei(), [&](QIODevice &d) {
+            TextSpeichern(drucker, d);
+            TextSpeichern(datei, d);
+            TextSpeichern(anzahl, d);
+            IntSpeichern(auto_ ? 1 : 0, d);
+            TextSpeichern(stabi, d);
+        }))
+        Prompt::zeigen(QStringLiteral("error: cannot save file '") + DBEtikettEinstellungenDatei() + QStringLiteral("', write protected?"));
     QDir::setCurrent(AnbindungProgrammordner());
 }
 

@@ -222,13 +222,14 @@ void TfrmValdrixDBRollendruck::FormClose()
     const bool einmal = rbnEinmal->isChecked();
     const bool mehrere = rbnMehrere->isChecked();
     const QString anzahl = edtAnzahl->text();
-    TagDateiSchreiben(RollendruckEinstellungenDatei(), [&](QIODevice &d) {
-        IntSpeichern(barcode ? 1 : 0, d);
-        TextSpeichern(spalten, d);
-        IntSpeichern(einmal ? 1 : 0, d);
-        IntSpeichern(mehrere ? 1 : 0, d);
-        TextSpeichern(anzahl, d);
-    });
+    if (!TagDateiSchreiben(RollendruckEinstellungenDatei(), [&](QIODevice &d) {
+            IntSpeichern(barcode ? 1 : 0, d);
+            TextSpeichern(spalten, d);
+            IntSpeichern(einmal ? 1 : 0, d);
+            IntSpeichern(mehrere ? 1 : 0, d);
+            TextSpeichern(anzahl, d);
+        }))
+        Prompt::zeigen(QStringLiteral("error: cannot save file '") + RollendruckEinstellungenDatei() + QStringLiteral("', write protected?"));
 }
 
 void TfrmValdrixDBRollendruck::actAusgebenExecute()

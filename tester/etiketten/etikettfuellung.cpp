@@ -10,7 +10,8 @@ void TubestockEtikettVariablenFuellen(const TubestockSatz &s, const QString &vis
     z[EV::VDESIG] = BisErstesLeerzeichen(s.bezeichnung);
     z[EV::VDESIGNATIONORIG] = z[EV::VDESIGNATION];
     z[EV::VDESIGORIG] = z[EV::VDESIG];
-    z[EV::VID] = QString::number(s.id);
+    // A record not written yet has no number to print (the editor hands it as -1).
+    z[EV::VID] = s.id < 0 ? QString() : QString::number(s.id);
     const EV ty[3] = {EV::VTY1, EV::VTY2, EV::VTY3};
     const EV typ[3] = {EV::VTYPE1, EV::VTYPE2, EV::VTYPE3};
     const EV a[3] = {EV::VA1, EV::VA2, EV::VA3};

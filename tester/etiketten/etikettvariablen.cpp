@@ -215,13 +215,19 @@ bool EtikettVorlageLesen(const QString &pfad, QStringList &zeilen, QString *fehl
             *fehler = QStringLiteral("file too large");
         return false;
     }
-    QString text = CodePage::vonAnsi(datei.readAll());
+    zeilen = EtikettVorlageZeilen(datei.readAll());
+    return true;
+}
+
+QStringList EtikettVorlageZeilen(const QByteArray &bytes)
+{
+    QString text = CodePage::vonAnsi(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    zeilen = text.split(QLatin1Char('\n'));
+    QStringList zeilen = text.split(QLatin1Char('\n'));
     if (!zeilen.isEmpty() && zeilen.last().isEmpty())
         zeilen.removeLast();
-    return true;
+    return zeilen;
 }
 
 bool RohEtikettDrucken(const QString &vorlage, const QString &drucker, int anzahl,

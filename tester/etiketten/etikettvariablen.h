@@ -3,6 +3,7 @@
 // print and that the substitution writes into label templates (printer-language text) and
 // into the text fields of graphic labels. Names, tags and conditional blocks are matched
 // case-sensitively; nothing else of a template is interpreted.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -68,6 +69,8 @@ QString EtikettZahl(double wert);
 // A template file as lines (Windows-1252, CR LF or LF). False with the reason when it
 // cannot be read.
 bool EtikettVorlageLesen(const QString &pfad, QStringList &zeilen, QString *fehler = nullptr);
+// The lines of a template's bytes; a last empty line (after the last line end) is none.
+QStringList EtikettVorlageZeilen(const QByteArray &bytes);
 // Raw label print: the template's lines read, fuellen run, the lines joined with CR LF
 // after each, substituted once, then sent anzahl times as one raw document "Valdrix" to
 // the printer by name. An unreadable template shows a message and sends nothing; false

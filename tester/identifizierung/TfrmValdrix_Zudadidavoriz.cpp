@@ -10,6 +10,7 @@
 #include "common/verzeichnisse.h"
 #include "common/zustand.h"
 #include "platform/gridwidget.h"
+#include "platform/pfade.h"
 #include "platform/prompt.h"
 #include "platform/shell.h"
 #include "tester/database/TfrmValdrixBilder.h"
@@ -27,6 +28,7 @@
 #include "tester/main/fenstererzeugung.h"
 #include "tester/special/TfrmManuell.h"
 #include "tester/special/manuell.h"
+#include "tester/special/spezialhilfen.h"
 #include "tester/tests/pruefumgebung.h"
 #include "tester/tests/abbruch.h"
 
@@ -37,14 +39,18 @@
 #include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using namespace Identifizierung;
 
@@ -61,12 +67,22 @@ GridWidget *raster(QWidget *eltern, const char *name, int spalten, int zeilen, i
     return Benannt(new GridWidget(eltern, spalten, zeilen, fixSpalten, fixZeilen), name);
 }
 
+// The pin grids are as wide as their texts: every result column stays in view beside the
+// ten pin columns, and a column grows with the values a test writes into it.
+void spaltenNachInhalt(GridWidget *g)
+{
+    g->horizontalHeader()->setMinimumSectionSize(g->fontMetrics().horizontalAdvance(QStringLiteral("99999,99")));
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    g->horizontalHeader()->setStretchLastSection(true);
+}
+
 void kopfZeile(GridWidget *g, const QStringList &koepfe)
 {
     for (int c = 0; c < koepfe.size(); ++c)
         g->setCell(c, 0, koepfe[c]);
     for (int r = 1; r < g->rowCount(); ++r)
         g->setCell(0, r, QString::number(r));
+    spaltenNachInhalt(g);
 }
 
 void zellenLeeren(GridWidget *g)
@@ -87,15 +103,36 @@ QStringList pinKoepfe(const QString &letzte)
 
 } // namespace
 
-// While a measurement runs, the other buttons wait.
+// While a measurement runs, the other buttons wait. The measurement is a run under the
+// shared stop rule: every wait of it ends on the tester's reports, a lost port, an abort
+// code or the program's end; a run ended so says why in the status bar, and the corner of
+// its result grid marks what it filled as incomplete.
 struct TfrmValdrix_Zudadidavoriz::LaufSperre {
     TfrmValdrix_Zudadidavoriz *f;
-    explicit LaufSperre(TfrmValdrix_Zudadidavoriz *fenster) : f(fenster)
+    GridWidget *ergebnis;
+    QString ecke; // the result grid's corner as it reads for a whole result
+    std::optional<Laufwache::Abschnitt> abschnitt;
+    LaufSperre(TfrmValdrix_Zudadidavoriz *fenster, GridWidget *raster, const QString &normaleEcke)
+        : f(fenster), ergebnis(raster), ecke(normaleEcke)
     {
         f->m_laeuft = true;
         f->m_geschlossen = false;
+        ergebnis->setCell(0, 0, ecke);
+        verbindung().abbruchcode = 0;
+        f->m_wache.beginnen();
+        abschnitt.emplace(f->m_wache);
     }
-    ~LaufSperre() { f->m_laeuft = false; }
+    ~LaufSperre()
+    {
+        f->m_wache.beenden(Laufwache::Grund::Fertig);
+        abschnitt.reset();
+        f->m_laeuft = false;
+        if (!f->m_wache.durchFehler())
+            return;
+        f->labStatusBar->setText(f->m_wache.grundText() + QStringLiteral(" - ") + kUnvollstaendig);
+        ergebnis->setCell(0, 0, kUnvollstaendig);
+    }
+    static inline const QString kUnvollstaendig = QString::fromUtf8("Ergebnis unvollständig");
 };
 
 TfrmValdrix_Zudadidavoriz::TfrmValdrix_Zudadidavoriz(QWidget *parent) : QDialog(parent)
@@ -138,6 +175,9 @@ void TfrmValdrix_Zudadidavoriz::aufbauen()
     grdZudadidavoriz->setColumnWidth(kVerweis, 110);
     for (int c : {kSatz, kSchnelltest, kHoehe, kDurchmesser, kGewicht, kHeizspannung, kHeizstrom})
         grdZudadidavoriz->setColumnHidden(c, true);
+    // Wide enough for its two shown columns beside a vertical scroll bar.
+    grdZudadidavoriz->setMinimumWidth(2 * 110 + grdZudadidavoriz->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                                      + 2 * grdZudadidavoriz->frameWidth() + 2);
     rechts->addWidget(grdZudadidavoriz, 1);
     grdUndo = raster(this, "grdUndo", kAuswahlSpalten, kAuswahlStartZeilen, 0, 0);
     grdUndo->hide();
@@ -308,42 +348,71 @@ QWidget *TfrmValdrix_Zudadidavoriz::tab3()
 QWidget *TfrmValdrix_Zudadidavoriz::tab4()
 {
     auto *s = new QWidget;
-    auto *l = new QGridLayout(s);
-    l->addWidget(BenanntesLabel(s, "labKaltwiderstand4Text", "Kaltwiderstand (Ohm):"), 0, 0);
-    edtKaltwiderstand4 = edit(s, "edtKaltwiderstand4", "0,0");
-    l->addWidget(edtKaltwiderstand4, 0, 1);
-    l->addWidget(BenanntesLabel(s, "labToleranzKaltText", "Toleranz (%):"), 0, 2);
-    edtToleranzKaltwiderstand = edit(s, "edtToleranzKaltwiderstand", "20");
-    l->addWidget(edtToleranzKaltwiderstand, 0, 3);
-    btnKaltwiderstand = BenannterKnopf(s, "btnKaltwiderstand", "Unpassende nach Kaltwiderstand ausschließen");
-    l->addWidget(btnKaltwiderstand, 1, 0, 1, 4);
-    cboFaktorWarmwiderstand = Benannt(new QComboBox(s), "cboFaktorWarmwiderstand");
+    auto *l = new QVBoxLayout(s);
+    auto hinweis = [](QWidget *eltern, const char *name, const char *text) {
+        QLabel *h = BenanntesLabel(eltern, name, text);
+        h->setWordWrap(true);
+        return h;
+    };
+
+    auto *kalt = Benannt(new QGroupBox(QStringLiteral("Kaltwiderstand"), s), "grpKaltwiderstand");
+    auto *kl = new QGridLayout(kalt);
+    kl->addWidget(BenanntesLabel(kalt, "labKaltwiderstand4Text", "Kaltwiderstand (Ohm):"), 0, 0);
+    edtKaltwiderstand4 = edit(kalt, "edtKaltwiderstand4", "0,0");
+    kl->addWidget(edtKaltwiderstand4, 0, 1);
+    kl->addWidget(BenanntesLabel(kalt, "labToleranzKaltText", "Toleranz (%):"), 0, 2);
+    edtToleranzKaltwiderstand = edit(kalt, "edtToleranzKaltwiderstand", "20");
+    kl->addWidget(edtToleranzKaltwiderstand, 0, 3);
+    btnKaltwiderstand = BenannterKnopf(kalt, "btnKaltwiderstand", "Unpassende nach Kaltwiderstand ausschließen");
+    kl->addWidget(btnKaltwiderstand, 1, 0, 1, 4);
+    kl->addWidget(hinweis(kalt, "labKaltHinweis",
+                          "(schließt nur unpassende Röhren aus, bei denen in der Datenbank ein  Kaltwiderstand erfasst ist)"),
+                  2, 0, 1, 4);
+    l->addWidget(kalt);
+
+    auto *warm = Benannt(new QGroupBox(QStringLiteral("Warmwiderstand"), s), "grpWarmwiderstand");
+    auto *wl = new QGridLayout(warm);
+    cboFaktorWarmwiderstand = Benannt(new QComboBox(warm), "cboFaktorWarmwiderstand");
     cboFaktorWarmwiderstand->addItems({QStringLiteral("7 - fach (indirekt beheizte 6-8 fach)"),
                                        QStringLiteral("3,5 fach (direkt beheizte 3-4 fach)")});
-    l->addWidget(cboFaktorWarmwiderstand, 2, 0, 1, 2);
-    l->addWidget(BenanntesLabel(s, "labToleranzWarmText", "Toleranz (%):"), 2, 2);
-    edtToleranzWarmwiderstand = edit(s, "edtToleranzWarmwiderstand", "30");
-    l->addWidget(edtToleranzWarmwiderstand, 2, 3);
-    l->addWidget(BenanntesLabel(s, "labWarmwiderstandText", "= Warmwiderstand:"), 3, 0);
-    labWarmwiderstand = BenanntesLabel(s, "labWarmwiderstand", "0");
-    l->addWidget(labWarmwiderstand, 3, 1);
-    btnWarmwiderstand = BenannterKnopf(s, "btnWarmwiderstand", "Unpassende nach Warmwiderstand ausschließen");
-    l->addWidget(btnWarmwiderstand, 4, 0, 1, 4);
-    l->addWidget(BenanntesLabel(s, "labHeizVText", "Heizspannung (V):"), 5, 0);
-    edtValdrix_Heizung_vo = edit(s, "edtValdrix_Heizung_vo", "0,00");
-    l->addWidget(edtValdrix_Heizung_vo, 5, 1);
-    edtValdrix_Heizung_VT = edit(s, "edtValdrix_Heizung_VT", "0");
-    l->addWidget(edtValdrix_Heizung_VT, 5, 3);
-    l->addWidget(BenanntesLabel(s, "labHeizAText", "Heizstrom (A):"), 6, 0);
-    edtValdrix_Heizung_a = edit(s, "edtValdrix_Heizung_a", "0,000");
-    l->addWidget(edtValdrix_Heizung_a, 6, 1);
-    edtValdrix_Heizung_AT = edit(s, "edtValdrix_Heizung_AT", "20");
-    l->addWidget(edtValdrix_Heizung_AT, 6, 3);
-    Button1 = BenannterKnopf(s, "Button1", "Heizspannung im manuellen Modus ermitteln");
-    l->addWidget(Button1, 7, 0, 1, 4);
-    Button2 = BenannterKnopf(s, "Button2", "Röhren mit unpassenden Heizdaten ausschließen");
-    l->addWidget(Button2, 8, 0, 1, 4);
-    l->setRowStretch(9, 1);
+    wl->addWidget(cboFaktorWarmwiderstand, 0, 0, 1, 2);
+    wl->addWidget(BenanntesLabel(warm, "labToleranzWarmText", "Toleranz (%):"), 0, 2);
+    edtToleranzWarmwiderstand = edit(warm, "edtToleranzWarmwiderstand", "30");
+    wl->addWidget(edtToleranzWarmwiderstand, 0, 3);
+    wl->addWidget(BenanntesLabel(warm, "labWarmwiderstandText", "= Warmwiderstand:"), 1, 0);
+    labWarmwiderstand = BenanntesLabel(warm, "labWarmwiderstand", "0");
+    wl->addWidget(labWarmwiderstand, 1, 1);
+    wl->addWidget(BenanntesLabel(warm, "labWarmGeschaetzt", "(geschätzt - Ohm)"), 1, 2, 1, 2);
+    btnWarmwiderstand = BenannterKnopf(warm, "btnWarmwiderstand", "Unpassende nach Warmwiderstand ausschließen");
+    wl->addWidget(btnWarmwiderstand, 2, 0, 1, 4);
+    wl->addWidget(hinweis(warm, "labWarmHinweis", "(Warmwiderstand wird aus Kaltwiderstand überschlägig ermittelt)"), 3, 0, 1, 4);
+    l->addWidget(warm);
+
+    auto *daten = Benannt(new QGroupBox(QStringLiteral("Heizdaten"), s), "grpHeizdaten");
+    auto *dl = new QGridLayout(daten);
+    dl->addWidget(BenanntesLabel(daten, "labHeizVText", "Heizspannung (V):"), 0, 0);
+    edtValdrix_Heizung_vo = edit(daten, "edtValdrix_Heizung_vo", "0,00");
+    dl->addWidget(edtValdrix_Heizung_vo, 0, 1);
+    dl->addWidget(BenanntesLabel(daten, "labToleranzHeizVText", "Toleranz (%):"), 0, 2);
+    edtValdrix_Heizung_VT = edit(daten, "edtValdrix_Heizung_VT", "0");
+    dl->addWidget(edtValdrix_Heizung_VT, 0, 3);
+    dl->addWidget(BenanntesLabel(daten, "labHeizAText", "Heizstrom (A):"), 1, 0);
+    edtValdrix_Heizung_a = edit(daten, "edtValdrix_Heizung_a", "0,000");
+    dl->addWidget(edtValdrix_Heizung_a, 1, 1);
+    dl->addWidget(BenanntesLabel(daten, "labToleranzHeizAText", "Toleranz (%):"), 1, 2);
+    edtValdrix_Heizung_AT = edit(daten, "edtValdrix_Heizung_AT", "20");
+    dl->addWidget(edtValdrix_Heizung_AT, 1, 3);
+    Button1 = BenannterKnopf(daten, "Button1", "Heizspannung im manuellen Modus ermitteln");
+    dl->addWidget(Button1, 2, 0, 1, 4);
+    Button2 = BenannterKnopf(daten, "Button2", "Röhren mit unpassenden Heizdaten ausschließen");
+    dl->addWidget(Button2, 3, 0, 1, 4);
+    dl->addWidget(hinweis(daten, "labHeizdatenHinweis",
+                          "Heizspannung im manuellen Modus ermitteln und in obige Felder eintragen. Bei bekannter "
+                          "Heizspannung  (E-Röhren) Toleranz 0% bei Spannung und Toleranzwert bei Strom einstellen. Bei "
+                          "bekanntem Strom (U/P-Röhren) umgekehrt."),
+                  4, 0, 1, 4);
+    l->addWidget(daten);
+    l->addStretch(1);
     return s;
 }
 
@@ -355,7 +424,7 @@ QWidget *TfrmValdrix_Zudadidavoriz::tab5()
     kopfZeile(grdPins1, {QStringLiteral("Stift"), QStringLiteral("System 1"), QStringLiteral("System 2"),
                          QStringLiteral("System 3"), QStringLiteral("Verbindungen"), QStringLiteral("KathodeNr"),
                          QStringLiteral("Zuord.Kath."), QStringLiteral("Strom mA")});
-    l->addWidget(grdPins1, 0, 0, 1, 4);
+    l->addWidget(grdPins1, 0, 0, 1, 5);
     l->addWidget(BenanntesLabel(s, "labHeizartText", "ermittelte Heizart:"), 1, 0);
     edtValdrix_Heizart = Benannt(new QComboBox(s), "edtValdrix_Heizart");
     edtValdrix_Heizart->setEditable(true);
@@ -370,10 +439,19 @@ QWidget *TfrmValdrix_Zudadidavoriz::tab5()
     edtRuhestrom = edit(s, "edtRuhestrom", "0,050");
     l->addWidget(edtRuhestrom, 3, 2);
     l->addWidget(BenanntesLabel(s, "labmA", "mA"), 3, 3);
+    QLabel *ruhe = BenanntesLabel(s, "labRuhestromHinweis",
+                                  "(Einstellung ist von Hardware abhängig - die Hardware sollte so kalibriert sein, daß im "
+                                  "Ruhezustand 0  mA angezeigt wird)");
+    ruhe->setWordWrap(true);
+    l->addWidget(ruhe, 4, 0, 1, 5);
+    QLabel *klein = BenanntesLabel(s, "labKleineStroeme", "Elektroden mit sehr kleinen Strömen sind gesondert zu testen");
+    klein->setWordWrap(true);
+    l->addWidget(klein, 5, 0, 1, 5);
     btnPruefen5 = BenannterKnopf(s, "btnPruefen5", "prüfen");
-    l->addWidget(btnPruefen5, 4, 0);
+    l->addWidget(btnPruefen5, 6, 0);
     btnAuswaehlen5 = BenannterKnopf(s, "btnAuswaehlen5", "unpassende ausschließen");
-    l->addWidget(btnAuswaehlen5, 4, 1);
+    l->addWidget(btnAuswaehlen5, 6, 1, 1, 2);
+    l->setColumnStretch(4, 1);
     return s;
 }
 
@@ -493,7 +571,8 @@ void TfrmValdrix_Zudadidavoriz::FormActivate()
 
 void TfrmValdrix_Zudadidavoriz::FormClose()
 {
-    OptionenSpeichern(labHeizspannung->text(), edtFaktorKurzschlussstrom->text(), edtRuhestrom->text());
+    if (!OptionenSpeichern(labHeizspannung->text(), edtFaktorKurzschlussstrom->text(), edtRuhestrom->text()))
+        Prompt::zeigen(QStringLiteral("error: cannot save file '") + OptionenDatei() + QStringLiteral("', write protected?"));
 }
 
 void TfrmValdrix_Zudadidavoriz::done(int r)
@@ -630,8 +709,8 @@ void TfrmValdrix_Zudadidavoriz::grdZudadidavorizClickCell(int spalte, int zeile)
     const int blank = text.indexOf(QLatin1Char(' '));
     if (blank >= 0)
         kandidaten.append(ordner.filePath(text.left(blank).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".jpg")));
-    for (const QString &pfad : kandidaten)
-        if (QFile::exists(pfad)) {
+    for (const QString &k : kandidaten)
+        if (const QString pfad = Pfade::finden(k); QFile::exists(pfad)) {
             BildInLabelZeigen(imgRoehrenbild, QImageReader(pfad).read());
             return;
         }
@@ -670,7 +749,7 @@ void TfrmValdrix_Zudadidavoriz::Button3Click()
             ++anzahl;
     }
     const double mittel = summe / std::max(1, anzahl);
-    grdZudadidavoriz->setCell(kSchnelltest, zeile, ZahlAllgemein(mittel) + QStringLiteral(" %"));
+    grdZudadidavoriz->setCell(kSchnelltest, zeile, AssistentZahl(mittel) + QStringLiteral(" %"));
 }
 
 void TfrmValdrix_Zudadidavoriz::btnResetClick()
@@ -843,7 +922,7 @@ Umgebung umgebungFuer(TfrmValdrix_Zudadidavoriz *f)
             h->HeizungEinschaltenExecute();
     };
     u.abbrechen = [f] {
-        if (f->geschlossen())
+        if (f->geschlossen() || f->wache().pruefen(HauptUmgebung()))
             return true;
         if (TfrmHaupt *h = frmHaupt(); h && AbbruchStatusPruefen(h->pruefUmgebung()) != 0)
             return true;
@@ -872,7 +951,7 @@ void TfrmValdrix_Zudadidavoriz::btnDurchgangstestClick()
 {
     if (m_laeuft)
         return;
-    LaufSperre sperre(this);
+    LaufSperre sperre(this, grdDurchgang, QStringLiteral("pins"));
     Umgebung u = umgebungFuer(this);
     Durchgangstest(*grdDurchgang, u);
 }
@@ -881,7 +960,7 @@ void TfrmValdrix_Zudadidavoriz::btnHeizfadenanschluessePruefenClick()
 {
     if (m_laeuft)
         return;
-    LaufSperre sperre(this);
+    LaufSperre sperre(this, grdHeizfadenPruefen, QStringLiteral("pins"));
     Umgebung u = umgebungFuer(this);
     HeizpinParameter p;
     p.toleranz = edtToleranzwiderstand->text();
@@ -889,7 +968,7 @@ void TfrmValdrix_Zudadidavoriz::btnHeizfadenanschluessePruefenClick()
     p.faktor = edtFaktorKurzschlussstrom->text();
     const HeizpinErgebnis e = HeizpinsSuchen(*grdDurchgang, *grdHeizfadenPruefen, p, u);
     if (e.ende == Ende::Fertig && geraet().karteVersionH >= 4.0)
-        edtKaltwiderstand3->setText(DoubleNachText(e.kaltwiderstand, 2));
+        edtKaltwiderstand3->setText(AssistentZahl(e.kaltwiderstand, 2));
 }
 
 void TfrmValdrix_Zudadidavoriz::btnAuswahl2Click()
@@ -917,13 +996,13 @@ void TfrmValdrix_Zudadidavoriz::TabSheet4Enter()
 
 void TfrmValdrix_Zudadidavoriz::WarmwiderstandRechnen()
 {
-    const double rw = TextNachDouble(edtKaltwiderstand4->text()) * WarmwiderstandFaktor(cboFaktorWarmwiderstand->currentText());
-    labWarmwiderstand->setText(ZahlAllgemein(Runden2(rw)));
+    const double rw = AssistentWert(edtKaltwiderstand4->text()) * WarmwiderstandFaktor(cboFaktorWarmwiderstand->currentText());
+    labWarmwiderstand->setText(AssistentZahl(Runden2(rw)));
 }
 
 bool TfrmValdrix_Zudadidavoriz::widerstandPruefbar(int meldung, QLineEdit *toleranz, double &rk, double &t)
 {
-    rk = TextNachDouble(edtKaltwiderstand4->text());
+    rk = AssistentWert(edtKaltwiderstand4->text());
     if (rk == 0.0) {
         Prompt::zeigen(Meldungstext(meldung));
         return false;
@@ -1003,8 +1082,8 @@ void TfrmValdrix_Zudadidavoriz::Button1Click()
     m->labSystemart->setText(QString());
     h->modalZeigen(QStringLiteral("TfrmManuell"));
     const Manuell::Heizwerte hw = Manuell::LetzteHeizwerte();
-    edtValdrix_Heizung_vo->setText(DoubleNachText(hw.spannung, 2));
-    edtValdrix_Heizung_a->setText(DoubleNachText(hw.strom * 0.001, 3));
+    edtValdrix_Heizung_vo->setText(AssistentZahl(hw.spannung, 2));
+    edtValdrix_Heizung_a->setText(AssistentZahl(hw.strom * 0.001, 3));
     for (QWidget *w : verborgen)
         if (w)
             w->show();
@@ -1028,7 +1107,7 @@ void TfrmValdrix_Zudadidavoriz::btnPruefen5Click()
 {
     if (m_laeuft)
         return;
-    LaufSperre sperre(this);
+    LaufSperre sperre(this, grdPins1, QStringLiteral("Stift"));
     Umgebung u = umgebungFuer(this);
     const KathodenErgebnis e = KathodenSuchen(*grdHeizfadenPruefen, *grdPins1, edtValdrix_Heizung_vo->text(),
                                               edtRuhestrom->text(), u);
@@ -1062,7 +1141,7 @@ void TfrmValdrix_Zudadidavoriz::btnPruefen6Click()
 {
     if (m_laeuft)
         return;
-    LaufSperre sperre(this);
+    LaufSperre sperre(this, grdPins2, QStringLiteral("Stift"));
     Umgebung u = umgebungFuer(this);
     const ElektrodenErgebnis e = ElektrodenSuchen(*grdPins1, *grdPins2, *grdPinVerdichtet, edtValdrix_Heizung_vo->text(),
                                                   edtAnzahlKathoden->text(), u);

@@ -4,6 +4,8 @@
 // the tester. The logic lives in identifizierung.h; this window holds the controls and
 // forwards. Tabs 4 to 6 carry their controls (the run file stores them); their steps act
 // elsewhere.
+#include "tester/tests/laufwache.h"
+
 #include <QDialog>
 
 class GridWidget;
@@ -62,6 +64,8 @@ public:
 
     // A run stops at its next wait once the window was closed.
     bool geschlossen() const { return m_geschlossen; }
+    // The measurement of tabs 2, 3, 5 or 6 under the shared stop rule.
+    Laufwache &wache() { return m_wache; }
 
     QTabWidget *PageControl1;
     GridWidget *grdZudadidavoriz, *grdUndo;
@@ -128,4 +132,5 @@ private:
 
     bool m_geschlossen = false;
     bool m_laeuft = false;
+    Laufwache m_wache;
 };

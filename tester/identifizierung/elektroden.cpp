@@ -170,7 +170,7 @@ Umgebung mitUeberstrom(const Umgebung &aussen)
 
 QString stromText(double ma)
 {
-    return DoubleNachText(ma, 3);
+    return AssistentZahl(ma, 3);
 }
 
 } // namespace
@@ -179,7 +179,7 @@ QString stromText(double ma)
 
 double WarmwiderstandFaktor(const QString &eintrag)
 {
-    return TextNachDouble(eintrag.section(QLatin1Char(' '), 0, 0));
+    return AssistentWert(eintrag.section(QLatin1Char(' '), 0, 0));
 }
 
 bool AusserhalbToleranz(double satzwert, double soll, double toleranzProzent)
@@ -600,7 +600,7 @@ ElektrodenErgebnis ElektrodenSuchen(const StringGrid &pins1, StringGrid &pins2, 
     Verdichten(pins2, verdichtet);
     Stifte st{u};
     const QString kein;
-    const auto strom = [&](int p) { return TextNachDouble(pins2.cell(kStrom, p)); };
+    const auto strom = [&](int p) { return AssistentWert(pins2.cell(kStrom, p)); };
     const auto heizer = [&](int p) { return heizpin(pins2.cell(kSys1, p)); };
     const auto ende = [&](Ende wie) {
         e.ende = wie;

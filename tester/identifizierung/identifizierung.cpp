@@ -6,6 +6,7 @@
 #include "common/texthilfen.h"
 #include "common/warten.h"
 #include "common/zahleingabe.h"
+#include "common/zustand.h"
 #include "platform/stringgrid.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/roehrendaten.h"
@@ -84,6 +85,23 @@ bool obenanschlussDesSatzes(const Vorgaben &v)
 QString RoehrentabelleDatei()
 {
     return QStringLiteral("Valdrix.dbf");
+}
+
+QString AssistentZahl(double wert, int stellen)
+{
+    QString t = stellen < 0 ? ZahlAllgemein(wert) : DoubleNachText(wert, stellen);
+    const QChar trenner = bibliothek().dezimalTrenner;
+    if (trenner != QLatin1Char(','))
+        t.replace(trenner, QLatin1Char(','));
+    return t;
+}
+
+double AssistentWert(const QString &text)
+{
+    double wert = 0.0;
+    if (EingabeNachDouble(text, wert))
+        return wert;
+    return TextNachDouble(text);
 }
 
 int RoehrenauswahlAufraeumen(StringGrid &auswahl)
@@ -346,7 +364,7 @@ bool zahlIn(const QString &text, double &wert)
 {
     if (text.trimmed().isEmpty())
         return false;
-    wert = TextNachDouble(text);
+    wert = AssistentWert(text);
     return true;
 }
 
@@ -464,7 +482,7 @@ void allesAus()
 
 QString zahlText(double w)
 {
-    return ZahlAllgemein(w);
+    return AssistentZahl(w);
 }
 
 } // namespace
@@ -689,8 +707,8 @@ HeizpinErgebnis HeizpinsSuchen(const StringGrid &d, StringGrid &heiz, const Heiz
             const double is = verbindung().ih;
             const double ik = is * faktor;
             if (u.zeigen) {
-                u.zeigen(QStringLiteral("labMessungKurzschlusssstrom"), DoubleNachText(is, 2));
-                u.zeigen(QStringLiteral("labKurzschlussstrom"), DoubleNachText(ik, 2));
+                u.zeigen(QStringLiteral("labMessungKurzschlusssstrom"), AssistentZahl(is, 2));
+                u.zeigen(QStringLiteral("labKurzschlussstrom"), AssistentZahl(ik, 2));
             }
             int neu = 0;
             if (ik < 30.0 && ut < 1.5 - 1e-9)
@@ -718,7 +736,7 @@ HeizpinErgebnis HeizpinsSuchen(const StringGrid &d, StringGrid &heiz, const Heiz
             ut = Runden2(ut + 0.1 * neu);
             rd.uh = ut;
             if (u.zeigen)
-                u.zeigen(QStringLiteral("labHeizspannung"), DoubleNachText(ut, 2));
+                u.zeigen(QStringLiteral("labHeizspannung"), AssistentZahl(ut, 2));
         }
         e.pruefspannung = ut;
         const bool ganz = paare([&](int pi, int pj) {

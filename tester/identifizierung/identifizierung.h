@@ -35,6 +35,12 @@ constexpr int kVergleichsTiefe = 5;
 // The tube table as the wizard reads it (engine instance 1, current folder).
 QString RoehrentabelleDatei();
 
+// The numbers the wizard shows carry the decimal comma of its form texts whatever the
+// locale, so the window never shows two separators; stellen < 0 gives as many decimals
+// as the value needs. The wizard reads its numbers with either separator.
+QString AssistentZahl(double wert, int stellen = -1);
+double AssistentWert(const QString &text);
+
 // Sorts the selection by designation (empty rows last), drops the rows after the last
 // candidate and returns the number of candidates (0 when the one row left is empty).
 int RoehrenauswahlAufraeumen(StringGrid &auswahl);

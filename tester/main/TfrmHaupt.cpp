@@ -8,6 +8,7 @@
 #include "common/meldungstexte.h"
 #include "common/systemhilfen.h"
 #include "common/texthilfen.h"
+#include "common/uebergabe.h"
 #include "common/warten.h"
 #include "platform/einzelinstanz.h"
 #include "platform/gridwidget.h"
@@ -160,7 +161,9 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
     schaltenAufbauen();
     liveAnzeigeAufbauen();
     bestandAufbauen();
-    resize(1034, 752);
+    ReiterGanzZeigen(this);
+    FensterEinpassen(this);
+    EntwurfsgroesseSetzen(this, 1034, 752);
 
     // Subsystem 7 reaches the tester program through its program interface.
     RoehrenDbAnbindungFuellen();
@@ -189,13 +192,18 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
         } else {
             connect(VrRunOnce1, &EinzelInstanz::nachrichtErhalten, this, [this](const QByteArray &n) {
                 // The database program hands a stored measurement over with "F3".
-                if (n == "F3") {
+                switch (UebergabeNachrichtDeuten(n)) {
+                case UebergabeNachricht::F3:
                     FormKeyDown(Qt::Key_F3);
-                } else if (n == "zeigen") {
+                    break;
+                case UebergabeNachricht::Zeigen:
                     if (isMinimized())
                         showNormal();
                     raise();
                     activateWindow();
+                    break;
+                case UebergabeNachricht::Keine:
+                    break;
                 }
             });
         }
@@ -463,14 +471,18 @@ QWidget *TfrmHaupt::tastenSeite(const QStringList &namen)
     g->setContentsMargins(3, 3, 3, 3);
     g->setSpacing(3);
     const int spalten = 8;
-    // Buttons share the width of the window evenly, eight to a row.
+    // Eight buttons to a row in columns of equal width; each button is as wide as its
+    // column and never narrower than its caption.
     for (int i = 0; i < namen.size(); ++i) {
         auto *b = new QPushButton(beschriftungVon(namen[i]), w);
         b->setObjectName(namen[i]);
-        b->setMinimumWidth(40);
-        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         g->addWidget(b, i / spalten, i % spalten);
     }
+    for (int c = 0; c < spalten; ++c)
+        g->setColumnStretch(c, 1);
+    // The rows stay at the top of a page that another page makes taller.
+    g->setRowStretch(9, 1);
     return w;
 }
 

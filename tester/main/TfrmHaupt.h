@@ -234,6 +234,9 @@ public:
     void messungAusAuswertung(const QString &nummer);
     // Start-up step 43: the option's controls, then the next ID or the number of "ID.dat".
     void messungIdStart();
+    // Writes the measurement ID whole into "ID.dat" once the start-up has read that file
+    // (before, nothing is written); false when the file could not be written.
+    bool messungIdSichern();
     // Batch run and protocol import (tester/tests/TfrmHaupt_stapel.cpp).
     void btnAllClick();
     void btnImportierenMessprotokolleClick();

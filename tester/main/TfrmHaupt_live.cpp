@@ -162,6 +162,11 @@ void TfrmHaupt::liveAnzeigeAufbauen()
     edtTemperatur->setReadOnly(true);
     edtTemperatur->setMaximumWidth(50);
     auto *grad = neuesLabel(messwerte, "labGradC", QStringLiteral("°C"));
+    zeile->addStretch();
+    mg->addLayout(zeile, 6, 0, 1, 4);
+    // The heat-sink temperature and the regulation choice in a row of their own, so the
+    // lamps keep their whole captions.
+    zeile = new QHBoxLayout;
     for (QWidget *w : {static_cast<QWidget *>(kk), static_cast<QWidget *>(edtTemperatur), static_cast<QWidget *>(grad)}) {
         w->hide();
         zeile->addWidget(w);
@@ -176,7 +181,7 @@ void TfrmHaupt::liveAnzeigeAufbauen()
     zeile->addWidget(rbnSpannungsregelung);
     zeile->addWidget(rbnStromregelung);
     zeile->addStretch();
-    mg->addLayout(zeile, 6, 0, 1, 4);
+    mg->addLayout(zeile, 7, 0, 1, 4);
 
     // The hidden test panel with the link diagnostics.
     auto *test = new QWidget(messwerte);
@@ -187,7 +192,7 @@ void TfrmHaupt::liveAnzeigeAufbauen()
     tl->addWidget(neuesLabel(test, "labADWandlerWertG2", QStringLiteral("0")));
     tl->addWidget(neuesLabel(test, "labADWandlerWertA", QStringLiteral("0")));
     test->hide();
-    mg->addWidget(test, 7, 0, 1, 4);
+    mg->addWidget(test, 8, 0, 1, 4);
 
     m_live = new LiveSteuerelemente(this);
     m_live->ledIn = steuerelement<LedAnzeige>("ledMidiIn");

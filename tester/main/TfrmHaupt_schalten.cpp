@@ -355,14 +355,17 @@ void TfrmHaupt::G1SpannungEinschaltenExecute()
                 w.n = DacWertAufrunden(w.n);
         }
         vb.sollUg1 = -(w.n * m / 255.0);
-        MidiSenden(23, bereich);
+        // The flag is set before the switching goes out: until the new converter value
+        // follows, the card gives the old value on the new range, and the checks the flag
+        // holds must not judge that moment.
         if (bereich != s.g1Bereichspeicher)
             s.bereichsWechsel = 1;
+        MidiSenden(23, bereich);
         s.g1Bereichspeicher = bereich;
         log(T(bereich ? 195 : 194));
         if (v == 0.0) {
-            MidiSenden(18, 0);
             s.bereichsWechsel = 1;
+            MidiSenden(18, 0);
             log(T(196));
         } else {
             MidiSenden(18, 1);
@@ -475,6 +478,9 @@ void TfrmHaupt::AnodenspannungEinschaltenExecute()
     };
     const double erh = g.aErhoehungVorhanden;
     nachladen(kA);
+    // The G2 current check is held only for the moment of this switching, never for one
+    // that an earlier call left behind.
+    s.anodeUmgeschaltet = 0;
     double v = r.ua;
     int rr = 0;
     if (zwoelfBit(g.karteVersionA)) {
@@ -560,8 +566,12 @@ void TfrmHaupt::AnodenspannungEinschaltenExecute()
         if (bereich != s.letzterAnodenbereich || rr != vb.erhoehungGespeichert)
             s.bereichsWechsel = 1;
         s.letzterAnodenbereich = bereich;
-        if (s.bereichsWechsel == 1 && bereich == 1 && s.anodeBehalten != 1)
+        if (s.bereichsWechsel == 1 && bereich == 1 && s.anodeBehalten != 1) {
+            // While the anode is away the cathode current goes to G2: the G2 current check
+            // waits for that moment to pass (ueberwachung.h).
+            s.anodeUmgeschaltet = 1;
             MidiSenden(12, 0);
+        }
         if (rr != vb.erhoehungGespeichert) {
             double ug2 = 0.0;
             g2Null(ug2);

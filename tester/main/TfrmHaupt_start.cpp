@@ -208,8 +208,9 @@ void TfrmHaupt::FormActivate()
     if (!schrittFertig(8))
         return;
 
-    // 9.-10. Folders.
+    // 9.-10. Folders, and what saves cut off by a kill left in them.
     ordnerEinrichten();
+    SchreibresteEntfernen();
     // The picture folders the picture window looks into.
     BilderOrdnerFeststellen(bibliothek().programmordner);
 
@@ -446,6 +447,11 @@ void TfrmHaupt::messungIdEinrichten()
     messungIdStart();
 }
 
+bool TfrmHaupt::messungIdSichern()
+{
+    return !startGelesen(kSchrittMessungId) || MessungIdSpeichern(lokaleEinstellungen(QStringLiteral("ID.dat")), haupt().messungId);
+}
+
 void TfrmHaupt::startDateiOeffnen()
 {
     if (haupt().kommandozeile.isEmpty())
@@ -530,7 +536,7 @@ void TfrmHaupt::zustandSpeichern()
     if (startGelesen(kSchrittLetzteRoehre)
         && !LetzteRoehreSpeichern(lokaleEinstellungen(QStringLiteral("LetzteRoehre.dat")), roehre().nameZuLaden))
         speicherFehler(QStringLiteral("LetzteRoehre.dat"));
-    if (startGelesen(kSchrittMessungId) && !MessungIdSpeichern(lokaleEinstellungen(QStringLiteral("ID.dat")), haupt().messungId))
+    if (!messungIdSichern())
         speicherFehler(QStringLiteral("ID.dat"));
     if (startGelesen(kSchrittFensterpositionen)) {
         QVector<FensterPosition> positionen;

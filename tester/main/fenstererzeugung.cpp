@@ -101,10 +101,15 @@ struct FensterVerzeichnis {
     QPointer<TfrmValdrix_Splash> splash;
 };
 
+// Made once and never destroyed by the end of the process: the windows belong to the
+// program's run and are freed by FensterAlleFreigeben while the application object still
+// lives. When the process ends through exit() instead (Qt does so when the display goes
+// away), a registry destroyed with the other statics would delete windows whose display
+// and application state are gone.
 FensterVerzeichnis &verzeichnis()
 {
-    static FensterVerzeichnis v;
-    return v;
+    static FensterVerzeichnis *const v = new FensterVerzeichnis;
+    return *v;
 }
 
 // The windows that are built. A window of another subsystem is entered here with its

@@ -30,7 +30,9 @@ QStringList FensterAlleErzeugen(TfrmValdrix_Splash *splash);
 // of built windows; every other class becomes an empty window. FensterVon and
 // FensterIstLeer then answer for these windows.
 QStringList FensterAlleErzeugen(const QStringList &reihenfolge, const QHash<QString, FensterFabrik> &gebaut);
-// Frees all windows, the last created first (end of the program, tests).
+// Frees all windows, the last created first (end of the program, tests). The programs
+// call it before their application object goes; nothing frees the windows at the end of
+// the process otherwise.
 void FensterAlleFreigeben();
 
 // The window of a class ("TfrmHaupt") or of a program-wide name ("frmHaupt"); null when

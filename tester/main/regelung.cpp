@@ -49,6 +49,13 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
     const bool lo = schaltung().heizbereichHi == 0;
     const QString regeln = Meldungstext(707);
 
+    // A tester that has just restarted holds nothing and reports 0: a step on those values
+    // would drive its outputs up to the top. Its regulation ends with the run.
+    if (v.abbruchcode == Abbruch::kNeustartProzessor) {
+        sz.regelungH = sz.regelungA = sz.regelungG2 = 0;
+        return;
+    }
+
     // Switch-over voltage: two (8-bit) or four (12-bit) converter steps below nominal.
     double us = 0.0;
     if (h12)

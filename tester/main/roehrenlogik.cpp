@@ -6,12 +6,14 @@
 #include "common/tagdatei.h"
 #include "common/texthilfen.h"
 #include "common/zustand.h"
+#include "platform/pfade.h"
 #include "platform/prompt.h"
 #include "platform/stringgrid.h"
 #include "tester/database/kyrillisch.h"
 #include "tester/database/roehreneditor.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/hauptzustand.h"
+#include "tester/main/kpadatei.h"
 #include "tester/main/roehrendaten.h"
 
 #include <QDir>
@@ -690,7 +692,7 @@ void RoehrenLogik::RoehrendatenLadenExecute()
         dbase().memoUnterdrueckt = false;
         if (!d.sockelbildName.isEmpty()) {
             if (sockelbildLaden)
-                sockelbildLaden(QDir(programmOrdner()).filePath(QStringLiteral("Sockel_PinNr/") + d.sockelbildName));
+                sockelbildLaden(Pfade::inOrdner(programmOrdner(), QStringLiteral("Sockel_PinNr/") + d.sockelbildName));
         } else {
             Prompt::zeigen(Meldungstext(6) + d.sockelname + Meldungstext(7));
         }
@@ -956,15 +958,13 @@ void RoehrenLogik::KpaLesen()
     QFile f(pfad);
     if (!QFileInfo::exists(pfad) || !f.open(QIODevice::ReadOnly))
         return;
-    QString version;
-    if (TextLaden(f) == QLatin1String("Version"))
-        version = TextLaden(f);
-    else
-        f.seek(0);
+    KpaDatei k;
+    KpaDateiLesen(f, k);
+    f.close();
     const QChar dez = bibliothek().dezimalTrenner;
     for (int c = 0; c <= 3; ++c)
-        for (int r = 36; r <= 63; ++r) {
-            QString text = TextLaden(f);
+        for (int r = KpaDatei::kErsteZeile; r <= KpaDatei::kLetzteZeile; ++r) {
+            QString text = k.zellen[c][r - KpaDatei::kErsteZeile];
             if (c >= 1) {
                 if (dez == QLatin1Char('.'))
                     text.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -973,10 +973,9 @@ void RoehrenLogik::KpaLesen()
             }
             setzen(c, r, text);
         }
-    if (VersionVergleichen(version, QStringLiteral("9.0.0.0")) >= 0)
+    if (VersionVergleichen(k.version, QStringLiteral("9.0.0.0")) >= 0)
         for (int c = 1; c <= 3; ++c)
-            setzen(c, 64, TextLaden(f));
-    f.close();
+            setzen(c, 64, k.zeile64[c - 1]);
     log(Meldungstext(69) + pfad + Meldungstext(70));
 }
 

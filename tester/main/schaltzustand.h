@@ -35,6 +35,7 @@ struct SchaltZustand {
     int g1Bereichspeicher = 0;             // G1 range as last switched
     int letzterAnodenbereich = 0;
     int bereichsWechsel = 0;               // a range, the raise or the G1 relay changed
+    int anodeUmgeschaltet = 0;             // the anode went through 0 for a range change
     unsigned char erhoehungUmgeschaltet = 0;
     int anodeBehalten = 0;                 // 1: a change to Hi does not zero the anode first
     double g1AnzeigeOffset = 0.0;

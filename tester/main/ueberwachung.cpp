@@ -263,6 +263,22 @@ void G1UnterspannungPruefen(const UeberwachungsAusgabe &aus)
     v.g1Unterspannung = true;
 }
 
+// A range change of the anode takes its voltage through 0 while G2 stays on: for that
+// moment the cathode current goes to G2. The G2 current check waits until the G2 current is
+// within its limit again (the moment is over), at most until the anode's settle countdown
+// has run out; a G2 current that stays (no anode connected) is judged then.
+bool AnodenumschaltungHaeltG2()
+{
+    SchaltZustand &s = schaltung();
+    const VerbindungsZustand &v = verbindung();
+    if (s.anodeUmgeschaltet == 0)
+        return false;
+    if (v.einschwingZaehler[1] > 0 && v.ig2 > ueberwachung().grenzeIg2)
+        return true;
+    s.anodeUmgeschaltet = 0;
+    return false;
+}
+
 void StromUeberwachen(const UeberwachungsAusgabe &aus)
 {
     UeberwachungsZustand &u = ueberwachung();
@@ -284,7 +300,8 @@ void StromUeberwachen(const UeberwachungsAusgabe &aus)
             aus(true, Meldungstext(76) + ZahlAllgemein(v.ia) + QStringLiteral(" mA)(k31)"));
             v.abbruchcode = Abbruch::kVersorgung;
         }
-        if (u.grenzeIg2 > 0.0 && v.ig2 > u.grenzeIg2 && v.abbruchcode != Abbruch::kVersorgung) {
+        if (u.grenzeIg2 > 0.0 && v.ig2 > u.grenzeIg2 && v.abbruchcode != Abbruch::kVersorgung
+            && !AnodenumschaltungHaeltG2()) {
             aus(true, Meldungstext(77) + ZahlAllgemein(v.ig2) + QStringLiteral(" mA)(k32)"));
             if (v.ia <= kIaOhneAnodenstrom)
                 for (int n : {991, 992, 993, 994, 995, 996})

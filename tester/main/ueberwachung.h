@@ -62,6 +62,10 @@ void StrombegrenzungPruefen(const UeberwachungsAusgabe &aus);
 void UeberspannungPruefen(const UeberwachungsAusgabe &aus);
 void G1UnterspannungPruefen(const UeberwachungsAusgabe &aus);
 void StromUeberwachen(const UeberwachungsAusgabe &aus);
+// True while the G2 current check waits for the moment of an anode range change to pass
+// (the anode went through 0 with G2 on): until the G2 current is within its limit again,
+// at most for the anode's settle countdown; then the wait is cleared.
+bool AnodenumschaltungHaeltG2();
 void VersorgungUeberwachen(const UeberwachungsAusgabe &aus);
 
 // One step of the settle countdowns (every 100 ms).

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 namespace Abbruch {
@@ -87,6 +88,7 @@ void testmodusWegenFehler(int abbruchcode, const QString &logzeile)
 {
     VerbindungsZustand &z = verbindung();
     z.testmodus = true;
+    ++z.verbindungsAusfaelle;
     if (!logzeile.isEmpty())
         meldungAnhaengen(logzeile);
     z.abbruchcode = abbruchcode;
@@ -227,6 +229,46 @@ void echoPollen(const LaufendeSendung &sendung)
     QObject::disconnect(verbindungEmpfang);
 }
 
+// Waits (real time, up to ms) for the echo on the port alone, with no event loop: the
+// bytes are read here and nothing else of them is evaluated.
+bool echoOhneEreignisschleife(SeriellerPort &port, const Protokoll::Rahmen &echo, int ms)
+{
+    Protokoll::Rahmenparser parser;
+    const double ende = echtzeitMs() + ms;
+    for (;;) {
+        for (char c : port.lesen())
+            if (parser.byteVerarbeiten(static_cast<std::uint8_t>(c)) && parser.rahmen() == echo)
+                return true;
+        const int rest = static_cast<int>(ende - echtzeitMs());
+        if (rest <= 0 || !port.datenAbwarten(rest))
+            return false;
+    }
+}
+
+// The process ends through exit() without the main window's shut-down (Qt ends the
+// program so when its display goes away, at a log-out): no event loop runs any more. The
+// tester still gets the fan-off and the all-off, each written straight to the port and
+// resent while its echo stays away, before the port closes.
+void abschaltenBeimProzessende()
+{
+    VerbindungsZustand &z = instanz();
+    if (z.testmodus || !z.port || !z.port->aktiv())
+        return;
+    constexpr int kVersuche = 3;
+    constexpr int kEchoMs = 100;
+    for (const int befehl : {int(Protokoll::kLuefter), int(Protokoll::kAllesAus)}) {
+        const Protokoll::Rahmen r = Protokoll::befehlsRahmen(befehl, 0);
+        for (int versuch = 0; versuch < kVersuche; ++versuch) {
+            bool geschrieben = true;
+            for (std::uint8_t b : r)
+                geschrieben = geschrieben && z.port->schreibeZeichen(static_cast<char>(b));
+            if (!geschrieben || echoOhneEreignisschleife(*z.port, Protokoll::echoRahmen(r), kEchoMs))
+                break;
+        }
+    }
+    z.port->schliessen();
+}
+
 } // namespace
 
 VerbindungsZustand &verbindung()
@@ -249,6 +291,10 @@ SeriellerPort &verbindungsPort()
     if (!z.port) {
         z.port = std::make_unique<SeriellerPort>();
         QObject::connect(z.port.get(), &SeriellerPort::empfangen, z.port.get(), [] { VaComm1RxChar(); });
+        // Registered after the link state was made, so it runs before that state (and its
+        // port) goes at the end of the process.
+        static const bool ausgangsHaken = std::atexit(abschaltenBeimProzessende) == 0;
+        (void)ausgangsHaken;
     }
     return *z.port;
 }
@@ -265,6 +311,9 @@ int MidiSenden(int befehl, int wert)
     if (z.sperre)
         return -1;
     if (nachAllesAusGesperrt() && !Protokoll::istAbschaltung(befehl, wert))
+        return -1;
+    // An ended live run: its handlers still on the stack switch nothing on.
+    if (z.laufSperre > 0 && wert != 0 && !Protokoll::istAbschaltung(befehl, wert))
         return -1;
     z.sperre = true;
     const Protokoll::Rahmen rahmen = Protokoll::befehlsRahmen(befehl, wert);
@@ -634,12 +683,14 @@ void MesswertUmrechnen(int kanal, int roh)
         if (code == Protokoll::kUeberstromAnode || code == Protokoll::kUeberstromHeizung
             || code == Protokoll::kUeberstromG2) {
             z.ueberstrom = true;
+            ++z.ueberstromMeldungen;
         } else if (code == Protokoll::kI2CAntwort) {
             z.i2cAntwort = 0;
         } else if (code == Protokoll::kI2CNegativ) {
             z.i2cAntwort = 1;
         } else if (code == Protokoll::kNeustart) {
             z.abbruchcode = Abbruch::kNeustartProzessor;
+            ++z.neustartMeldungen;
             z.geraeteMeldung = Meldungstext(997);
         } else if (code >= Protokoll::kFirmwareAb) {
             z.firmwareByte = code;

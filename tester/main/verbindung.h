@@ -85,6 +85,9 @@ struct VerbindungsZustand {
     // While one of these lives, the handler whose send an all-off cancelled is still
     // running: its further commands are refused, switch-offs excepted (see MidiSenden).
     QList<QPointer<QObject>> nachAllesAus;
+    // Above 0 while a live run has ended and one of its handlers is still running: only
+    // switch-offs and values of 0 are sent (see Laufwache).
+    int laufSperre = 0;
 
     // Shown by the main window.
     bool bannerSichtbar = false;       // "Testmodus - ohne Hardware"
@@ -102,6 +105,11 @@ struct VerbindungsZustand {
     int durchgangsbyte = 0;
     bool ueberstrom = false;
     int i2cAntwort = 99;
+    // What ends every live run, counted since the program started: an all-off clears the
+    // over-current flag, these never go back, so a run that looks later still sees them.
+    int ueberstromMeldungen = 0;       // the tester's own over-current reports
+    int neustartMeldungen = 0;         // processor restarts
+    int verbindungsAusfaelle = 0;      // the link failed (test mode entered)
     QString geraeteMeldung;            // pending device message
     int firmwareByte = 0;
     double temperatur = 0.0;

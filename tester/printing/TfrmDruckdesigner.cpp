@@ -11,6 +11,7 @@
 #include "platform/gridwidget.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
+#include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/printing/designervorgaben.h"
 #include "tester/printing/druckformular.h"
@@ -437,9 +438,14 @@ void TfrmDruckdesigner::btnDruckformularSpeichernClick()
     if (!datei.isEmpty()) {
         if (QFileInfo(datei).suffix().isEmpty())
             datei += QStringLiteral(".pfo");
-        drucken().druckformularPfad = datei;
-        labDruckformular->setText(QFileInfo(datei).fileName());
-        DruckformularSpeichernExecute(formular(), datei);
+        // Only a form that reached its file becomes the current one; the designer is modal,
+        // so its own box says what failed (the main window's log is hidden behind it).
+        if (DruckformularSpeichernExecute(formular(), datei)) {
+            drucken().druckformularPfad = datei;
+            labDruckformular->setText(QFileInfo(datei).fileName());
+        } else {
+            Prompt::zeigen(SpeicherFehlerText(datei));
+        }
     }
     programmordnerWieder();
 }
@@ -603,15 +609,17 @@ void TfrmDruckdesigner::bildObjekt(QPainter &p, int zeile, const QImage &bild)
     const Vorschau::BildMass m =
         Vorschau::bildMass(W, H, grdZeichnen->cell(kFarbeP, zeile) == QLatin1String("p"), bild.width(), bild.height());
     // A picture without pixels leaves only its frame.
+    // The sums in double: a held size at the end of the whole-number range must not wrap.
     if (m.bild)
-        p.drawImage(QRect(QPoint(px(X), px(Y)), QPoint(px(X + m.w), px(Y + m.h))), bild);
+        p.drawImage(QRect(QPoint(px(X), px(Y)), QPoint(px(double(X) + m.w), px(double(Y) + m.h))), bild);
     const bool aktuell = zeile == grdZeichnen->currentRow();
     anfasser(p, X, Y, aktuell);
     p.setPen(QPen(Qt::blue, 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRect(QPoint(px(X), px(Y)), QPoint(px(X + W), px(Y + m.rahmenHoehe))));
+    const double unten = double(Y) + m.rahmenHoehe;
+    p.drawRect(QRect(QPoint(px(X), px(Y)), QPoint(px(X + W), px(unten))));
     p.setPen(QPen(Qt::blue, 1));
-    p.drawRect(QRect(QPoint(px(X + W - 3), px(Y + m.rahmenHoehe - 3)), QPoint(px(X + W + 3), px(Y + m.rahmenHoehe + 3))));
+    p.drawRect(QRect(QPoint(px(X + W - 3), px(unten - 3)), QPoint(px(X + W + 3), px(unten + 3))));
     p.setPen(QPen(Qt::black, 1));
 }
 

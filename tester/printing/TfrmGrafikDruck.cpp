@@ -1,6 +1,8 @@
 #include "tester/printing/TfrmGrafikDruck.h"
 
 #include "common/fensteraufbau.h"
+#include "tester/curves/chartachsen.h"
+#include "tester/curves/kurvenlegende.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
@@ -11,8 +13,6 @@
 #include <QChartView>
 #include <QGraphicsLayout>
 #include <QImage>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QValueAxis>
@@ -74,13 +74,14 @@ void TfrmGrafikDruck::fensterBauen()
         c->addSeries(s);
         s->attachAxis(m_unten);
         s->attachAxis(m_links);
-        for (QLegendMarker *m : c->legend()->markers(s))
-            m->setVisible(false);
     }
-    c->legend()->setAlignment(Qt::AlignLeft);
-    c->legend()->detachFromChart();
-    c->legend()->setBackgroundVisible(false);
-    c->legend()->setPen(Qt::NoPen);
+    for (QValueAxis *a : {m_unten, m_links})
+        ChartAchsen::rundTeilen(c, a);
+    // The legend over the plot as on the main window's charts; the screen-grid curves
+    // have no entry.
+    auto *legende = new KurvenLegende(c, KurvenLegende::Lage::ImPlotLinks, kLegendeVersatz);
+    for (QLineSeries *s : m_g)
+        legende->serieZeigen(s, false);
     connect(c, &QChart::plotAreaChanged, this, [this] { grdGrafikDruckGetLegendPos(); });
 
     grdGrafikDruck = new QChartView(c, this);
@@ -111,10 +112,8 @@ QSize TfrmGrafikDruck::chartGroesse() const
 
 void TfrmGrafikDruck::grdGrafikDruckGetLegendPos()
 {
-    const QRectF p = chart()->plotArea();
-    QLegend *l = chart()->legend();
-    l->setGeometry(QRectF(p.left() + kLegendeVersatz, p.top(), std::max(60.0, p.width() / 3), std::max(60.0, p.height() / 4)));
-    l->update();
+    if (KurvenLegende *l = KurvenLegende::von(chart()))
+        l->anordnen();
 }
 
 QImage TfrmGrafikDruck::bild()

@@ -100,6 +100,16 @@ TfrmValdrix_Drucken::TfrmValdrix_Drucken(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TfrmValdrix_Drucken"));
     setWindowTitle(QStringLiteral(" - Drucken"));
+    // A print that is cut or shrunk says so in the main window's message log.
+    DruckHinweisZielSetzen([](const QString &zeile) {
+        if (TfrmHaupt *h = frmHaupt()) {
+            h->MeldungStilFehler();
+            h->Meldung(zeile);
+            h->MeldungStilNormal();
+        } else {
+            qWarning("%s", qPrintable(zeile));
+        }
+    });
     auto *haupt = new QVBoxLayout(this);
 
     // Labels.
@@ -441,7 +451,8 @@ void TfrmValdrix_Drucken::FormClose()
     u.standardDatei = labZPLFile->text();
     u.anzahl = edtEttikettenanzahl->text();
     u.stabiDatei = labZPLFileStabi->text();
-    DruckumfangDateiSchreiben(u);
+    if (!DruckumfangDateiSchreiben(u))
+        Prompt::zeigen(SpeicherFehlerText(QStringLiteral("Druckumfang.dat")));
     // 3. The label files must fit the label mode.
     if (u.drucker.size() > 3) {
         auto passt = [](const QString &datei, bool lab) {

@@ -25,7 +25,6 @@ bool DruckformularSpeichernExecute(const Druckformular &formular, const QString 
     if (TagDateiSchreiben(pfad, [&](QIODevice &d) { DruckformularSchreiben(formular, d); }))
         return true;
     meldung(SpeicherFehlerText(pfad));
-    WartenMs(2000);
     return false;
 }
 

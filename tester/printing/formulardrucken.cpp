@@ -33,6 +33,7 @@
 #include <QChartView>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Formular;
 
@@ -221,6 +225,10 @@ void kurveDrucken(const Objekt &o, bool eingang)
         if (x)
             fenster->achseUnten()->setTitleText(x->titleText());
     }
+    // Refreshed before the picture is taken: titles, ranges and ticks laid out anew.
+    if (QGraphicsLayout *l = fenster->chart()->layout())
+        l->activate();
+    QCoreApplication::processEvents();
     const QString datei = tempBild();
     fenster->bildSpeichern(datei);
     bildKasten(o, datei, false);
@@ -306,6 +314,9 @@ void roehrendatenDrucken(const Objekt &o, const QString &art)
     GridDrucken(o.x, o.y, o.w, g);
 }
 
+// The barcode's code runs down the box (the picture is turned): its modules get a whole
+// number of the printer's dots, at least 0.25 mm, more where the box's height has room;
+// the bars fill the box's width.
 void barcodeDrucken(const Objekt &o)
 {
     QString text;
@@ -319,7 +330,21 @@ void barcodeDrucken(const Objekt &o)
     z.barcodeDrehen = 1;
     BarcodeBitmapErzeugen(text, kBarcodeCode93, datei);
     z.barcodeDrehen = vorher;
-    bildKasten(o, datei, false);
+    const QImage bild(datei, "BMP");
+    if (bild.isNull() || bild.height() <= 0) {
+        bildKasten(o, datei, false);
+        return;
+    }
+    const int u = z.einheit;
+    const double dpi = druckerKomponente().aufloesung();
+    const double einheitenJePunkt = 254.0 / dpi; // device units of 0.1 mm
+    const int module = bild.height();           // one picture pixel a module
+    const int punkteMin = static_cast<int>(std::ceil(0.25 * dpi / 25.4 - 1e-9));
+    const int punkteBox = static_cast<int>(std::floor(std::clamp(o.h, 0, kGroessteMasse) * u / einheitenJePunkt / module));
+    const int punkte = std::max(punkteMin, punkteBox);
+    const int laenge = static_cast<int>(std::lround(module * punkte * einheitenJePunkt));
+    const int breite = std::clamp(o.w, 1, kGroessteMasse) * u;
+    lbildPixel(o.x * u, o.y * u, breite, laenge, datei);
 }
 
 void bildDrucken(const Objekt &o, const QString &datei)
@@ -422,7 +447,7 @@ void objektDrucken(const Objekt &o)
         DruckText(Meldungstext(550) + QLatin1Char(' ') + beschriftung("labSockel"));
         DruckZeileAusgeben();
         fest.y = o.y + 10;
-        bildKasten(fest, bibliothek().programmordner + QStringLiteral("/Sockel_PinNr/") + roehre().sockelbildName, true);
+        bildKasten(fest, Pfade::inOrdner(bibliothek().programmordner, QStringLiteral("Sockel_PinNr/") + roehre().sockelbildName), true);
     } else if (art == QLatin1String("text")) {
         textEinrichten(o, false);
         DruckText(o.zelle(kBreite));
@@ -456,13 +481,24 @@ void FormularDruckenExecute(const Druckformular &f)
     const int randLinks = zahl(f.randLinks);
     const int randOben = zahl(f.randOben);
     druckZustand().schriftFaktor = 5.0;
+    // Logo and footer by the paper format (an unknown one is placed as A4).
+    const int format = f.papierformat == 1 || f.papierformat == 2 ? f.papierformat : 0;
+    const int fussY = zahl(f.randUnten) + (format == 1 ? 252 : format == 2 ? 130 : 267);
 
-    for (int r = 1; r < f.objekte.rowCount(); ++r) {
-        const Objekt o{f, r, zahl(f.zelle(kX, r)), zahl(f.zelle(kY, r)), zahl(f.zelle(kBreite, r)),
-                       zahl(f.zelle(kHoehe, r))};
-        for (const char *code : {"14", "16", "18", "50"})
-            DruckSteuercode(QLatin1String(code));
-        objektDrucken(o);
+    {
+        // The objects stay above the footer.
+        struct Unterkante {
+            explicit Unterkante(int mm) { druckZustand().unterkante = std::max(1, mm); }
+            ~Unterkante() { druckZustand().unterkante = 0; }
+        } unterkante(fussY - 1);
+        for (int r = 1; r < f.objekte.rowCount(); ++r) {
+            const Objekt o{f, r, zahl(f.zelle(kX, r)), zahl(f.zelle(kY, r)), zahl(f.zelle(kBreite, r)),
+                           zahl(f.zelle(kHoehe, r))};
+            for (const char *code : {"14", "16", "18", "50"})
+                DruckSteuercode(QLatin1String(code));
+            objektDrucken(o);
+        }
+        DruckZeileAusgeben();
     }
 
     for (const char *code : {"14", "16", "18", "50"})
@@ -482,11 +518,11 @@ void FormularDruckenExecute(const Druckformular &f)
     DruckSteuercode(QStringLiteral("14"));
     DruckZeileAusgeben();
 
-    // Logo and footer by the paper format (an unknown one is placed as A4).
-    const int format = f.papierformat == 1 || f.papierformat == 2 ? f.papierformat : 0;
-    lbild(randLinks + (format == 1 ? 170 : 160), randOben, 25, 0, bibliothek().programmordner + QStringLiteral("/logo.bmp"));
-    const int fussY = zahl(f.randUnten) + (format == 1 ? 252 : format == 2 ? 130 : 267);
-    druckZustand().linksEinzug = 0;
+    lbild(randLinks + (format == 1 ? 170 : 160), randOben, 25, 0, Pfade::inOrdner(bibliothek().programmordner, QStringLiteral("logo.bmp")));
+    // A footer longer than the line goes on at the form's left margin and ends as far
+    // from the right edge (not at the page's edges, outside what a printer prints).
+    druckZustand().linksEinzug = std::max(0, randLinks);
+    druckZustand().rechtsEinzug = std::max(0, randLinks);
     DruckPosition(randLinks, fussY);
     DruckSchriftgroesse(10);
     DruckSchriftfarbe(QColor(0, 0, 255));

@@ -1,5 +1,6 @@
 #include "tester/printing/vorschau.h"
 
+#include "common/zahleingabe.h"
 #include "platform/stringgrid.h"
 #include "tester/printing/druckformular.h"
 
@@ -82,15 +83,16 @@ BildMass bildMass(int breite, int hoehe, bool proportional, int pw, int ph)
     if (pw <= 0 || ph <= 0)
         return m; // no picture: its frame only
     m.bild = true;
+    // A damaged form or an absurd picture can give sizes past the whole-number range.
     if (hoehe == 0) {
-        m.h = static_cast<int>(static_cast<double>(ph) / pw * breite);
+        m.h = GanzzahlBegrenzt(static_cast<double>(ph) / pw * breite);
         m.rahmenHoehe = m.h;
     } else if (proportional) {
         const double r = static_cast<double>(pw) / ph;
-        m.h = static_cast<int>(breite / r);
+        m.h = GanzzahlBegrenzt(breite / r);
         if (hoehe < m.h) {
             m.h = hoehe;
-            m.w = static_cast<int>(r * hoehe);
+            m.w = GanzzahlBegrenzt(r * hoehe);
         }
     }
     return m;

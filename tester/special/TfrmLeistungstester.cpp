@@ -67,6 +67,7 @@ void TfrmLeistungstester::fensterBauen()
     connect(potG1, &QSlider::valueChanged, this, &TfrmLeistungstester::potG1Change);
     Timer4 = Benannt(new ProgrammTakt(200, this), "Timer4");
     connect(Timer4, &ProgrammTakt::timeout, this, &TfrmLeistungstester::Timer4Timer);
+    m_wache.takteSetzen({Timer1, Timer2, Timer4});
 }
 
 void TfrmLeistungstester::aktivieren()
@@ -95,17 +96,24 @@ void TfrmLeistungstester::btnStartClick()
 {
     TfrmHaupt *h = frmHaupt();
     RoehrenDaten &r = roehre();
+    if (m_wache.laeuft())
+        return;
+    Laufwache::Abschnitt abschnitt(m_wache);
+    laufBeginnen();
     Timer1->start();
     Timer2->start();
     Timer4->start();
-    verbindung().abbruchcode = 0;
     r.ua = 0.0;
     r.ug2 = 0.0;
     systemKnoepfeSperren(true);
     MidiSenden(63, 0);
     actPinsEinschaltenExecute();
+    if (laufEndePruefen())
+        return;
     if (h)
         h->HeizungEinschaltenExecute();
+    if (laufEndePruefen())
+        return;
     schaltung().regelungH = 1;
     potAChange();
     potG1Change();
@@ -120,28 +128,28 @@ void TfrmLeistungstester::Timer4Timer()
     TfrmHaupt *h = frmHaupt();
     // A switching waits for its echoes with the events running: a tick due meanwhile waits
     // for the next one, so no command is issued while another waits for its echo.
-    if (!m_laeuft || !h || m_imTakt)
+    Laufwache::Takt takt(m_wache);
+    if (!takt.frei() || !m_laeuft || !h || laufEndePruefen())
         return;
-    m_imTakt = true;
-    struct Ende {
-        bool &flag;
-        ~Ende() { flag = false; }
-    } ende{m_imTakt};
     RoehrenDaten &r = roehre();
     if (m_sonstige != r.ua) {
         r.ua = m_sonstige;
         h->AnodenspannungEinschaltenExecute();
     }
-    if (m_laeuft && m_g1 != r.ug2) {
+    if (laufEndePruefen())
+        return;
+    if (m_g1 != r.ug2) {
         r.ug2 = m_g1;
         r.hatG2 = 1;
         h->G2SpannungEinschaltenExecute();
     }
+    laufEndePruefen();
 }
 
 void TfrmLeistungstester::Timer2Timer()
 {
-    if (!m_laeuft)
+    Laufwache::Takt takt(m_wache);
+    if (!takt.frei() || !m_laeuft || laufEndePruefen())
         return;
     const VerbindungsZustand &v = verbindung();
     const UeberwachungsZustand &u = ueberwachung();
@@ -156,6 +164,7 @@ void TfrmLeistungstester::btnStopClick()
 {
     // The run and its timers end before the all-off waits for its echo, so no tick of
     // them comes in between.
+    m_wache.beenden(Laufwache::Grund::Stopp);
     m_laeuft = 0;
     Timer1->stop();
     Timer2->stop();

@@ -37,5 +37,4 @@ protected:
 private:
     double m_sonstige = 40.0;
     double m_g1 = 5.0;
-    bool m_imTakt = false;
 };

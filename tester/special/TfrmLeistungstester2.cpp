@@ -60,6 +60,7 @@ void TfrmLeistungstester2::fensterBauen()
     mitte->addLayout(zeile);
     Timer3 = Benannt(new ProgrammTakt(200, this), "Timer3");
     connect(Timer3, &ProgrammTakt::timeout, this, &TfrmLeistungstester2::Timer3Timer);
+    m_wache.takteSetzen({Timer1, Timer2, Timer3});
 }
 
 int TfrmLeistungstester2::pruefspannungsPunkt() const
@@ -88,7 +89,8 @@ void TfrmLeistungstester2::RadioGroup1Click()
     const Pruefspannung p = PruefspannungFuer(pruefspannungsPunkt());
     m_pruefspannung = p.volt;
     vrmElektrodenstrom->setMaxValue(p.meterMaximum);
-    if (m_laeuft) {
+    if (m_laeuft && !laufEndePruefen()) {
+        Laufwache::Abschnitt abschnitt(m_wache);
         roehre().ug2 = m_pruefspannung;
         if (TfrmHaupt *h = frmHaupt())
             h->G2SpannungEinschaltenExecute();
@@ -101,6 +103,8 @@ void TfrmLeistungstester2::PinSchalten(int pin)
     schaltung().regelungH = 0;
     MidiSenden(pin, 0);
     WartenMs(50);
+    if (laufEndePruefen())
+        return;
     const PinSchaltung s = PinSchaltungFuer(punkt(pin), true);
     if (s.maske >= 0)
         MidiSenden(pin, s.maske);
@@ -110,34 +114,30 @@ void TfrmLeistungstester2::PinSchalten(int pin)
 bool TfrmLeistungstester2::warten(int ms)
 {
     WartenMs(ms);
-    if (!m_laeuft)
-        return false;
-    if (verbindung().abbruchcode < 0) {
-        btnStopClick();
-        return false;
-    }
-    return true;
+    return !laufEndePruefen();
 }
 
 void TfrmLeistungstester2::btnStartClick()
 {
     TfrmHaupt *h = frmHaupt();
     const int relais = geraet().delayRelais;
+    if (m_wache.laeuft())
+        return;
+    Laufwache::Abschnitt abschnitt(m_wache);
+    laufBeginnen();
+    m_laeuft = 1;
     Timer1->start();
     Timer2->start();
     Timer3->start();
-    m_laeuft = 1;
     ueberwachung().messungLaeuft = 1;
     statusSetzen(336, "red");
     systemKnoepfeSperren(true);
-    verbindung().abbruchcode = 0;
     MidiSenden(63, 0);
     if (!warten(relais))
         return;
     actPinsEinschaltenExecute();
     if (!warten(relais))
         return;
-    verbindung().abbruchcode = 0;
     if (h)
         h->HeizungEinschaltenExecute();
     schaltung().regelungH = 1;
@@ -148,12 +148,16 @@ void TfrmLeistungstester2::btnStartClick()
     roehre().hatG2 = 1;
     if (h)
         h->G2SpannungEinschaltenExecute();
+    laufEndePruefen();
 }
 
 void TfrmLeistungstester2::Timer2Timer()
 {
+    Laufwache::Takt takt(m_wache);
+    if (!takt.frei() || !m_laeuft || laufEndePruefen())
+        return;
     const UeberwachungsZustand &u = ueberwachung();
-    if (m_laeuft && (u.stoerungA == 1 || u.stoerungH == 1 || u.stoerungG2 == 1))
+    if (u.stoerungA == 1 || u.stoerungH == 1 || u.stoerungG2 == 1)
         abbruch(344);
 }
 
@@ -166,6 +170,7 @@ void TfrmLeistungstester2::Timer3Timer()
 
 void TfrmLeistungstester2::btnStopClick()
 {
+    m_wache.beenden(Laufwache::Grund::Stopp);
     m_laeuft = 0;
     Timer1->stop();
     Timer2->stop();

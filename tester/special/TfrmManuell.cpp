@@ -138,6 +138,11 @@ void TfrmManuell::fensterBauen()
         l->addWidget(pot[k], 2, 0, 6, 1);
         btnAuf[k] = BenannterKnopf(p, name("btn", k, "Auf").constData(), "+");
         btnAb[k] = BenannterKnopf(p, name("btn", k, "Ab").constData(), "-");
+        // Narrow keys: a caption of one sign needs no standard button width.
+        for (QPushButton *b : {btnAuf[k], btnAb[k]}) {
+            b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+            b->setMinimumWidth(36);
+        }
         l->addWidget(btnAuf[k], 2, 1);
         l->addWidget(btnAb[k], 3, 1);
         versorgungen->addWidget(p);
@@ -197,6 +202,10 @@ void TfrmManuell::fensterBauen()
     btnH12_6 = BenannterKnopf(panel[kH], "btnH12_6", "12,6");
     btnH4 = BenannterKnopf(panel[kH], "btnH4", "4,0");
     btnH2 = BenannterKnopf(panel[kH], "btnH2", "2,0");
+    for (QPushButton *b : {btnH6_3, btnH12_6, btnH4, btnH2}) {
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        b->setMinimumWidth(36);
+    }
     hl->addWidget(btnH6_3, 8, 0);
     hl->addWidget(btnH12_6, 8, 1);
     hl->addWidget(btnH4, 9, 0);
@@ -362,6 +371,7 @@ void TfrmManuell::fensterBauen()
     Timer200 = Benannt(new ProgrammTakt(300, this), "Timer200");
     connect(Timer1, &ProgrammTakt::timeout, this, &TfrmManuell::Timer1Timer);
     connect(Timer200, &ProgrammTakt::timeout, this, &TfrmManuell::Timer200Timer);
+    m_wache.takteSetzen({Timer1, Timer200});
 
     FensterKonvention(this, QStringLiteral("Manuell"), Beschriftung::Direkt);
     // The pin and data grids follow the screen height beyond the common scaling.
@@ -492,7 +502,19 @@ void TfrmManuell::fehlerZeile(const QString &zeile)
 
 bool TfrmManuell::abbruchPruefen()
 {
-    return hauptfenster() && AbbruchStatusPruefen(umgebung()) == 1;
+    // Every reason of the shared rule, not only the abort codes: the tester's own reports
+    // and the link end a manual run too. The run's timers stop here at once.
+    return m_wache.pruefen(hauptfenster() ? &umgebung() : nullptr);
+}
+
+bool TfrmManuell::laufEnde()
+{
+    if (m_laeuft && abbruchPruefen()) {
+        MidiSenden(63, 0);
+        btnStopClick();
+        DatenUebernehmenExecute();
+    }
+    return !m_laeuft || !m_wache.laeuft();
 }
 
 bool TfrmManuell::doppeltriode() const
@@ -698,6 +720,7 @@ void TfrmManuell::FormClose()
     GeraeteEinstellungen &g = geraet();
     VerbindungsZustand &v = verbindung();
     // G1.
+    m_wache.beenden(Laufwache::Grund::Fenster);
     btnStopClick();
     // G2.
     g.wechselstromheizung = m_wechselstromGemerkt;
@@ -917,14 +940,18 @@ void TfrmManuell::btnStartClick()
     v.glaetten = 1;
     m_ergebnisGeschrieben = 0;
     const bool externeHeizung = grdStatDatenAnzeigen->cell(1, 1).contains(QStringLiteral("ext.H."));
+    if (m_laeuft)
+        return;
+    Laufwache::Abschnitt abschnitt(m_wache);
     m_laeuft = 1;
     u.messungLaeuft = 1;
     v.manuellZustand = 3;
     u.ueberspannungAktiv = 0;
     labStatus->setText(Meldungstext(355));
     labStatus->setStyleSheet(QStringLiteral("color: red;"));
-    Timer1->start();
     v.abbruchcode = 0;
+    m_wache.beginnen();
+    Timer1->start();
     m_sekunden = 0;
     labWarteS->setText(QStringLiteral("0"));
     m_g1Zaehler = 0;
@@ -1022,7 +1049,7 @@ void TfrmManuell::btnStartClick()
         wertSenden(kG3);
     // D13.
     WartenMs(100);
-    if (!m_laeuft)
+    if (laufEnde())
         return;
     // D14: short between anode and G2, with 12 V on the anode.
     if (!v.testmodus) {
@@ -1033,6 +1060,8 @@ void TfrmManuell::btnStartClick()
         wertSenden(kA);
         v.sollUa = editWert(kA);
         WartenMs(350);
+        if (laufEnde())
+            return;
         if (v.ug2 > 5.0) {
             btnStopClick();
             DatenUebernehmenExecute();
@@ -1057,10 +1086,8 @@ void TfrmManuell::btnStartClick()
         WartenMs(200);
     }
     // Stopped, or an alarm, during the short test.
-    if (!m_laeuft)
+    if (laufEnde())
         return;
-    if (v.abbruchcode == Abbruch::kVersorgung || abbruchPruefen())
-        return softstartAbbruch();
     // D15: raise relay.
     if (g.aErhoehungVorhanden != 0.0 && rbnAhiErh->isChecked()) {
         MidiSenden(40, 1);
@@ -1070,16 +1097,14 @@ void TfrmManuell::btnStartClick()
         v.aktiverErhoehungswert = 0.0;
     }
     WartenMs(100);
-    if (!m_laeuft)
+    if (laufEnde())
         return;
     // D16, D17.
     wertSenden(kA);
     v.sollUa = editWert(kA);
     WartenMs(50);
-    if (!m_laeuft)
+    if (laufEnde())
         return;
-    if (v.abbruchcode == Abbruch::kVersorgung || abbruchPruefen())
-        return softstartAbbruch();
     wertSenden(kG2);
     v.sollUg2 = editWert(kG2);
     btnStop->setEnabled(true);
@@ -1089,13 +1114,19 @@ void TfrmManuell::btnStartClick()
     if (sucher()) {
         nachladen(kH);
         wertSenden(kH);
+        if (laufEnde())
+            return;
         Timer200->start();
         WartenMs(300);
         btnHeizspannungNachregeln->setChecked(false);
         s.regelungH = 0;
     } else if (!chkSoftstart->isChecked()) {
         WartenMs(200);
+        if (laufEnde())
+            return;
         wertSenden(kH);
+        if (laufEnde())
+            return;
         Timer200->start();
         if (zwoelfBit(kH)) {
             s.regelungH = 0;
@@ -1115,14 +1146,14 @@ void TfrmManuell::btnStartClick()
                     DatenUebernehmenExecute();
                     return;
                 }
-                if (abbruchPruefen())
-                    return softstartAbbruch();
+                if (laufEnde())
+                    return;
                 nachladen(kH);
                 stellungSetzen(kH, p * i / 100);
                 wertSenden(kH);
                 WartenPraezise(w);
-                if (v.abbruchcode == Abbruch::kVersorgung || abbruchPruefen())
-                    return softstartAbbruch();
+                if (laufEnde())
+                    return;
             }
             if (zwoelfBit(kH)) {
                 s.regelungH = 0;
@@ -1131,16 +1162,15 @@ void TfrmManuell::btnStartClick()
                 s.regelungH = 1;
             }
         }
+        if (laufEnde())
+            return;
         Timer200->start();
         WartenMs(300);
     }
     // D19.
-    if (weiterZuNeunzehn) {
+    if (weiterZuNeunzehn)
         WartenMs(200);
-        if (abbruchPruefen())
-            return softstartAbbruch();
-    }
-    if (!m_laeuft)
+    if (laufEnde())
         return;
     // D20.
     const bool auge = v.magischesAuge && !sucher();
@@ -1221,7 +1251,8 @@ void TfrmManuell::btnStopClick()
         sz.manuellHeizspannung = editWert(kH);
         sz.manuellHeizstrom = v.ih;
     }
-    // E3.
+    // E3: the run ends before any wait of the switch-off (its timers with it).
+    m_wache.beenden(Laufwache::Grund::Stopp);
     m_laeuft = 0;
     u.messungLaeuft = 0;
     QCoreApplication::processEvents();
@@ -1248,10 +1279,15 @@ void TfrmManuell::btnStopClick()
         btnRelSoundtest->setChecked(false);
     pruefung().soundtestRelais = 0;
     MidiSenden(63, 0);
-    // E5.
+    // E5. A run that an error ended says why.
     v.manuellZustand = 1;
-    labStatus->setText(Meldungstext(356));
-    labStatus->setStyleSheet(QStringLiteral("color: black;"));
+    if (m_wache.durchFehler()) {
+        labStatus->setText(m_wache.grundText());
+        labStatus->setStyleSheet(QStringLiteral("color: red;"));
+    } else {
+        labStatus->setText(Meldungstext(356));
+        labStatus->setStyleSheet(QStringLiteral("color: black;"));
+    }
     bedienelementeSperren(false);
     btnStop->setEnabled(true);
     btnOK->setEnabled(true);
@@ -1278,13 +1314,9 @@ void TfrmManuell::ShowMidiExecute()
 void TfrmManuell::Timer200Timer()
 {
     // A tick's sends pump events: a tick due meanwhile waits for the next interval.
-    if (m_imTakt || !m_laeuft)
+    Laufwache::Takt takt(m_wache);
+    if (!takt.frei() || !m_laeuft)
         return;
-    m_imTakt = true;
-    struct Ende {
-        bool &flag;
-        ~Ende() { flag = false; }
-    } ende{m_imTakt};
     VerbindungsZustand &v = verbindung();
     SchaltZustand &s = schaltung();
     RoehrenDaten &r = roehre();
@@ -1389,17 +1421,22 @@ void TfrmManuell::btnSystemAClick()
 {
     if (btnRelSoundtest->isEnabled() && btnRelSoundtest->isChecked()) {
         // The first half of a double triode on the anode card.
+        Laufwache::Abschnitt abschnitt(m_wache);
         m_system = 1;
         roehre().aktuellesSystem = 1;
         Timer200->stop();
         anodeG2Aus();
         WartenMs(300);
+        if (laufEnde())
+            return;
         ledSystem[0]->setActive(true);
         ledSystem[1]->setActive(false);
         pinsSchalten(QStringLiteral("A2"), 2, 0);
         WartenMs(50);
+        if (laufEnde())
+            return;
         pinsSchalten(QStringLiteral("A1"), 1, 32);
-        if (m_laeuft)
+        if (!laufEnde())
             Timer200->start();
         m_kanal[kA].Geaendert = 1;
         return;
@@ -1411,14 +1448,17 @@ void TfrmManuell::btnSystemAClick()
 void TfrmManuell::btnSystemBClick()
 {
     if (btnRelSoundtest->isEnabled() && btnRelSoundtest->isChecked()) {
+        Laufwache::Abschnitt abschnitt(m_wache);
         ledSystem[0]->setActive(false);
         ledSystem[1]->setActive(true);
         Timer200->stop();
         anodeG2Aus();
         WartenMs(300);
+        if (laufEnde())
+            return;
         pinsSchalten(QStringLiteral("A1"), 1, 0);
         pinsSchalten(QStringLiteral("A2"), 2, 32);
-        if (m_laeuft)
+        if (!laufEnde())
             Timer200->start();
         m_kanal[kA].Geaendert = 1;
         return;
@@ -1549,21 +1589,26 @@ void TfrmManuell::DatenUebernehmenExecute()
 void TfrmManuell::btnTestMagAugeClick()
 {
     const VerbindungsZustand &v = verbindung();
+    if (!m_laeuft)
+        return;
+    Laufwache::Abschnitt abschnitt(m_wache);
     DatenUebernehmenExecute();
     // The sweep of G1 down to 0 and back, sent by the 300-ms tick while the waits run.
     const int p = pot[kG1]->value();
     const int d = p / 20;
-    for (int i = 20; i >= 0 && m_laeuft; --i) {
+    for (int i = 20; i >= 0 && !laufEnde(); --i) {
         stellungSetzen(kG1, i * d);
         WartenMs(25);
     }
-    for (int i = 0; i < 20 && m_laeuft; ++i) {
+    for (int i = 0; i < 20 && !laufEnde(); ++i) {
         stellungSetzen(kG1, i * d);
         WartenMs(25);
     }
+    if (laufEnde())
+        return;
     stellungSetzen(kG1, p);
     WartenMs(1000);
-    if (!m_laeuft)
+    if (laufEnde())
         return;
     grdMagAuge->setCell(1, 0, grdStatDatenAnzeigen->cell(1, 6));
     grdMagAuge->setCell(1, 1, grdStatDatenAnzeigen->cell(1, 7));
@@ -1571,7 +1616,7 @@ void TfrmManuell::btnTestMagAugeClick()
     grdMagAuge->setCell(1, 3, ZahlAllgemein(v.ig2));
     stellungSetzen(kG1, 1);
     WartenMs(1000);
-    if (!m_laeuft)
+    if (laufEnde())
         return;
     grdMagAuge->setCell(1, 4, ZahlAllgemein(v.ia));
     grdMagAuge->setCell(1, 5, ZahlAllgemein(v.ig2));
@@ -1596,12 +1641,19 @@ void TfrmManuell::btnRelSoundtestClick()
 {
     const bool an = btnRelSoundtest->isChecked();
     const bool doppelt = doppeltriode();
+    if (!m_laeuft)
+        return;
+    Laufwache::Abschnitt abschnitt(m_wache);
     Timer200->stop();
     anodeG2Aus();
     WartenMs(500);
+    if (laufEnde())
+        return;
     MidiSenden(24, an ? 1 : 0);
     pruefung().soundtestRelais = an ? 1 : 0;
     WartenMs(50);
+    if (laufEnde())
+        return;
     if (an) {
         if (doppelt) {
             btnSystemA->setEnabled(true);
@@ -1617,10 +1669,12 @@ void TfrmManuell::btnRelSoundtestClick()
             if (rolle(1, pin) == QLatin1String("A1") || rolle(2, pin) == QLatin1String("A2"))
                 MidiSenden(pin, 0);
         WartenMs(50);
+        if (laufEnde())
+            return;
         pinsSchalten(QStringLiteral("A1"), 1, 32);
         pinsSchalten(QStringLiteral("A2"), 2, 16);
     }
-    if (m_laeuft)
+    if (!laufEnde())
         Timer200->start();
     m_kanal[kA].Geaendert = 1;
     m_kanal[kG2].Geaendert = 1;

@@ -7,6 +7,7 @@
 // switches everything off. The magic-eye test and the sound test run inside a run. The
 // identification wizard uses the window in tube-finder mode (current system 9).
 #include "tester/special/manuell.h"
+#include "tester/tests/laufwache.h"
 
 #include <QDialog>
 
@@ -76,6 +77,7 @@ public:
 
     const ManuellKanal &kanal(int i) const { return m_kanal[i]; }
     bool laeuft() const { return m_laeuft != 0; }
+    const Laufwache &wache() const { return m_wache; }
     int gewaehltesSystem() const { return m_system; }
 
     // Controls, named as the language files address them.
@@ -152,6 +154,9 @@ private:
     void bedienelementeSperren(bool gesperrt);
     void softstartAbbruch();
     bool abbruchPruefen();
+    // True when the run has ended: a reason of the shared rule found here stops it as the
+    // 300-ms tick does (all off, "Stop").
+    bool laufEnde();
     PruefUmgebung &umgebung();
     void meldung(const QString &zeile);
     void fehlerZeile(const QString &zeile);
@@ -173,5 +178,5 @@ private:
     int m_g1Zaehler = 0;
     int m_takte = 0;
     bool m_schliesst = false;
-    bool m_imTakt = false;
+    Laufwache m_wache;
 };

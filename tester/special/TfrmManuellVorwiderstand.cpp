@@ -261,6 +261,7 @@ void TfrmManuellVorwiderstand::fensterBauen()
     Timer200 = Benannt(new ProgrammTakt(200, this), "Timer200");
     connect(Timer1, &ProgrammTakt::timeout, this, &TfrmManuellVorwiderstand::Timer1Timer);
     connect(Timer200, &ProgrammTakt::timeout, this, &TfrmManuellVorwiderstand::Timer200Timer);
+    m_wache.takteSetzen({Timer1, Timer200});
 
     FensterKonvention(this, QStringLiteral("ManuellVorwiderstand"), Beschriftung::Direkt);
     if (SkalierungAktiv()) {
@@ -361,8 +362,16 @@ void TfrmManuellVorwiderstand::meldung(const QString &zeile)
 
 bool TfrmManuellVorwiderstand::abbruchPruefen()
 {
-    PruefUmgebung *u = umgebung();
-    return u && AbbruchStatusPruefen(*u) == 1;
+    return m_wache.pruefen(umgebung());
+}
+
+bool TfrmManuellVorwiderstand::laufEnde()
+{
+    if (m_laeuft && abbruchPruefen()) {
+        ausUndStop();
+        DatenUebernehmenExecute();
+    }
+    return !m_laeuft || !m_wache.laeuft();
 }
 
 bool TfrmManuellVorwiderstand::wertSenden(int k, bool aufrunden)
@@ -484,6 +493,7 @@ void TfrmManuellVorwiderstand::FormClose()
 {
     GeraeteEinstellungen &g = geraet();
     VerbindungsZustand &v = verbindung();
+    m_wache.beenden(Laufwache::Grund::Fenster);
     btnStopClick();
     g.wechselstromheizung = m_wechselstromGemerkt;
     schaltung().manuelleBeschaltung = 0;
@@ -751,14 +761,18 @@ void TfrmManuellVorwiderstand::btnStartClick()
     v.glaetten = 1;
     const bool externeHeizung = grdStatDatenAnzeigen->cell(1, 1).contains(QStringLiteral("ext.H."));
     // 2.
+    if (m_laeuft)
+        return;
+    Laufwache::Abschnitt abschnitt(m_wache);
     m_laeuft = 1;
     u.messungLaeuft = 1;
     v.manuellZustand = 3;
     u.ueberspannungAktiv = 0;
     labStatus->setText(Meldungstext(355));
     labStatus->setStyleSheet(QStringLiteral("color: red;"));
-    Timer1->start();
     v.abbruchcode = 0;
+    m_wache.beginnen();
+    Timer1->start();
     m_laufzaehler = 0;
     bedienelementeSperren(true);
     // 3.
@@ -818,7 +832,7 @@ void TfrmManuellVorwiderstand::btnStartClick()
     wertSenden(kA, false);
     v.sollUa = editWert(kA);
     btnStop->setEnabled(true);
-    if (!m_laeuft)
+    if (laufEnde())
         return;
     // 9: the heater ramp.
     const int p = pot[kH]->value();
@@ -832,17 +846,14 @@ void TfrmManuellVorwiderstand::btnStartClick()
                 DatenUebernehmenExecute();
                 return;
             }
-            if (abbruchPruefen()) {
-                ausUndStop();
-                DatenUebernehmenExecute();
+            if (laufEnde())
                 return;
-            }
             nachladen(kH);
             stellungSetzen(kH, p * i / 100, true);
             wertSenden(kH, false);
             WartenPraezise(w);
-            if (v.abbruchcode == Abbruch::kVersorgung)
-                return ausUndStop();
+            if (laufEnde())
+                return;
         }
         m_kanal[kH].Schieberstellung = pot[kH]->value();
     }
@@ -857,9 +868,11 @@ void TfrmManuellVorwiderstand::btnStartClick()
         s.regelungH = 1;
     }
     // 10.
+    if (laufEnde())
+        return;
     Timer200->start();
     WartenMs(300);
-    if (!m_laeuft)
+    if (laufEnde())
         return;
     if (v.abbruchcode == Abbruch::kTemperatur) {
         meldung(Meldungstext(612));
@@ -876,13 +889,9 @@ void TfrmManuellVorwiderstand::btnStartClick()
 
 void TfrmManuellVorwiderstand::Timer200Timer()
 {
-    if (m_imTakt || !m_laeuft)
+    Laufwache::Takt takt(m_wache);
+    if (!takt.frei() || !m_laeuft)
         return;
-    m_imTakt = true;
-    struct Ende {
-        bool &flag;
-        ~Ende() { flag = false; }
-    } ende{m_imTakt};
     VerbindungsZustand &v = verbindung();
     SchaltZustand &s = schaltung();
     RoehrenDaten &r = roehre();
@@ -961,7 +970,8 @@ void TfrmManuellVorwiderstand::btnStopClick()
         m_stopZeileGeschrieben = 1;
         stopZeilen();
     }
-    // 2: off first, then the rest.
+    // 2: off first, then the rest; the run and its timers end before any wait.
+    m_wache.beenden(Laufwache::Grund::Stopp);
     const bool lief = m_laeuft != 0;
     m_laeuft = 0;
     u.messungLaeuft = 0;
@@ -977,9 +987,14 @@ void TfrmManuellVorwiderstand::btnStopClick()
         h->GeregeltAbschaltenExecute();
     MidiSenden(63, 0);
     v.manuellZustand = 1;
-    // 3.
-    labStatus->setText(Meldungstext(356));
-    labStatus->setStyleSheet(QStringLiteral("color: black;"));
+    // 3. A run that an error ended says why.
+    if (m_wache.durchFehler()) {
+        labStatus->setText(m_wache.grundText());
+        labStatus->setStyleSheet(QStringLiteral("color: red;"));
+    } else {
+        labStatus->setText(Meldungstext(356));
+        labStatus->setStyleSheet(QStringLiteral("color: black;"));
+    }
     bedienelementeSperren(false);
     btnHeizspannungNachregeln->setEnabled(!zwoelfBit(kH));
     btnTestThyratron->setEnabled(false);
@@ -992,15 +1007,10 @@ void TfrmManuellVorwiderstand::btnStopClick()
 void TfrmManuellVorwiderstand::btnTestThyratronClick()
 {
     VerbindungsZustand &v = verbindung();
-    const auto abgebrochen = [&] {
-        if (!m_laeuft)
-            return true;
-        if (abbruchPruefen() || v.abbruchcode < 0) {
-            MidiSenden(63, 0);
-            return true;
-        }
-        return false;
-    };
+    if (!m_laeuft)
+        return;
+    Laufwache::Abschnitt abschnitt(m_wache);
+    const auto abgebrochen = [&] { return laufEnde(); };
     // 1.
     m_stopZeileGeschrieben = 0;
     const QString g1Text = edtman[kG1]->text();

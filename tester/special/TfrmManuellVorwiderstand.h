@@ -6,6 +6,7 @@
 // values; the 200-ms timer sends every change once the voltages are on. For a thyratron
 // the "Test" searches the ignition and the extinction.
 #include "tester/special/manuell.h"
+#include "tester/tests/laufwache.h"
 
 #include <QDialog>
 
@@ -67,6 +68,7 @@ public:
 
     const VorwiderstandKanal &kanal(int i) const { return m_kanal[i]; }
     bool laeuft() const { return m_laeuft != 0; }
+    const Laufwache &wache() const { return m_wache; }
     int gewaehltesSystem() const { return m_system; }
 
     QLineEdit *edtman[3] = {};     // edtmanH, edtmanA, edtmanG1
@@ -120,6 +122,8 @@ private:
     bool wertSenden(int k, bool aufrunden);
     void bedienelementeSperren(bool gesperrt);
     bool abbruchPruefen();
+    // True when the run has ended: a reason of the shared rule found here stops it.
+    bool laufEnde();
     // All off and Stop (the ramp's and the tick's ways out).
     void ausUndStop();
     PruefUmgebung *umgebung() const;
@@ -131,7 +135,7 @@ private:
     int m_laeuft = 0;
     bool m_aktiviert = false;
     bool m_schliesst = false;
-    bool m_imTakt = false;
+    Laufwache m_wache;
     bool m_keineBereichsHandler = false;
     unsigned char m_stopZeileGeschrieben = 1;
     int m_wechselstromGemerkt = 0;

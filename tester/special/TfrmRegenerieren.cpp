@@ -17,6 +17,7 @@
 #include "platform/programmtakt.h"
 #include "platform/prompt.h"
 #include "platform/zeigerinstrument.h"
+#include "tester/curves/chartachsen.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/roehrendaten.h"
@@ -26,7 +27,7 @@
 #include "tester/main/verbindung.h"
 #include "tester/special/regenerierung.h"
 #include "tester/special/spezialzustand.h"
-#include "tester/tests/abbruch.h"
+#include "tester/special/spezialhilfen.h"
 
 #include <QChart>
 #include <QChartView>
@@ -271,6 +272,8 @@ void TfrmRegenerieren::aufbauen()
     chart->addAxis(achseStrom, Qt::AlignLeft);
     seriesAnodenstrom->attachAxis(achseZeit);
     seriesAnodenstrom->attachAxis(achseStrom);
+    for (QValueAxis *a : {achseZeit, achseStrom})
+        ChartAchsen::rundTeilen(chart, a);
     chtAnodenstrom = new StufenChart(chart, this, [this] { return stufenmarken(); });
     chtAnodenstrom->setObjectName(QStringLiteral("chtAnodenstrom"));
     chtAnodenstrom->setMinimumHeight(160);
@@ -389,6 +392,7 @@ void TfrmRegenerieren::aufbauen()
     connect(tmrRegenerierAnzeige, &ProgrammTakt::timeout, this, &TfrmRegenerieren::tmrRegenerierAnzeigeTimer);
     connect(tmrSenden, &ProgrammTakt::timeout, this, &TfrmRegenerieren::tmrSendenTimer);
     connect(tmrStrombegrenzung, &ProgrammTakt::timeout, this, &TfrmRegenerieren::tmrStrombegrenzungTimer);
+    m_wache.takteSetzen({tmrRegenerierSekunden, tmrRegenerierAnzeige, tmrSenden, tmrStrombegrenzung});
     connect(potH, &QSlider::valueChanged, this, &TfrmRegenerieren::potHChange);
     connect(potA, &QSlider::valueChanged, this, &TfrmRegenerieren::potAChange);
     connect(potG2, &QSlider::valueChanged, this, &TfrmRegenerieren::potG2Change);
@@ -560,6 +564,7 @@ void TfrmRegenerieren::done(int ergebnis)
     if (m_schliesst)
         return;
     m_schliesst = true;
+    m_wache.beenden(Laufwache::Grund::Fenster);
     if (m_laeuft)
         btnStopClick();
     FormClose();
@@ -811,10 +816,12 @@ void TfrmRegenerieren::btnStartClick()
         return;
     }
     m_laeuft = true;
+    Laufwache::Abschnitt abschnitt(m_wache);
     VerbindungsZustand &vb = verbindung();
     RoehrenDaten &r = roehre();
     SchaltZustand &sz = schaltung();
     vb.abbruchcode = 0;
+    m_wache.beginnen();
     const double uhVorher = r.uh;
     const double uaVorher = r.ua;
     r.ua = r.ug2 = r.ug1 = r.ug3 = r.uh = 0.0;
@@ -856,7 +863,7 @@ void TfrmRegenerieren::btnStartClick()
     }
     WartenMs(geraet().delayRelais);
     QCoreApplication::processEvents();
-    if (h && AbbruchStatusPruefen(h->pruefUmgebung()) == 1)
+    if (m_wache.pruefen(HauptUmgebung()))
         z.regenerierstufe = -1;
 
     edtMaxRegenerierstromA->setText(QStringLiteral("9999"));
@@ -878,15 +885,18 @@ void TfrmRegenerieren::btnStartClick()
     QCoreApplication::processEvents();
     labMeldung->setText(T(371));
 
-    tmrRegenerierSekunden->start();
+    if (m_wache.laeuft())
+        tmrRegenerierSekunden->start();
     z.stufeUaGesetzt = 0;
     z.stufeUa = zahl(grdRegenerieren->cell(kUa, 1));
     z.stufeUaGesetzt = 1;
     z.stufeUg1Gesetzt = 0;
     z.stufeUg1 = zahl(grdRegenerieren->cell(kUg1, 1));
     z.stufeUg1Gesetzt = 1;
-    tmrStrombegrenzung->start();
-    tmrSenden->start();
+    if (m_wache.laeuft()) {
+        tmrStrombegrenzung->start();
+        tmrSenden->start();
+    }
     PotisAnSpannungenAnpassenExecute();
     // The all-off above left the tester at 0 and the tube data's voltages were cleared:
     // every slider goes out again, also one that stands where the previous run left it.
@@ -903,6 +913,12 @@ void TfrmRegenerieren::btnStartClick()
         for (;;) {
             labGesamtzaehler->setText(QString::number(z.gesamtzeit));
             WartenMs(kDurchlaufMs);
+            // Stopped or closed meanwhile, or a reason of the shared rule: no stage begins.
+            if (!m_wache.laeuft() || m_wache.pruefen(HauptUmgebung())) {
+                endmeldung = m_wache.durchFehler();
+                z.regenerierstufe = 0;
+                break;
+            }
             if (z.stufenzeit >= z.stufendauer) {
                 ++z.regenerierstufe;
                 z.stufenzeit = 0;
@@ -961,8 +977,10 @@ void TfrmRegenerieren::btnStartClick()
                         m_bedingungDann = dann;
                     }
                     PotisAnSpannungenAnpassenExecute();
-                    tmrStrombegrenzung->start();
-                    tmrSenden->start();
+                    if (m_wache.laeuft()) {
+                        tmrStrombegrenzung->start();
+                        tmrSenden->start();
+                    }
                     emit stufeBegonnen(s);
                 }
             }
@@ -988,8 +1006,8 @@ void TfrmRegenerieren::btnStartClick()
                 endmeldung = true;
                 z.regenerierstufe = 0;
             }
-            if (h && AbbruchStatusPruefen(h->pruefUmgebung()) == 1) {
-                endmeldung = true;
+            if (m_wache.pruefen(HauptUmgebung())) {
+                endmeldung = m_wache.durchFehler();
                 z.regenerierstufe = 0;
             }
             if (z.regenerierstufe == 0)
@@ -998,7 +1016,8 @@ void TfrmRegenerieren::btnStartClick()
     }
 
     // End of the run.
-    labMeldung->setText(T(373));
+    m_wache.beenden(Laufwache::Grund::Fertig);
+    labMeldung->setText(m_wache.durchFehler() ? m_wache.grundText() : T(373));
     for (ProgrammTakt *t : {tmrRegenerierSekunden, tmrStrombegrenzung, tmrSenden, tmrRegenerierAnzeige})
         t->stop();
     sz.regelungH = 0;
@@ -1017,6 +1036,7 @@ void TfrmRegenerieren::btnStartClick()
 
 void TfrmRegenerieren::btnStopClick()
 {
+    m_wache.beenden(Laufwache::Grund::Stopp);
     RegenerierZustand &z = regenerierung();
     for (ProgrammTakt *t : {tmrRegenerierSekunden, tmrStrombegrenzung, tmrSenden, tmrRegenerierAnzeige})
         t->stop();
@@ -1222,7 +1242,8 @@ void TfrmRegenerieren::tmrSendenTimer()
 {
     RegenerierZustand &z = regenerierung();
     TfrmHaupt *h = frmHaupt();
-    if (z.sendenLaeuft == 1 || !h)
+    Laufwache::Takt takt(m_wache);
+    if (!takt.frei() || !m_wache.laeuft() || z.sendenLaeuft == 1 || !h)
         return;
     // A command below us still waits for its echo: the link would refuse these sends and the
     // pending values would be lost. The next tick sends them.

@@ -3,6 +3,8 @@
 // "regeneri.dbf", exported to and imported from "Regeneriertabelle.csv"), the run of its
 // stages on the tester with the chart of the anode current, and the three supply sliders
 // with their current limiting. The arithmetic without widgets is in regenerierung.h.
+#include "tester/tests/laufwache.h"
+
 #include <QDialog>
 
 class GridWidget;
@@ -120,6 +122,7 @@ public:
 
     // The run loop ends after a pass in which this is set (tests wait on it).
     bool laeuft() const { return m_laeuft; }
+    const Laufwache &wache() const { return m_wache; }
 
 signals:
     void aktiviert();
@@ -148,6 +151,7 @@ private:
     QString stufenzelle(int spalte) const;
 
     bool m_laeuft = false;
+    Laufwache m_wache;
     bool m_tasteBehandelt = false;   // a child's key the window has handled on its way up
     bool m_rechnet = false;
     bool m_schliesst = false;

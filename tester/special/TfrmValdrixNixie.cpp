@@ -15,7 +15,7 @@
 #include "tester/main/roehrendaten.h"
 #include "tester/main/schaltzustand.h"
 #include "tester/main/verbindung.h"
-#include "tester/tests/abbruch.h"
+#include "tester/special/spezialhilfen.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -246,24 +246,27 @@ int TfrmValdrixNixie::wartezeit() const
 bool TfrmValdrixNixie::wartenGeprueft(int ms)
 {
     WartenMs(ms);
-    // Closed meanwhile: the close switched everything off; the symbol goes no further.
-    if (!m_offen)
-        return false;
-    TfrmHaupt *h = frmHaupt();
-    if (h && AbbruchStatusPruefen(h->pruefUmgebung()) == 1)
-        return false;
-    if (verbindung().abbruchcode < 0) {
-        MidiSenden(63, 0);
-        return false;
-    }
-    return true;
+    // Closed or stopped meanwhile, or a reason of the shared rule: the symbol goes no
+    // further and everything is off.
+    if (m_offen && m_wache.laeuft() && !m_wache.pruefen(HauptUmgebung()))
+        return true;
+    MidiSenden(63, 0);
+    return false;
 }
 
 void TfrmValdrixNixie::grdNixieClickCell(int c, int r)
 {
+    if (m_wache.laeuft())
+        return;
     spalte = c;
     zeile = r;
+    // One symbol: it stays lit for the operator to look at; the next symbol or the close
+    // switches it off.
+    Laufwache::Abschnitt abschnitt(m_wache);
+    verbindung().abbruchcode = 0;
+    m_wache.beginnen();
     KathodeTestenExecute();
+    m_wache.beenden(Laufwache::Grund::Fertig);
 }
 
 void TfrmValdrixNixie::KathodeTestenExecute()
@@ -387,19 +390,25 @@ void TfrmValdrixNixie::btnAlleTestenClick()
 {
     if (m_datenFehler)
         return;
+    if (m_wache.laeuft())
+        return;
+    Laufwache::Abschnitt abschnitt(m_wache);
     btnAlleTesten->setEnabled(false);
     btnStop->setEnabled(true);
+    verbindung().abbruchcode = 0;
+    m_wache.beginnen();
     spalte = kSymbol;
     laufIndex = 1;
-    while (laufIndex < grdNixie->rowCount()) {
+    while (laufIndex < grdNixie->rowCount() && m_wache.laeuft()) {
         grdNixie->setCurrentCell(laufIndex, kSymbol);
         spalte = kSymbol;
         zeile = laufIndex;
         KathodeTestenExecute();
-        if (verbindung().abbruchcode < 0)
+        if (m_wache.pruefen(HauptUmgebung()))
             laufIndex = kStopp;
         ++laufIndex;
     }
+    m_wache.beenden(Laufwache::Grund::Fertig);
     MidiSenden(63, 0);
     spalte = 4;
     btnAlleTesten->setEnabled(true);
@@ -409,6 +418,7 @@ void TfrmValdrixNixie::btnAlleTestenClick()
 void TfrmValdrixNixie::btnStopClick()
 {
     laufIndex = kStopp;
+    m_wache.beenden(Laufwache::Grund::Stopp);
 }
 
 bool TfrmValdrixNixie::FormKeyDown(int taste)
@@ -448,6 +458,7 @@ void TfrmValdrixNixie::FormClose()
     m_offen = false;
     // However the window closes: a series stops and the anode and heater go off.
     laufIndex = kStopp;
+    m_wache.beenden(Laufwache::Grund::Fenster);
     MidiSenden(63, 0);
     rbnSortPin->setChecked(true);
     rbnSortPinClick();

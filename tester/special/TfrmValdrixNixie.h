@@ -5,6 +5,8 @@
 // ground through its pin relay; lines 10 and up are reached with the heater supply at
 // 12.75 V (the socket box's switch-over) and the pin number less 9. Biquinary tubes with
 // two anodes light each symbol with anode 1, then with anode 2, without measuring.
+#include "tester/tests/laufwache.h"
+
 #include <QDialog>
 
 class Drehschalter;
@@ -50,6 +52,8 @@ public:
     int spalte = 4;  // the clicked or current column and row
     int zeile = 0;
     int laufIndex = 0; // the series' row; 99 stops it
+    // The series (or the one symbol) under the shared rule.
+    const Laufwache &wache() const { return m_wache; }
 
     void done(int ergebnis) override;
 
@@ -65,4 +69,5 @@ private:
     int wartezeit() const;
     bool m_offen = false;
     bool m_datenFehler = false; // the tube data held no number: nothing is switched
+    Laufwache m_wache;
 };

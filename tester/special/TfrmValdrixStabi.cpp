@@ -156,6 +156,7 @@ void TfrmValdrixStabi::btnMessenClick()
         labStatusBar->setText(t);
         return;
     }
+    Laufwache::Abschnitt abschnitt(m_wache);
     // Common start.
     MidiSenden(63, 0);
     laufBeginnen();

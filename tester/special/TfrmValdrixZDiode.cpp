@@ -137,6 +137,7 @@ void TfrmValdrixZDiode::btnMessenClick()
         labStatusBar->setText(t);
         return;
     }
+    Laufwache::Abschnitt abschnitt(m_wache);
     v.g3Positiv = true;
     laufBeginnen();
     schaltung().anodeBehalten = 1;

@@ -14,7 +14,7 @@
 #include "tester/main/schaltzustand.h"
 #include "tester/main/ueberwachung.h"
 #include "tester/main/verbindung.h"
-#include "tester/tests/abbruch.h"
+#include "tester/special/spezialhilfen.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,16 +34,6 @@ void log(const QString &zeile)
 {
     if (TfrmHaupt *h = frmHaupt())
         h->Meldung(zeile);
-}
-
-// True when the abort code ends the run (the shared check has logged it and switched off
-// where it is one of its codes).
-bool abgebrochen()
-{
-    TfrmHaupt *h = frmHaupt();
-    if (h && AbbruchStatusPruefen(h->pruefUmgebung()) == 1)
-        return true;
-    return verbindung().abbruchcode < 0;
 }
 
 } // namespace
@@ -123,6 +113,7 @@ void TfrmValdrixZaehlroehren::fensterBauen()
     tmrSpinner = new ProgrammTakt(500, this);
     tmrSpinner->setObjectName(QStringLiteral("tmrSpinner"));
     connect(tmrSpinner, &ProgrammTakt::timeout, this, &TfrmValdrixZaehlroehren::tmrSpinnerTimer);
+    m_wache.takteSetzen({tmrSpinner});
     connect(btnTest, &QPushButton::clicked, this, &TfrmValdrixZaehlroehren::btnTestClick);
     connect(btnSpinner, &QAbstractButton::clicked, this, &TfrmValdrixZaehlroehren::btnSpinnerClick);
     connect(btnOK, &QPushButton::clicked, this, &TfrmValdrixZaehlroehren::btnOKClick);
@@ -193,6 +184,18 @@ void TfrmValdrixZaehlroehren::folgeSenden(bool spinner)
         MidiSenden(b.first, b.second);
 }
 
+bool TfrmValdrixZaehlroehren::beginnen()
+{
+    stopp = false;
+    verbindung().abbruchcode = 0;
+    m_wache.beginnen();
+    {
+        Laufwache::Abschnitt abschnitt(m_wache);
+        vorbereiten();
+    }
+    return !ende();
+}
+
 void TfrmValdrixZaehlroehren::vorbereiten()
 {
     TfrmHaupt *h = frmHaupt();
@@ -208,7 +211,6 @@ void TfrmValdrixZaehlroehren::vorbereiten()
     ueberwachung().stromUeberwachung = 0;
     r.hatG1 = 1;
     r.hatG2 = 1;
-    v.abbruchcode = 0;
     MidiSenden(8, 16);
     log(QStringLiteral("Pin 8 -> G2-card (+guides)"));
     MidiSenden(10, 32);
@@ -221,14 +223,23 @@ void TfrmValdrixZaehlroehren::vorbereiten()
     h->AnodenspannungEinschaltenExecute();
 }
 
+// True when the run must end: the stop request (Esc, "be&enden", "Spinner" off, closing)
+// or any reason of the shared rule (abort code, the tester's reports, the link).
+bool TfrmValdrixZaehlroehren::ende()
+{
+    if (stopp && m_wache.laeuft())
+        m_wache.beenden(Laufwache::Grund::Stopp);
+    return m_wache.pruefen(HauptUmgebung());
+}
+
 void TfrmValdrixZaehlroehren::versorgungenAus()
 {
-    TfrmHaupt *h = frmHaupt();
     RoehrenDaten &r = roehre();
+    // Everything off at once: switching the supplies to 0 first would close their relays
+    // again after the end. The timer stopped with the run, so no step comes in the wait.
+    MidiSenden(63, 0);
     r.ug1 = r.ug2 = r.ua = 0.0;
-    h->G1SpannungEinschaltenExecute();
-    h->G2SpannungEinschaltenExecute();
-    h->AnodenspannungEinschaltenExecute();
+    verbindung().sollUa = verbindung().sollUg1 = verbindung().sollUg2 = 0.0;
     WartenMs(200);
     MidiSenden(63, 0);
     verbindung().aktiverErhoehungswert = 0.0;
@@ -237,23 +248,22 @@ void TfrmValdrixZaehlroehren::versorgungenAus()
 
 void TfrmValdrixZaehlroehren::btnTestClick()
 {
-    stopp = false;
+    if (m_wache.laeuft())
+        return;
     btnSpinner->setEnabled(false);
-    vorbereiten();
-    // Every wait is followed by the abort check: Esc in the main window, the supervision
-    // and the link end the run as the stop request does.
-    bool ende = false;
+    Laufwache::Abschnitt abschnitt(m_wache);
+    // Every wait is followed by the stop check: Esc in the main window, the supervision,
+    // the tester's reports and the link end the run as the stop request does.
     const auto warten = [&](int ms) {
         WartenMs(ms);
-        ende = ende || abgebrochen();
-        return !ende;
+        return !ende();
     };
-    if (warten(1000)) {
+    if (beginnen() && warten(1000)) {
         for (int z = 1; z < grdDekatron->rowCount(); ++z)
             grdDekatron->setCell(1, z, QString());
         for (int i = 1; i < grdDekatron->rowCount(); ++i) {
             QCoreApplication::processEvents();
-            if (stopp || abgebrochen())
+            if (ende())
                 break;
             folgeSenden(false);
             log(Meldungstext(362));
@@ -261,16 +271,17 @@ void TfrmValdrixZaehlroehren::btnTestClick()
                 break;
             log(Meldungstext(931));
             double summe = 0.0;
-            for (int k = 0; k < 32; ++k) {
-                if (!warten(50))
-                    break;
+            bool weiter = true;
+            for (int k = 0; k < 32 && weiter; ++k) {
+                weiter = warten(50);
                 summe += verbindung().ia;
             }
-            if (ende)
+            if (!weiter)
                 break;
             grdDekatron->setCell(1, i, ZahlAllgemein(Runden2(summe * 0.03125)));
         }
     }
+    m_wache.beenden(Laufwache::Grund::Fertig);
     versorgungenAus();
     btnSpinner->setEnabled(true);
 }
@@ -282,26 +293,42 @@ void TfrmValdrixZaehlroehren::btnSpinnerClick()
             return;
         btnTest->setEnabled(false);
         spinnerLaeuft = true;
-        vorbereiten();
-        tmrSpinner->start();
+        // The start may end meanwhile ("Spinner" off, closing, an alarm): then the timer
+        // never starts.
+        if (beginnen())
+            tmrSpinner->start();
+        else
+            spinnerAus();
         return;
     }
     if (!spinnerLaeuft)
         return;
+    m_wache.beenden(Laufwache::Grund::Stopp);
+    spinnerAus();
+}
+
+void TfrmValdrixZaehlroehren::spinnerAus()
+{
     tmrSpinner->stop();
+    if (!spinnerLaeuft)
+        return;
     spinnerLaeuft = false;
+    {
+        const QSignalBlocker sperre(btnSpinner);
+        btnSpinner->setChecked(false);
+    }
     versorgungenAus();
     btnTest->setEnabled(true);
 }
 
 void TfrmValdrixZaehlroehren::tmrSpinnerTimer()
 {
-    if (!spinnerLaeuft)
+    // The guide sequence waits for its echoes: a tick due meanwhile is skipped.
+    Laufwache::Takt takt(m_wache);
+    if (!takt.frei() || !spinnerLaeuft)
         return;
-    // A negative abort code switches the spinner off.
-    if (abgebrochen() || stopp) {
-        btnSpinner->setChecked(false);
-        btnSpinnerClick();
+    if (ende()) {
+        spinnerAus();
         return;
     }
     folgeSenden(true);
@@ -352,8 +379,8 @@ void TfrmValdrixZaehlroehren::FormClose()
         return;
     m_offen = false;
     stopp = true;
-    btnSpinner->setChecked(false);
-    btnSpinnerClick();
+    m_wache.beenden(Laufwache::Grund::Fenster);
+    spinnerAus();
     QCoreApplication::processEvents();
     MidiSenden(63, 0);
     verbindung().g3Positiv = false;

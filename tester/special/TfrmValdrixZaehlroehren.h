@@ -4,6 +4,8 @@
 // from the G2 card, and the guides on sockets 1, 2 (and 3) are pulsed by connecting them
 // for a moment to the G1 card's negative voltage. "messen Ik" steps the glow through 10 or
 // 12 positions and records the mean cathode current of each; "Spinner" steps every 500 ms.
+#include "tester/tests/laufwache.h"
+
 #include <QDialog>
 
 class GridWidget;
@@ -47,6 +49,8 @@ public:
     int fuehrungen = 2;        // guide count of the activation
     bool stopp = false;
     bool spinnerLaeuft = false;
+    // The run of "messen Ik" or of the spinner.
+    const Laufwache &wache() const { return m_wache; }
 
     void done(int ergebnis) override;
 
@@ -55,8 +59,12 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    bool beginnen();
     void vorbereiten();
     void versorgungenAus();
+    bool ende();
     void folgeSenden(bool spinner);
+    void spinnerAus();
     bool m_offen = false;
+    Laufwache m_wache;
 };

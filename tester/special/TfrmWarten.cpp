@@ -434,6 +434,7 @@ void TfrmWarten::FormActivate()
         }
     m_konstantZaehler = 0;
     m_konstantReferenz = 0.0;
+    m_ueberstromMeldungen = verbindung().ueberstromMeldungen;
     labTmrCloseDialoge->clear();
     labCountdown->clear();
     regelung().aufwaermSekunden = 0;
@@ -575,6 +576,11 @@ void TfrmWarten::edtAutoZeitChange()
     actChtIaWarmupVorbereitenExecute();
 }
 
+bool TfrmWarten::neueUeberstromMeldung() const
+{
+    return verbindung().ueberstromMeldungen != m_ueberstromMeldungen;
+}
+
 void TfrmWarten::chkAutostartAusClick()
 {
     labWarteIh->hide();
@@ -633,7 +639,12 @@ void TfrmWarten::WarteTimer1Timer()
 {
     VerbindungsZustand &v = verbindung();
     SpezialZustand &z = spezialZustand();
-    v.ueberstrom = false;
+    // The tester's own over-current report ends the wait and stays for the run that waits:
+    // its flag is left as the link set it.
+    if (neueUeberstromMeldung()) {
+        v.abbruchcode = Abbruch::kVersorgung;
+        return schliessen();
+    }
     if (haupt().autostartBearbeiten)
         return;
     if (++z.warteTicks > 9) {
@@ -733,7 +744,7 @@ void TfrmWarten::btnSaveAutostartProfileClick()
         const AutostartWerte w = autostartWerte();
         if (!TagDateiSchreiben(pfad, [&w](QIODevice &d) { AutostartSchreiben(d, w); })) {
             hauptMeldung(QStringLiteral("error: cannot save file"), false);
-            WartenMs(2000);
+            Prompt::zeigen(QStringLiteral("error: cannot save file '") + pfad + QStringLiteral("', write protected?"));
         }
     }
     presetDialogEnden();
@@ -758,7 +769,8 @@ void TfrmWarten::tmrCloseDialogeTimer()
     const int code = verbindung().abbruchcode;
     --m_countdown;
     labTmrCloseDialoge->setText(QString::number(m_countdown));
-    const bool stoerung = code == Abbruch::kVersorgung || (code != Abbruch::kBediener && alarm(code)) || ueberstromMerker();
+    const bool stoerung = code == Abbruch::kVersorgung || (code != Abbruch::kBediener && alarm(code)) || ueberstromMerker()
+                          || neueUeberstromMeldung();
     if (m_countdown > 0 && !stoerung)
         return;
     labTmrCloseDialoge->clear();

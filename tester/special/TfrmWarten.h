@@ -118,6 +118,8 @@ private:
     qsizetype m_schritt = 1;         // the chart draws every m_schritt-th point
     bool m_neuesterExtra = false;    // its last point is the newest, outside that step
     int m_konstantZaehler = 0;
+    int m_ueberstromMeldungen = 0; // the link's count of over-current reports when the wait began
+    bool neueUeberstromMeldung() const;
     double m_konstantReferenz = 0.0;
     unsigned char m_zeitverlaufUebernehmen = 1;
     bool m_aktiviert = false;     // FormActivate ran for this showing

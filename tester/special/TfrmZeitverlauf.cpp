@@ -17,6 +17,7 @@
 #include "platform/programmtakt.h"
 #include "platform/stringgrid.h"
 #include "platform/tempordner.h"
+#include "tester/curves/chartachsen.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/hauptzustand.h"
@@ -179,6 +180,8 @@ void TfrmZeitverlauf::fensterBauen()
     m_kurve[1] = std::make_unique<DuenneKurve>(SeriesAnodenstromRUg);
     m_achseX->setRange(0, 500);
     m_achseY->setRange(0, 5);
+    for (QValueAxis *a : {m_achseX, m_achseY})
+        ChartAchsen::rundTeilen(m_chart, a);
     chtAnodenstrom = Benannt(new QChartView(m_chart, this), "chtAnodenstrom");
     chtAnodenstrom->setMinimumSize(480, 320);
     chartZeile->addWidget(chtAnodenstrom, 1);
@@ -215,6 +218,7 @@ void TfrmZeitverlauf::fensterBauen()
     tmrStroemeUeberwachen = Benannt(new ProgrammTakt(1000, this), "tmrStroemeUeberwachen");
     connect(tmrZeitverlauf, &ProgrammTakt::timeout, this, &TfrmZeitverlauf::tmrZeitverlaufTimer);
     connect(tmrStroemeUeberwachen, &ProgrammTakt::timeout, this, &TfrmZeitverlauf::tmrStroemeUeberwachenTimer);
+    m_wache.takteSetzen({tmrZeitverlauf, tmrStroemeUeberwachen});
 
     FensterKonvention(this, QStringLiteral("Zeitverlauf"), Beschriftung::Direkt);
     if (SkalierungAktiv()) {
@@ -378,6 +382,7 @@ void TfrmZeitverlauf::done(int r)
 
 void TfrmZeitverlauf::FormClose()
 {
+    m_wache.beenden(Laufwache::Grund::Fenster);
     btnStopClick();
     spezialZustand().zeitverlaufFensterOffen = 0;
     m_offen = false;
@@ -444,11 +449,10 @@ void TfrmZeitverlauf::aufwaermkurveUebernehmen(const QList<QPointF> &punkte, dou
 bool TfrmZeitverlauf::stufeGeprueft(int text)
 {
     VerbindungsZustand &v = verbindung();
-    PruefUmgebung *u = umgebung();
+    if (m_laeuft && m_wache.laeuft() && !m_wache.pruefen(umgebung()))
+        return true;
     if (v.abbruchcode == Abbruch::kVersorgung)
         fehler(T(text));
-    else if (m_laeuft && u && AbbruchStatusPruefen(*u) != 1)
-        return true;
     MidiSenden(63, 0);
     ueberwachung().stromUeberwachung = 0;
     nichtGestartet();
@@ -474,6 +478,9 @@ void TfrmZeitverlauf::btnStartClick()
     RoehrenDaten &r = roehre();
     const GeraeteEinstellungen &g = geraet();
     // 1.
+    if (m_laeuft)
+        return;
+    Laufwache::Abschnitt abschnitt(m_wache);
     bedienungSperren(true);
     m_chart->setTitle(T(589));
     m_achseX->setTitleText(T(590));
@@ -512,6 +519,7 @@ void TfrmZeitverlauf::btnStartClick()
     ue.stromUeberwachung = 0;
     const QString art = h->grdRoehrenDaten->cell(r.aktuellesSystem, 1);
     v.abbruchcode = 0;
+    m_wache.beginnen();
     // 7.
     if (art == QLatin1String("-"))
         return nichtGestartet();
@@ -546,7 +554,7 @@ void TfrmZeitverlauf::btnStartClick()
     v.abbruchcode = 0;
     s.softstartUnterdrueckt = chkSoftstartHeizung->isChecked() ? 0 : 1;
     h->HeizungEinschaltenExecute();
-    if (AbbruchStatusPruefen(*u) == 1) {
+    if (m_wache.pruefen(u)) {
         MidiSenden(63, 0);
         return nichtGestartet();
     }
@@ -603,6 +611,9 @@ void TfrmZeitverlauf::btnStartClick()
         tmrZeitverlauf->start();
     }
     tmrStroemeUeberwachen->start();
+    // An end seen by the start's last steps takes the timers along.
+    if (!m_wache.laeuft())
+        return btnStopClick();
     btnStop->setEnabled(true);
 }
 
@@ -610,7 +621,8 @@ void TfrmZeitverlauf::btnStartClick()
 
 void TfrmZeitverlauf::tmrZeitverlaufTimer()
 {
-    if (!m_laeuft)
+    Laufwache::Takt takt(m_wache);
+    if (!takt.frei() || !m_laeuft || laufEnde())
         return;
     messwertEintragen(verbindung().ia);
     if (modus() == 2) {
@@ -651,21 +663,29 @@ void TfrmZeitverlauf::messwertEintragen(double ia)
 
 void TfrmZeitverlauf::tmrStroemeUeberwachenTimer()
 {
+    Laufwache::Takt takt(m_wache);
+    if (takt.frei())
+        laufEnde();
+}
+
+bool TfrmZeitverlauf::laufEnde()
+{
     VerbindungsZustand &v = verbindung();
     if (v.abbruchcode == Abbruch::kVersorgung) {
+        m_wache.pruefen();
         fehler(T(286) + QStringLiteral(" (z1)"));
         MidiSenden(63, 0);
         ueberwachung().stromUeberwachung = 0;
         m_laeuft = 0;
         tmrStroemeUeberwachen->stop();
         btnStopClick();
-        return;
+        return true;
     }
-    PruefUmgebung *u = umgebung();
-    if (u && AbbruchStatusPruefen(*u) == 1) {
-        tmrStroemeUeberwachen->stop();
-        btnStopClick();
-    }
+    if (!m_wache.pruefen(umgebung()))
+        return false;
+    tmrStroemeUeberwachen->stop();
+    btnStopClick();
+    return true;
 }
 
 // ---- Stop -------------------------------------------------------------------------------------
@@ -677,6 +697,7 @@ void TfrmZeitverlauf::btnStopClick()
     SchaltZustand &s = schaltung();
     const GeraeteEinstellungen &g = geraet();
     // 1.
+    m_wache.beenden(Laufwache::Grund::Stopp);
     tmrZeitverlauf->stop();
     ue.messungLaeuft = 0;
     ue.ueberspannungAktiv = 0;

@@ -6,6 +6,7 @@
 // "Sto&p", closing, Esc or an alarm with its own switch-off sequence; the last reading can
 // go back into the result grid as the typical value. The chart prints and copies.
 #include "tester/special/duennekurve.h"
+#include "tester/tests/laufwache.h"
 
 #include <QDialog>
 #include <QList>
@@ -64,6 +65,7 @@ public:
     int modus() const;
     void modusSetzen(int m);
     bool laeuft() const { return m_laeuft != 0; }
+    const Laufwache &wache() const { return m_wache; }
     int naechsteZeile() const { return m_zeile; }
     int spalte() const { return m_spalte; }
     int grenze() const { return m_grenze; }
@@ -131,6 +133,10 @@ private:
     int m_zeile = 1;
     int m_spalte = 1;
     int m_laeuft = 0;
+    Laufwache m_wache;
+    // True when the run has ended: current limiting ends it with its line and the all-off,
+    // every other reason of the shared rule by "Stop".
+    bool laufEnde();
     int m_grenze = 255;
     double m_prozent = 0.0;
     bool m_schliesst = false;

@@ -14,7 +14,7 @@
 #include "tester/main/roehrendaten.h"
 #include "tester/main/verbindung.h"
 #include "tester/special/glimmpruefung.h"
-#include "tester/tests/abbruch.h"
+#include "tester/special/spezialhilfen.h"
 #include "tester/tests/pruefumgebung.h"
 
 #include <QApplication>
@@ -131,6 +131,7 @@ void GlimmFenster::showEvent(QShowEvent *e)
 
 void GlimmFenster::done(int ergebnis)
 {
+    m_wache.beenden(Laufwache::Grund::Fenster);
     if (offen) {
         offen = false;
         FormClose();
@@ -200,6 +201,7 @@ double GlimmFenster::vorwiderstandText() const
 void GlimmFenster::btnAbbrechenClick()
 {
     stopp = true;
+    m_wache.beenden(Laufwache::Grund::Stopp);
 }
 
 void GlimmFenster::btnZwischenablageClick()
@@ -229,13 +231,18 @@ void GlimmFenster::laufBeginnen()
     stopp = false;
     btnMessen->setEnabled(false);
     btnAbbrechen->setEnabled(true);
+    verbindung().abbruchcode = 0;
+    m_wache.beginnen();
 }
 
 void GlimmFenster::laufBeenden()
 {
+    m_wache.beenden(Laufwache::Grund::Fertig);
     stopp = false;
     btnMessen->setEnabled(true);
     btnAbbrechen->setEnabled(false);
+    if (m_wache.durchFehler())
+        labStatusBar->setText(m_wache.grundText());
 }
 
 void GlimmFenster::g3MessgeraetStab(const QString &titel)
@@ -278,10 +285,7 @@ void GlimmFenster::hauptfensterLeeren()
 
 bool GlimmFenster::abbruch()
 {
-    TfrmHaupt *h = frmHaupt();
-    if (h && AbbruchStatusPruefen(h->pruefUmgebung()) == 1)
-        return true;
-    return verbindung().abbruchcode < 0;
+    return m_wache.pruefen(HauptUmgebung());
 }
 
 bool GlimmFenster::warten(int ms)

@@ -5,6 +5,8 @@
 // 0-600 V voltmeter, the clearing before a run, the wiring of the tube's pins by the
 // pin-rail table, the abort check after every wait, and the drawing of the recorded
 // curve into the main window's first output chart.
+#include "tester/tests/laufwache.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -51,6 +53,10 @@ public:
     bool stopp = false;    // stop request
     bool stoppMelden = false; // a stop seen in a wait is logged
 
+    // The measuring run under the shared rule.
+    const Laufwache &wache() const { return m_wache; }
+    bool laeuft() const { return m_wache.laeuft(); }
+
     // The resistors of the choice; its text as a number.
     double vorwiderstandText() const;
 
@@ -59,9 +65,9 @@ public:
     static void g3MessgeraetZurueck();
     // The steps before a run: log page, curves, log, memos, result grid, remarks cleared.
     static void hauptfensterLeeren();
-    // True when the run must end: a negative abort code (logged and switched off by the
-    // shared check where it is one of its codes).
-    static bool abbruch();
+    // True when the run must end by the shared rule (abort code, the tester's reports, the
+    // link, the program's end); the reason is logged.
+    bool abbruch();
     // Waits ms, then true when the run must end: the stop request (closing the window, the
     // dialog's abort; logged as "abort manual" where stopMelden is set) or the abort code.
     bool warten(int ms);
@@ -87,8 +93,10 @@ protected:
     // The heading and the read-only hint memo above the groups.
     void kopf(const QString &titel, const QString &hinweis, int hoehe);
     void tabelleLeeren();
+    // The run begins (abort code 0) and ends; an end by an error shows its reason.
     void laufBeginnen();
     void laufBeenden();
+    Laufwache m_wache;
     // An edit of the presets group with its label in row zeile.
     QLineEdit *vorgabeEdit(const char *name, const QString &label, const QString &einheit, int zeile,
                            const QString &start, bool nurLesen = false);

@@ -13,6 +13,7 @@
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/roehrendaten.h"
+#include "tester/main/verbindung.h"
 #include "tester/special/leistungstester.h"
 #include "tester/special/spezialhilfen.h"
 
@@ -172,6 +173,26 @@ void LeistungstesterFenster::systemKnoepfeSperren(bool gesperrt)
         b->setEnabled(!gesperrt);
 }
 
+void LeistungstesterFenster::laufBeginnen()
+{
+    verbindung().abbruchcode = 0;
+    m_wache.beginnen();
+}
+
+bool LeistungstesterFenster::laufEndePruefen()
+{
+    if (!m_wache.laeuft())
+        return true;
+    if (!m_wache.pruefen(HauptUmgebung()))
+        return false;
+    btnStopClick();
+    if (m_wache.durchFehler()) {
+        labStatus->setText(m_wache.grundText());
+        labStatus->setStyleSheet(QStringLiteral("color: red;"));
+    }
+    return true;
+}
+
 void LeistungstesterFenster::abbruch(int text)
 {
     btnStopClick();
@@ -226,6 +247,7 @@ void LeistungstesterFenster::done(int r)
 
 void LeistungstesterFenster::FormClose()
 {
+    m_wache.beenden(Laufwache::Grund::Fenster);
     btnStopClick();
     m_aktiviert = false;
     if (geraet().erweiterteAnzeige != 0)
@@ -281,8 +303,10 @@ bool LeistungstesterFenster::eventFilter(QObject *o, QEvent *e)
 
 void LeistungstesterFenster::grpStiftClick(int pin)
 {
-    if (m_laeuft)
+    if (m_laeuft && !laufEndePruefen()) {
+        Laufwache::Abschnitt abschnitt(m_wache);
         PinSchalten(pin);
+    }
 }
 
 void LeistungstesterFenster::actPinsEinschaltenExecute()

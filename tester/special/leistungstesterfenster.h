@@ -4,6 +4,8 @@
 // Start, Stop and OK, and the relabelled instruments. Each tester adds its own supplies
 // (tester 1: the anode and G2 supplies by two sliders; tester 2: the G2 and G3 supplies
 // through 235 kOhm at a chosen test voltage).
+#include "tester/tests/laufwache.h"
+
 #include <QDialog>
 
 #include <initializer_list>
@@ -40,6 +42,7 @@ public:
     virtual void Timer2Timer() = 0;
 
     bool laeuft() const { return m_laeuft != 0; }
+    const Laufwache &wache() const { return m_wache; }
     int gewaehltesSystem() const { return m_system; }
     // The item chosen for a pin (1..10), -1 when none.
     int punkt(int pin) const;
@@ -79,6 +82,15 @@ protected:
     };
     void instrumenteBeschriften(std::initializer_list<Instrument> liste);
     int m_laeuft = 0;
+    // The run under the shared rule: started by Start, ended by Stop, the close and every
+    // reason of the rule; a tick of either timer never runs inside the other's wait.
+    Laufwache m_wache;
+    // A run begins (the abort code reset first); m_laeuft, the flag the ticks act on, is
+    // set by the start where its steps are done.
+    void laufBeginnen();
+    // True when the run has ended (then it has been stopped as by "Stop" and the status
+    // says why); false while it may go on.
+    bool laufEndePruefen();
 
 private:
     void systemWaehlen(int s);

@@ -24,3 +24,9 @@ QString InfoAusBemerkung()
         return text.mid(p + 1);
     return {};
 }
+
+PruefUmgebung *HauptUmgebung()
+{
+    TfrmHaupt *h = frmHaupt();
+    return h ? &h->pruefUmgebung() : nullptr;
+}

@@ -199,6 +199,10 @@ void TfrmHaupt::btnNaechsteIDClick()
         if (nummer)
             nummer->setText(QString::number(id));
         Meldung(Meldungstext(667));
+        // The number counts as handed out from now on: kept at once, so a program that
+        // ends without its shut-down (a crash, a power cut) never hands it out again.
+        if (!messungIdSichern())
+            Meldung(SpeicherFehlerText(QStringLiteral("ID.dat")));
     }
     labSynchroTubeStockRName->setText(QString());
 }

@@ -284,9 +284,12 @@ bool TfrmHaupt::stapelDurchgang()
         if (auto *b = teil<QPushButton>(z, "btnRug"))
             b->setText(s.btnStapelKennlinieZeitverlaufRUg);
         p.vomStapelGeoeffnet = 1;
+        // The window comes to the front and starts by itself when the job says so.
+        spezialZustand().zeitverlaufAnforderung = 1;
         Meldung(Meldungstext(985));
         btnTestZeitverlaufClick();
         p.vomStapelGeoeffnet = 0;
+        spezialZustand().zeitverlaufAnforderung = 0;
         if (abgebrochen())
             return false;
     }

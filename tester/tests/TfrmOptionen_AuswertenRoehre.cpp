@@ -3,7 +3,6 @@
 #include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/texthilfen.h"
-#include "common/warten.h"
 #include "common/zustand.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
@@ -197,9 +196,10 @@ void TfrmOptionen_AuswertenRoehre::btnOKClick()
     if (!form_global())
         return;
     if (!AuswertenRoehreSpeichern(Pfade::inOrdner(bibliothek().globaleDatenOrdner, kDatei))) {
+        const QString text = QStringLiteral("error: cannot save file '") + kDatei + QStringLiteral("', write protected?");
         if (TfrmHaupt *h = frmHaupt())
-            h->Meldung(QStringLiteral("error: cannot save file '") + kDatei + QStringLiteral("', write protected?"));
-        WartenMs(2000);
+            h->Meldung(text);
+        Prompt::zeigen(text);
     }
     accept();
 }

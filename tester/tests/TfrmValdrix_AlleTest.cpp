@@ -119,9 +119,10 @@ bool StapelJobSpeichern(const QString &pfad)
     const StapelEinstellungen &s = pruefung().stapel;
     if (TagDateiSchreiben(pfad, [&s](QIODevice &d) { StapelJobSchreiben(d, s); }))
         return true;
+    // The settings window is modal: its own message box says it, not only the main log.
     if (TfrmHaupt *h = frmHaupt())
         h->Meldung(SpeicherFehlerText(QFileInfo(pfad).fileName()));
-    WartenMs(2000);
+    Prompt::zeigen(SpeicherFehlerText(QFileInfo(pfad).fileName()));
     return false;
 }
 

@@ -1,11 +1,15 @@
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
 #include "hilfen.h"
+#include "platform/led.h"
 
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QProcess>
 #include <QScreen>
 #include <QTableWidget>
@@ -159,4 +163,146 @@ TEST(FensterkonventionKind, DISABLED_Skalierung)
     EXPECT_EQ(w.font().pointSize(), 12 * zaehler / 768);
     EXPECT_EQ(w.grid->columnWidth(0), 200 * zaehler / 768);
     bibliothekZuruecksetzen();
+}
+
+// The layout rule on small windows placed by hand, one fault each; a window is shown so
+// its controls have their real geometry.
+namespace {
+struct Regelfenster : QDialog {
+    Regelfenster()
+    {
+        setObjectName(QStringLiteral("Regelfenster"));
+        resize(300, 200);
+    }
+    QPushButton *knopf(const QString &text, const QRect &r, QWidget *eltern = nullptr)
+    {
+        auto *b = new QPushButton(text, eltern ? eltern : this);
+        b->setGeometry(r);
+        return b;
+    }
+};
+
+QStringList befundeGezeigt(QWidget &w, bool alleSeiten = false)
+{
+    w.show();
+    QCoreApplication::processEvents();
+    return alleSeiten ? LayoutBefundeAllerSeiten(&w, QRect(0, 0, 1280, 1024)) : LayoutBefunde(&w, QRect(0, 0, 1280, 1024));
+}
+} // namespace
+
+TEST(Layoutregel, JederFehlerWirdGefunden)
+{
+    const struct {
+        const char *fall;
+        std::function<void(Regelfenster &)> bauen;
+        const char *befund; // empty: the window keeps the rule
+    } faelle[] = {
+        {"zwei Knöpfe übereinander",
+         [](Regelfenster &f) {
+             f.knopf("a", {10, 10, 60, 24});
+             f.knopf("b", {50, 10, 60, 24});
+         },
+         "überdeckt"},
+        {"gewollt überdeckend",
+         [](Regelfenster &f) {
+             f.knopf("a", {10, 10, 60, 24});
+             UeberdecktGeschwister(f.knopf("b", {50, 10, 60, 24}));
+         },
+         ""},
+        {"außerhalb des Fensters", [](Regelfenster &f) { f.knopf("a", {250, 10, 80, 24}); }, "außerhalb von Regelfenster"},
+        {"abgeschnittener Knopftext", [](Regelfenster &f) { f.knopf("Leistungsprüfer1", {10, 10, 40, 24}); }, "gekürzt"},
+        {"abgeschnittenes Label",
+         [](Regelfenster &f) {
+             auto *l = new QLabel(QStringLiteral("Durchgangsprüfer"), &f);
+             l->setGeometry(10, 10, 30, 20);
+         },
+         "Text \"Durchgangsprüfer\" gekürzt"},
+        {"gewollt gekürztes Label",
+         [](Regelfenster &f) {
+             auto *l = new QLabel(QStringLiteral("Durchgangsprüfer"), &f);
+             l->setGeometry(10, 10, 30, 20);
+             TextDarfGekuerztWerden(l);
+         },
+         ""},
+        {"Lampe ohne Platz für ihre Beschriftung",
+         [](Regelfenster &f) {
+             auto *l = new LedAnzeige(&f);
+             l->setCaption(QStringLiteral("Stromüberwachung"));
+             l->setGeometry(10, 10, 27, 20);
+         },
+         "Beschriftung \"Stromüberwachung\" gekürzt"},
+        {"Lampe mit ganzer Beschriftung",
+         [](Regelfenster &f) {
+             auto *l = new LedAnzeige(&f);
+             l->setCaption(QStringLiteral("Stromüberwachung"));
+             l->setGeometry(QRect(QPoint(10, 10), l->sizeHint()));
+         },
+         ""},
+        {"Reiter hinter Pfeilen",
+         [](Regelfenster &f) {
+             auto *t = new QTabWidget(&f);
+             for (const char *s : {"1. Vorselektion", "2. int.Verbindungen", "3. Heizfadenanschlüsse", "4. Heizung"})
+                 t->addTab(new QWidget, QString::fromUtf8(s));
+             t->setGeometry(0, 0, 300, 200);
+         },
+         "Reiter passen nicht"},
+        {"zu groß für den Bildschirm", [](Regelfenster &f) { f.resize(1400, 200); }, "größer als der Bildschirm"},
+        {"Entwurfsgröße nicht gehalten",
+         [](Regelfenster &f) {
+             EntwurfsgroesseSetzen(&f, 300, 200);
+             f.setMinimumWidth(400);
+         },
+         "statt der Entwurfsgröße 300x200"},
+    };
+    for (const auto &f : faelle) {
+        Regelfenster w;
+        f.bauen(w);
+        const QString befunde = befundeGezeigt(w).join(QLatin1Char('\n'));
+        if (QByteArray(f.befund).isEmpty())
+            EXPECT_TRUE(befunde.isEmpty()) << f.fall << ": " << befunde.toStdString();
+        else
+            EXPECT_TRUE(befunde.contains(QString::fromUtf8(f.befund))) << f.fall << ": " << befunde.toStdString();
+    }
+}
+
+// A fault on a tab page that is not current is found only by walking the pages; the walk
+// puts the current page back.
+TEST(Layoutregel, SeitenDieNichtOffenSindWerdenDurchgegangen)
+{
+    Regelfenster w;
+    auto *t = new QTabWidget(&w);
+    t->setGeometry(0, 0, 300, 200);
+    t->addTab(new QWidget, QStringLiteral("A"));
+    auto *b = new QWidget;
+    t->addTab(b, QStringLiteral("B"));
+    w.knopf(QStringLiteral("Kennlinie Zeitverlauf"), {5, 5, 40, 24}, b);
+    EXPECT_TRUE(befundeGezeigt(w).isEmpty());
+    const QStringList alle = befundeGezeigt(w, true);
+    ASSERT_EQ(alle.size(), 1) << alle.join('\n').toStdString();
+    EXPECT_TRUE(alle[0].contains(QStringLiteral("Kennlinie Zeitverlauf"))) << alle[0].toStdString();
+    EXPECT_EQ(t->currentIndex(), 0);
+}
+
+// The convention itself: tabs shown whole make the window as wide as its tabs need, and a
+// window opens no larger than the screen's available area.
+TEST(Layoutregel, KonventionHaeltReiterGanzUndDasFensterImBildschirm)
+{
+    const QRect schirm = QGuiApplication::primaryScreen()->availableGeometry();
+    Regelfenster w;
+    auto *l = new QVBoxLayout(&w);
+    auto *t = new QTabWidget(&w);
+    for (const char *s : {"1. Vorselektion", "2. int.Verbindungen", "3. Heizfadenanschlüsse", "4. Heizung"})
+        t->addTab(new QWidget, QString::fromUtf8(s));
+    l->addWidget(t);
+    w.resize(200, 150);
+    FensterKonvention(&w, QStringLiteral("Regel"), Beschriftung::Unveraendert);
+    QStringList befunde = befundeGezeigt(w);
+    EXPECT_TRUE(befunde.isEmpty()) << befunde.join('\n').toStdString();
+    EXPECT_GE(t->width(), t->tabBar()->sizeHint().width());
+
+    Regelfenster gross;
+    gross.resize(schirm.width() + 200, 300);
+    FensterKonvention(&gross, QStringLiteral("Regel"), Beschriftung::Unveraendert);
+    befunde = befundeGezeigt(gross);
+    EXPECT_LE(gross.width(), schirm.width());
 }

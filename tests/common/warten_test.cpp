@@ -3,9 +3,12 @@
 #include "platform/uhr.h"
 #include "tests/support/testhilfen.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 TEST(Warten, TimerLaeuftWaehrendWartenMs)
 {
@@ -64,6 +67,52 @@ TEST(Warten, PraezisesWartenLaesstNichtsLaufen)
     EXPECT_GT(Uhr::jetztMs() - vorher, 2.0);
     WartenPraezise(0.0);
     EXPECT_FALSE(gelaufen);
+}
+
+// The precise wait (the send delay, switching pauses) on the program clock at several
+// speeds: it never ends before its time and lets nothing of the program run meanwhile, not
+// a due timer, not a posted call.
+TEST(Warten, PraezisesWartenEndetPuenktlichAufDerProgrammuhr)
+{
+    struct Fall {
+        double faktor;
+        double ms;
+    } const faelle[] = {{1.0, 10.0}, {1.0, 0.3}, {1.0, 3.0}, {10.0, 25.0}, {1000.0, 10.0}, {1000.0, 5000.0}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.faktor << " x, " << f.ms << " ms");
+        TestHilfen::SchnelleUhr uhr(f.faktor);
+        bool timer = false, aufruf = false;
+        QTimer::singleShot(0, [&] { timer = true; });
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { aufruf = true; }, Qt::QueuedConnection);
+        const double vorher = Uhr::jetztMs();
+        WartenPraezise(f.ms);
+        EXPECT_GE(Uhr::jetztMs() - vorher, f.ms);
+        EXPECT_FALSE(timer);
+        EXPECT_FALSE(aufruf);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(timer && aufruf);
+    }
+}
+
+// A longer precise wait sleeps the most of its time instead of spinning: the thread's CPU
+// time stays well below the time waited (a spin takes all of it).
+TEST(Warten, PraezisesWartenSchlaeftStattZuKreisen)
+{
+    auto threadCpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
+    double gewartet = 0.0, cpu = 0.0;
+    for (int i = 0; i < 10; ++i) {
+        const double uhrVorher = Uhr::jetztMs();
+        const double cpuVorher = threadCpuMs();
+        WartenPraezise(10.0);
+        cpu += threadCpuMs() - cpuVorher;
+        gewartet += Uhr::jetztMs() - uhrVorher;
+    }
+    EXPECT_GE(gewartet, 100.0);
+    EXPECT_LT(cpu, gewartet / 2) << "CPU " << cpu << " ms over " << gewartet << " ms";
 }
 
 TEST(Platzhalter, Vergleiche)

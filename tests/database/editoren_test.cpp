@@ -390,20 +390,28 @@ TEST_F(ZelSockelTest, BilderNachNameUndOrdnern)
     bild(QStringLiteral("Sockel_PinNr/B9A.BMP"));
     bild(QStringLiteral("Fassungen/B9A.jpg"));
     bild(QStringLiteral("Sockel/B9A.jpg"));
+    // Pictures whose names the folder spells in another case than the table.
+    bild(QStringLiteral("Sockel_PinNr/loktal.BMP"));
+    bild(QStringLiteral("Fassungen/LOKTAL.jpg"));
+    bild(QStringLiteral("Sockel/loktal.JPG"));
     roehrenDb().fassungsbilderVorhanden = true;
     roehrenDb().sockelfotosVorhanden = true;
     struct Fall {
         const char *name;
-        bool pin, fassung, foto;
-    } faelle[] = {{"B9A.bmp", true, true, true}, {"B9A.BMP", true, false, false}, {"fehlt.bmp", false, false, false}};
+        bool pin;
+        const char *fassung, *foto; // empty: none
+    } faelle[] = {{"B9A.bmp", true, "Fassungen/B9A.jpg", "Sockel/B9A.jpg"},
+                  {"B9A.BMP", true, "", ""},
+                  {"fehlt.bmp", false, "", ""},
+                  {"Loktal.bmp", true, "Fassungen/LOKTAL.jpg", "Sockel/loktal.JPG"}};
     zeigen(*maske, 0, [&] {
         for (const Fall &f : faelle) {
             referenz().sockel.bild = QLatin1String(f.name);
             maske->GlobalNachForm();
             EXPECT_EQ(!maske->sockelbildDatei.isEmpty(), f.pin) << f.name;
-            EXPECT_EQ(maske->fassungsbildDatei, f.fassung ? ordner.datei("Fassungen/B9A.jpg") : QString()) << f.name;
-            EXPECT_EQ(maske->sockelfotoDatei, f.foto ? ordner.datei("Sockel/B9A.jpg") : QString()) << f.name;
-            EXPECT_EQ(maske->imgFassungBild->pixmap().isNull(), !f.fassung);
+            EXPECT_EQ(maske->fassungsbildDatei, *f.fassung ? ordner.datei(QLatin1String(f.fassung)) : QString()) << f.name;
+            EXPECT_EQ(maske->sockelfotoDatei, *f.foto ? ordner.datei(QLatin1String(f.foto)) : QString()) << f.name;
+            EXPECT_EQ(maske->imgFassungBild->pixmap().isNull(), !*f.fassung);
         }
         // Without the folder flags no drawing and no photo.
         roehrenDb().fassungsbilderVorhanden = false;

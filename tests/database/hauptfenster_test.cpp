@@ -241,10 +241,25 @@ TEST_F(Hauptfenster, EndeRaeumtSperrenAufUndSchreibtPositionen)
     };
     sperre(QStringLiteral("valdrix_1.dsp"), QDate::currentDate());
     sperre(QStringLiteral("valdrix_2.dsp"), QDate::currentDate().addDays(-1));
+    // The tube-data list and the tester program's tube editor lock beside "Valdrix.dbf":
+    // in the folder of the tables (here one of its own) and in the program folder.
+    ASSERT_TRUE(QDir(ordner.pfad()).mkdir(QStringLiteral("tabellen")));
+    roehrenDb().tabellenordner = ordner.datei(QStringLiteral("tabellen"));
+    const QString beiDerTabelle = SperrdateiName(QDir(roehrenDb().tabellenordner).filePath(QStringLiteral("valdrix.dbf")), 3);
+    const QString imProgrammordner = SperrdateiName(ordner.datei(QStringLiteral("Valdrix.dbf")), 4);
+    for (const QString &datei : {beiDerTabelle, imProgrammordner})
+        TagDateiSchreiben(datei, [&](QIODevice &d) {
+            TextSpeichern(QStringLiteral("Jemand"), d);
+            TextSpeichern(QDate::currentDate().addDays(-1).toString(QStringLiteral("dd.MM.yyyy")), d);
+        });
+    ASSERT_TRUE(QFileInfo::exists(beiDerTabelle));
+    ASSERT_TRUE(QFileInfo::exists(imProgrammordner));
     h->btnProgrammende->click();
     EXPECT_EQ(beendet, 1);
     EXPECT_TRUE(QFileInfo::exists(gemeinsam + QStringLiteral("valdrix_1.dsp")));
     EXPECT_FALSE(QFileInfo::exists(gemeinsam + QStringLiteral("valdrix_2.dsp")));
+    EXPECT_FALSE(QFileInfo::exists(beiDerTabelle));
+    EXPECT_FALSE(QFileInfo::exists(imProgrammordner));
     QFile f(datei(QStringLiteral("DBFensterpos.dat")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QVector<int> werte;

@@ -5,8 +5,11 @@
 
 #include "platform/bereitmeldung.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <csignal>
 
 using namespace DatenbankTest;
 
@@ -22,12 +25,15 @@ protected:
         QFile::setPermissions(programm, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
     // Starts the program with the ready switch (it leaves its loop that many seconds after
-    // its start-up, without the end steps) and waits for its start-up to finish.
-    void starten(QProcess &p, int sekunden)
+    // its start-up, without the end steps) and waits for its start-up to finish; on an X
+    // server's display when one is given.
+    void starten(QProcess &p, int sekunden, const QString &anzeige = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(BereitMeldung::variable()), QString::number(sekunden));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), anzeige.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+        if (!anzeige.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), anzeige);
         env.insert(QStringLiteral("VALDRIX_TESTDRUCKER"), QStringLiteral("Testdrucker=") + ordner.datei(QStringLiteral("t.pdf")));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(QDir::tempPath());
@@ -56,6 +62,41 @@ TEST_F(Programm, ErsteInstanzRaeumtAufZweiteNicht)
 
     erste.kill();
     erste.waitForFinished(60000);
+}
+
+// SIGTERM, SIGINT and SIGHUP end the program as its close box does: the window positions
+// are written and the process ends normally.
+TEST_F(Programm, SignalEndetWieDerSchliessknopf)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const QString positionen = ordner.datei(QStringLiteral("DBFensterpos.dat"));
+        QFile::remove(positionen);
+        QProcess p;
+        starten(p, 600);
+        ::kill(static_cast<pid_t>(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(QFile::exists(positionen));
+    }
+}
+
+// The display goes away (the X server ends, as at a log-out): Qt ends the program through
+// exit(), and its windows are not freed after their display is gone (no crash).
+TEST_F(Programm, AnzeigeWegEndetOhneAbsturz)
+{
+    if (!TestHilfen::EigenerXServer::vorhanden())
+        GTEST_SKIP() << "Xvfb is needed (scripts/setup.sh installs it)";
+    TestHilfen::EigenerXServer x;
+    ASSERT_FALSE(x.anzeige().isEmpty());
+    QProcess p;
+    starten(p, 600, x.anzeige());
+    x.beenden();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray fehler = p.readAllStandardError();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << fehler.toStdString();
+    EXPECT_TRUE(fehler.contains("X11")) << fehler.toStdString();
 }
 
 } // namespace

@@ -37,7 +37,7 @@ protected:
         tabelleAnlegen({QStringLiteral("ja"), QStringLiteral("nein"), QStringLiteral("ja"), QStringLiteral("Ja"),
                         QStringLiteral("ja")});
         // The last record is deleted: it counts no more.
-        ASSERT_EQ(dbase_open(datei(QStringLiteral("valdrix.dbf"))), 1);
+        ASSERT_EQ(dbase_open(datei(QStringLiteral("Valdrix.dbf"))), 1);
         ASSERT_EQ(dbase_delete(4), 1);
         dbase_close();
     }
@@ -54,8 +54,9 @@ protected:
         QVector<DbaseFeldDefinition> felder;
         for (int i = 0; i < 110; ++i)
             felder.append({QStringLiteral("F%1").arg(i), 'C', i == 108 ? 4 : 6, 0});
-        ASSERT_TRUE(DbaseTabelleAnlegen(datei(QStringLiteral("valdrix.dbf")), felder, 0));
-        ASSERT_EQ(dbase_open(datei(QStringLiteral("valdrix.dbf"))), 1);
+        // Named as the program folder ships it; the window asks for "valdrix.dbf".
+        ASSERT_TRUE(DbaseTabelleAnlegen(datei(QStringLiteral("Valdrix.dbf")), felder, 0));
+        ASSERT_EQ(dbase_open(datei(QStringLiteral("Valdrix.dbf"))), 1);
         for (int i = 0; i < marken.size(); ++i) {
             dbase().inst1.satz.fill(' ');
             dbase_trText(0, QStringLiteral("R%1").arg(i));
@@ -88,7 +89,7 @@ protected:
 
 TEST_F(Senden, ZaehltNurJa)
 {
-    EXPECT_EQ(GeaenderteSaetzeZaehlen(datei(QStringLiteral("valdrix.dbf"))), 2);
+    EXPECT_EQ(GeaenderteSaetzeZaehlen(datei(QStringLiteral("Valdrix.dbf"))), 2);
     TfrmValdrixDBDatenbankUebersenden fenster;
     EXPECT_EQ(fenster.labAnzahlMarkierteDatensaetze->text(), QStringLiteral("0"));
     fenster.show();
@@ -111,11 +112,11 @@ TEST_F(Senden, ZipUndMailAnDieSammlung)
         fenster.btnAusfuehren->click();
         const QString zip = datei(QStringLiteral("ValdrixSend.zip"));
         ASSERT_TRUE(QFileInfo::exists(zip));
-        // One member, the table's name without a folder, its bytes unchanged.
+        // One member, the table as the folder names it, without a folder, its bytes unchanged.
         const QString liste = QString::fromUtf8(aus(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip}));
-        EXPECT_EQ(liste, QStringLiteral("valdrix.dbf\n"));
-        EXPECT_EQ(aus(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, QStringLiteral("valdrix.dbf")}),
-                  ordner.lesen(QStringLiteral("valdrix.dbf")));
+        EXPECT_EQ(liste, QStringLiteral("Valdrix.dbf\n"));
+        EXPECT_EQ(aus(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, QStringLiteral("Valdrix.dbf")}),
+                  ordner.lesen(QStringLiteral("Valdrix.dbf")));
         EXPECT_TRUE(QString::fromUtf8(aus(QStringLiteral("unzip"), {QStringLiteral("-v"), zip})).contains(QStringLiteral("Defl:X")));
         EXPECT_EQ(aufruf(), QStringList({QStringLiteral("--subject"), QStringLiteral("Betreff: Valdrix - Datenbank"),
                                          QStringLiteral("--body"), Meldungstext(632), QStringLiteral("--attach"), zip,

@@ -73,6 +73,7 @@ TEST(GridCsv, FesteZellenUndZeilenanpassung)
     // LF alone ends a line too; a short row empties the cells it leaves out; no line end at the end.
     const GridCsvErgebnis e = lesen(g, "a,b\nc", o);
     EXPECT_TRUE(e.meldungen.isEmpty());
+    EXPECT_EQ(e.schmalste, 1); // the short row's cells in the file
     EXPECT_EQ(g.rowCount(), 3);
     EXPECT_EQ(zeile(g, 0), (QStringList{"Kopf", "", ""}));
     EXPECT_EQ(zeile(g, 1), (QStringList{"", "a", "b"}));
@@ -90,6 +91,9 @@ TEST(GridCsv, FesteZellenUndZeilenanpassung)
     EXPECT_EQ(w.colCount(), 4);
     EXPECT_EQ(zeile(w, 0), (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(zeile(w, 1), (QStringList{"x", "", "", ""}));
+    EXPECT_EQ(f.schmalste, 1);
+    EXPECT_EQ(lesen(w, "1,2\r\n\"a,b\",c,d\r\n", breit).schmalste, 2);
+    EXPECT_EQ(lesen(w, QByteArray(), breit).schmalste, 0);
     ASSERT_EQ(f.meldungen.size(), 1);
     EXPECT_TRUE(f.meldungen[0].startsWith("Zeile 1: mehr als 4 Zellen"));
 }

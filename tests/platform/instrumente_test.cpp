@@ -8,12 +8,27 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+// The banner as drawing its text at its place on the black background shows it.
+QImage lauftextGezeichnet(const Lauftext &t)
+{
+    QImage bild(t.size(), QImage::Format_RGB32);
+    bild.fill(Qt::black);
+    QPainter p(&bild);
+    p.setFont(t.font());
+    p.setPen(t.textFarbe());
+    const int breite = t.fontMetrics().horizontalAdvance(t.caption());
+    p.drawText(QRect(t.versatz(), 0, breite + 2, t.height()), Qt::AlignVCenter, t.caption());
+    return bild;
+}
+
 // Every widget paints without trouble and carries the kind word and the caption property.
 template <class W>
 void pruefeGemeinsam(W &w, const char *art)
@@ -102,16 +117,7 @@ TEST(Instrumente, LauftextZeigtDieselbenPixelWieGezeichneterText)
     Lauftext t;
     t.resize(180, 22);
     t.setCaption(QStringLiteral("Testmodus - ohne Hardware"));
-    auto gezeichnet = [&t] {
-        QImage bild(t.size(), QImage::Format_RGB32);
-        bild.fill(Qt::black);
-        QPainter p(&bild);
-        p.setFont(t.font());
-        p.setPen(t.textFarbe());
-        const int breite = t.fontMetrics().horizontalAdvance(t.caption());
-        p.drawText(QRect(t.versatz(), 0, breite + 2, t.height()), Qt::AlignVCenter, t.caption());
-        return bild;
-    };
+    auto gezeichnet = [&t] { return lauftextGezeichnet(t); };
     auto gezeigt = [&t] { return t.grab().toImage().convertToFormat(QImage::Format_RGB32); };
     auto vergleichen = [&](const char *fall) {
         for (int i = 0; i < 60; ++i) {
@@ -133,6 +139,67 @@ TEST(Instrumente, LauftextZeigtDieselbenPixelWieGezeichneterText)
     vergleichen("neue Schrift");
     t.resize(120, 30);
     vergleichen("neue Groesse");
+}
+
+// On the screen a step moves the pixels that are shown and paints only the strip that
+// comes in on the right: every frame the window system holds is the text drawn at its
+// place, through whole rounds with the jump back to the right, with several steps before
+// one paint, and after a caption or colour change between two paints.
+TEST(Instrumente, LauftextSchrittMaltNurDenNeuenStreifen)
+{
+    QWidget fenster;
+    fenster.resize(260, 60);
+    Lauftext t(&fenster);
+    t.setGeometry(30, 20, 180, 22);
+    t.setCaption(QStringLiteral("Testmodus - ohne Hardware"));
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    QCoreApplication::processEvents();
+
+    // The widths of what each paint of the banner covers.
+    struct Maler : QObject {
+        QList<int> breiten;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                breiten << static_cast<QPaintEvent *>(e)->region().boundingRect().width();
+            return false;
+        }
+    } maler;
+    t.installEventFilter(&maler);
+    auto gezeigt = [&] {
+        QCoreApplication::processEvents();
+        const QImage fensterBild = fenster.screen()->grabWindow(fenster.winId()).toImage();
+        return fensterBild.copy(t.geometry()).convertToFormat(QImage::Format_RGB32);
+    };
+    const int breite = t.fontMetrics().horizontalAdvance(t.caption());
+    const int runde = (t.width() + breite) / 2 + 2; // steps of one pass through the banner
+    for (int i = 0; i < 2 * runde; ++i) {
+        t.schritt();
+        ASSERT_EQ(gezeigt(), lauftextGezeichnet(t)) << "Schritt " << i << ", versatz " << t.versatz();
+    }
+    // One strip of two pixels per step; whole paints only at the jumps back to the right.
+    EXPECT_LE(maler.breiten.count(t.width()), 2);
+    EXPECT_GE(maler.breiten.count(2), 2 * runde - 2);
+    for (int b : maler.breiten)
+        EXPECT_TRUE(b == 2 || b == t.width()) << b;
+
+    // Several steps before the window system shows the next frame.
+    for (int i = 0; i < 9; ++i)
+        t.schritt();
+    EXPECT_EQ(gezeigt(), lauftextGezeichnet(t));
+    // A change and a step before the next paint.
+    t.setCaption(QStringLiteral("Änderung: längerer Text"));
+    t.schritt();
+    EXPECT_EQ(gezeigt(), lauftextGezeichnet(t));
+    t.schritt();
+    t.setTextFarbe(Qt::yellow);
+    t.schritt();
+    EXPECT_EQ(gezeigt(), lauftextGezeichnet(t));
+    for (int i = 0; i < 20; ++i) {
+        t.schritt();
+        ASSERT_EQ(gezeigt(), lauftextGezeichnet(t)) << "versatz " << t.versatz();
+    }
 }
 
 TEST(Instrumente, NetztasteRastet)

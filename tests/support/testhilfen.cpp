@@ -9,9 +9,11 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <csignal>
+#include <random>
 #include <sys/resource.h>
 
 namespace TestHilfen {
@@ -90,6 +92,43 @@ bool alleBereitDannWeiter(const std::vector<std::unique_ptr<QProcess>> &plaetze)
     return true;
 }
 
+EigenerXServer::EigenerXServer() : m_server(std::make_unique<QProcess>())
+{
+    // The server writes the number of a free display to its standard output.
+    m_server->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                             QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                             QStringLiteral("tcp")});
+    if (!m_server->waitForStarted(30000))
+        return;
+    QByteArray aus;
+    while (!aus.contains('\n') && m_server->waitForReadyRead(30000))
+        aus += m_server->readAllStandardOutput();
+    bool ok = false;
+    const int n = aus.trimmed().toInt(&ok);
+    if (ok)
+        m_anzeige = QStringLiteral(":%1").arg(n);
+}
+
+EigenerXServer::~EigenerXServer()
+{
+    beenden();
+}
+
+bool EigenerXServer::vorhanden()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
+}
+
+void EigenerXServer::beenden()
+{
+    if (m_server->state() == QProcess::NotRunning)
+        return;
+    m_server->terminate();
+    if (!m_server->waitForFinished(30000))
+        m_server->kill();
+    m_server->waitForFinished(30000);
+}
+
 QString quellordner() { return QStringLiteral(VALDRIX_QUELLEN_PFAD); }
 QString programmordner() { return QStringLiteral(VALDRIX_PROGRAMMORDNER_PFAD); }
 
@@ -138,4 +177,28 @@ QList<QByteArray> TestHilfen::korpus(const QString &name)
             saaten << f.readAll();
     }
     return saaten;
+}
+
+void TestHilfen::korpusMutationen(const QString &name, unsigned saat, int runden,
+                                  const std::function<void(const QByteArray &)> &eingabe)
+{
+    const QList<QByteArray> saaten = korpus(name);
+    for (const QByteArray &s : saaten)
+        eingabe(s);
+    if (saaten.isEmpty())
+        return;
+    std::mt19937 zufall(saat);
+    for (int i = 0; i < runden; ++i) {
+        QByteArray b = saaten.at(static_cast<qsizetype>(zufall() % saaten.size()));
+        for (int k = 1 + static_cast<int>(zufall() % 8); k > 0 && !b.isEmpty(); --k) {
+            const qsizetype pos = static_cast<qsizetype>(zufall() % b.size());
+            switch (zufall() % 4) {
+            case 0: b[pos] = static_cast<char>(zufall()); break;
+            case 1: b.remove(pos, 1 + static_cast<qsizetype>(zufall() % 16)); break;
+            case 2: b.insert(pos, b.mid(static_cast<qsizetype>(zufall() % b.size()), 1 + static_cast<qsizetype>(zufall() % 16))); break;
+            default: b.truncate(pos); break;
+            }
+        }
+        eingabe(b);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Small fixtures shared by the tests.
+#include <functional>
 #include <memory>
 #include <vector>
 #include <QByteArray>
@@ -56,6 +57,9 @@ QByteArray bytes(const QString &hex);
 
 // The files of a fuzz corpus below tests/fuzz (the bounded fuzz runs of the tests).
 QList<QByteArray> korpus(const QString &name);
+// A bounded fuzz run: every file of the corpus, then `runden` mutations of them from a
+// seeded source (bytes changed, runs cut out or repeated, cut short), each through eingabe.
+void korpusMutationen(const QString &name, unsigned saat, int runden, const std::function<void(const QByteArray &)> &eingabe);
 
 // Drops the URLs on the widget as a mouse drag does (enter, then the drop); true when the
 // drop was accepted.
@@ -71,6 +75,26 @@ bool bereit(QProcess &platz);
 // Waits until every started workstation has printed "VALDRIX_BEREIT", then lets all of them
 // go on at once (one byte on each standard input). False when one never got ready.
 bool alleBereitDannWeiter(const std::vector<std::unique_ptr<QProcess>> &plaetze);
+
+// An X server of its own (Xvfb, 1280 x 1024) for a child process that must lose its
+// display; it ends with the object at the latest.
+class EigenerXServer {
+public:
+    EigenerXServer();
+    ~EigenerXServer();
+    EigenerXServer(const EigenerXServer &) = delete;
+    EigenerXServer &operator=(const EigenerXServer &) = delete;
+    // Whether Xvfb is installed.
+    static bool vorhanden();
+    // The display (":N") the server chose; empty when it did not start.
+    QString anzeige() const { return m_anzeige; }
+    // Ends the server as at a log-out: its clients lose their connection.
+    void beenden();
+
+private:
+    std::unique_ptr<QProcess> m_server;
+    QString m_anzeige;
+};
 
 // The folder of the source tree and of the built program folder.
 QString quellordner();

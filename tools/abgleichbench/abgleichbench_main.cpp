@@ -1,8 +1,9 @@
 // The calibration assistant waiting in a step for the operator, against the idle main
-// window in test mode (its live timers on), one after the other in one process on the
-// real program clock: the CPU seconds of each over the same time and their ratio. The
-// step wait sleeps in its event loop; the goal is at most 1.2 times the idle window.
-//   abgleichbench [seconds]      (default 30)
+// window in test mode (its live timers on), in turn in one process on the real program
+// clock, each the same number of seconds, in several rounds (at least 5): the CPU seconds
+// of each as the median with the smallest and largest round, and their ratio. The step
+// wait sleeps in its event loop; the goal is at most 1.2 times the idle window.
+//   abgleichbench [seconds] [rounds]      (default 20 and 5)
 #include "common/meldungstexte.h"
 #include "common/warten.h"
 #include "platform/bereitmeldung.h"
@@ -13,6 +14,7 @@
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/hauptzustand.h"
 #include "tester/main/verbindung.h"
+#include "tools/messreihe.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -33,7 +36,8 @@ double cpuSekunden()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int sekunden = argc > 1 ? std::max(5, std::atoi(argv[1])) : 30;
+    const int sekunden = argc > 1 ? std::max(5, std::atoi(argv[1])) : 20;
+    const int runden = Messreihe::laeufe(argc > 2 ? std::atoi(argv[2]) : 5);
     StandardTexteSetzen();
     Prompt::SkriptPrompter prompter; // no message box blocks the run
     Prompt::Installiert installiert(prompter);
@@ -47,40 +51,51 @@ int main(int argc, char **argv)
     verbindung().empfangsSperreStart = false;
     h->TimerEinschalten();
 
-    // The idle main window.
-    double leer = 0.0;
-    {
-        const double a = cpuSekunden();
-        WartenMs(sekunden * 1000);
-        leer = cpuSekunden() - a;
-    }
-
     // The voltage sending dialog and the assistant in the first step of the fixed-voltage
-    // check, waiting for the operator.
+    // check, waiting for the operator; before each run the main window idles alone.
     auto *sd = qobject_cast<TfrmSpannungenSenden *>(FensterVon(QStringLiteral("TfrmSpannungenSenden")));
     auto *a = qobject_cast<TfrmAbgleichassistent *>(FensterVon(QStringLiteral("TfrmAbgleichassistent")));
-    sd->show();
-    WartenMs(2000);
-    a->show();
-    double wartend = 0.0;
+    Messreihe::Reihe leer, wartend;
+    int runde = 0;
     double start = 0.0;
     QObject::connect(a, &TfrmAbgleichassistent::schrittWartet, a, [&] {
         start = cpuSekunden();
         QTimer::singleShot(sekunden * 1000, a, [&] {
-            wartend = cpuSekunden() - start;
+            wartend.add(cpuSekunden() - start);
             a->btnOK->click();
         });
     });
-    QObject::connect(a, &TfrmAbgleichassistent::laufBeendet, &app, &QApplication::quit);
-    a->punktKnopf(AbgleichPunkt::FestHilfstrafo)->click();
-    // Pressed from the running event loop, as the operator does.
-    QTimer::singleShot(0, a, [a] { a->btnStartClick(); });
+    std::function<void()> naechsteRunde = [&] {
+        if (runde++ == runden) {
+            app.quit();
+            return;
+        }
+        a->hide();
+        sd->hide();
+        const double c = cpuSekunden();
+        WartenMs(sekunden * 1000);
+        leer.add(cpuSekunden() - c);
+        sd->show();
+        WartenMs(2000);
+        a->show();
+        a->punktKnopf(AbgleichPunkt::FestHilfstrafo)->click();
+        // Pressed from the running event loop, as the operator does.
+        a->btnStartClick();
+    };
+    QObject::connect(a, &TfrmAbgleichassistent::laufBeendet, &app, [&] {
+        std::printf("round %d: idle %.3f s, waiting step %.3f s CPU over %d s, load %.1f\n", runde, leer.letzter(),
+                    wartend.letzter(), sekunden, Messreihe::last());
+        std::fflush(stdout);
+        QTimer::singleShot(0, &app, naechsteRunde);
+    });
+    QTimer::singleShot(0, &app, naechsteRunde);
     app.exec();
     h->TimerAusschalten();
 
-    std::printf("idle main window: %.3f s CPU over %d s\n", leer, sekunden);
-    std::printf("assistant step waiting: %.3f s CPU over %d s\n", wartend, sekunden);
-    std::printf("ratio waiting step / idle: %.2f, target <= 1.2\n", leer > 0 ? wartend / leer : 0.0);
+    std::printf("idle main window: %s CPU over %d s\n", leer.text(3, "s").constData(), sekunden);
+    std::printf("assistant step waiting: %s CPU over %d s\n", wartend.text(3, "s").constData(), sekunden);
+    std::printf("ratio waiting step / idle: %.2f, target <= 1.2; %d rounds, load %.1f\n",
+                Messreihe::verhaeltnis(wartend, leer), runden, Messreihe::last());
     std::fflush(stdout);
     FensterAlleFreigeben();
     return 0;

@@ -2,14 +2,17 @@
 // full repaint (the series drawn again) and for a repaint after a mouse move (only the cross
 // and band over the cached series layer), against a bare QChartView with the same series,
 // size and axes repainting in full. Both are drawn in turn in the same run; the medians and
-// their ratios are printed. The overlay holds 100 annotation rows and 15 markers.
-//   auswertebench [rounds]      (default 30; run under xvfb-run or QT_QPA_PLATFORM=offscreen)
+// their ratios are printed with the smallest and largest round. The overlay holds 100
+// annotation rows and 15 markers.
+//   auswertebench [rounds]      (default 30, at least 5; run under xvfb-run or
+//                               QT_QPA_PLATFORM=offscreen)
 // Targets: full repaint <= 1.5 bare repaints, mouse-move repaint <= 1.0 bare repaint.
 #include "common/meldungstexte.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/auswertechartview.h"
 #include "tester/curves/zeichenelemente.h"
 #include "platform/gridwidget.h"
+#include "tools/messreihe.h"
 
 #include <QApplication>
 #include <QChart>
@@ -19,10 +22,8 @@
 #include <QMouseEvent>
 #include <QValueAxis>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -41,12 +42,6 @@ QList<QPointF> kurve(int n)
     return p;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 // Draws the view into a picture the size of its viewport, as a paint of the window does.
 double zeichnen(QWidget *viewport)
 {
@@ -62,7 +57,7 @@ double zeichnen(QWidget *viewport)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int runden = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
+    const int runden = Messreihe::laeufe(argc > 1 ? atoi(argv[1]) : 30);
     StandardTexteSetzen();
 
     TfrmKennlinienAuswerten fenster;
@@ -115,26 +110,28 @@ int main(int argc, char **argv)
     bar.show();
     QCoreApplication::processEvents();
 
-    std::vector<double> voll, maus, nackt;
+    Messreihe::Reihe voll, maus, nackt;
     const QRectF plot = ansicht->plotFlaeche();
     const int serienVorher = ansicht->serienZeichnungen();
     for (int r = 0; r < runden; ++r) {
-        nackt.push_back(zeichnen(bar.viewport()));
+        nackt.add(zeichnen(bar.viewport()));
         ansicht->serienNeu();
-        voll.push_back(zeichnen(ansicht->viewport()));
+        voll.add(zeichnen(ansicht->viewport()));
         const QPointF stelle = plot.topLeft() + QPointF(plot.width() * (r % 10 + 1) / 12.0, plot.height() / 2);
         QMouseEvent e(QEvent::MouseMove, stelle, ansicht->viewport()->mapToGlobal(stelle), Qt::NoButton, Qt::LeftButton,
                       Qt::NoModifier);
         QCoreApplication::sendEvent(ansicht->viewport(), &e);
-        maus.push_back(zeichnen(ansicht->viewport()));
+        maus.add(zeichnen(ansicht->viewport()));
     }
     const int serienZeichnungen = ansicht->serienZeichnungen() - serienVorher;
-    const double n = median(nackt), v = median(voll), m = median(maus);
-    std::printf("%d series x %d points, %d rounds, viewport %dx%d\n", kSerien, kPunkte, runden, ansicht->viewport()->width(),
-                ansicht->viewport()->height());
-    std::printf("bare QChartView repaint      %8.2f ms\n", n);
-    std::printf("evaluation chart full repaint %8.2f ms  ratio %.2f (target <= 1.5)\n", v, v / n);
-    std::printf("evaluation chart mouse move   %8.2f ms  ratio %.2f (target <= 1.0)\n", m, m / n);
-    std::printf("series layers drawn: %d for %d full repaints (mouse moves draw none)\n", serienZeichnungen, runden);
+    std::printf("%d series x %d points, %d rounds, viewport %dx%d, %s\n", kSerien, kPunkte, runden,
+                ansicht->viewport()->width(), ansicht->viewport()->height(), qPrintable(QGuiApplication::platformName()));
+    std::printf("bare QChartView repaint       %s\n", nackt.text(2, "ms").constData());
+    std::printf("evaluation chart full repaint %s  ratio %.2f (target <= 1.5)\n", voll.text(2, "ms").constData(),
+                Messreihe::verhaeltnis(voll, nackt));
+    std::printf("evaluation chart mouse move   %s  ratio %.2f (target <= 1.0)\n", maus.text(2, "ms").constData(),
+                Messreihe::verhaeltnis(maus, nackt));
+    std::printf("series layers drawn: %d for %d full repaints (mouse moves draw none); load %.1f\n", serienZeichnungen,
+                runden, Messreihe::last());
     return 0;
 }

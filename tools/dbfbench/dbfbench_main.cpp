@@ -1,17 +1,20 @@
 // dBASE benchmark (not a test) over a generated 20,000-record table with 122 fields like
-// the tube table, every field filled. Each measure runs once per round, the measures in
-// turn, so that all of them see the same load; the medians of the process CPU time give
-// the ratios against their anchors, measured in the same run:
+// the tube table, every field filled. Each measure runs once per round (at least 5), the
+// measures in turn, so that all of them see the same load; the medians of the process CPU
+// time (shown with the smallest and largest round) give the ratios against their anchors,
+// measured in the same run:
 //   scan         the engine's full scan, every field read as text (dbase_feldtext)
-//                against shapelib's DBFReadStringAttribute loop over the same file;
-//                target at most 1.0
+//                against shapelib's DBFReadStringAttribute loop over the same file, each
+//                field fetched and nothing more done with it; target at most 1.0
 //   query        2 criteria and 2 sort fields as the program runs it (QApplication, the
 //                query's own event pumping) against the engine's full scan; target at
 //                most 1.0
 //   query form   the query window's OK with the same query against the query; goal at
 //                most 1.3
-//   quick search "E*" in its window (about 10,000 hits, grid fill and sort) against the
-//                engine's full scan; goal at most 1.0
+//   quick search "E*" in its window (about 10,000 hits, scan, sort, the hit list filled
+//                and the window repainted) against the engine's full scan; target at
+//                most 0.8 on a display (the tool uses the display when DISPLAY is set,
+//                else the offscreen platform)
 //   list paging  Page Down through the whole hit list of a query over all records in the
 //                tube-data list's window, per page against the engine reading the same 23
 //                records (dbase_readMulti) and their shown fields (dbase_feldtext); goal at
@@ -28,12 +31,15 @@
 #include "platform/prompt.h"
 #include "platform/stringgrid.h"
 #include "platform/uhr.h"
+#include "platform/gridansicht.h"
 #include "platform/gridwidget.h"
 #include "tester/database/TfrmDbaseAbfrage.h"
 #include "tester/database/TfrmDbaseKurzabfrage.h"
 #include "tester/database/TfrmValdrixDBValdrixListe.h"
 #include "tester/database/tabellenliste.h"
 #include "tester/database/programmanbindung.h"
+
+#include "tools/messreihe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,7 +51,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -116,13 +121,6 @@ double cpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // The query of the query measures: slot and text.
 const std::pair<int, const char *> kAbfrage[] = {{1, "NAME"}, {2, "="},  {3, "E*"},     {4, "F1"},
                                                  {5, ">"},    {6, "50"}, {25, "F2"}, {26, "NAME"}};
@@ -131,7 +129,7 @@ struct Messung {
     Messung(const char *n, std::function<void()> l) : name(n), lauf(std::move(l)) {}
     const char *name;
     std::function<void()> lauf;
-    std::vector<double> cpu, wand;
+    Messreihe::Reihe cpu, wand;
     double ergebnis = 0; // characters read or hits, to show what ran
 };
 
@@ -139,11 +137,13 @@ struct Messung {
 
 int main(int argc, char **argv)
 {
-    // Windows on the offscreen platform unless one is chosen; messages go nowhere.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Windows on the display when there is one, else offscreen, unless a platform is
+    // chosen; messages go nowhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runden = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int runden = Messreihe::laeufe(argc > 1 ? std::atoi(argv[1]) : 15);
     Prompt::SkriptPrompter still;
     Prompt::setzen(&still);
     Uhr::setzeFaktor(1e6);
@@ -214,11 +214,13 @@ int main(int argc, char **argv)
                              DBFHandle h = DBFOpen(pfadLokal.constData(), "rb");
                              const int saetze = DBFGetRecordCount(h);
                              const int felder = DBFGetFieldCount(h);
-                             size_t zeichen = 0;
+                             // Each field fetched as the engine's loop fetches it; only
+                             // whether it is filled is kept, to show that it ran.
+                             size_t belegt = 0;
                              for (int r = 0; r < saetze; ++r)
                                  for (int f = 0; f < felder; ++f)
-                                     zeichen += std::strlen(DBFReadStringAttribute(h, r, f));
-                             messungen[1].ergebnis = double(zeichen);
+                                     belegt += *DBFReadStringAttribute(h, r, f) != 0;
+                             messungen[1].ergebnis = double(belegt);
                              DBFClose(h);
                          });
     messungen.emplace_back("query", [&] {
@@ -246,6 +248,9 @@ int main(int argc, char **argv)
                              dbase_open(pfad);
                              *kurz.suchtext = QStringLiteral("E");
                              kurzsuche.DBaseKurzabfrageListeLadenExecute();
+                             // The list as the operator sees it: repainted and on the screen.
+                             kurzsuche.repaint();
+                             QCoreApplication::processEvents();
                              messungen[4].ergebnis = kurzsuche.grdDbaseKurzabfrage->rowCount();
                              dbase_close();
                          });
@@ -282,8 +287,9 @@ int main(int argc, char **argv)
                              messungen[7].ergebnis = GeaenderteSaetzeZaehlen(pfad);
                          });
 
-    std::printf("dbfbench: %d records of %d fields, every field filled; %d rounds, process CPU time\n", kSaetze,
-                int(roehrenFelder().size()), runden);
+    std::printf("dbfbench: %d records of %d fields, every field filled; %d rounds, process CPU time; %s, load %.1f\n",
+                kSaetze, int(roehrenFelder().size()), runden, qPrintable(QGuiApplication::platformName()),
+                Messreihe::last());
     for (int runde = -1; runde < runden; ++runde)
         for (Messung &m : messungen) {
             QElapsedTimer wand;
@@ -292,20 +298,21 @@ int main(int argc, char **argv)
             m.lauf();
             if (runde < 0)
                 continue; // warm-up
-            m.cpu.push_back(cpuMs() - vorher);
-            m.wand.push_back(wand.nsecsElapsed() / 1e6);
+            m.cpu.add(cpuMs() - vorher);
+            m.wand.add(wand.nsecsElapsed() / 1e6);
         }
     for (const Messung &m : messungen)
-        std::printf("%-20s median %7.1f ms CPU, %7.1f ms wall  (%.0f)\n", m.name, median(m.cpu), median(m.wand),
-                    m.ergebnis);
+        std::printf("%-20s CPU %-26s wall %-26s (%.0f)\n", m.name, m.cpu.text(1, "ms").constData(),
+                    m.wand.text(1, "ms").constData(), m.ergebnis);
     auto verhaeltnis = [&](int a, int b, const char *was, const char *ziel) {
-        std::printf("ratio %-40s %.2f  (%s)\n", was, median(messungen[a].cpu) / median(messungen[b].cpu), ziel);
+        std::printf("ratio %-40s %.2f  (%s)\n", was, Messreihe::verhaeltnis(messungen[a].cpu, messungen[b].cpu), ziel);
     };
     verhaeltnis(0, 1, "engine scan / shapelib scan:", "target <= 1.0");
     verhaeltnis(2, 0, "query / engine scan:", "target <= 1.0");
     verhaeltnis(3, 2, "query form / query:", "goal <= 1.3");
-    verhaeltnis(4, 0, "quick search / engine scan:", "goal <= 1.0");
+    verhaeltnis(4, 0, "quick search / engine scan:", "target <= 0.8 on a display");
     verhaeltnis(5, 6, "list page down / engine page reads:", "goal <= 3");
     verhaeltnis(7, 0, "changed count / engine scan:", "target <= 1.2");
+    std::printf("load %.1f\n", Messreihe::last());
     return 0;
 }

@@ -1,8 +1,9 @@
 // emabench: the easy-match table the start-up reads, 500 measurements long, loaded into the
 // evaluation window's two grids (VizeRavorTableLadenExecute, from the empty table as at
 // start-up) against reading the same file into two MemoryGrids (the reader alone). Both run
-// in turn in the same process; the medians and their ratio are printed.
-//   emabench [rounds]      (default 15; run with QT_QPA_PLATFORM=offscreen)
+// in turn in the same process; the medians with the smallest and largest round and their
+// ratio are printed.
+//   emabench [rounds]      (default 15, at least 5; run with QT_QPA_PLATFORM=offscreen)
 // Goal: the window's load at most 3 times the reader alone.
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
@@ -10,25 +11,18 @@
 #include "platform/gridwidget.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/easymatch.h"
+#include "tools/messreihe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
 constexpr int kMessungen = 500;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 // A table as the window fills it: every point of the three systems written.
 void tabelleFuellen(MemoryGrid &referenz, MemoryGrid &t)
@@ -56,18 +50,12 @@ void tabelleFuellen(MemoryGrid &referenz, MemoryGrid &t)
     }
 }
 
-double lastdurchschnitt()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : 0.0;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int runden = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
+    const int runden = Messreihe::laeufe(argc > 1 ? atoi(argv[1]) : 15);
     StandardTexteSetzen();
 
     QTemporaryDir ordner;
@@ -86,7 +74,7 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     fenster.easyMatchDatei = datei;
 
-    std::vector<double> speicher, gridsFenster;
+    Messreihe::Reihe speicher, gridsFenster;
     for (int r = 0; r < runden; ++r) {
         {
             QElapsedTimer t;
@@ -97,7 +85,7 @@ int main(int argc, char **argv)
             bool g1 = true, ausgang = false;
             if (!EasyMatch::DateiLesen(f, referenz, tabelle, g1, ausgang) || tabelle.rowCount() != kMessungen + 3)
                 return 1;
-            speicher.push_back(t.nsecsElapsed() / 1e6);
+            speicher.add(t.nsecsElapsed() / 1e6);
         }
         // From the empty table, as the start-up finds it.
         EasyMatch::TabelleLeeren(*fenster.grdTabelleKennlinien);
@@ -108,14 +96,14 @@ int main(int argc, char **argv)
             t.start();
             if (!fenster.VizeRavorTableLadenExecute() || fenster.grdTabelleKennlinien->rowCount() != kMessungen + 3)
                 return 1;
-            gridsFenster.push_back(t.nsecsElapsed() / 1e6);
+            gridsFenster.add(t.nsecsElapsed() / 1e6);
         }
         QCoreApplication::processEvents();
     }
-    const double s = median(speicher), f = median(gridsFenster);
     std::printf("easy-match table, %d measurements (%lld bytes), %d rounds, load %.1f:\n", kMessungen,
-                static_cast<long long>(QFile(datei).size()), runden, lastdurchschnitt());
-    std::printf("  read into MemoryGrid %.2f ms, into the window's grids %.2f ms, ratio %.2f (goal <= 3)\n", s, f,
-                s > 0 ? f / s : 0.0);
+                static_cast<long long>(QFile(datei).size()), runden, Messreihe::last());
+    std::printf("  read into MemoryGrid %s, into the window's grids %s, ratio %.2f (goal <= 3)\n",
+                speicher.text(2, "ms").constData(), gridsFenster.text(2, "ms").constData(),
+                Messreihe::verhaeltnis(gridsFenster, speicher));
     return 0;
 }

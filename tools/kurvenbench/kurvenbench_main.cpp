@@ -1,15 +1,20 @@
 // kurvenbench: the program time of a curve recording per point against the line time of
 // the commands the same recording sends.
-//   kurvenbench [runs]
+//   kurvenbench [runs]      (default 5, at least 5)
 // The fixture is the sample ECC83 with its first triode copied into system 3, so three
-// systems each record 3 G1 and 3 output curves of 41 points. Every timing setting is 0
-// and the program clock runs 1000 times fast, so the fixed pauses of the switching cost
-// nothing and only the program's own work is timed. The recording runs once against the
-// simulated tester (unpaced) to count its command frames, then in test mode for the time.
+// systems each record 3 G1 and 3 output curves of 41 points. Every timing setting is 0.
+// The recording runs once against the simulated tester (unpaced) to count its command
+// frames, then in test mode for the time, in two ways:
+//   fast clock   the program clock 1000 times fast and the live timer at every pass of
+//                the event loop, so the fixed pauses of the switching cost nothing and only
+//                the program's own work is timed;
+//   real clock   the program clock at real speed and the live timer at its 10 ms, as the
+//                program runs it.
 // Line time per point = frames x 6 bytes (command and echo) x 10 bits / 19200 / points.
 // The second figure is the curve tracer's largest family: 20 curves of 41 points (anode
 // current only, Ua in steps, Ug1 swept) of system 1, the tracer's delay 0, timed the same
-// way through its "Start".
+// way through its "Start". The runs of the four measures take turns; each prints the
+// median per point with the smallest and largest run, and its ratio to the line time.
 #include "common/meldungstexte.h"
 #include "common/verzeichnisse.h"
 #include "common/zustand.h"
@@ -27,6 +32,7 @@
 #include "tester/main/roehrenlogik.h"
 #include "tester/main/verbindung.h"
 #include "tester/special/TfrmWarten.h"
+#include "tools/messreihe.h"
 #include "tools/tester-sim/testersim.h"
 
 #include <QApplication>
@@ -140,7 +146,7 @@ int main(int argc, char **argv)
     // printed.
     Prompt::SkriptPrompter prompter;
     Prompt::Installiert installiert(prompter);
-    const int laeufe = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int laeufe = Messreihe::laeufe(argc > 1 ? std::atoi(argv[1]) : 5);
     QTemporaryDir ordner;
     const QDir quelle(QStringLiteral(KURVENBENCH_DATEN));
     for (const QString &datei : quelle.entryList(QDir::Files))
@@ -199,40 +205,43 @@ int main(int argc, char **argv)
     sim.stoppen();
     verbindung().empfangsSperreStart = false;
 
-    // The same recording in test mode, timed.
+    // The same recordings in test mode, timed, the four measures in turn.
     verbindung().testmodus = true;
-    double besteMs = 0.0;
-    int punkte = 0;
-    for (int i = 0; i < laeufe; ++i) {
-        h->memMeldungen->clear();
-        const double ms = aufnehmen(h);
-        punkte = gespeichertePunkte();
-        if (i == 0 || ms < besteMs)
-            besteMs = ms;
-    }
-    double tracerBesteMs = 0.0;
-    int tracerPunkteTest = 0;
-    for (int i = 0; i < laeufe; ++i) {
-        h->memMeldungen->clear();
-        const double ms = aufnehmen(h, a);
-        tracerPunkteTest = tracerPunkte(a);
-        if (i == 0 || ms < tracerBesteMs)
-            tracerBesteMs = ms;
-    }
     const double linieProPunkt = frames * 6.0 * 10.0 / 19200.0 * 1000.0 / std::max(1, punkteSim);
-    const double programmProPunkt = besteMs / std::max(1, punkte);
-    std::printf("points: %d against the simulator (%zu command frames), %d in test mode\n", punkteSim, frames, punkte);
-    std::printf("line time per point:    %.3f ms (19200 baud, command and echo)\n", linieProPunkt);
-    std::printf("program time per point: %.3f ms (best of %d runs, %.0f ms each)\n", programmProPunkt, laeufe, besteMs);
-    std::printf("ratio program/line:     %.3f (target <= 1, aim 0.25)\n", programmProPunkt / linieProPunkt);
     const double tracerLinie = tracerFrames * 6.0 * 10.0 / 19200.0 * 1000.0 / std::max(1, tracerPunkteSim);
-    const double tracerProgramm = tracerBesteMs / std::max(1, tracerPunkteTest);
-    std::printf("tracer, 20 x 41: points %d against the simulator (%zu frames), %d in test mode\n", tracerPunkteSim,
-                tracerFrames, tracerPunkteTest);
-    std::printf("tracer line time per point:    %.3f ms\n", tracerLinie);
-    std::printf("tracer program time per point: %.3f ms (best of %d runs, %.0f ms each)\n", tracerProgramm, laeufe,
-                tracerBesteMs);
-    std::printf("tracer ratio program/line:     %.3f (target <= 1)\n", tracerProgramm / tracerLinie);
+    struct Messung {
+        const char *name;
+        bool tracer;
+        bool echteUhr;
+        Messreihe::Reihe proPunkt, gesamt;
+        int punkte = 0;
+    } messungen[] = {{"recording, fast clock", false, false, {}, {}},
+                     {"tracer 20 x 41, fast clock", true, false, {}, {}},
+                     {"recording, real clock", false, true, {}, {}},
+                     {"tracer 20 x 41, real clock", true, true, {}, {}}};
+    for (int i = 0; i < laeufe; ++i)
+        for (Messung &m : messungen) {
+            Uhr::setzeFaktor(m.echteUhr ? 1.0 : 1000.0);
+            h->TimerEinschalten();
+            if (!m.echteUhr)
+                h->Timer1->setInterval(0);
+            h->memMeldungen->clear();
+            const double ms = m.tracer ? aufnehmen(h, a) : aufnehmen(h);
+            m.punkte = m.tracer ? tracerPunkte(a) : gespeichertePunkte();
+            m.gesamt.add(ms);
+            m.proPunkt.add(ms / std::max(1, m.punkte));
+        }
+    std::printf("points: %d against the simulator (%zu command frames); tracer %d (%zu frames)\n", punkteSim, frames,
+                tracerPunkteSim, tracerFrames);
+    std::printf("line time per point: %.3f ms, tracer %.3f ms (19200 baud, command and echo)\n", linieProPunkt,
+                tracerLinie);
+    for (const Messung &m : messungen) {
+        const double linie = m.tracer ? tracerLinie : linieProPunkt;
+        std::printf("%-28s %d points, per point %s (run %s), ratio program/line %.3f (target <= 1)\n", m.name,
+                    m.punkte, m.proPunkt.text(3, "ms").constData(), m.gesamt.text(0, "ms").constData(),
+                    m.proPunkt.median() / linie);
+    }
+    std::printf("%d runs each, load %.1f\n", laeufe, Messreihe::last());
     for (const QString &m : prompter.meldungen())
         std::printf("message box: %s\n", qPrintable(m));
     FensterAlleFreigeben();

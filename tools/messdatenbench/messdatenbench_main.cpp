@@ -1,12 +1,16 @@
 // The measured-data file and the list of measured tubes read many times over; each reader
-// against the bare loop that reads the same bytes.
+// against the bare loop that reads the same bytes. The four measures take turns in each
+// round (at least 5); each prints the median time per read with the smallest and largest
+// round, and each reader its ratio against its loop.
+//   messdatenbench [reads per round] [rounds]      (default 200 and 5; the list is read
+//                                                  a twentieth as often)
 #include "common/tagdatei.h"
 #include "platform/gridcsv.h"
 #include "platform/stringgrid.h"
 #include "tester/tests/gemesseneroehren.h"
 #include "tester/tests/messdatendatei.h"
 #include "tester/tests/pruefzustand.h"
-#include "tools/startbench/programmlauf.h"
+#include "tools/messreihe.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -31,7 +35,8 @@ template <typename F> double millisekunden(int runden, F f)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runden = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
+    const int runden = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
+    const int durchgaenge = Messreihe::laeufe(argc > 2 ? std::atoi(argv[2]) : 5);
 
     Messdaten m;
     for (int r = 2; r < 67; ++r)
@@ -50,18 +55,18 @@ int main(int argc, char **argv)
         DoubleSpeichern(i * 0.5, roheDaten);
     const QByteArray nurDoubles = roheDaten.data();
     double summe = 0.0;
-    const double roh = millisekunden(runden, [&] {
+    auto roh = [&] {
         QBuffer d;
         d.setData(nurDoubles);
         d.open(QIODevice::ReadOnly);
         for (int i = 0; i < doubles; ++i)
             summe += DoubleLaden(d);
-    });
-    const double parser = millisekunden(runden, [&] {
+    };
+    auto parser = [&] {
         Messdaten z;
         MessdatenLesen(rmd, z);
         summe += z.ia[0];
-    });
+    };
 
     MemoryGrid liste(kGemesseneRoehrenSpalten, 2, 0, 1);
     GemesseneRoehrenSpaltenSetzen(liste, GemesseneRoehrenKoepfe());
@@ -73,23 +78,34 @@ int main(int argc, char **argv)
         GemesseneRoehreAnhaengen(liste, GemesseneRoehreZeile(em, e, i, QStringLiteral("EF80"), QDateTime::currentDateTime()));
     const QByteArray csv = GridCsv::text(liste);
     const int listenRunden = std::max(1, runden / 20);
-    const double zeilen = millisekunden(listenRunden, [&] {
+    auto zeilen = [&] {
         QTextStream s(csv);
         // The list is Windows-1252; Latin-1 is the nearest decoding QTextStream offers.
         s.setEncoding(QStringConverter::Latin1);
         while (!s.atEnd())
             summe += s.readLine().size();
-    });
-    const double laden = millisekunden(listenRunden, [&] {
+    };
+    auto laden = [&] {
         MemoryGrid g(1, 1, 0, 1);
         GridCsv::fuellen(csv, g);
         summe += g.rowCount();
-    });
+    };
+    Messreihe::Reihe rohMs, parserMs, zeilenMs, ladenMs;
+    for (int d = 0; d < durchgaenge; ++d) {
+        rohMs.add(millisekunden(runden, roh) / runden);
+        parserMs.add(millisekunden(runden, parser) / runden);
+        zeilenMs.add(millisekunden(listenRunden, zeilen) / listenRunden);
+        ladenMs.add(millisekunden(listenRunden, laden) / listenRunden);
+    }
+    const double rmdVerhaeltnis = Messreihe::verhaeltnis(parserMs, rohMs);
+    const double listenVerhaeltnis = Messreihe::verhaeltnis(ladenMs, zeilenMs);
 
-    std::printf("rmd (%lld bytes): parse %.2f ms, bare DoubleLaden loop %.2f ms, ratio %.2f (goal <= 2)\n",
-                static_cast<long long>(rmd.size()), parser / runden, roh / runden, parser / roh);
-    std::printf("list (10000 rows, %lld bytes): load %.2f ms, QTextStream lines %.2f ms, ratio %.2f (goal <= 3)\n",
-                static_cast<long long>(csv.size()), laden / listenRunden, zeilen / listenRunden, laden / zeilen);
-    std::printf("(checksum %g, load average %.1f)\n", summe, Programmlauf::last());
-    return parser <= 2.0 * roh && laden <= 3.0 * zeilen ? 0 : 1;
+    std::printf("rmd (%lld bytes): parse %s, bare DoubleLaden loop %s, ratio %.2f (goal <= 2)\n",
+                static_cast<long long>(rmd.size()), parserMs.text(3, "ms").constData(), rohMs.text(3, "ms").constData(),
+                rmdVerhaeltnis);
+    std::printf("list (10000 rows, %lld bytes): load %s, QTextStream lines %s, ratio %.2f (goal <= 3)\n",
+                static_cast<long long>(csv.size()), ladenMs.text(2, "ms").constData(), zeilenMs.text(2, "ms").constData(),
+                listenVerhaeltnis);
+    std::printf("(%d rounds, checksum %g, load average %.1f)\n", durchgaenge, summe, Messreihe::last());
+    return rmdVerhaeltnis <= 2.0 && listenVerhaeltnis <= 3.0 ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // The regeneration window running three stages in test mode against the idle main window in
-// test mode (its live timers on, nothing else), one after the other in one process on the
-// real program clock: CPU seconds per program minute of each, and their ratio.
-//   regenerierbench [seconds]      (default 60)
+// test mode (its live timers on, nothing else), in turn in one process on the real program
+// clock, each the same number of seconds, in several rounds (at least 5): CPU seconds per
+// program minute of each as the median with the smallest and largest round, and their ratio.
+//   regenerierbench [seconds] [rounds]      (default 30 and 5)
 #include "common/meldungstexte.h"
 #include "platform/bereitmeldung.h"
 #include "common/warten.h"
@@ -14,6 +15,7 @@
 #include "tester/main/verbindung.h"
 #include "tester/special/TfrmRegenerieren.h"
 #include "tester/special/regenerierung.h"
+#include "tools/messreihe.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,7 +36,8 @@ double cpuSekunden()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int sekunden = argc > 1 ? std::max(5, std::atoi(argv[1])) : 60;
+    const int sekunden = argc > 1 ? std::max(5, std::atoi(argv[1])) : 30;
+    const int runden = Messreihe::laeufe(argc > 2 ? std::atoi(argv[2]) : 5);
     StandardTexteSetzen();
     Prompt::SkriptPrompter prompter; // no message box blocks the run
     Prompt::Installiert installiert(prompter);
@@ -49,45 +52,51 @@ int main(int argc, char **argv)
     r.uh = 6.3;
     r.aktuellesSystem = 1;
 
-    // The idle main window.
-    double leer = 0.0;
-    {
-        const double a = cpuSekunden();
-        WartenMs(sekunden * 1000);
-        leer = cpuSekunden() - a;
-    }
-
     // Three stages of a third of the time each, filled in by hand (no table needed).
     TfrmRegenerieren f(&h);
-    regenerierung().regenerierenAktiv = 1;
     f.edtValdrix_Regenerier->addItem(QStringLiteral("1   Bench"));
     f.edtValdrix_Regenerier->setCurrentIndex(0);
     const int teil = sekunden / 3;
     const QStringList stufen[3] = {{"Vorheizen", QString::number(teil), "100", "", "0", "0", "0", "0", "-"},
                                    {"Überheizen", QString::number(teil), "130", "", "120", "", "G", "20", "Ua-"},
                                    {"Abkühlen", QString::number(sekunden - 2 * teil), "100", "", "0", "0", "0", "0", "-"}};
-    for (int s = 0; s < 3; ++s)
-        for (int c = 0; c < stufen[s].size(); ++c)
-            f.grdRegenerieren->setCell(c + 1, s + 1, stufen[s][c]);
-    regenerierung().heizspannungGemerkt = 6.3;
-    f.BerechnungenExecute();
-    f.show();
-    double lauf = 0.0;
+    Messreihe::Reihe leer, lauf;
     int programmSekunden = 0;
     QTimer::singleShot(0, &f, [&] {
-        const double a = cpuSekunden();
-        f.btnStartClick();
-        lauf = cpuSekunden() - a;
-        programmSekunden = regenerierung().gesamtzeit;
+        for (int runde = 0; runde < runden; ++runde) {
+            // The idle main window.
+            f.hide();
+            double a = cpuSekunden();
+            WartenMs(sekunden * 1000);
+            const double leerProMinute = (cpuSekunden() - a) * 60.0 / sekunden;
+            leer.add(leerProMinute);
+            // The regeneration, from the same table each round.
+            regenerierung().regenerierenAktiv = 1;
+            for (int s = 0; s < 3; ++s)
+                for (int c = 0; c < stufen[s].size(); ++c)
+                    f.grdRegenerieren->setCell(c + 1, s + 1, stufen[s][c]);
+            regenerierung().heizspannungGemerkt = 6.3;
+            f.BerechnungenExecute();
+            f.show();
+            a = cpuSekunden();
+            f.btnStartClick();
+            const double cpu = cpuSekunden() - a;
+            programmSekunden = regenerierung().gesamtzeit;
+            const double laufProMinute = programmSekunden > 0 ? cpu * 60.0 / programmSekunden : 0.0;
+            lauf.add(laufProMinute);
+            std::printf("round %d: idle %.3f s, regeneration %.3f s CPU per program minute (%d s), load %.1f\n",
+                        runde + 1, leerProMinute, laufProMinute, programmSekunden, Messreihe::last());
+            std::fflush(stdout);
+        }
         app.quit();
     });
     app.exec();
     h.TimerAusschalten();
 
-    const double proMinuteLeer = leer * 60.0 / sekunden;
-    const double proMinuteLauf = programmSekunden > 0 ? lauf * 60.0 / programmSekunden : 0.0;
-    std::printf("idle main window: %.3f s CPU per minute (%d s)\n", proMinuteLeer, sekunden);
-    std::printf("regeneration, 3 stages: %.3f s CPU per program minute (%d s)\n", proMinuteLauf, programmSekunden);
-    std::printf("ratio regeneration / idle: %.2f, target <= 1.5\n", proMinuteLeer > 0 ? proMinuteLauf / proMinuteLeer : 0.0);
+    std::printf("idle main window: %s CPU per minute (%d s)\n", leer.text(3, "s").constData(), sekunden);
+    std::printf("regeneration, 3 stages: %s CPU per program minute (%d s)\n", lauf.text(3, "s").constData(),
+                programmSekunden);
+    std::printf("ratio regeneration / idle: %.2f, target <= 1.5; %d rounds, load %.1f\n",
+                Messreihe::verhaeltnis(lauf, leer), runden, Messreihe::last());
     return 0;
 }

@@ -3,8 +3,23 @@
 // are copied into a fresh program folder, and the main window loads the last tube
 // (EF80 on a fresh folder) by the steps of the start-up; the window is put into the state
 // of a start in test mode (banner shown, COM lamp off).
+// vx_bildschirmfoto --fenster <folder> [sample folder] creates every window as the program
+// does and saves into the folder: the main window with each of its three button tabs, the
+// evaluation window with the six output curves of an EF80 recorded in test mode, the
+// stock editor and the calibration assistant.
 // No port is searched or opened.
+#include "common/dbase.h"
 #include "common/meldungstexte.h"
+#include "tester/database/Tfrmtubestock_Maske.h"
+#include "tester/database/hersteller.h"
+#include "tester/database/roehrendbzustand.h"
+#include "tester/database/tubestock.h"
+#include "platform/prompt.h"
+#include "platform/uhr.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/curves/kurvensatz.h"
+#include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/fenstererzeugung.h"
 #include "common/verzeichnisse.h"
 #include "common/zustand.h"
 #include "tester/main/TfrmHaupt.h"
@@ -19,6 +34,11 @@
 #include "platform/pfade.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -43,11 +63,129 @@ bool programmordnerAnlegen(const QString &muster, const QString &ziel)
     return true;
 }
 
+// Lets the window system answer: a window shown on X gets its geometry some time later.
+void ereignisse()
+{
+    QEventLoop schleife;
+    QTimer::singleShot(300, &schleife, &QEventLoop::quit);
+    schleife.exec();
+}
+
+bool speichern(QWidget *w, const QString &datei)
+{
+    ereignisse();
+    const bool ok = w->grab().save(datei);
+    std::printf("%s: %dx%d\n", qPrintable(datei), w->width(), w->height());
+    return ok;
+}
+
+// Every window as the program creates it, in test mode with the EF80 loaded.
+int alleFenster(const QString &ziel, const QString &ordner)
+{
+    Prompt::SkriptPrompter prompter;
+    Prompt::Installiert installiert(prompter);
+    haupt().einmalFlag = 1;
+    haupt().programmordner = ordner;
+    QDir::setCurrent(ordner);
+    StandardTexteSetzen();
+    bibliothek().programmordner = ordner;
+    VerzeichnisseStartwerte(ordner);
+    VerzeichnissePfadeLaden();
+    FensterAlleErzeugen(nullptr);
+    TfrmHaupt *h = frmHaupt();
+    h->roehrenLogik().AuswahllistenFuellen();
+    h->roehrenLogik().ZeilentitelSchreiben();
+    h->roehrenLogik().SystemartTabellenFuellen();
+    h->grdEmissionBezeichnenExecute();
+    verbindung().empfangsSperreStart = false;
+    verbindung().testmodus = true;
+    roehre().nameZuLaden = QStringLiteral("EF80");
+    h->RoehrendatenLadenExecute();
+    roehre().aktuellesSystem = 1;
+    h->VrScrollText1->show();
+    h->VrScrollText1->setActive(true);
+    h->show();
+    bool ok = true;
+    const char *tabs[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+        h->PageControl2->setCurrentIndex(i);
+        ok &= speichern(h, QDir(ziel).filePath(QStringLiteral("hauptfenster-tab-%1.png").arg(QLatin1String(tabs[i]))));
+    }
+    h->PageControl2->setCurrentIndex(0);
+
+    // The output curves of system 1 (Ia and Ig2 at three screen-grid voltages), recorded in
+    // test mode on the fast clock and copied into the evaluation window as the main
+    // window's hand-over does; its choice dialog is confirmed as shown.
+    Uhr::setzeFaktor(1000.0);
+    geraet().delayKennlinie = 20;
+    h->TimerEinschalten();
+    h->Timer1->setInterval(0);
+    h->chkG1->setChecked(false);
+    h->chkAG2->setChecked(true);
+    h->findChild<QPushButton *>(QStringLiteral("btnKennlinien"))->click();
+    kurvensatz().uebergabeArt = QStringLiteral("A-Kennlinie");
+    kurvensatz().uebergabeSystem = 1;
+    QTimer bestaetigen;
+    bestaetigen.setInterval(5);
+    QObject::connect(&bestaetigen, &QTimer::timeout, [] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            if (auto *okKnopf = d->findChild<QPushButton *>(QStringLiteral("btnOK")))
+                okKnopf->click();
+    });
+    bestaetigen.start();
+    h->KennlinienInsAuswerteFensterExecute();
+    bestaetigen.stop();
+    h->TimerAusschalten();
+    if (TfrmKennlinienAuswerten *a = Auswertefenster()) {
+        a->show();
+        ok &= speichern(a, QDir(ziel).filePath(QStringLiteral("kennlinien-auswerten-6-kurven.png")));
+        a->hide();
+    }
+    // The stock editor on the first record of the sample stock table, as the stock list
+    // opens it.
+    if (auto *bestand = qobject_cast<Tfrmtubestock_Maske *>(FensterVon(QStringLiteral("Tfrmtubestock_Maske")))) {
+        const QString tabelle = QDir(ordner).filePath(QStringLiteral("tubestock.dbf"));
+        dbase_open(tabelle);
+        RoehrenDbZustand &z = roehrenDb();
+        z.sperrPfad = TubestockSperrPfad(tabelle);
+        z.sperrBediener = bibliothek().benutzername;
+        dbase().multiUser = false;
+        HerstellerListeLaden(ordner);
+        bestand->RoehrenartLaden(ordner);
+        z.aktuellerDatensatz = 1;
+        bestand->show();
+        ok &= speichern(bestand, QDir(ziel).filePath(QStringLiteral("roehrenbestand.png")));
+        bestand->reject();
+        dbase_close();
+    }
+    if (QWidget *abgleich = FensterVon(QStringLiteral("TfrmAbgleichassistent"))) {
+        abgleich->show();
+        ok &= speichern(abgleich, QDir(ziel).filePath(QStringLiteral("abgleichassistent.png")));
+        abgleich->hide();
+    }
+    for (const QString &m : prompter.meldungen())
+        std::printf("message box: %s\n", qPrintable(m));
+    h->hide();
+    FensterAlleFreigeben();
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    if (argc >= 3 && QByteArray(argv[1]) == "--fenster") {
+        const QString ziel = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+        const QString muster =
+            QFileInfo(argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("data/programm")).absoluteFilePath();
+        QTemporaryDir ordner;
+        if (!ordner.isValid() || !programmordnerAnlegen(muster, ordner.path())) {
+            std::fprintf(stderr, "no sample tables in %s\n", qPrintable(muster));
+            return 1;
+        }
+        return alleFenster(ziel, ordner.path());
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: vx_bildschirmfoto <file.png> [sample folder]\n");
         return 2;

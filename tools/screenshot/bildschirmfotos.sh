@@ -1,5 +1,5 @@
 #!/bin/sh
-# Pictures of the main window under Xvfb at 1280x1024 and at 1024x600 (scaled), saved
+# Pictures of the windows under Xvfb: the main window at 1280x1024 and at 1024x600 (scaled),
 # under docs/. Run from the source folder after a build in build/.
 set -e
 cd "$(dirname "$0")/../.."
@@ -9,3 +9,6 @@ mkdir -p docs
 for mass in 1280x1024 1024x600; do
   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 ${mass}x24" "$prog" "docs/hauptfenster-${mass}.png"
 done
+# The main window's three button tabs, the evaluation window with six curves, the stock
+# editor and the calibration assistant, on the screen of 1280x1024.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$prog" --fenster docs

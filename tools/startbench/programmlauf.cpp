@@ -61,8 +61,8 @@ bool ordnerAnlegen(const QString &valdrix, const QString &ziel)
     bibliothek().datenerfasser = QStringLiteral("Messplatz");
     const bool sprache = TagDateiSchreiben(QDir(ziel).filePath(spracheSprDatei()),
                                            [](QIODevice &d) { TextSpeichern(deutschSprachdatei(), d); });
-    // and a protocol printer chosen (a test printer writing a PDF file; without one the start-up
-    // reports the missing printer and waits three seconds).
+    // and a protocol printer chosen (a test printer writing a PDF file), so that the start-up
+    // restores a printer as on a workstation in use.
     const bool drucker = TagDateiSchreiben(QDir(ziel).filePath(QStringLiteral("printer_protocol.dat")), [](QIODevice &d) {
         TextSpeichern(QString::fromLatin1(kTestdrucker), d);
         IntSpeichern(0, d);
@@ -128,12 +128,14 @@ bool Lauf::warten(const char *wort, int zeitlimitMs)
             const QByteArray zeile = m_puffer.left(ende).trimmed();
             m_puffer.remove(0, ende + 1);
             const QList<QByteArray> teile = zeile.split(' ');
-            if (teile.size() != 2 || teile.at(0) != wort)
+            if (teile.size() < 2 || teile.at(0) != wort)
                 continue;
             const double cpuMs = teile.at(1).toDouble() / 1e6;
+            const double speicherMb = teile.value(2).toDouble() / 1024.0;
             if (teile.at(0) == "bereit") {
                 wandBereitMs = m_uhr.nsecsElapsed() / 1e6;
                 cpuBereitMs = cpuMs;
+                spitzeBereitMb = speicherMb;
             } else {
                 cpuEndeMs = cpuMs;
             }
@@ -152,23 +154,6 @@ bool Lauf::warten(const char *wort, int zeitlimitMs)
             m_prozess.waitForReadyRead(static_cast<int>(std::min<qint64>(rest, 1000)));
         m_puffer += m_prozess.readAllStandardOutput();
     }
-}
-
-double median(std::vector<double> werte)
-{
-    if (werte.empty())
-        return 0;
-    std::sort(werte.begin(), werte.end());
-    const size_t n = werte.size();
-    return n % 2 ? werte[n / 2] : (werte[n / 2 - 1] + werte[n / 2]) / 2;
-}
-
-double last()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    return f.readLine().split(' ').value(0).toDouble();
 }
 
 QString anzeige()

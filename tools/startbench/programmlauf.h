@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 namespace Programmlauf {
 
 // Copies the tester program and the files and folders beside it (the other programs
@@ -26,10 +24,12 @@ public:
     // Reads lines until one starts with wort; false after zeitlimitMs or when the program
     // ended first.
     bool warten(const char *wort, int zeitlimitMs);
-    // Real time from the start to the "bereit" line; CPU time at "bereit" and at "ende".
+    // Real time from the start to the "bereit" line; CPU time at "bereit" and at "ende";
+    // the peak resident memory at "bereit".
     double wandBereitMs = 0;
     double cpuBereitMs = 0;
     double cpuEndeMs = 0;
+    double spitzeBereitMb = 0;
     QString fehler;
 
 private:
@@ -42,9 +42,6 @@ private:
     QByteArray m_puffer;
 };
 
-double median(std::vector<double> werte);
-// The load average of the last minute, from /proc/loadavg (-1 when not readable).
-double last();
 // The platform the children show their windows on, for the report.
 QString anzeige();
 

@@ -1,6 +1,7 @@
 // tester-sim: a simulated tester on a pseudo-terminal. Prints the device path, then reads
 // fault switches line by line from standard input until "quit" or end of input:
-//   drop N | droprandom N SEED | dropcmd N | delay MS | silent on|off | hangup | restart | code N
+//   drop N | droprandom N SEED | dropcmd N | delay MS | silent on|off | hangup | plugin | restart
+//   | code N  (plugin: the line back after a hangup, on a new terminal whose path is printed)
 //   garbage HEX... | ramp START RATE | temp C | firmware N | text TEXT | pace on|off
 //   stream on|off | log
 // and the tube in the socket with its faults:
@@ -26,7 +27,8 @@
 // (no-load leakage) | channel CH OFFSET FACTOR FLOOR (errors of measuring channel CH) |
 // meter (prints the rails' true values) | stuck PIN MASK open|closed|ok (pin relays) |
 // i2c ADDR 37|38|none (the answer of a bus address) | testres PIN OHM (a test resistor from
-// pin 1 to PIN; 0 none) | heaterri OHM (the heater card's internal resistance).
+// pin 1 to PIN; 0 none) | heaterri OHM (the heater card's internal resistance) |
+// fastsupply on|off (the anode follows its set value within a few ms, down as well as up).
 // Options: --firmware N, --temperature C, --pace (19200-baud byte time), --no-stream,
 // --log (print every decoded command as it arrives).
 #include "tools/tester-sim/testersim.h"
@@ -128,6 +130,9 @@ int main(int argc, char **argv)
             sim.stumm(s != "off");
         } else if (w == "hangup") {
             sim.auflegen();
+        } else if (w == "plugin") {
+            if (sim.einstecken())
+                std::cout << sim.geraetepfad() << std::endl;
         } else if (w == "restart") {
             sim.neustart();
         } else if (w == "code") {
@@ -216,6 +221,10 @@ int main(int argc, char **argv)
             std::string s;
             in >> s;
             sim.stromSetzen(s != "off");
+        } else if (w == "fastsupply") {
+            std::string s;
+            in >> s;
+            sim.schnelleVersorgung(s != "off");
         } else if (w == "profile") {
             std::string name;
             in >> name;

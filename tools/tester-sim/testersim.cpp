@@ -212,6 +212,15 @@ bool Simulator::starten()
         return true;
     m_start = 0;
     m_start = jetztMs();
+    if (!terminalOeffnen())
+        return false;
+    m_laeuft = true;
+    m_thread = std::thread([this] { schleife(); });
+    return true;
+}
+
+bool Simulator::terminalOeffnen()
+{
     m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (m_master < 0)
         return false;
@@ -233,8 +242,6 @@ bool Simulator::starten()
             tcsetattr(m_slave, TCSANOW, &t);
         }
     }
-    m_laeuft = true;
-    m_thread = std::thread([this] { schleife(); });
     return true;
 }
 
@@ -299,6 +306,17 @@ void Simulator::auflegen()
     m_master = m_slave = -1;
     m_ausgabe.clear();
     m_eingang.clear();
+}
+
+bool Simulator::einstecken()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_aufgelegt)
+        return true;
+    if (!terminalOeffnen())
+        return false;
+    m_aufgelegt = false;
+    return true;
 }
 
 void Simulator::neustart()
@@ -383,6 +401,15 @@ void Simulator::anodeZeitkonstanteSetzen(double ms)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_opt.anodeZeitkonstanteMs = std::max(0.0, ms);
+}
+
+void Simulator::schnelleVersorgung(bool an)
+{
+    constexpr double kSchnellMs = 2.0;
+    const Optionen standard;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_opt.anodeZeitkonstanteMs = an ? kSchnellMs : standard.anodeZeitkonstanteMs;
+    m_opt.anodeEntladungMs = an ? kSchnellMs : standard.anodeEntladungMs;
 }
 
 void Simulator::roehreSetzen(const Roehre &roehre)

@@ -291,6 +291,9 @@ public:
     void echoVerzoegern(int ms);           // answer echoes late
     void stumm(bool an);                   // the tester stops answering and streaming
     void auflegen();                       // the line goes dead (terminal closed)
+    // The line comes back after auflegen() (an adapter plugged in again): a new terminal
+    // (geraetepfad() changes); the tester kept its state meanwhile.
+    bool einstecken();
     void neustart();                       // processor restart: model reset, code 39
     void statuscode(int code);             // one channel-13 code (4, 5, 6 over-current ...)
     void rohSenden(const std::vector<std::uint8_t> &bytes); // garbage on the line
@@ -304,6 +307,11 @@ public:
     void zeitVorstellen(double ms);
     // The time constant of the anode supply (real ms; 0: it follows its set value at once).
     void anodeZeitkonstanteSetzen(double ms);
+    // A supply that follows its set value within a few milliseconds, down as well as up
+    // (no slow discharge through the tube): a set value of 0 for a moment between two
+    // commands takes the anode's voltage away for that moment, so its transient shows.
+    // Off: the anode supply of the default options again.
+    void schnelleVersorgung(bool an);
 
     // The tube in the socket and its faults.
     void roehreSetzen(const Roehre &roehre);
@@ -338,6 +346,7 @@ private:
         bool echoEnde = false; // the last byte of an echo
     };
     void schleife();
+    bool terminalOeffnen();
     void byteVerarbeiten(std::uint8_t b, double jetzt);
     void befehlAusfuehren(int befehl, int wert);
     void spannungenNeu();

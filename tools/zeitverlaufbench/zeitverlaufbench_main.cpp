@@ -1,9 +1,13 @@
 // Appending a reading to the time course: table row, chart point and the repaint they
-// cause, at reading 50 against reading 5000. Run with QT_QPA_PLATFORM=offscreen or on a
-// display.
+// cause, at reading 50 against reading 5000. Each run (at least 5) fills a new window with
+// 5000 readings and takes the median of readings 41-60 and of readings 4981-5000; the
+// medians over the runs are printed with the smallest and largest run, and their ratio.
+// Run with QT_QPA_PLATFORM=offscreen or on a display.
+//   zeitverlaufbench [runs]      (default 5)
 #include "common/meldungstexte.h"
 #include "tester/main/roehrendaten.h"
 #include "tester/special/TfrmZeitverlauf.h"
+#include "tools/messreihe.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -11,29 +15,18 @@
 #include "platform/gridwidget.h"
 #include <QLineEdit>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <vector>
-
-namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int runden = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int runden = Messreihe::laeufe(argc > 1 ? std::atoi(argv[1]) : 5);
     StandardTexteSetzen();
     roehre().ia = 10.0;
-    std::vector<double> frueh, spaet;
+    Messreihe::Reihe frueheLaeufe, spaeteLaeufe;
     for (int r = 0; r < runden; ++r) {
+        Messreihe::Reihe frueh, spaet;
         TfrmZeitverlauf z;
         z.edtAnzahlMessungen->setText(QStringLiteral("5000"));
         z.show();
@@ -49,13 +42,15 @@ int main(int argc, char **argv)
             QApplication::processEvents();
             const double ns = static_cast<double>(t.nsecsElapsed());
             if (i > 40 && i <= 60)
-                frueh.push_back(ns);
+                frueh.add(ns);
             if (i > 4980)
-                spaet.push_back(ns);
+                spaet.add(ns);
         }
+        frueheLaeufe.add(frueh.median() / 1000.0);
+        spaeteLaeufe.add(spaet.median() / 1000.0);
     }
-    const double a = median(frueh), b = median(spaet);
-    std::printf("reading 50: %.1f us, reading 5000: %.1f us, ratio %.2f (target <= 2)\n", a / 1000.0, b / 1000.0,
-                a > 0.0 ? b / a : 0.0);
+    std::printf("reading 50: %s, reading 5000: %s, ratio %.2f (target <= 2); %d runs, load %.1f\n",
+                frueheLaeufe.text(1, "us").constData(), spaeteLaeufe.text(1, "us").constData(),
+                Messreihe::verhaeltnis(spaeteLaeufe, frueheLaeufe), runden, Messreihe::last());
     return 0;
 }

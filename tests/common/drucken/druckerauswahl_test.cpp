@@ -85,6 +85,10 @@ TEST_F(Druckerauswahl_, LadenFaelle)
          true},
         {"Abfrage scheitert", {"Laser"}, Fall::Datei, auswahlDatei("Laser", 0, 1, 0), true, 2, pre + Meldungstext(805),
          -2, false, true},
+        // No file is the silent case whether or not a printer is there; the print dialog
+        // still learns that there is none.
+        {"fehlt, kein Drucker", {}, Fall::Fehlt, {}, false, 4, pre + Meldungstext(806), -2, false, false},
+        {"fehlt, Abfrage scheitert", {"Laser"}, Fall::Fehlt, {}, true, 4, pre + Meldungstext(806), -2, false, false},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -106,7 +110,7 @@ TEST_F(Druckerauswahl_, LadenFaelle)
 
         EXPECT_EQ(DruckerauswahlLaden(pfad), f.status);
         EXPECT_EQ(druckerauswahl().druckerstatustext, f.text);
-        EXPECT_EQ(druckerauswahl().keinDrucker, f.status == 2 ? -1 : 0);
+        EXPECT_EQ(druckerauswahl().keinDrucker, f.drucker.isEmpty() || f.listenFehler ? -1 : 0);
         EXPECT_EQ(&druckerKomponente(), &XPrint1());
         if (f.index != -2) {
             EXPECT_EQ(XPrint1().druckerIndex(), f.index);

@@ -5,8 +5,11 @@
 #include "common/sprachfenster.h"
 #include "common/tagdatei.h"
 #include "platform/prompt.h"
+#include "platform/qtuebersetzung.h"
 #include "tests/support/testhilfen.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -399,3 +403,78 @@ TEST_F(Uebersetzung, WerkzeugHinUndZurueck)
 }
 
 } // namespace
+
+namespace {
+
+// The button texts of the message box the widget prompter shows for a question with
+// Yes and Cancel, read while it is open; the box is answered with its Cancel button.
+QStringList knoepfeDerFrage(Prompt::Antwort &antwort)
+{
+    QStringList texte;
+    QTimer warter;
+    warter.setInterval(1);
+    QObject::connect(&warter, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        warter.stop();
+        for (QAbstractButton *b : box->buttons())
+            texte << b->text().remove(QLatin1Char('&'));
+        box->button(QMessageBox::Cancel)->click();
+    });
+    warter.start();
+    Prompt::setzen(nullptr); // the program's own widget prompter
+    antwort = Prompt::frage(QStringLiteral("Weiter?"), QStringLiteral("Test"), Prompt::Knoepfe::JaAbbrechen);
+    return texte;
+}
+
+} // namespace
+
+// The chosen language file brings Qt's translation of its language: a message box of the
+// real prompter says "Ja" / "Abbrechen" with the German language, Qt's English with an
+// English file; a file that cannot be read leaves the German texts, Qt's too.
+TEST_F(Uebersetzung, QtTexteInDerGewaehltenSprache)
+{
+    ASSERT_TRUE(QFileInfo::exists(QtUebersetzung::ordner() + QStringLiteral("/qtbase_de.qm")))
+        << "qt6-translations-l10n (scripts/setup.sh installs it)";
+    lngSchreiben(ordner.datei(QStringLiteral("english.lng")), QString::fromUtf8(kEnglisch));
+    lngSchreiben(ordner.datei(QStringLiteral("francais.lng")), QStringLiteral("-\t-\tTextvariable\t4\t introuvable\n"));
+    lngSchreiben(ordner.datei(QStringLiteral("italiano.lng")), QStringLiteral("-\t-\tTextvariable\t4\t non trovato\n"));
+    struct Fall {
+        const char *sprachdatei;
+        QStringList knoepfe;
+    };
+    const Fall faelle[] = {
+        {"deutsch.lng", {QStringLiteral("Ja"), QStringLiteral("Abbrechen")}},
+        {"english.lng", {QStringLiteral("Yes"), QStringLiteral("Cancel")}},
+        {"francais.lng", {QStringLiteral("Oui"), QStringLiteral("Annuler")}},
+        {"italiano.lng", {QStringLiteral("Sì"), QStringLiteral("Annulla")}},
+        {"fehlt.lng", {QStringLiteral("Ja"), QStringLiteral("Abbrechen")}},
+    };
+    for (const Fall &f : faelle) {
+        sprSchreiben(ordner.datei(spracheSprDatei()), QString::fromLatin1(f.sprachdatei));
+        TfrmUebersetzung dlg;
+        dlg.actSpracheLadenExecute();
+        Prompt::Antwort antwort = Prompt::Antwort::Ok;
+        QStringList knoepfe = knoepfeDerFrage(antwort);
+        Prompt::setzen(&prompter);
+        knoepfe.sort();
+        QStringList erwartet = f.knoepfe;
+        erwartet.sort();
+        EXPECT_EQ(knoepfe.join(QLatin1Char('/')).toStdString(), erwartet.join(QLatin1Char('/')).toStdString())
+            << f.sprachdatei;
+        EXPECT_EQ(antwort, Prompt::Antwort::Abbrechen) << f.sprachdatei;
+    }
+    EXPECT_EQ(QtUebersetzung::sprache(), QStringLiteral("de"));
+    QtUebersetzung::laden(QString());
+}
+
+TEST(QtSprache, VonDerSprachdatei)
+{
+    const std::pair<const char *, const char *> faelle[] = {
+        {"deutsch.lng", "de"},  {"", "de"},          {"Deutsch.LNG", "de"},  {"english.lng", ""},
+        {"francais.lng", "fr"}, {"français.lng", "fr"}, {"italiano.lng", "it"}, {"espanol.lng", ""},
+    };
+    for (const auto &[datei, sprache] : faelle)
+        EXPECT_EQ(QtSpracheVonSprachdatei(QString::fromUtf8(datei)), QString::fromLatin1(sprache)) << datei;
+}

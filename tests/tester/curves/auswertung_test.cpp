@@ -1,8 +1,8 @@
 // The evaluation window with the program around it (test mode): the hand-over of a
 // system's curves through the copy selection and the picker, the guard while curves are
 // recorded, the curve CSV export and re-import (byte-stable round trip, python's reading),
-// the F3 hand-over of a curve file, the ".KPA" file, shifted mappings, and the chart's
-// cached series layer.
+// the F3 hand-over of a curve file, the ".KPA" file, shifted mappings, the chart's
+// cached series layer, and value table files taken only whole.
 #include "tests/tester/curves/auswertefenster.h"
 
 #include "tester/curves/TfrmKennlinienAuswerten.h"
@@ -14,8 +14,10 @@
 #include "tester/curves/kurvencsv.h"
 #include "tester/curves/kurvenzuordnung.h"
 #include "tester/curves/kurvensatz.h"
+#include "tester/main/kpadatei.h"
 #include "tester/main/startende.h"
 #include "tester/main/ueberwachung.h"
+#include "tests/fuzz/kpa_fuzz_koerper.h"
 #include "tests/tester/curves/kurvenhilfen.h"
 
 #include <QBuffer>
@@ -175,6 +177,51 @@ TEST_F(Auswertung, ExportUndReimportGebenDieselbeDatei)
     EXPECT_EQ(ohneKopfUndSumme(erste), ohneKopfUndSumme(zweite));
 }
 
+// A file the checksum refuses and a re-import cancelled with "abbrechen" load nothing, so
+// the memo never says that the file was loaded; an import says it once.
+TEST_F(Auswertung, NurEinImportMeldetGeladen)
+{
+    g1Kurven();
+    imModalenDialog<TfrmKennlinienKopieAuswahl>([this](TfrmKennlinienKopieAuswahl *d) { klick(d, "btnOK"); });
+    h->crtEingangskennlinieADblClick();
+    a->edtUeberschrift->setText(QStringLiteral("Messung 1"));
+    const QString datei = exportieren(QStringLiteral("a_Valdrix.csv"));
+    const QByteArray ganz = ordner.lesen(QStringLiteral("a_Valdrix.csv"));
+    ASSERT_TRUE(ganz.contains("Messung 1"));
+    QByteArray veraendert = ganz;
+    veraendert.replace("Messung 1", "Messung 2");
+    ordner.schreiben(QStringLiteral("b_Valdrix.csv"), veraendert);
+    const QString geladen = Meldungstext(848);
+    struct Fall {
+        const char *name;
+        QString datei;
+        const char *knopf; // in the re-import dialog; none: it closes by itself
+        bool importiert;
+    } const faelle[] = {
+        {"checksum", ordner.datei(QStringLiteral("b_Valdrix.csv")), nullptr, false},
+        {"abbrechen", datei, "btnAbbrechen", false},
+        {"importieren", datei, "btnImportieren", true},
+    };
+    TfrmKennlinienAuswerten::gruppenIndexSetzen(a->radGrafikSpeichernZiel, 0);
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        a->btnLoeschenClick();
+        a->memMeldung->clear();
+        prompter.protokoll.clear();
+        prompter.texte.append(f.datei);
+        imModalenDialog<TfrmKennlinienCsvZurueckladen>([this, &f](TfrmKennlinienCsvZurueckladen *d) {
+            if (f.knopf)
+                klick(d, f.knopf);
+            else
+                d->tmrClose->setInterval(0);
+        });
+        a->btnCSVZurueckladen->click();
+        EXPECT_EQ(prompter.meldungen().size(), f.knopf ? 0 : 1);
+        EXPECT_EQ(a->modell.serien[0].punkte.isEmpty(), !f.importiert);
+        EXPECT_EQ(a->memMeldung->toPlainText().count(geladen), f.importiert ? 1 : 0) << qPrintable(a->memMeldung->toPlainText());
+    }
+}
+
 TEST_F(Auswertung, ExportInsWurzelverzeichnisUndAnlageOhneNummerAbgelehnt)
 {
     prompter.texte.append(QStringLiteral("/x_Valdrix.csv"));
@@ -284,6 +331,38 @@ TEST_F(Auswertung, KpaLaedtZurueckUndSchreibschutzMeldetFehler)
     EXPECT_EQ(f.readAll(), vorher);
 }
 
+// The curve parameter file in both forms: with its version records (row 64 after the grid
+// texts) and the early form without them; then a bounded fuzz run of the reader.
+TEST(KpaDatei, BeideFormenUndBegrenzterFuzzlauf)
+{
+    KpaDatei k;
+    k.version = QStringLiteral("10.3.0.0");
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < KpaDatei::kZeilen; ++r)
+            k.zellen[c][r] = QStringLiteral("%1/%2").arg(c).arg(r + KpaDatei::kErsteZeile);
+    k.zeile64[0] = QStringLiteral("7,5");
+    QByteArray b;
+    QBuffer aus(&b);
+    aus.open(QIODevice::WriteOnly);
+    KpaDateiSchreiben(aus, k);
+    aus.close();
+    aus.open(QIODevice::ReadOnly);
+    KpaDatei gelesen;
+    KpaDateiLesen(aus, gelesen);
+    EXPECT_TRUE(KpaGleich(gelesen, k));
+    // Without the version records the grid texts start at the beginning.
+    QByteArray alt = b.mid(b.indexOf("0/36") - 5);
+    QBuffer altEin(&alt);
+    altEin.open(QIODevice::ReadOnly);
+    KpaDateiLesen(altEin, gelesen);
+    EXPECT_TRUE(gelesen.version.isEmpty());
+    EXPECT_EQ(gelesen.zellen[0][0], QStringLiteral("0/36"));
+    EXPECT_EQ(gelesen.zellen[3][KpaDatei::kZeilen - 1], QStringLiteral("3/63"));
+    TestHilfen::korpusMutationen(QStringLiteral("korpus_kpa"), 6002, 400, [](const QByteArray &d) {
+        KpaFuzzEingabe(d.constData(), size_t(d.size()));
+    });
+}
+
 TEST_F(Auswertung, MausbewegungZeichnetDieSerienNichtNeu)
 {
     a->modell.serien[0].punkte = {QPointF(0, 0), QPointF(100, 5)};
@@ -323,6 +402,62 @@ TEST_F(Auswertung, PickerZielAusserhalbUndKeineZahl)
     EXPECT_FALSE(p->cboWohinChange());
     EXPECT_EQ(roehre().aktuellesSystem, 2);
     EXPECT_EQ(prompter.meldungen().size(), 5);
+}
+
+// A value table file is taken only whole: every cut of a saved table (at any byte) is
+// refused with the file named, and the table keeps what it held.
+TEST_F(Auswertung, WertetabelleNurGanzGeladen)
+{
+    formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
+    auto *p = qobject_cast<TfrmKennlinienauswahl *>(FensterVon(QStringLiteral("TfrmKennlinienauswahl")));
+    ASSERT_TRUE(p);
+    StringGrid &t = *p->grdWertetabelle;
+    KurvenAuswahl::tabelleLeeren(t);
+    for (int c = 1; c < KurvenAuswahl::kSpalten; ++c) {
+        t.setCell(c, 1, QString::number(c * 2.5).replace(QLatin1Char('.'), QLatin1Char(',')));
+        t.setCell(c, 2, QString::number(c * 0.25).replace(QLatin1Char('.'), QLatin1Char(',')));
+    }
+    const QString gespeichert = ordner.datei(QStringLiteral("ganz.rkl"));
+    prompter.texte.append(gespeichert);
+    klick(p, "btnWertetabelleSpeichern");
+    const QByteArray ganz = ordner.lesen(QStringLiteral("ganz.rkl"));
+    ASSERT_GT(ganz.size(), 400);
+    ASSERT_TRUE(ganz.endsWith("\r\n"));
+
+    // Another table in the window; each cut file leaves it as it is.
+    MemoryGrid vorher(KurvenAuswahl::kSpalten, KurvenAuswahl::kZeilen, 1, 1);
+    KurvenAuswahl::tabelleLeeren(t);
+    t.setCell(5, 1, QStringLiteral("7,5"));
+    for (int r = 0; r < KurvenAuswahl::kZeilen; ++r)
+        for (int c = 0; c < KurvenAuswahl::kSpalten; ++c)
+            vorher.setCell(c, r, t.cell(c, r));
+    const QString geschnitten = ordner.datei(QStringLiteral("geschnitten.rkl"));
+    int angenommen = 0;
+    for (qsizetype laenge = 0; laenge < ganz.size(); ++laenge) {
+        ordner.schreiben(QStringLiteral("geschnitten.rkl"), ganz.left(laenge));
+        prompter.protokoll.clear();
+        prompter.texte.append(geschnitten);
+        klick(p, "btnWertetabelleLaden");
+        const QStringList m = prompter.meldungen();
+        if (m.size() != 1 || !m[0].contains(geschnitten)) {
+            ++angenommen;
+            ADD_FAILURE() << "cut at byte " << laenge << " taken";
+        }
+        bool gleich = true;
+        for (int r = 0; r < KurvenAuswahl::kZeilen; ++r)
+            for (int c = 0; c < KurvenAuswahl::kSpalten; ++c)
+                gleich = gleich && t.cell(c, r) == vorher.cell(c, r);
+        EXPECT_TRUE(gleich) << "cut at byte " << laenge;
+        if (!gleich || angenommen > 3)
+            break;
+    }
+    // The whole file loads.
+    prompter.protokoll.clear();
+    prompter.texte.append(gespeichert);
+    klick(p, "btnWertetabelleLaden");
+    EXPECT_TRUE(prompter.meldungen().isEmpty());
+    EXPECT_EQ(t.cell(4, 1), QStringLiteral("10"));
+    EXPECT_EQ(t.cell(41, 2), QStringLiteral("10,25"));
 }
 
 TEST(KurvenAuswahlLogik, SteilheitUndInnenwiderstand)

@@ -301,6 +301,29 @@ TEST_F(EasyMatchFenster, VolleFestplatteBehaeltDieAlteTabelle)
                                + QStringLiteral("', write protected?")));
 }
 
+// "Tabelle speichern" into a folder that takes nothing: the box of the evaluation window
+// says so, and the table file in use stays the one that was written.
+TEST_F(EasyMatchFenster, TabelleSpeichernMisslingtMitMeldungImFenster)
+{
+    hinzufuegen(QStringLiteral("100"), 0.2);
+    const QString gut = ordner.datei(QStringLiteral("Messdaten/gut.ema"));
+    prompter.texte.append(gut);
+    a->btnTabelleSpeichern->click();
+    ASSERT_EQ(a->easyMatchDatei, gut);
+    QDir().mkpath(ordner.datei(QStringLiteral("gesperrt")));
+    const QString neu = ordner.datei(QStringLiteral("gesperrt/neu.ema"));
+    prompter.protokoll.clear();
+    {
+        TestHilfen::SchreibSperre sperre(ordner.datei(QStringLiteral("gesperrt")));
+        prompter.texte.append(neu);
+        a->btnTabelleSpeichern->click();
+    }
+    const QString text = QStringLiteral("error: cannot save file '") + neu + QStringLiteral("', write protected?");
+    EXPECT_EQ(prompter.meldungen(), QStringList{text});
+    EXPECT_FALSE(QFileInfo::exists(neu));
+    EXPECT_EQ(a->easyMatchDatei, gut);
+}
+
 TEST_F(EasyMatchFenster, MehrereDateienNachBezeichnungUndIdBereich)
 {
     for (const int id : {99, 100, 200, 201}) {

@@ -7,13 +7,13 @@
 #include "tester/curves/TfrmAG2Kennl.h"
 #include "tester/curves/TfrmKennlinienKopieAuswahl.h"
 #include "tester/curves/kennlinienchart.h"
+#include "tester/curves/kurvenlegende.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tests/tester/curves/kurvenhilfen.h"
 
 #include <QLabel>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -73,8 +73,9 @@ TEST_F(KennlinienFenster, SechsChartsMitIhrenSerien)
                 EXPECT_EQ(a->color(), farben[k - 1]);
                 EXPECT_EQ(b->pen().style(), Qt::DotLine);
                 // The screen-grid series stay out of the legend.
-                EXPECT_TRUE(c->legend()->markers(a).first()->isVisible());
-                EXPECT_FALSE(c->legend()->markers(b).first()->isVisible());
+                ASSERT_TRUE(KurvenLegende::von(c));
+                EXPECT_TRUE(KurvenLegende::von(c)->zeigt(a));
+                EXPECT_FALSE(KurvenLegende::von(c)->zeigt(b));
             }
         }
     }
@@ -211,7 +212,11 @@ TEST_F(KennlinienFenster, LegendeUeberDerZeichenflaecheUndDoppelklick)
     QChartView *v = h->findChild<QChartView *>(QStringLiteral("crtAusgangskennlinieA"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return v->chart()->plotArea().width() > 10; }, 5000));
     QCoreApplication::processEvents();
-    EXPECT_DOUBLE_EQ(v->chart()->legend()->geometry().left(), v->chart()->plotArea().left() + 41);
+    // Wide enough for its titles: the entries start 41 pixels right of the plot's left edge.
+    const KurvenLegende *l = KurvenLegende::von(v->chart());
+    ASSERT_TRUE(l && !l->eintraege().isEmpty());
+    EXPECT_DOUBLE_EQ(l->flaeche().left(), v->chart()->plotArea().left() + 41);
+    EXPECT_DOUBLE_EQ(l->flaeche().top(), v->chart()->plotArea().top());
     // A double-click hands the chart's curves over: the copy selection opens for the
     // output curves of system 1.
     bool gezeigt = false;

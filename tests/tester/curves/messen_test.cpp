@@ -534,7 +534,8 @@ TEST_F(Messen, GrafikDruckenAlsPdf)
     for (int y = 0; y < seite.height(); y += 2)
         for (int x = 0; x < seite.width(); x += 2) {
             const QColor c = seite.pixelColor(x, y);
-            if (c.red() > 200 && c.green() < 80 && c.blue() < 80) {
+            // Reddish: the thin curve is scaled into the page and smoothed.
+            if (c.red() > 120 && c.red() > c.green() + 50 && c.red() > c.blue() + 50) {
                 const bool innen = y >= 600 && x >= 150 && x <= 1650;
                 (innen ? rot : rotAusserhalb) += 1;
             }

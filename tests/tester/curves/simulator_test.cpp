@@ -430,3 +430,40 @@ TEST_F(KennlinienAmSimulator, StoppVorDemErstenPunktBeendetDenLauf)
     EXPECT_EQ(haupt().tastenGesperrt, 0);
     EXPECT_EQ(ueberwachung().kennlinieLaeuft, 0);
 }
+
+// The ECC83 on 8-bit cards: each G1 curve crosses the G1 card's range threshold (5.1 V)
+// from Hi to Lo. The range command goes out before the new converter value, so for that
+// moment the grid is less negative and the anode current jumps above the curve's limit.
+// The range change holds the anode current check from that moment, and the point is
+// measured after the range-switch delay: the 250-V curve of each system is recorded past
+// the switch, up to the limit near Ug1 = 0. Echoes come late enough for the values the
+// tester streams meanwhile to show the moment on every switch.
+TEST_F(KennlinienAmSimulator, ECC83G1KurvenUeberDieBereichsgrenze)
+{
+    sim.profilSetzen("ECC83");
+    achtBitKarten();
+    laden(QStringLiteral("ECC83"));
+    starten();
+    h->chkG1->setChecked(true);
+    h->chkAG2->setChecked(false);
+    h->chkNurEineKennlinie->setChecked(true);
+    sim.echoVerzoegern(20);
+    Beobachter b(h->kennlinienUmgebung(), sim);
+    aufnehmen(b);
+    sim.echoVerzoegern(0);
+    const Kurvensatz &k = kurvensatz();
+    for (int s = 1; s <= 2; ++s) {
+        int gemessen = 0;
+        double letzteSpannung = -99.0;
+        for (int p = 0; p < 41; ++p)
+            if (k.ia[Kurven::index(Kurven::kG1, s, 1, p)] > 0.0) {
+                ++gemessen;
+                letzteSpannung = k.u[Kurven::index(Kurven::kG1, s, 1, p)];
+            }
+        EXPECT_GT(gemessen, 10) << s << qPrintable(log());
+        EXPECT_GT(letzteSpannung, -2.0) << s;
+    }
+    const std::vector<Befehl> p = sim.protokoll();
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p.back(), (Befehl{63, 0}));
+}

@@ -241,14 +241,15 @@ TEST_F(Abfrage, SpeichernUnterNamenUndLeeren)
     EXPECT_EQ(prompter.meldungen(), QStringList(gespeichert + QStringLiteral(" - gespeichert")));
     EXPECT_EQ(roehrenDb().abfragePfad, gespeichert);
     EXPECT_EQ(py(gespeichert), QStringLiteral("902 11 Valdrix.dbf True i 4 0 NAME"));
-    // A file that cannot be created: no confirmation.
+    // A file that cannot be created: no confirmation; the window's box names the file.
     prompter.protokoll.clear();
     prompter.texte = {ordner.datei(QStringLiteral("fehlt/x.dba"))};
     zeigen([&] {
         QTest::mouseClick(form->btnSpeichern, Qt::LeftButton);
         form->btnAbbrechenClick();
     });
-    EXPECT_TRUE(prompter.meldungen().isEmpty());
+    EXPECT_EQ(prompter.meldungen(), QStringList(QStringLiteral("error: cannot save file '") + ordner.datei(QStringLiteral("fehlt/x.dba"))
+                                                + QStringLiteral("', write protected?")));
 }
 
 TEST_F(Abfrage, AnfragenLaufenUndSchliessen)

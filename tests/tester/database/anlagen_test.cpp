@@ -69,6 +69,18 @@ TEST(BestandAnlagen, TextdokumentNamenBleibenImOrdner)
     }
 }
 
+TEST(BestandAnlagen, VorlageWieImmerIhrNameGeschriebenIst)
+{
+    TestHilfen::TempOrdner o;
+    o.schreiben(QStringLiteral("Text.RTF"), "{\\rtf1 vorlage}");
+    QDir(o.pfad()).mkdir(QStringLiteral("3"));
+    const QString ziel = o.datei(QStringLiteral("3/notiz.rtf"));
+    EXPECT_TRUE(TextdokumentVorlageKopieren(o.pfad(), ziel));
+    EXPECT_EQ(o.lesen(QStringLiteral("3/notiz.rtf")), QByteArray("{\\rtf1 vorlage}"));
+    // No template of the extension at all: refused.
+    EXPECT_FALSE(TextdokumentVorlageKopieren(o.pfad(), o.datei(QStringLiteral("3/liste.txt"))));
+}
+
 TEST(BestandAnlagen, FotonamenZaehlenUndBleibenImOrdner)
 {
     TestHilfen::TempOrdner o;
@@ -488,6 +500,23 @@ TEST_F(WebcamTest, DreiFotosUndGedrehtesFormat)
     // The still source offers no source or format dialog.
     EXPECT_FALSE(webcam->btnVideoquelle->isEnabled());
     EXPECT_TRUE(webcam->btnZwischenablage->isEnabled());
+}
+
+TEST_F(WebcamTest, FotoEinesNeuenSatzesBekommtBeimSpeichernSeineNummer)
+{
+    roehrenDb().neuerDatensatzAngefordert = true;
+    maske->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(maske.get()));
+    maske->edttubestock_Designatio->setText(QStringLiteral("EL34"));
+    maske->btnWebcamFoto->click();
+    ASSERT_EQ(maske->FileListBoxEx1->count(), 1);
+    EXPECT_EQ(maske->FileListBoxEx1->item(0)->text(), QStringLiteral("EL34#(neu)_1.jpg"));
+    QTest::mouseClick(maske->btnOK, Qt::LeftButton);
+    EXPECT_FALSE(maske->isVisible());
+    EXPECT_EQ(QDir(ordner.datei(QStringLiteral("tubestock_docs/12"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("EL34#12_1.jpg")}));
+    dbase_read(12);
+    EXPECT_EQ(dbase_feldtext(TubestockFeld::HatBild), QStringLiteral("ja"));
 }
 
 TEST_F(WebcamTest, RotationsflagInWebcamDat)

@@ -8,6 +8,8 @@
 #include "tester/database/TfrmTubestockHersteller.h"
 #include "tester/database/Tfrmtubestock_Maske.h"
 #include "tester/database/hersteller.h"
+#include "platform/dateiliste.h"
+#include "tests/support/desktopfaenger.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -80,7 +83,7 @@ protected:
 TEST_F(BestandEditorTest, NeuerSatzWirdUnterSeinerNummerGespeichert)
 {
     zeigen(-1, [&] {
-        EXPECT_EQ(maske->edttubestock_Id->text(), QStringLiteral("12"));
+        EXPECT_EQ(maske->edttubestock_Id->text(), QStringLiteral("(neu)"));
         EXPECT_EQ(maske->edttubestock_quantities->text(), QStringLiteral("1"));
         tippen(maske->edttubestock_Designatio, QStringLiteral("EL95"));
         tippen(maske->edttubestock_Mycosts, QStringLiteral("3,25"));
@@ -116,32 +119,54 @@ TEST(BestandHelfer, Platz)
     if (dbase_open(QStringLiteral("tubestock.dbf")) != 1)
         std::exit(1);
     Tfrmtubestock_Maske maske;
+    QString gezeigt;
     roehrenDb().neuerDatensatzAngefordert = true;
     QObject::connect(
         &maske, &Tfrmtubestock_Maske::aktiviert, &maske,
         [&] {
+            // What this workstation shows for its new record, then, lined up with the
+            // other one, on to the save.
+            gezeigt = maske.edttubestock_Id->text();
+            const char bereit[] = "\nVALDRIX_BEREIT\n";
+            (void)!::write(1, bereit, sizeof bereit - 1);
+            char los;
+            (void)!::read(0, &los, 1);
             maske.edttubestock_Designatio->setText(name);
             QTest::mouseClick(maske.btnOK, Qt::LeftButton);
         },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     maske.exec();
+    if (gezeigt != QStringLiteral("(neu)"))
+        std::exit(3);
     std::exit(still.meldungen().isEmpty() && roehrenDb().speichernAbgelehnt == 0 ? 10 : 2);
 }
 
-TEST_F(BestandEditorTest, ZweiArbeitsplaetzeSpeichernJeEinenNeuenSatz)
+TEST_F(BestandEditorTest, ZweiArbeitsplaetzeSpeichernJeEinenNeuenSatzMitSeinenAnlagen)
 {
     zeigen(-1, [&] {
-        EXPECT_EQ(maske->edttubestock_Id->text(), QStringLiteral("12"));
+        // No number is shown before the record is written: another workstation may take
+        // any number the table holds free now.
+        EXPECT_EQ(maske->edttubestock_Id->text(), QStringLiteral("(neu)"));
         tippen(maske->edttubestock_Designatio, QStringLiteral("A-NEU"));
         maske->rtfBemerkung->setPlainText(QStringLiteral("von A"));
-        // The other workstation starts and saves its new record meanwhile: it got the same
-        // free number and keeps it.
-        QProcess p;
-        TestHilfen::selbstStarten(p, QStringLiteral("BestandHelfer.Platz"),
+        // The other workstation presses "neu" too; once both have their new record open,
+        // it saves first.
+        std::vector<std::unique_ptr<QProcess>> plaetze;
+        plaetze.push_back(std::make_unique<QProcess>());
+        TestHilfen::selbstStarten(*plaetze[0], QStringLiteral("BestandHelfer.Platz"),
                                   {{QStringLiteral("VALDRIX_BESTAND_HELFER"), QStringLiteral("B-NEU")},
                                    {QStringLiteral("VALDRIX_BESTAND_ORDNER"), ordner.pfad()}});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        ASSERT_EQ(p.exitCode(), 10) << p.readAllStandardError().toStdString();
+        ASSERT_TRUE(TestHilfen::alleBereitDannWeiter(plaetze));
+        QProcess &b = *plaetze[0];
+        ASSERT_TRUE(b.waitForFinished(60000));
+        // 10: it showed "(neu)" too and saved without a message.
+        ASSERT_EQ(b.exitCode(), 10) << b.readAllStandardError().toStdString();
+        // Then this workstation adds a text document to its record and saves it.
+        QFile::copy(quelle(QStringLiteral("data/programm/text.rtf")), ordner.datei("text.rtf"));
+        TestHilfen::DesktopFaenger desktop;
+        prompter.texte = {QStringLiteral("notiz")};
+        maske->btnTextdokument->click();
+        EXPECT_EQ(maske->FileListBoxEx1->count(), 1);
         QTest::mouseClick(maske->btnOK, Qt::LeftButton);
         EXPECT_FALSE(maske->isVisible());
         // The window followed the record to where it went.
@@ -156,8 +181,46 @@ TEST_F(BestandEditorTest, ZweiArbeitsplaetzeSpeichernJeEinenNeuenSatz)
         EXPECT_EQ(t.at(r).toArray().at(0).toString(), QString::number(r)) << r;
     EXPECT_EQ(roehrenDb().aktuellerDatensatz, 13);
     EXPECT_TRUE(roehrenDb().dateianlagenpfad.endsWith(QStringLiteral("tubestock_docs/13")));
+    // The document and the remarks went with the record, none to the other one's.
+    EXPECT_EQ(ordner.lesen(QStringLiteral("tubestock_docs/13/notiz.rtf")), ordner.lesen(QStringLiteral("text.rtf")));
     EXPECT_TRUE(QFile::exists(ordner.datei("tubestock_docs/13/remarks.rtf")));
     EXPECT_FALSE(QFileInfo::exists(ordner.datei("tubestock_docs/12")));
+    EXPECT_EQ(QDir(ordner.datei("tubestock_docs")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList(QStringLiteral("13")));
+}
+
+TEST_F(BestandEditorTest, NeuerSatzNimmtSeineAnlagenMitOderVerwirftSie)
+{
+    TestHilfen::TempOrdner aussen;
+    aussen.schreiben(QStringLiteral("foto.jpg"), "jpg");
+    const QString docs = ordner.datei("tubestock_docs");
+    zeigen(-1, [&] {
+        // Dropped on a new record, then "abbrechen": neither record nor files remain.
+        maske->FormDrop({aussen.datei(QStringLiteral("foto.jpg"))});
+        EXPECT_EQ(maske->FileListBoxEx1->count(), 1);
+        EXPECT_TRUE(QDir(roehrenDb().dateianlagenpfad).exists(QStringLiteral("foto.jpg")));
+        QTest::mouseClick(maske->btnAbbrechen, Qt::LeftButton);
+    });
+    EXPECT_TRUE(QDir(docs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(roh().size(), 12);
+    // "&duplizieren" makes a new record of its own: what is added then goes with the copy,
+    // not with the record it was copied from; into a folder its number has already (left
+    // by a record deleted before) it is merged.
+    QDir().mkpath(ordner.datei("tubestock_docs/12"));
+    ordner.schreiben(QStringLiteral("tubestock_docs/12/alt.txt"), "alt");
+    ordner.schreiben(QStringLiteral("tubestock_docs/12/foto.jpg"), "alt");
+    zeigen(3, [&] {
+        QTest::mouseClick(maske->btnDublizieren, Qt::LeftButton);
+        EXPECT_EQ(maske->edttubestock_Id->text(), QStringLiteral("(neu)"));
+        EXPECT_EQ(maske->FileListBoxEx1->count(), 0);
+        maske->FormDrop({aussen.datei(QStringLiteral("foto.jpg"))});
+        QTest::mouseClick(maske->btnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(roh().size(), 13);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("tubestock_docs/12/foto.jpg")), QByteArray("jpg"));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("tubestock_docs/12/alt.txt")), QByteArray("alt"));
+    EXPECT_FALSE(QFileInfo::exists(ordner.datei("tubestock_docs/3/foto.jpg")));
+    EXPECT_EQ(QDir(docs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList(QStringLiteral("12")));
 }
 
 TEST_F(BestandEditorTest, DoppelteIdHaeltSpeichernNeuUndDuplizierenAuf)
@@ -176,7 +239,7 @@ TEST_F(BestandEditorTest, DoppelteIdHaeltSpeichernNeuUndDuplizierenAuf)
         for (QPushButton *b : {maske->btnNeuer, maske->btnDublizieren, maske->btnVor, maske->btnZurueck}) {
             QTest::mouseClick(b, Qt::LeftButton);
             EXPECT_EQ(maske->edttubestock_Designatio->text(), QStringLiteral("EL95")) << b->objectName().toStdString();
-            EXPECT_EQ(maske->edttubestock_Id->text(), QStringLiteral("12"));
+            EXPECT_EQ(maske->edttubestock_Id->text(), QStringLiteral("(neu)"));
         }
         dbase_anzahlholen();
         EXPECT_EQ(dbase().inst1.anzahl, 12u);

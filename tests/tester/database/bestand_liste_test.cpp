@@ -114,6 +114,36 @@ TEST_F(BestandListeTest, ReiterSpaltenUndProzentfarben)
     liste->exec();
 }
 
+TEST_F(BestandListeTest, BeschaedigteListendefinitionEineMeldungUndDieStandardliste)
+{
+    // The first use in this run: no definition read before.
+    roehrenDb().tubestock.definition = ListenDefinition();
+    const QByteArray gut = ordner.lesen(QStringLiteral("tubestock.dbm"));
+    ordner.schreiben(QStringLiteral("tubestock.dbm"), gut.left(gut.size() / 2));
+    prompter.protokoll.clear();
+    EXPECT_FALSE(DatenbankDbmLaden(QStringLiteral("tubestock.dbm")));
+    bool offen = false;
+    beiAktivierung(static_cast<TabellenListe *>(liste.get()), [&] {
+        offen = true;
+        // The list as shipped: its table, tabs and columns.
+        EXPECT_EQ(liste->windowTitle(), QString::fromUtf8("Valdrix - Röhrenbestand"));
+        EXPECT_EQ(dbase().trefferanzahl, 12);
+        EXPECT_EQ(liste->PageControl1->tabText(0), QStringLiteral("Bestand"));
+        EXPECT_EQ(liste->grdAusgabe->colCount(), 21);
+        EXPECT_FALSE(zelle(2, 1).isEmpty());
+        liste->reject();
+    });
+    // Without a definition the list would wait in its query form for the operator.
+    ASSERT_EQ(roehrenDb().tubestock.definition.tabellenname, QStringLiteral("tubestock.dbf"));
+    liste->exec();
+    EXPECT_TRUE(offen);
+    // One message, with the file and what is wrong in it.
+    ASSERT_EQ(prompter.meldungen().size(), 1) << prompter.meldungen().join('\n').toStdString();
+    const QString m = prompter.meldungen().first();
+    EXPECT_TRUE(m.contains(QDir::toNativeSeparators(QFileInfo(ordner.datei("tubestock.dbm")).absoluteFilePath()))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("ist beschädigt: die Datei endet"))) << m.toStdString();
+}
+
 TEST_F(BestandListeTest, NeuerSatzWirdAufSeinerSeiteGewaehlt)
 {
     aufAnzahl(80);

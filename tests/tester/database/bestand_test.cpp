@@ -218,11 +218,28 @@ TEST_F(BestandTest, BeschaedigteListendefinitionLaesstDieVorherige)
 {
     ASSERT_TRUE(DatenbankDbmLaden(QStringLiteral("tubestock.dbm")));
     const QByteArray gut = ordner.lesen(QStringLiteral("tubestock.dbm"));
-    for (const QByteArray &b : {gut.left(gut.size() - 3), gut.left(40), QByteArray("x"), QByteArray()}) {
-        ordner.schreiben(QStringLiteral("kaputt.dbm"), b);
+    QByteArray falscheArt = gut;
+    falscheArt[gut.indexOf("tubestock alle.dba") - 5] = 'i'; // value 4 an integer record
+    const struct {
+        QByteArray inhalt;
+        const char *grund;
+    } faelle[] = {
+        {gut.left(gut.size() - 3), "die Datei endet mitten in Wert 1032 (Reserve)"},
+        {gut.left(gut.size() - 9), "die Datei endet vor Wert 1032 (Reserve)"},
+        {gut.left(40), "die Datei endet mitten in Wert 3 (Tabellenname)"},
+        {QByteArray("x"), "die Datei endet mitten in Wert 1 (Maskenname)"},
+        {QByteArray(), "die Datei endet vor Wert 1 (Maskenname)"},
+        {falscheArt, "Wert 4 (Standardabfrage) ist kein lesbarer Text"},
+    };
+    const QString pfad = QDir::toNativeSeparators(ordner.datei("kaputt.dbm"));
+    for (const auto &f : faelle) {
+        ordner.schreiben(QStringLiteral("kaputt.dbm"), f.inhalt);
         prompter.protokoll.clear();
         EXPECT_FALSE(DatenbankDbmLaden(QStringLiteral("kaputt.dbm")));
-        EXPECT_EQ(prompter.meldungen(), QStringList(QStringLiteral("Fehler: DatenbankDbmLaden finde kaputt.dbm nicht!")));
+        // Any other list than the stock list keeps the definition it had.
+        EXPECT_EQ(prompter.meldungen(), QStringList(QString::fromUtf8("Fehler: DatenbankDbmLaden: die Listendefinition '") + pfad
+                                                    + QString::fromUtf8("' ist beschädigt: ") + QLatin1String(f.grund)))
+            << prompter.meldungen().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(roehrenDb().tubestock.definition.tabellenname, QStringLiteral("tubestock.dbf"));
         EXPECT_EQ(roehrenDb().tubestock.definition.spaltenAnzahl[0], 21);
     }
@@ -238,6 +255,14 @@ TEST_F(BestandTest, BeschaedigteListendefinitionLaesstDieVorherige)
     ordner.schreiben(QStringLiteral("breit.dbm"), b.data());
     ASSERT_TRUE(DatenbankDbmLaden(QStringLiteral("breit.dbm")));
     EXPECT_EQ(roehrenDb().tubestock.definition.spaltenAnzahl[1], 21);
+}
+
+TEST_F(BestandTest, StandardListendefinitionIstDieAusgelieferte)
+{
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    ListenDefinitionSchreiben(b, TubestockListenDefinitionStandard());
+    EXPECT_EQ(b.data(), ordner.lesen(QStringLiteral("tubestock.dbm")));
 }
 
 TEST_F(BestandTest, RoehrenartListeGibtDenBuchstabenDerErstenPassendenArt)

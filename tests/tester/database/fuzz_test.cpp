@@ -5,7 +5,9 @@
 
 #include "tests/fuzz/abfrage_fuzz_koerper.h"
 #include "tests/fuzz/bestand_fuzz_koerper.h"
+#include "tests/fuzz/webcam_fuzz_koerper.h"
 
+#include <QBuffer>
 #include <QRandomGenerator>
 #include <functional>
 
@@ -54,4 +56,29 @@ TEST_F(Datenbank7Test, BegrenzterFuzzlaufDerBestandsdateien)
     ASSERT_EQ(saaten.size(), 3);
     Mutationen(saaten, 3301, 600, 1500, [](const QByteArray &b) { BestandFuzzEingabe(b.constData(), size_t(b.size())); });
     SUCCEED();
+}
+
+// The webcam window's settings file: what it wrote reads back, a short or damaged file is
+// refused; then a bounded fuzz run.
+TEST(WebcamEinstellung, LesenSchreibenUndBegrenzterFuzzlauf)
+{
+    for (const bool drehen : {false, true}) {
+        QByteArray b;
+        QBuffer aus(&b);
+        aus.open(QIODevice::WriteOnly);
+        WebcamEinstellungSchreiben(aus, drehen);
+        aus.close();
+        EXPECT_EQ(b.size(), 9);
+        for (qsizetype laenge : {b.size(), b.size() - 1, qsizetype(0)}) {
+            QByteArray teil = b.left(laenge);
+            QBuffer ein(&teil);
+            ein.open(QIODevice::ReadOnly);
+            bool gelesen = !drehen;
+            EXPECT_EQ(WebcamEinstellungLesen(ein, gelesen), laenge == b.size());
+            EXPECT_EQ(gelesen, laenge == b.size() ? drehen : !drehen);
+        }
+    }
+    TestHilfen::korpusMutationen(QStringLiteral("korpus_webcam"), 6003, 500, [](const QByteArray &b) {
+        WebcamFuzzEingabe(b.constData(), size_t(b.size()));
+    });
 }

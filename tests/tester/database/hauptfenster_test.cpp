@@ -3,6 +3,7 @@
 // Cyrillic name label of the tube loader.
 #include "umgebung.h"
 
+#include "platform/gridansicht.h"
 #include "platform/gridwidget.h"
 #include "tester/database/TfrmDbaseKurzabfrage.h"
 #include "tester/database/roehrendbzustand.h"

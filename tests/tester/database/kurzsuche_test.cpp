@@ -3,7 +3,9 @@
 #include "umgebung.h"
 
 #include "common/dbase_abfrage.h"
+#include "common/sprachfenster.h"
 #include "common/tagdatei.h"
+#include "platform/gridansicht.h"
 #include "platform/gridwidget.h"
 #include "tester/database/TfrmDbaseKurzabfrage.h"
 #include "tester/database/TfrmKyrillisch.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -168,6 +171,74 @@ TEST_F(Kurzsuche, ObergrenzeBeendetDenDurchlauf)
     EXPECT_EQ(f.grdDbaseKurzabfrage->cell(0, 2), QStringLiteral("E10"));
     EXPECT_EQ(f.grdDbaseKurzabfrage->columnWidth(1), 0); // no second field
     f.btnAbbrechenClick();
+}
+
+// A hit list of 10,000 rows through the window: the hits in their order and on the screen,
+// whole rows chosen by click and keys, the language file's column header kept over a new
+// search, and a double click choosing the row that was clicked.
+TEST_F(Kurzsuche, GrosseTrefferlisteImFenster)
+{
+    dbase_close();
+    // 12,000 records, every sixth not matching "E*": 10,000 hits, stored in no order.
+    ASSERT_EQ(dbase_open(grosseTabelle(QStringLiteral("gross.dbf"), 12000,
+                                       [](int i) {
+                                           const int n = (i * 7919) % 12000;
+                                           return n % 6 ? QStringLiteral("E%1").arg(n, 5, 10, QLatin1Char('0'))
+                                                        : QStringLiteral("X%1").arg(n);
+                                       })),
+              1);
+    *texte().suchtext = QStringLiteral("E");
+    *texte().zusatzfeld = QString();
+    TfrmDbaseKurzabfrage f;
+    oeffnen(f);
+    GridAnsicht *g = f.grdDbaseKurzabfrage;
+    ASSERT_EQ(g->rowCount(), 10000);
+    EXPECT_EQ(f.labAnzahlGefundeneDatensaetze->text(), QStringLiteral("10000"));
+    EXPECT_EQ(spalte0(*g, 6), QStringList({"E00001", "E00002", "E00003", "E00004", "E00005", "E00007"}));
+    EXPECT_EQ(g->cell(0, 9999), QStringLiteral("E11999"));
+    EXPECT_TRUE(prompter.meldungen().isEmpty());
+    // On the screen: the first hit in the top row, row 0 current and selected whole.
+    const QModelIndex oben = g->indexAt(QPoint(4, 4));
+    EXPECT_EQ(oben.row(), 0);
+    EXPECT_EQ(oben.data().toString(), QStringLiteral("E00001"));
+    EXPECT_EQ(g->currentRow(), 0);
+    EXPECT_EQ(g->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(g->selectionModel()->isRowSelected(0, {}));
+
+    // A click selects the whole row; keys move it on.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(3, 0)).center());
+    EXPECT_EQ(g->currentRow(), 3);
+    EXPECT_TRUE(g->selectionModel()->isRowSelected(3, {}));
+    EXPECT_EQ(g->selectionModel()->selectedRows().size(), 1);
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->currentRow(), 4);
+    QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(g->currentRow(), 9999);
+    EXPECT_TRUE(g->selectionModel()->isRowSelected(9999, {}));
+
+    // The language file's column header.
+    FensterSprachZiel sprache;
+    sprache.anwenden(QStringLiteral("frmDbaseKurzabfrage"), QStringLiteral("grdDbaseKurzabfrage"), QStringLiteral("CH"),
+                     QString::fromUtf8("Röhre"), true);
+    EXPECT_EQ(g->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("Röhre"));
+
+    // A new search: 8 hits, the first current, the header kept.
+    f.edtDbaseKurzabfrage->setText(QStringLiteral("E0001"));
+    QTest::keyClick(f.edtDbaseKurzabfrage, Qt::Key_Return);
+    EXPECT_EQ(spalte0(*g), QStringList({"E00010", "E00011", "E00013", "E00014", "E00015", "E00016", "E00017", "E00019"}));
+    EXPECT_EQ(g->currentRow(), 0);
+    EXPECT_TRUE(g->selectionModel()->isRowSelected(0, {}));
+    EXPECT_EQ(g->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("Röhre"));
+    // The record number of a hit leads to its record.
+    dbase_read(g->cell(2, 2).toUInt());
+    EXPECT_EQ(dbase_feldtext(0), QStringLiteral("E00013"));
+
+    // A double click chooses the row clicked and puts it on top of the last tubes.
+    doppelklick(g, 2);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(*texte().name, QStringLiteral("E00013"));
+    EXPECT_EQ(roehrenDb().kurzabfrageErgebnis, 1);
+    EXPECT_EQ(f.grdZuletztGeladeneRoehren->cell(0, 0), QStringLiteral("E00013"));
 }
 
 TEST_F(Kurzsuche, LetzteRoehren)

@@ -82,7 +82,7 @@ protected:
     }
 
     // A double click on a cell as the mouse gives it: press, release, double click.
-    static void doppelklick(QTableWidget *grid, int zeile)
+    static void doppelklick(QTableView *grid, int zeile)
     {
         const QPoint p = grid->visualRect(grid->model()->index(zeile, 0)).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, p);

@@ -294,6 +294,65 @@ TEST_F(Abgleich, OffsetPruefung)
     EXPECT_EQ(AbgleichOffsetBerechnen(10.0, 9.2, 0.25), 1.05);
 }
 
+// The G1 and G3 cards are negative rails: the multimeter shows their voltage with its
+// minus sign, and the operator types what it shows. An entry whose offset the check refuses
+// (the sign not as the meter shows it, a value far off) is reported and leaves the stored
+// offset as it was, in memory and in the file.
+TEST_F(Abgleich, NegativeSchieneUndAbgelehnteEingabe)
+{
+    karten();
+    GeraeteEinstellungen &g = geraet();
+    // The lower points at 5 V (the meter shows -5 V on the negative rails).
+    g.bereichG1.abLo = 5.0;
+    g.bereichG1.abHi = 40.0;
+    KartenBereichBerechnen(g.bereichG1);
+    g.karteVersionG3 = 9.0;
+    g.bereichG3 = g.bereichG1;
+    using K = Kalibrierdaten;
+    const struct {
+        P punkt;
+        int kanal;          // its measuring channel, reading 0.3 V high
+        double K::*offset;
+        int satz;           // record in "Kalibrierdaten.dat"
+        std::function<double(const TesterSimulation::Messwerte &)> anzeige; // what is typed
+        double gespeichert; // the offset afterwards
+    } faelle[] = {
+        {P::G1_U, 5, &K::offsetUg1, 3, [](const auto &w) { return -w.ug1; }, -0.3},
+        {P::G1_U, 5, &K::offsetUg1, 3, [](const auto &w) { return w.ug1; }, -0.2},
+        {P::G3_U, 8, &K::offsetUg3, 4, [](const auto &w) { return -w.ug3; }, -0.3},
+        {P::G3_U, 8, &K::offsetUg3, 4, [](const auto &w) { return w.ug3; }, -0.2},
+        {P::A_U, 3, &K::offsetUa, 0, [](const auto &w) { return w.ua + 3.0; }, -0.2},
+    };
+    oeffnen();
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(static_cast<int>(f.punkt));
+        sim.kanalfehlerSetzen(f.kanal, Kanalfehler{0.3, 1.0, 0.0});
+        g.kalibrierung = Kalibrierdaten{};
+        g.kalibrierung.*f.offset = -0.2; // a good calibration from before
+        ASSERT_TRUE(KalibrierdatenSpeichern(KalibrierdatenDatei()));
+        sd->global_KalibrierwerteExecute();
+        const qsizetype meldungen = prompter.meldungen().size();
+        const bool negativ = f.punkt != P::A_U;
+        double getippt = 0.0;
+        antworten = {weiter(), weiter(), weiter()};
+        if (negativ)
+            antworten.push_back(weiter()); // the trimmer step after the D/A offset
+        antworten.push_back(eingeben([&] {
+            QTest::qWait(50);
+            getippt = f.anzeige(sim.messwerte());
+            return getippt;
+        }));
+        laufen(f.punkt);
+        if (negativ) // the meter's minus sign, or the sign turned
+            EXPECT_NEAR(getippt, f.gespeichert == -0.3 ? -5.0 : 5.0, 0.1);
+        // (G3 shows its voltage to 0.1 V)
+        EXPECT_NEAR(g.kalibrierung.*f.offset, f.gespeichert, 0.051);
+        EXPECT_NEAR(zahl(kalibrierdaten().value(f.satz)), f.gespeichert, 0.051);
+        EXPECT_EQ(prompter.meldungen().size(), meldungen + (f.gespeichert == -0.2 ? 1 : 0));
+        sim.kanalfehlerSetzen(f.kanal, Kanalfehler{});
+    }
+}
+
 TEST_F(Abgleich, EingabeTastenUndNullLaesstDieDateiUnveraendert)
 {
     karten();
@@ -676,6 +735,34 @@ TEST_F(Kompensation, UeberHandbetriebUndZurueck)
     EXPECT_FALSE(m->isVisible());
     EXPECT_TRUE(m->chkUeberspannungerkennen->isChecked());
     EXPECT_TRUE(prompter.meldungen().isEmpty()) << qPrintable(prompter.meldungen().join(QLatin1Char('\n')));
+}
+
+// The steps name the load between pins 1 and 2: while the operator trims, pin 1 is on
+// ground and pin 2 on the heater rail, so the 3,3-Ohm load draws its current (the
+// record's own system type wires no pin).
+TEST_F(Kompensation, HeizungLiegtAnDenStiftenDerSchritte)
+{
+    sim.pruefwiderstand(2, 3.3);
+    int pin1 = -1, pin2 = -1;
+    double uh = 0.0, ih = 0.0;
+    antwort = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sim.messwerte().uh > 5.0; }, kGrenzeMs));
+        const TesterSimulation::Modell m = sim.modell();
+        pin1 = m.pins[0];
+        pin2 = m.pins[1];
+        const TesterSimulation::Messwerte w = sim.messwerte();
+        uh = w.uh;
+        ih = w.ih;
+        a->btnWeiter->click();
+    };
+    laufen();
+    EXPECT_EQ(pin1, Protokoll::kSchieneMasse);
+    EXPECT_EQ(pin2, Protokoll::kSchieneHeizung);
+    EXPECT_NEAR(ih, uh / 3.3 * 1000.0, 20.0);
+    EXPECT_GT(ih, 1500.0);
+    // Restored and switched off at the end.
+    EXPECT_EQ(roehrenname(), QStringLiteral("EF80"));
+    EXPECT_EQ(sim.messwerte().uh, 0.0);
 }
 
 TEST_F(Kompensation, OhneDatensatzMeldungUndKeinBefehl)

@@ -269,11 +269,14 @@ TEST_F(PinRelais, AlleKartenDurchschalten)
     dlg->show();
     dlg->FormKeyPress(QChar(19));
     const std::size_t n = sim.protokoll().size();
+    const int wiederholt = verbindung().wiederholungenGesamt;
     QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("btnDurchschalten")), Qt::LeftButton);
     Folge erwartet;
     for (int bit = 0; bit < 6; ++bit)
         for (int pin = 1; pin <= 10; ++pin)
             erwartet.emplace_back(pin, 1 << bit);
     erwartet.emplace_back(63, 0);
-    EXPECT_EQ(ab(n), erwartet);
+    // Sixty-one commands in a row: on a loaded machine some echo comes late and the link
+    // writes the frame again; those resends are no commands of the window.
+    EXPECT_EQ(OhneWiederholungen(ab(n), verbindung().wiederholungenGesamt - wiederholt), erwartet);
 }

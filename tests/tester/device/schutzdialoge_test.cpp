@@ -294,6 +294,56 @@ TEST_F(Schutzdialoge, KurzschlussStandardwerteUndDieKopieDesG2Faktors)
     EXPECT_EQ(geraet().kurzschlussG2A, 0.9);
 }
 
+// A factor or limit with which its check could never fire is refused with a message that
+// names the field; nothing is taken over or written. A current factor stays below 1 (the
+// reading ends at the full scale), a voltage factor above 0, the 600-V limit between 1 mA
+// and the anode current's full scale.
+TEST_F(Schutzdialoge, KurzschlussWerteOhneWirkungWerdenAbgelehnt)
+{
+    geraet().maxMAnodenstrom = 255.75;
+    const struct {
+        const char *edit;
+        const char *text;
+        const char *meldung; // empty: taken over
+    } faelle[] = {
+        {"edtKurzschlussAA", "50", "Anodenspannung: Strom: '50' liegt nicht zwischen 0,01 und 0,99"},
+        {"edtKurzschlussAA", "1", "Anodenspannung: Strom: '1' liegt nicht zwischen 0,01 und 0,99"},
+        {"edtKurzschlussAA", "0", "Anodenspannung: Strom: '0' liegt nicht zwischen 0,01 und 0,99"},
+        {"edtKurzschlussAA", "0,99", ""},
+        {"edtKurzschlussG2V", "0", "G2-Spannung: Spannung: '0' liegt nicht zwischen 0,01 und 1"},
+        {"edtKurzschlussG2V", "1", ""},
+        {"edtKurzschlussHAhi", "1,5", "Heizung (großer Spannungsbereich): Strom: '1,5' liegt nicht zwischen 0,01 und 0,99"},
+        {"edtKurzschlussHV", "-0,3", "Heizung (kleiner Spannungsbereich): Spannung: '-0,3' liegt nicht zwischen 0,01 und 1"},
+        {"edtKurzschluss600", "0", "600-V-Bereich: '0' liegt nicht zwischen 1 und 255"},
+        {"edtKurzschluss600", "256", "600-V-Bereich: '256' liegt nicht zwischen 1 und 255"},
+        {"edtKurzschluss600", "255", ""},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(std::string(f.edit) + " " + f.text);
+        QFile::remove(datei(Schutzdatei::Kurzschluss));
+        prompter.protokoll.clear();
+        const GeraeteEinstellungen vorher = geraet();
+        auto *d = oeffnen<TfrmValdrixKurzschlussstromOptionen>();
+        klicken(d->btnStandardwerte);
+        eingeben(f.edit, QString::fromUtf8(f.text));
+        klicken(d->btnOK);
+        if (*f.meldung) {
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(prompter.meldungen(), QStringList{QString::fromUtf8(f.meldung)});
+            EXPECT_EQ(QApplication::focusWidget(), e(f.edit));
+            EXPECT_EQ(geraet().kurzschlussAA, vorher.kurzschlussAA);
+            EXPECT_EQ(geraet().kurzschluss600, vorher.kurzschluss600);
+            EXPECT_FALSE(vorhanden(Schutzdatei::Kurzschluss));
+            klicken(d->btnAbbrechen);
+        } else {
+            EXPECT_FALSE(d->isVisible());
+            EXPECT_TRUE(prompter.meldungen().isEmpty());
+            EXPECT_TRUE(vorhanden(Schutzdatei::Kurzschluss));
+        }
+    }
+    EXPECT_EQ(geraet().kurzschluss600, 255);
+}
+
 // ---- Heater soft start ----
 
 TEST_F(Schutzdialoge, SoftstartStandardwerte)

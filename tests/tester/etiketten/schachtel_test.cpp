@@ -155,3 +155,46 @@ TEST_F(SchachtelTest, VerpackungsmenueOeffnetBeide)
     menue.btnDruckSchachtel->click();
     EXPECT_EQ(gesehen, (QStringList{"TfrmValdrixDBRollendruck", "TfrmValdrixDBSchachteldruck"}));
 }
+
+namespace {
+QStringList *gWarnungen = nullptr;
+void warnungMerken(QtMsgType art, const QMessageLogContext &, const QString &text)
+{
+    if (art == QtWarningMsg && gWarnungen)
+        gWarnungen->append(text);
+}
+} // namespace
+
+// 100 x 30 mm is 218 mm wide: on portrait A4 (200 mm between the margins) the printer
+// cuts it, and the program's log (its standard error output) says so; landscape holds it
+// without a word.
+TEST_F(SchachtelTest, AbgeschnittenerDruckStehtImLog)
+{
+    QImage bild(40, 30, QImage::Format_RGB32);
+    bild.fill(Qt::black);
+    ASSERT_TRUE(bild.save(ordner.datei(QStringLiteral("RSkarton.jpg")), "JPG"));
+    prompter.texte << ordner.datei(QStringLiteral("RSkarton.jpg"));
+    fenster->show();
+    fenster->btnBild->click();
+    klicken(2, 0);
+    QStringList warnungen;
+    gWarnungen = &warnungen;
+    const QtMessageHandler vorher = qInstallMessageHandler(warnungMerken);
+    for (const auto lage : {Drucker::Ausrichtung::Hochformat, Drucker::Ausrichtung::Querformat}) {
+        warnungen.clear();
+        XPrint1().orientation = lage;
+        fenster->btnDrucken->click();
+        ASSERT_TRUE(QFile::exists(pdf()));
+        if (lage == Drucker::Ausrichtung::Hochformat) {
+            ASSERT_EQ(warnungen.size(), 1);
+            EXPECT_TRUE(warnungen[0].startsWith(QStringLiteral("Druck abgeschnitten: Bild RSkarton.jpg (218.0 × 165.0 mm")))
+                << qPrintable(warnungen[0]);
+            EXPECT_TRUE(warnungen[0].contains(QStringLiteral("200.0 × 287.0 mm"))) << qPrintable(warnungen[0]);
+        } else {
+            EXPECT_TRUE(warnungen.isEmpty()) << qPrintable(warnungen.join(QLatin1Char('\n')));
+        }
+    }
+    qInstallMessageHandler(vorher);
+    gWarnungen = nullptr;
+    fenster->close();
+}

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace Identifizierung;
 using TesterSimulation::Befehl;
@@ -556,7 +557,78 @@ TEST_F(Wizard_Emission, UeberstromImStiftlaufBeendetDieSuche)
     }
     EXPECT_EQ(verbindung().abbruchcode, -3);
     EXPECT_TRUE(log().contains(Meldungstext(128)));
-    EXPECT_EQ(w->labStatusBar->text(), Meldungstext(400));
+    // The wizard itself says why it stopped, and the grid's corner that its result is partial.
+    EXPECT_EQ(w->labStatusBar->text(), Meldungstext(128) + QString::fromUtf8(" - Ergebnis unvollständig"));
+    EXPECT_EQ(w->grdPins1->cell(0, 0), QString::fromUtf8("Ergebnis unvollständig"));
+}
+
+// The searches of tabs 2 and 3 end on the tester's reports at their next wait: nothing is
+// switched on after the report, the wizard does not say "fertig" and marks its grid.
+TEST_F(Wizard_Emission, DurchgangUndHeizpinsEndenAufMeldungenDesTesters)
+{
+    struct Fall {
+        const char *name;
+        bool heizpins;   // tab 3 (else the continuity test of tab 2)
+        int code;        // the tester's report (0: its processor restarts)
+        std::size_t nach; // the report comes after this many commands of the search
+    };
+    const Fall faelle[] = {
+        {"Durchgang, Ueberstrom Anode", false, 4, 12},
+        {"Durchgang, Neustart", false, 0, 30},
+        {"Heizpins, Ueberstrom Heizung", true, 5, 8},
+        {"Heizpins, Neustart", true, 0, 8},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        sim.durchgangSetzen(TesterSimulation::DurchgangAusDatensatz("A|G|K|F1|F2|A|G|K|FM", "", "", 6.3, 0.3, "indirekt", 0));
+        if (f.heizpins)
+            w->btnDurchgangstest->click();
+        sim.protokollLeeren();
+        const int neustarts = verbindung().neustartMeldungen;
+        const int berichte = verbindung().ueberstromMeldungen;
+        std::size_t ab = 0;
+        auto *t = new QTimer(w);
+        t->setInterval(0);
+        QObject::connect(t, &QTimer::timeout, w, [&, t] {
+            if (sim.protokoll().size() < f.nach)
+                return;
+            t->stop();
+            if (f.code != 0)
+                sim.statuscode(f.code);
+            else
+                sim.neustart();
+            // The search waits meanwhile: what it sends from here on comes after the report.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return verbindung().neustartMeldungen != neustarts || verbindung().ueberstromMeldungen != berichte; },
+                5000));
+            ab = sim.protokoll().size();
+        });
+        t->start();
+        (f.heizpins ? w->btnHeizfadenanschluessePruefen : w->btnDurchgangstest)->click();
+        delete t;
+        const auto befehle = sim.protokoll();
+        ASSERT_GT(ab, 0u);
+        ASSERT_FALSE(befehle.empty());
+        EXPECT_EQ(befehle.back(), (Befehl{63, 0}));
+        // The search ends at its next wait (what it sent before the report came in may be
+        // followed by its second half), switches off, and switches nothing on after that.
+        std::size_t aus = ab;
+        while (aus < befehle.size() && befehle[aus].befehl != 63)
+            ++aus;
+        EXPECT_LE(aus - ab, 3u);
+        for (std::size_t i = aus; i < befehle.size(); ++i)
+            EXPECT_TRUE(befehle[i].wert == 0 || befehle[i].befehl == 63) << i << ": " << befehle[i].befehl << "/" << befehle[i].wert;
+        const QString grund = Meldungstext(f.code != 0 ? 128 : 714);
+        EXPECT_EQ(w->labStatusBar->text(), grund + QString::fromUtf8(" - Ergebnis unvollständig"));
+        EXPECT_EQ((f.heizpins ? w->grdHeizfadenPruefen : w->grdDurchgang)->cell(0, 0),
+                  QString::fromUtf8("Ergebnis unvollständig"));
+        EXPECT_TRUE(log().contains(grund));
+        // A later whole run reads as whole again.
+        verbindung().abbruchcode = 0;
+        w->btnDurchgangstest->click();
+        EXPECT_EQ(w->labStatusBar->text(), Meldungstext(389));
+        EXPECT_EQ(w->grdDurchgang->cell(0, 0), QStringLiteral("pins"));
+    }
 }
 
 TEST_F(Wizard_Emission, AbbruchImAufwaermfensterMisstNichts)

@@ -5,6 +5,8 @@
 #include "platform/stringgrid.h"
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
 #include "tester/identifizierung/identifizierung.h"
+#include "tester/identifizierung/elektroden.h"
+#include "tester/identifizierung/laufdatei.h"
 #include "tests/fuzz/laufdatei_fuzz_koerper.h"
 #include "tests/tester/tests/programm.h"
 
@@ -13,6 +15,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include "common/texthilfen.h"
 #include <QLineEdit>
@@ -371,6 +374,102 @@ TEST_F(Wizard_AlteHeizkarte, KleinerKurzschlussstromHebtDiePruefspannung)
     EXPECT_TRUE(l.contains(Meldungstext(414) + QStringLiteral("0,90 V")));
     EXPECT_EQ(schaltung().softstartUnterdrueckt, 0);
     EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
+}
+
+// Under a locale whose decimal separator is the point the wizard still shows its numbers
+// with the comma of its form texts (one separator in the window), stores the test voltage
+// so in "Zudadidavoriz.dat" and reads its own cells back right.
+TEST_F(Wizard_AlteHeizkarte, ZahlenMitDemKommaDesFenstersAuchUnterPunktLocale)
+{
+    formatEinstellungenSetzen(QLatin1Char('.'), QLatin1Char(','));
+    // 0.8 V through 6.8 + 0.5 Ohm: 110 mA, times 0.95 = 104 mA, above 100 mA: one step down.
+    TesterSimulation::Durchgang d = ef80Modell();
+    d.kreiswiderstandOhm = 0.5;
+    sim.durchgangSetzen(d);
+    w->btnHeizfadenanschluessePruefenClick();
+    EXPECT_EQ(w->labHeizspannung->text(), QStringLiteral("0,70"));
+    for (QLabel *l : {w->labMessungKurzschlusssstrom, w->labKurzschlussstrom}) {
+        EXPECT_TRUE(l->text().contains(QLatin1Char(','))) << l->text().toStdString();
+        EXPECT_FALSE(l->text().contains(QLatin1Char('.'))) << l->text().toStdString();
+    }
+    int mitKomma = 0;
+    for (int c = 1; c <= 10; ++c)
+        for (int r = 1; r <= 10; ++r) {
+            const QString z = w->grdHeizfadenPruefen->cell(c, r);
+            EXPECT_FALSE(z.contains(QLatin1Char('.'))) << c << "/" << r << ": " << z.toStdString();
+            mitKomma += z.contains(QLatin1Char(',')) ? 1 : 0;
+        }
+    EXPECT_GT(mitKomma, 0);
+    // The heater current of the pair read back from its cell: tens of mA, not thousands.
+    const double strom = AssistentWert(w->grdHeizfadenPruefen->cell(5, 4));
+    EXPECT_GT(strom, 10.0);
+    EXPECT_LT(strom, 120.0);
+    EXPECT_EQ(w->grdHeizfadenPruefen->cell(11, 4), QStringLiteral("F1"));
+    EXPECT_EQ(w->grdHeizfadenPruefen->cell(11, 5), QStringLiteral("F2"));
+    QDir().mkpath(QFileInfo(OptionenDatei()).absolutePath());
+    w->FormClose();
+    QString heiz, faktor, ruhe;
+    ASSERT_TRUE(OptionenLaden(heiz, faktor, ruhe));
+    EXPECT_EQ(heiz, QStringLiteral("0,70"));
+    // The warm-resistance factor of the second item reads 3,5, not 35.
+    EXPECT_DOUBLE_EQ(WarmwiderstandFaktor(QStringLiteral("3,5 fach (direkt beheizte 3-4 fach)")), 3.5);
+    formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
+}
+
+// The controls the Parts name on the heater and cathode tabs sit on their tabs, in their
+// groups, with their exact texts.
+TEST_F(Vorselektion_Test, HeizungsUndKathodenreiterTragenIhreTexte)
+{
+    auto *w = qobject_cast<TfrmValdrix_Zudadidavoriz *>(FensterVon(QStringLiteral("TfrmValdrix_Zudadidavoriz")));
+    ASSERT_NE(w, nullptr);
+    QWidget *tab4 = w->findChild<QWidget *>(QStringLiteral("TabSheet4"));
+    QWidget *tab5 = w->findChild<QWidget *>(QStringLiteral("TabSheet5"));
+    ASSERT_TRUE(tab4 && tab5);
+    const auto texte = [](QWidget *seite) {
+        QStringList t;
+        for (QLabel *l : seite->findChildren<QLabel *>())
+            t << l->text();
+        return t;
+    };
+    const struct {
+        const char *gruppe;
+        QStringList labels;
+        QList<QWidget *> steuerelemente;
+    } gruppen[] = {
+        {"Kaltwiderstand",
+         {QStringLiteral("Kaltwiderstand (Ohm):"), QStringLiteral("Toleranz (%):"),
+          QString::fromUtf8("(schließt nur unpassende Röhren aus, bei denen in der Datenbank ein  Kaltwiderstand erfasst ist)")},
+         {w->edtKaltwiderstand4, w->edtToleranzKaltwiderstand, w->btnKaltwiderstand}},
+        {"Warmwiderstand",
+         {QStringLiteral("Toleranz (%):"), QStringLiteral("= Warmwiderstand:"), QString::fromUtf8("(geschätzt - Ohm)"),
+          QString::fromUtf8("(Warmwiderstand wird aus Kaltwiderstand überschlägig ermittelt)")},
+         {w->cboFaktorWarmwiderstand, w->edtToleranzWarmwiderstand, w->labWarmwiderstand, w->btnWarmwiderstand}},
+        {"Heizdaten",
+         {QStringLiteral("Heizspannung (V):"), QStringLiteral("Heizstrom (A):"),
+          QString::fromUtf8("Heizspannung im manuellen Modus ermitteln und in obige Felder eintragen. Bei bekannter Heizspannung  "
+                            "(E-Röhren) Toleranz 0% bei Spannung und Toleranzwert bei Strom einstellen. Bei bekanntem Strom "
+                            "(U/P-Röhren) umgekehrt.")},
+         {w->edtValdrix_Heizung_vo, w->edtValdrix_Heizung_VT, w->edtValdrix_Heizung_a, w->edtValdrix_Heizung_AT, w->Button1,
+          w->Button2}},
+    };
+    for (const auto &g : gruppen) {
+        QGroupBox *box = nullptr;
+        for (QGroupBox *b : tab4->findChildren<QGroupBox *>())
+            if (b->title() == QString::fromUtf8(g.gruppe))
+                box = b;
+        ASSERT_NE(box, nullptr) << g.gruppe;
+        for (const QString &l : g.labels)
+            EXPECT_TRUE(texte(box).contains(l)) << g.gruppe << ": " << l.toStdString();
+        for (QWidget *s : g.steuerelemente)
+            EXPECT_TRUE(box->isAncestorOf(s)) << g.gruppe << ": " << s->objectName().toStdString();
+    }
+    // Both tolerance edits of the heater data have their label.
+    auto *daten = qobject_cast<QGroupBox *>(w->edtValdrix_Heizung_VT->parentWidget());
+    ASSERT_NE(daten, nullptr);
+    EXPECT_EQ(texte(daten).count(QStringLiteral("Toleranz (%):")), 2);
+    for (const char *t : {"(Einstellung ist von Hardware abhängig - die Hardware sollte so kalibriert sein, daß im Ruhezustand 0  mA angezeigt wird)",
+                          "Elektroden mit sehr kleinen Strömen sind gesondert zu testen", "Voreinstellungen:", "Strom <", "mA"})
+        EXPECT_TRUE(texte(tab5).contains(QString::fromUtf8(t))) << t;
 }
 
 TEST_F(Wizard_AlteHeizkarte, SpringenderStromEndetMitAllesAus)

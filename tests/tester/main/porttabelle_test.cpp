@@ -1,4 +1,5 @@
 #include "platform/seriellport.h"
+#include "tests/fuzz/ports_fuzz_koerper.h"
 #include "tests/support/testhilfen.h"
 
 #include <gtest/gtest.h>
@@ -54,4 +55,14 @@ TEST(PortTabelle, NichtVorhandenesGeraetOeffnetNicht)
     EXPECT_FALSE(p.oeffnen());
     EXPECT_FALSE(p.aktiv());
     EXPECT_FALSE(p.schreibeZeichen('x'));
+}
+
+TEST(PortTabelle, BegrenzterFuzzlauf)
+{
+    UmgebungOhnePorts sauber;
+    TestHilfen::TempOrdner ordner;
+    TestHilfen::korpusMutationen(QStringLiteral("korpus_ports"), 6001, 600, [&](const QByteArray &b) {
+        PortsFuzzEingabe(b.constData(), size_t(b.size()), ordner.pfad());
+    });
+    EXPECT_TRUE(qgetenv("VALDRIX_PORTS").isNull());
 }

@@ -14,6 +14,7 @@
 #include "tester/main/hauptzustand.h"
 #include "tester/main/roehrendaten.h"
 #include "tester/main/schaltzustand.h"
+#include "tester/main/ueberwachung.h"
 #include "tester/main/verbindung.h"
 #include "tester/main/versorgung.h"
 #include "platform/uhr.h"
@@ -485,6 +486,47 @@ TEST_F(Schalten, GitterSonderfaelleAchtBit)
     r.ug2 = 400.0;
     fenster->G2SpannungEinschaltenExecute();
     EXPECT_TRUE(zeilen().contains("G2-Karte: 400 V nicht möglich, 306 V eingeschaltet")) << zeilen().join('\n').toStdString();
+}
+
+// An anode taken through 0 V by a range change holds the G2 current check for that moment
+// only: the next anode switching that does not take it through 0 (here onto the Lo range)
+// ends the hold, and a G2 current above its limit is judged at once, within the anode's
+// settle countdown too.
+TEST_F(Schalten, G2HaltNurFuerDieseUmschaltung)
+{
+    pentode();
+    RoehrenDaten &r = roehre();
+    UeberwachungsZustand &u = ueberwachung();
+    VerbindungsZustand &v = verbindung();
+    u.stromUeberwachung = 1;
+    u.grenzeIg2 = 5.0;
+    QStringList meldungen;
+    // The currents as read right after the switching (the tester's stream overwrites them).
+    const auto pruefen = [&] {
+        v.ia = 10.0;
+        v.ig2 = 8.0;
+        StromUeberwachen([&](bool, const QString &t) { meldungen.append(t); });
+    };
+    // Lo to Hi: the anode goes through 0 first.
+    fenster->AnodenspannungEinschaltenExecute();
+    ASSERT_FALSE(folge(sim.protokoll()).empty());
+    EXPECT_EQ(folge(sim.protokoll()).front(), (std::pair<int, int>{12, 0}));
+    ASSERT_GT(v.einschwingZaehler[1], 0);
+    pruefen();
+    EXPECT_TRUE(meldungen.isEmpty()) << qPrintable(meldungen.join(QLatin1Char('\n')));
+    EXPECT_EQ(v.abbruchcode, 0);
+    // The Lo range: no moment at 0 V this time.
+    sim.protokollLeeren();
+    schaltung().bereichsWechsel = 0;
+    r.ua = 30.0;
+    fenster->AnodenspannungEinschaltenExecute();
+    const Folge lo = folge(sim.protokoll());
+    EXPECT_EQ(std::find(lo.begin(), lo.end(), std::pair<int, int>{12, 0}), lo.end());
+    ASSERT_GT(v.einschwingZaehler[1], 0);
+    pruefen();
+    ASSERT_FALSE(meldungen.isEmpty());
+    EXPECT_TRUE(meldungen.first().endsWith(QStringLiteral("(k32)"))) << qPrintable(meldungen.first());
+    EXPECT_EQ(v.abbruchcode, Abbruch::kVersorgung);
 }
 
 TEST_F(Schalten, GeregeltAbschalten)

@@ -4,6 +4,7 @@
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/protokoll.h"
 #include "tester/main/verbindung.h"
+#include "platform/uhr.h"
 #include "tests/support/testhilfen.h"
 #include "tools/tester-sim/testersim.h"
 
@@ -68,6 +69,25 @@ TEST_F(AmSimulator, BefehlMitEcho)
     EXPECT_FALSE(verbindung().sperre);
     EXPECT_EQ(geloggt(1), befehle({{11, 200}}));
     EXPECT_EQ(sim.modell().dac8[0], 200);
+}
+
+// The send delay after each frame holds on the program clock: a command lasts at least the
+// delay, and the tester sees the frames at least the delay's real length apart.
+TEST_F(AmSimulator, SendeverzoegerungAufDerProgrammuhr)
+{
+    geraet().delayMidi = 20000; // 20 ms real on the fast clock
+    std::vector<double> dauer;
+    for (int i = 0; i < 4; ++i) {
+        const double vorher = Uhr::jetztMs();
+        ASSERT_EQ(MidiSenden(11, i), 0);
+        dauer.push_back(Uhr::jetztMs() - vorher);
+    }
+    for (double d : dauer)
+        EXPECT_GE(d, 20000.0);
+    const std::vector<Befehl> log = geloggt(4);
+    ASSERT_EQ(log, befehle({{11, 0}, {11, 1}, {11, 2}, {11, 3}}));
+    for (std::size_t i = 1; i < log.size(); ++i)
+        EXPECT_GE(log[i].zeitMs - log[i - 1].zeitMs, Uhr::echteMs(20000.0) - 1.0) << i;
 }
 
 TEST_F(AmSimulator, SechzehnBitWerte)

@@ -29,6 +29,8 @@
 #include "tester/main/verbindung.h"
 #include "tester/main/fensterliste.h"
 #include "common/verzeichnisse.h"
+#include "platform/ganzdatei.h"
+#include "tests/fuzz/uebergabe_fuzz_koerper.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/simulator.h"
 
@@ -686,6 +688,34 @@ TEST_F(Programm, OrdnerUndOrdnerFlagsDesStarts)
     EXPECT_FALSE(z.sockelOrdnerDa);
 }
 
+// Saves cut off by a kill left their temporary files in the program folder and in the
+// settings folder: the start removes those whose target is there, and nothing else.
+TEST_F(Programm, StartEntferntResteAbgebrochenerSpeicherungen)
+{
+    benutzeroptionenSchreiben(ordner);
+    QDir(ordner.pfad()).mkdir(QStringLiteral("gemeinsam"));
+    bibliothek().programmordner = ordner.pfad();
+    ASSERT_EQ(VerzeichnissePfadeSpeichern({QString(), QString(), QString(), QString(), QStringLiteral(".\\gemeinsam\\")}), 1);
+    const QString teil = QLatin1String(GanzeDatei::kZwischenTeil);
+    const QStringList reste = {QStringLiteral("LetzteRoehre.dat") + teil + QStringLiteral("0a1b2c3d"),
+                               QStringLiteral("tuberesults.csv") + teil + QStringLiteral("q9w8e7r6"),
+                               QStringLiteral("gemeinsam/LastVizeRavorTable.ema") + teil + QStringLiteral("zz00zz00")};
+    const QStringList bleiben = {QStringLiteral("Fensterpos.dat") + teil + QStringLiteral("0a1b2c3d"), // no target
+                                 QStringLiteral("tuberesults.csv.XYZ123")};
+    ordner.schreiben(QStringLiteral("LetzteRoehre.dat"), QByteArray("S\x04\x00\x00\x00EF80", 9));
+    ordner.schreiben(QStringLiteral("tuberesults.csv"), "alt");
+    ordner.schreiben(QStringLiteral("gemeinsam/LastVizeRavorTable.ema"), "alt");
+    for (const QString &n : reste + bleiben)
+        ordner.schreiben(n, "halb");
+    TfrmHaupt *h = erzeugen();
+    h->FormActivate();
+    for (const QString &n : reste)
+        EXPECT_FALSE(QFile::exists(ordner.datei(n))) << qPrintable(n);
+    for (const QString &n : bleiben)
+        EXPECT_TRUE(QFile::exists(ordner.datei(n))) << qPrintable(n);
+    EXPECT_EQ(ordner.lesen(QStringLiteral("tuberesults.csv")), QByteArray("alt"));
+}
+
 namespace {
 
 // The program started against the simulated tester on port 7 as the program start does:
@@ -891,13 +921,15 @@ TEST_F(ProgrammAmTester, SchliessenImErststartDialogBehaeltDieGespeichertenWerte
 }
 
 // The protocol printer of the last run comes back at start: the status text and an empty
-// line in the log; a choice that cannot be restored beeps three times, a missing file is
-// silent.
+// line in the log; a choice that cannot be restored beeps three times (and pauses), a
+// missing file is silent, also on a workstation without any printer (a fresh install).
 TEST_F(Programm, ProtokolldruckerKommtBeimStartWieder)
 {
+    enum Drucker_ { Zwei, Keiner, AbfrageScheitert };
     struct Fall {
         const char *name;
         QByteArray datei; // empty: no file
+        Drucker_ drucker;
         QString zeile;
         int pieps;
     };
@@ -912,10 +944,16 @@ TEST_F(Programm, ProtokolldruckerKommtBeimStartWieder)
         }
         return b;
     };
+    const QString keineDatei = QStringLiteral("Laden Druckeinstellungen Protokolldrucker: Datei existiert nicht");
+    const QString keinDrucker = QStringLiteral("Laden Druckeinstellungen Protokolldrucker: kein Drucker installiert");
     const QList<Fall> faelle = {
-        {"geladen", auswahl("Etiketten"), QStringLiteral("letzten Drucker geladen: Etiketten"), 0},
-        {"Drucker fehlt", auswahl("Weg"), QStringLiteral("Laden Druckeinstellungen Protokolldrucker: Der Drucker existiert nicht"), 3},
-        {"keine Datei", {}, QStringLiteral("Laden Druckeinstellungen Protokolldrucker: Datei existiert nicht"), 0},
+        {"geladen", auswahl("Etiketten"), Zwei, QStringLiteral("letzten Drucker geladen: Etiketten"), 0},
+        {"Drucker fehlt", auswahl("Weg"), Zwei,
+         QStringLiteral("Laden Druckeinstellungen Protokolldrucker: Der Drucker existiert nicht"), 3},
+        {"keine Datei", {}, Zwei, keineDatei, 0},
+        {"keine Datei, kein Drucker installiert", {}, Keiner, keineDatei, 0},
+        {"keine Datei, Druckerabfrage scheitert", {}, AbfrageScheitert, keineDatei, 0},
+        {"Datei, aber kein Drucker", auswahl("Etiketten"), AbfrageScheitert, keinDrucker, 3},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -924,7 +962,13 @@ TEST_F(Programm, ProtokolldruckerKommtBeimStartWieder)
         druckZustandZuruecksetzen();
         texteZuruecksetzen();
         haupt().programmordner = ordner.pfad();
-        Drucker::setzeTestdrucker({{"Laser", ordner.datei("l.pdf")}, {"Etiketten", ordner.datei("e.pdf")}});
+        if (f.drucker == Zwei)
+            Drucker::setzeTestdrucker({{"Laser", ordner.datei("l.pdf")}, {"Etiketten", ordner.datei("e.pdf")}});
+        else
+            Drucker::setzeTestdrucker({});
+        if (f.drucker == Keiner && !Drucker::druckerListe().isEmpty())
+            continue; // a machine with real printers cannot show "none installed"
+        Drucker::setzeListenFehler(f.drucker == AbfrageScheitert);
         benutzeroptionenSchreiben(ordner);
         QFile::remove(ordner.datei("printer_protocol.dat"));
         if (!f.datei.isEmpty())
@@ -945,9 +989,25 @@ TEST_F(Programm, ProtokolldruckerKommtBeimStartWieder)
         EXPECT_EQ(&druckerKomponente(), &XPrint1());
         if (f.pieps == 0 && !f.datei.isEmpty())
             EXPECT_EQ(XPrint1().druckerName(), QStringLiteral("Etiketten"));
+        // Without a printer the print dialog still refuses to print.
+        EXPECT_EQ(druckerauswahl().keinDrucker, f.drucker == Zwei ? 0 : -1);
         Drucker::setzeTestdrucker({});
+        Drucker::setzeListenFehler(false);
         FensterAlleFreigeben();
     }
     druckZustandZuruecksetzen();
     druckerauswahlZuruecksetzen();
+}
+
+// The messages of the local server as the main window reads them, and a bounded fuzz run
+// of their gathering from pieces.
+TEST(UebergabeNachricht, NurF3UndZeigenBedeutenEtwas)
+{
+    EXPECT_EQ(UebergabeNachrichtDeuten("F3"), UebergabeNachricht::F3);
+    EXPECT_EQ(UebergabeNachrichtDeuten("zeigen"), UebergabeNachricht::Zeigen);
+    for (const QByteArray &n : {QByteArray(), QByteArray("f3"), QByteArray("F3\n"), QByteArray("zeigen "), QByteArray("F", 1)})
+        EXPECT_EQ(UebergabeNachrichtDeuten(n), UebergabeNachricht::Keine) << n.toStdString();
+    TestHilfen::korpusMutationen(QStringLiteral("korpus_uebergabe"), 6004, 2000, [](const QByteArray &b) {
+        UebergabeFuzzEingabe(b.constData(), size_t(b.size()));
+    });
 }

@@ -1,5 +1,6 @@
 // The print designer window offscreen: the kind list, the colour and font pickers, the
-// margins, loading and clearing, the preview scale and the mouse editing on the preview.
+// margins, loading, saving and clearing, the preview scale and the mouse editing on the
+// preview.
 #include "common/druckerauswahl.h"
 #include "common/drucklayout.h"
 #include "common/meldungstexte.h"
@@ -212,6 +213,39 @@ TEST_F(Druckdesigner_, LadenLoeschenUndMassstab)
     EXPECT_EQ(grd()->cell(kArt, 1), "");
     EXPECT_EQ(g->labDruckformular->text(), "---");
     EXPECT_EQ(g->edtRandOben->text(), "5");
+}
+
+// A form that cannot be written (the folder locked, as a full disk would): the designer's own
+// message box says so, the file on disk and the current form stay as they were; a form
+// that was written becomes the current one.
+TEST_F(Druckdesigner_, SpeichernMisslingtImEigenenFenster)
+{
+    prompter.texte = {daten + "Kurzprotokoll_halbA4.pfo"};
+    QTest::mouseClick(g->btnDruckformularLaden, Qt::LeftButton);
+    ASSERT_EQ(drucken().druckformularPfad, daten + "Kurzprotokoll_halbA4.pfo");
+    QDir().mkpath(ordner.datei("gesperrt"));
+    const QString neu = ordner.datei("gesperrt/neu.pfo");
+    prompter.protokoll.clear();
+    h->memMeldungen->clear();
+    {
+        TestHilfen::SchreibSperre sperre(ordner.datei("gesperrt"));
+        prompter.texte = {neu};
+        QTest::mouseClick(g->btnDruckformularSpeichern, Qt::LeftButton);
+    }
+    const QString text = QStringLiteral("error: cannot save file '") + neu + QStringLiteral("', write protected?");
+    EXPECT_EQ(prompter.meldungen(), QStringList{text});
+    EXPECT_TRUE(log().contains(text));
+    EXPECT_FALSE(QFileInfo::exists(neu));
+    EXPECT_EQ(g->labDruckformular->text(), "Kurzprotokoll_halbA4.pfo");
+    EXPECT_EQ(drucken().druckformularPfad, daten + "Kurzprotokoll_halbA4.pfo");
+
+    prompter.protokoll.clear();
+    prompter.texte = {neu};
+    QTest::mouseClick(g->btnDruckformularSpeichern, Qt::LeftButton);
+    EXPECT_TRUE(prompter.meldungen().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(neu));
+    EXPECT_EQ(g->labDruckformular->text(), "neu.pfo");
+    EXPECT_EQ(drucken().druckformularPfad, neu);
 }
 
 // Mouse editing in whole millimetres on the preview.

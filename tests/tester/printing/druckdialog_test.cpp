@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -374,4 +375,121 @@ TEST_F(Druckdialog_, FehlerBeimEtikettGibtKnopfFrei)
     EXPECT_TRUE(frei);
     EXPECT_TRUE(offen);
     EXPECT_TRUE(log().contains(Meldungstext(1007))) << log().toStdString();
+}
+
+namespace {
+
+struct Wortkasten {
+    QRectF r; // points
+    QString text;
+};
+
+// The words of a page as pdftotext places them, and the page's size in points.
+QList<Wortkasten> woerter(const QString &pdf, int seite, QSizeF &groesse)
+{
+    const QString bbox = ausfuehren("pdftotext", {"-bbox", "-f", QString::number(seite), "-l", QString::number(seite), pdf, "-"});
+    const QRegularExpressionMatch m = QRegularExpression(R"re(<page width="([\d.]+)" height="([\d.]+)">)re").match(bbox);
+    groesse = m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+    const QRegularExpression w(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QList<Wortkasten> liste;
+    for (auto it = w.globalMatch(bbox); it.hasNext();) {
+        const auto t = it.next();
+        liste.append({QRectF(QPointF(t.captured(1).toDouble(), t.captured(2).toDouble()),
+                             QPointF(t.captured(3).toDouble(), t.captured(4).toDouble())),
+                      t.captured(5)});
+    }
+    return liste;
+}
+
+} // namespace
+
+// An EF80 protocol after a static measurement and its curves, printed from the print
+// dialog with both sample forms: every word inside the page, no two words over each other,
+// the footer below everything else; the barcode reads "EF80#17" at 300 dpi.
+TEST_F(Druckdialog_, EF80ProtokollPasstAufSeineSeiten)
+{
+    for (const char *programm : {"pdftotext", "pdftoppm", "zbarimg"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(programm).isEmpty()) << programm << ": poppler-utils, zbar-tools";
+    statischeMessungKlicken();
+    geraet().delayKennlinie = 20;
+    h->chkG1->setChecked(true);
+    h->chkAG2->setChecked(true);
+    h->findChild<QPushButton *>(QStringLiteral("btnKennlinien"))->click();
+    h->edtID->setText("17");
+    roehre().nameAngefragt = roehre().nameZuLaden;
+    h->findChild<QPlainTextEdit *>("memDruckbemerkungen")->setPlainText("Bemerkung zur Röhre");
+    XPrint1().setzeAufzeichnen(true);
+    imDialog([&] {
+        d->chkBarcodeRNameGesucht->setChecked(true);
+        d->chkBarcodeID->setChecked(true);
+        job({"Protokoll_A4.pfo", "Kurzprotokoll_halbA4.pfo"});
+        QTest::mouseClick(d->btnDrucken, Qt::LeftButton);
+    });
+    const QString pdf = ordner.datei("protokoll.pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    ASSERT_EQ(seiten(pdf), 2);
+    EXPECT_FALSE(log().contains("Druck gekürzt") || log().contains("Druck verkleinert") || log().contains("abgeschnitten"))
+        << log().toStdString();
+
+    // What the pages drew (device units of 0.1 mm from the page's corner): pictures inside
+    // the paper and over nothing else, the footer below everything, the barcode's modules
+    // at least 0.25 mm.
+    const QVector<DruckCanvas::Eintrag> a = XPrint1().aufzeichnung();
+    XPrint1().setzeAufzeichnen(false);
+    const int fuss[2] = {2670, 1280};   // A4; half A4 with its bottom margin of -2 mm
+    const int papier[2] = {2970, 1480}; // the form's paper
+    int barcodes = 0;
+    for (int seite = 1; seite <= 2; ++seite) {
+        QList<QRect> bilder;
+        QList<QPoint> texte;
+        int inhaltUnten = 0;
+        for (const auto &e : a) {
+            if (e.seite != seite)
+                continue;
+            if (e.art == DruckCanvas::Eintrag::Bild) {
+                EXPECT_TRUE(QRect(0, 0, 2100, papier[seite - 1]).contains(e.rechteck)) << seite;
+                bilder << e.rechteck;
+                inhaltUnten = std::max(inhaltUnten, e.rechteck.bottom());
+                if (e.bildGroesse.width() == 80) {
+                    ++barcodes;
+                    EXPECT_GE(static_cast<double>(e.rechteck.height()) / e.bildGroesse.height(), 2.5) << seite;
+                }
+            } else if ((e.art == DruckCanvas::Eintrag::Text || e.art == DruckCanvas::Eintrag::TextGeschnitten)
+                       && !e.text.trimmed().isEmpty()) {
+                texte << e.p1;
+                if (e.p1.y() < fuss[seite - 1])
+                    inhaltUnten = std::max(inhaltUnten, e.p1.y() + std::abs(e.schrift.hoehe));
+                else
+                    EXPECT_LE(e.p1.y() + std::abs(e.schrift.hoehe), papier[seite - 1]) << qPrintable(e.text);
+            }
+        }
+        EXPECT_LE(inhaltUnten, fuss[seite - 1]) << seite;
+        for (int i = 0; i < bilder.size(); ++i) {
+            for (int j = i + 1; j < bilder.size(); ++j)
+                EXPECT_FALSE(bilder[i].intersects(bilder[j])) << seite << ": pictures " << i << ", " << j;
+            for (const QPoint &t : texte)
+                EXPECT_FALSE(bilder[i].contains(t)) << seite << ": text at " << t.x() << ", " << t.y();
+        }
+    }
+    EXPECT_EQ(barcodes, 2);
+    for (int seite = 1; seite <= 2; ++seite) {
+        QSizeF blatt;
+        const QList<Wortkasten> w = woerter(pdf, seite, blatt);
+        ASSERT_GT(w.size(), 30) << seite;
+        const QRectF innen(QPointF(0, 0), blatt);
+        for (int i = 0; i < w.size(); ++i) {
+            EXPECT_TRUE(innen.contains(w[i].r)) << seite << " " << qPrintable(w[i].text);
+            for (int j = i + 1; j < w.size(); ++j) {
+                // Two words of one line may touch; overlapping boxes mean two elements meet.
+                const QRectF schnitt = w[i].r.intersected(w[j].r);
+                EXPECT_FALSE(schnitt.width() > 0.5 && schnitt.height() > 0.5)
+                    << seite << ": '" << qPrintable(w[i].text) << "' over '" << qPrintable(w[j].text) << "'";
+            }
+        }
+        EXPECT_TRUE(seitenText(pdf, seite).contains("erstellt mit")) << seite;
+    }
+    // The barcode at the resolution of a common printer.
+    ausfuehren("pdftoppm", {"-r", "300", "-gray", "-f", "1", "-l", "1", "-singlefile", "-png", pdf, ordner.datei("seite1")});
+    const QString code = ausfuehren("zbarimg", {"-q", "--raw", ordner.datei("seite1.png")});
+    EXPECT_TRUE(code.split('\n').contains("EF80#17")) << code.toStdString();
 }

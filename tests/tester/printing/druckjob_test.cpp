@@ -180,6 +180,11 @@ TEST(Vorschau, BildMass)
         {50, 0, false, 0, 0, false, 50, 0, 0},        // no picture: frame only
         {50, 20, true, 100, 0, false, 50, 20, 20},
         {50, 0, false, 0, 80, false, 50, 0, 0},
+        // Products past the whole-number range (a damaged form, a huge picture) are held to it.
+        {67772, 0, false, 1, 40770, true, 67772, 2147483647, 2147483647},
+        {-67772, 0, false, 1, 40770, true, -67772, -2147483647 - 1, -2147483647 - 1},
+        {100000, 2147483647, true, 1, 100000, true, 100000, 2147483647, 2147483647},
+        {100000, 5, true, 1, 100000, true, 0, 5, 5},
     };
     for (const auto &f : faelle) {
         const Vorschau::BildMass m = Vorschau::bildMass(f.W, f.H, f.p, f.pw, f.ph);

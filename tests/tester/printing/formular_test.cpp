@@ -334,6 +334,20 @@ TEST_F(Formular_, BestandsbildNurAusEinerGanzenZahl)
     }
 }
 
+// The logo and the socket picture are found in the program folder whatever the case the
+// folder spells their names in.
+TEST_F(Formular_, ProgrammordnerBilderWieImmerIhrNameGeschriebenIst)
+{
+    ASSERT_TRUE(QFile::rename(ordner.datei("logo.bmp"), ordner.datei("LOGO.BMP")));
+    QDir().mkpath(ordner.datei("sockel_pinnr"));
+    ASSERT_TRUE(QFile::copy(TestHilfen::quellordner() + "/data/programm/Sockel_PinNr/B9A.bmp", ordner.datei("sockel_pinnr/b9a.BMP")));
+    roehre().sockelbildName = "B9A.bmp";
+    Druckformular f;
+    zeile(f, 1, {"socket", "10", "20", "30", "0"});
+    EXPECT_EQ(bilder(seite(f)), 2); // the logo, and the socket
+    EXPECT_TRUE(prompter.meldungen().isEmpty()) << prompter.meldungen().join('\n').toStdString();
+}
+
 // A "results_1system" table after a "results" table prints the labels and system 1 only,
 // with the column count the first one set; the hidden columns get their widths back.
 TEST_F(Formular_, ErgebnisseEinesSystemsNachAllenSystemen)
@@ -356,4 +370,103 @@ TEST_F(Formular_, ErgebnisseEinesSystemsNachAllenSystemen)
     EXPECT_EQ(anzahl("WertS3"), h->grdEmission->colCount() > 3 ? 1 : 0);
     EXPECT_EQ(drucken().grdDruckEmission.colCount(), h->grdEmission->colCount());
     EXPECT_EQ(drucken().grdDruckEmission.colWidth(2), h->grdEmission->colWidth(2));
+}
+
+// What does not fit above the footer: the full tube-data table (67 rows at 150 mm wide)
+// is cut at a row with a mark below it, a chart reaching into the footer shrinks, a text
+// below the content is left out; each says so in the message log, and nothing recorded
+// reaches the footer's line.
+TEST_F(Formular_, WasNichtPasstWirdGekuerztUndGemeldet)
+{
+    Druckformular f;
+    zeile(f, 1, {"tubedata_complete", "10", "30", "150", "0"});
+    zeile(f, 2, {"curve_Ua_Ug2", "170", "200", "30", "90", "", "", "1"});
+    zeile(f, 3, {"text", "10", "280", "zu tief", "10", "0", "16777215", "Arial"});
+    const auto a = seite(f);
+    const int fuss = 2670; // A4, bottom margin 0: 267 mm
+    QString marke;
+    int textUnten = 0;
+    for (const auto &e : a) {
+        if (e.art == DruckCanvas::Eintrag::Text || e.art == DruckCanvas::Eintrag::TextGeschnitten) {
+            EXPECT_NE(e.text.trimmed(), QStringLiteral("zu tief"));
+            if (e.text.contains(QStringLiteral("Zeilen gedruckt")))
+                marke = e.text;
+            // The footer's lines start at its line; everything else ends above it.
+            if (e.p1.y() < fuss)
+                textUnten = std::max(textUnten, e.p1.y() + std::abs(e.schrift.hoehe));
+        }
+        if (e.art == DruckCanvas::Eintrag::Bild)
+            EXPECT_LE(e.rechteck.bottom(), fuss) << e.rechteck.y() << "+" << e.rechteck.height();
+    }
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("… (\\d+) von 67 Zeilen gedruckt")).match(marke);
+    ASSERT_TRUE(m.hasMatch()) << qPrintable(marke);
+    const int gedruckt = m.captured(1).toInt();
+    EXPECT_GT(gedruckt, 20);
+    EXPECT_LT(gedruckt, 67);
+    EXPECT_LE(textUnten, fuss);
+    const QString l = log();
+    EXPECT_TRUE(l.contains(QStringLiteral("Druck gekürzt: Tabelle nach Zeile %1 von 67 abgeschnitten").arg(gedruckt)))
+        << qPrintable(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("Druck verkleinert: Bild temp.bmp auf"))) << qPrintable(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("Druck gekürzt: Text unter dem Inhaltsbereich nicht gedruckt: \"zu tief\"")))
+        << qPrintable(l);
+}
+
+// The barcode in boxes of different heights (the code runs down the box): its modules are
+// whole printer dots of 0.25 mm at least, so a page rendered at 300 dpi still decodes, also
+// from a box too short for the code at that width.
+TEST_F(Formular_, BarcodeLesbarBei300Dpi)
+{
+    for (const char *programm : {"pdftoppm", "zbarimg"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(programm).isEmpty()) << programm << ": poppler-utils, zbar-tools";
+    roehre().nameAngefragt = roehre().nameZuLaden;
+    drucken().barcodeRNameGesucht = true;
+    drucken().barcodeID = true;
+    for (const char *hoehe : {"10", "12", "50"}) {
+        Druckformular f;
+        zeile(f, 1, {"barcode", "120", "40", "30", hoehe});
+        int gefunden = 0;
+        for (const auto &e : seite(f)) {
+            if (e.art != DruckCanvas::Eintrag::Bild || e.rechteck.x() != 1200)
+                continue;
+            ++gefunden;
+            EXPECT_EQ(e.rechteck.width(), 300) << hoehe;
+            // Device units of 0.1 mm over the picture's pixels, one pixel a module.
+            EXPECT_GE(static_cast<double>(e.rechteck.height()) / e.bildGroesse.height(), 2.5) << hoehe;
+        }
+        EXPECT_EQ(gefunden, 1) << hoehe;
+        const QString pdf = ordner.datei("protokoll.pdf");
+        ausfuehren("pdftoppm", {"-r", "300", "-gray", "-singlefile", "-png", pdf, ordner.datei("seite300")});
+        const QString code = ausfuehren("zbarimg", {"-q", "--raw", ordner.datei("seite300.png")});
+        EXPECT_TRUE(code.split('\n').contains("EF80#17")) << hoehe << ": " << code.toStdString();
+    }
+}
+
+// A footer longer than its line (a long protocol addition from the options) goes on at the
+// form's left margin and ends as far from the paper's right edge, below the content.
+TEST_F(Formular_, LangeFusszeileBleibtZwischenDenRaendern)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty()) << "poppler-utils";
+    bibliothek().protokollzusatz = QStringLiteral("Prüflabor Süd, Werkstatt für Röhrenmessungen ").repeated(4);
+    Druckformular f;
+    zeile(f, 1, {"text", "10", "40", "Inhalt", "10", "0", "16777215", "Arial"});
+    seite(f);
+    bibliothek().protokollzusatz.clear();
+    const double pt = 72.0 / 25.4;
+    const QString bbox = ausfuehren(QStandardPaths::findExecutable("pdftotext"), {"-bbox", ordner.datei("protokoll.pdf"), "-"});
+    const QRegularExpression wort(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QSet<int> zeilen;
+    int woerter = 0;
+    for (auto it = wort.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2).toDouble() < 266 * pt)
+            continue;
+        ++woerter;
+        EXPECT_GE(m.captured(1).toDouble(), 10 * pt - 0.5) << qPrintable(m.captured(5));
+        EXPECT_LE(m.captured(3).toDouble(), 200 * pt + 0.5) << qPrintable(m.captured(5));
+        zeilen.insert(qRound(m.captured(2).toDouble()));
+    }
+    // The footer with its addition takes more than one line.
+    EXPECT_GT(woerter, 20);
+    EXPECT_GE(zeilen.size(), 2);
 }

@@ -227,16 +227,36 @@ TEST_F(ZeitverlaufAmSimulator, EscUndStrombegrenzungImLauf)
     vorgaben(1, 100, 0);
     z->btnStart->click();
     ASSERT_TRUE(z->laeuft());
-    for (int i = 0; i < 200 && z->naechsteZeile() < 3; ++i)
+    // The waits end on the events they wait for; their bounds only guard against a hang.
+    for (int i = 0; i < 100000 && z->naechsteZeile() < 3; ++i)
         WartenMs(20);
+    ASSERT_GE(z->naechsteZeile(), 3);
+    // The ticks of both timers after the key, counted by their events: a loaded machine
+    // delays them and lets them catch up in a row, so their program time says nothing.
+    bool nachEsc = false;
+    int lesungen = 0, aufsicht = 0;
+    bool laeuftNachErsterAufsicht = true;
+    const QMetaObject::Connection c1 = QObject::connect(z->findChild<ProgrammTakt *>(QStringLiteral("tmrZeitverlauf")),
+                                                        &ProgrammTakt::timeout, z, [&] { lesungen += nachEsc; });
+    const QMetaObject::Connection c2 =
+        QObject::connect(z->findChild<ProgrammTakt *>(QStringLiteral("tmrStroemeUeberwachen")), &ProgrammTakt::timeout, z, [&] {
+            if (nachEsc && ++aufsicht == 1)
+                laeuftNachErsterAufsicht = z->laeuft();
+        });
     const int zeile = z->naechsteZeile();
     h->memMeldungen->clear();
     sim.protokollLeeren();
+    nachEsc = true;
     QTest::keyClick(z, Qt::Key_Escape);
-    for (int i = 0; i < 200 && z->laeuft(); ++i)
+    for (int i = 0; i < 100000 && z->laeuft(); ++i)
         WartenMs(20);
+    QObject::disconnect(c1);
+    QObject::disconnect(c2);
     EXPECT_FALSE(z->laeuft());
-    EXPECT_LE(z->naechsteZeile(), zeile + 1); // within one measuring step
+    // The first supervision tick after the key ends the run; until then readings go on.
+    EXPECT_GE(aufsicht, 1);
+    EXPECT_FALSE(laeuftNachErsterAufsicht);
+    EXPECT_EQ(z->naechsteZeile(), zeile + lesungen);
     const QString l = log();
     const int bediener = l.indexOf(Meldungstext(126));
     const int abschalten = l.indexOf(Meldungstext(1006));
@@ -250,7 +270,7 @@ TEST_F(ZeitverlaufAmSimulator, EscUndStrombegrenzungImLauf)
     h->memMeldungen->clear();
     sim.protokollLeeren();
     verbindung().abbruchcode = Abbruch::kVersorgung;
-    for (int i = 0; i < 200 && z->laeuft(); ++i)
+    for (int i = 0; i < 100000 && z->laeuft(); ++i)
         WartenMs(20);
     EXPECT_FALSE(z->laeuft());
     const QString zeile1 = QStringLiteral("Test abgebrochen wegen Stromüberschreitung! (z1)");

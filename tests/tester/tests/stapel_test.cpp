@@ -8,7 +8,9 @@
 #include "common/dbase.h"
 #include "platform/programmtakt.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/special/TfrmManuell.h"
 #include "tester/special/TfrmStapelEndlosschleife.h"
+#include "tester/special/TfrmZeitverlauf.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/TfrmValdrix_AlleTest.h"
@@ -20,7 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTest>
+
+#include <csignal>
 
 using TesterSimulation::Befehl;
 
@@ -108,6 +113,113 @@ TEST_F(Stapel, GanzerDurchgangImTestmodus)
     EXPECT_EQ(pruefung().stapelHeizungBehalten, 0);
     EXPECT_EQ(pruefung().stapelFolgemessung, 0);
     EXPECT_EQ(h->PageControl1->currentWidget()->objectName(), QStringLiteral("tabEmission"));
+}
+
+// The windows the batch opens read its requests: manual mode and the time course come up
+// and start by themselves (their autostart options), the evaluation window takes the
+// opened-from-batch flag; no click inside those windows is needed. The time course's stop
+// leaves the abort code of an ended run, so a pass ends after it.
+TEST_F(Stapel, GeoeffneteFensterStartenVonSelbst)
+{
+    einstellungenSchreiben([](StapelEinstellungen &s) {
+        s.chkStapelManuellerModus = 1;
+        s.chkStapelManuellerModusSofortStarten = 1;
+        s.chkStapelAuswertefensterAnzeigen = 1;
+    });
+    bool manuellLief = false, zeitverlaufLief = false;
+    imModalenDialog<TfrmManuell>([&](TfrmManuell *m) {
+        manuellLief = QTest::qWaitFor([m] { return m->laeuft(); });
+        m->btnStopClick();
+        m->btnOKClick();
+    });
+    klicken();
+    EXPECT_TRUE(manuellLief);
+    EXPECT_TRUE(log().contains(Meldungstext(841)));
+    TfrmKennlinienAuswerten *a = Auswertefenster();
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->isHidden());
+    EXPECT_EQ(pruefung().vomStapelGeoeffnet, 0);
+    EXPECT_EQ(spezialZustand().manuellAnforderung, 0);
+    EXPECT_EQ(roehre().stapelLauf, 0);
+    // A second pass finds the evaluation window open: it still takes the request.
+    einstellungenSchreiben([](StapelEinstellungen &s) { s.chkStapelAuswertefensterAnzeigen = 1; });
+    klicken();
+    EXPECT_EQ(pruefung().vomStapelGeoeffnet, 0);
+    a->close();
+
+    einstellungenSchreiben([](StapelEinstellungen &s) {
+        s.chkStapelKennlinieZeitverlauf = 1;
+        s.chkStapelKennlinieZeitverlaufSofortStarten = 1;
+        s.rbnStapelKennlinieZeitverlaufSystemA = 1;
+    });
+    imModalenDialog<TfrmZeitverlauf>([&](TfrmZeitverlauf *z) {
+        EXPECT_EQ(spezialZustand().zeitverlaufAnforderung, 0);
+        zeitverlaufLief = QTest::qWaitFor([z] { return z->laeuft(); });
+        z->btnZurueck->click();
+    });
+    klicken();
+    EXPECT_TRUE(zeitverlaufLief);
+    EXPECT_TRUE(log().contains(Meldungstext(985)));
+    EXPECT_EQ(spezialZustand().zeitverlaufAnforderung, 0);
+    EXPECT_EQ(roehre().stapelLauf, 0);
+}
+
+namespace {
+
+// A batch pass that takes the next measurement number ("neu") and saves its file.
+void neuMessenSpeichern()
+{
+    einstellungenSchreiben([](StapelEinstellungen &s) {
+        s.chkStapelNeu = 1;
+        s.chkStapelStatischeMessung = 1;
+        s.chkStapelSpeichernMessdaten = 1;
+    });
+}
+
+} // namespace
+
+// Not a test of its own: the program of the test below, run as a child process on the
+// folder of that test. It starts with the number kept there, runs one batch pass and is
+// killed then, without its shut-down.
+TEST_F(Stapel, HelferLaufOhneProgrammende)
+{
+    const QString geteilt = qEnvironmentVariable("VALDRIX_STAPEL_ORDNER");
+    if (geteilt.isEmpty())
+        GTEST_SKIP() << "only run as the child process";
+    bibliothek().einstellungenOrdner = geteilt;
+    bibliothek().messdatenOrdner = geteilt + QStringLiteral("/Messdaten/");
+    h->messungIdStart();
+    neuMessenSpeichern();
+    klicken();
+    const bool gespeichert = QFileInfo::exists(geteilt + QStringLiteral("/Messdaten/EF80_#") + h->edtID->text() + QStringLiteral(".rmd"));
+    QDir(ordner.pfad()).removeRecursively();
+    if (!gespeichert)
+        std::_Exit(2);
+    std::raise(SIGKILL);
+}
+
+TEST_F(Stapel, NummerNachAbsturzNichtNochEinmal)
+{
+    QProcess kind;
+    TestHilfen::selbstStarten(kind, QStringLiteral("Stapel.HelferLaufOhneProgrammende"),
+                              {{QStringLiteral("VALDRIX_STAPEL_ORDNER"), ordner.pfad()}});
+    ASSERT_TRUE(kind.waitForFinished(120000));
+    ASSERT_EQ(kind.exitStatus(), QProcess::CrashExit) << kind.readAllStandardError().toStdString();
+    const QString erste = ordner.datei(QStringLiteral("Messdaten/EF80_#1.rmd"));
+    ASSERT_TRUE(QFileInfo::exists(erste));
+    const QByteArray ersteDatei = ordner.lesen(QStringLiteral("Messdaten/EF80_#1.rmd"));
+
+    // The restart: the number kept when it was taken, the next pass takes the one after it
+    // and saves without a "Save As".
+    h->messungIdStart();
+    EXPECT_EQ(h->findChild<QLineEdit *>(QStringLiteral("edtMessungNummer"))->text(), QStringLiteral("1"));
+    neuMessenSpeichern();
+    klicken();
+    EXPECT_EQ(h->edtID->text(), QStringLiteral("2"));
+    EXPECT_TRUE(QFileInfo::exists(ordner.datei(QStringLiteral("Messdaten/EF80_#2.rmd"))));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("Messdaten/EF80_#1.rmd")), ersteDatei);
+    for (const Prompt::SkriptPrompter::Eintrag &e : prompter.protokoll)
+        EXPECT_NE(e.art, QStringLiteral("speichern"));
 }
 
 TEST_F(StapelAmSimulator, NurListeSchaltetNichts)

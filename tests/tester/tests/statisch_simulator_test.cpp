@@ -6,6 +6,7 @@
 
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/ampel.h"
+#include "tester/tests/ergebnisraster.h"
 #include "tester/tests/pruefzustand.h"
 #include "common/warten.h"
 #include "tools/tester-sim/testersim.h"
@@ -204,4 +205,40 @@ TEST_F(StatischAmSimulator, KathodenschlussMitLeckwiderstand)
     messen();
     const QString gut = h->findChild<QPlainTextEdit *>(QStringLiteral("memKurzschlusstest"))->toPlainText();
     EXPECT_TRUE(gut.contains(QStringLiteral("0 mA, o.k."))) << qPrintable(gut);
+}
+
+// The reach-through step sets the anode through 0 V (the range-change flag of an earlier
+// switching is still set) while G2 stays on. With a supply that follows its set value
+// within a few milliseconds, the cathode current goes to G2 for that moment: the G2
+// current check waits for the anode to come back, and the run goes on to its end. Without
+// an anode (the top cap not connected) the G2 current stays, and the check stops the run
+// with its list of causes. Echoes come a little late, so the supervision sees the moment.
+TEST_F(StatischAmSimulator, AnodenumschaltungBeendetDieMessungNicht)
+{
+    sim.schnelleVersorgung(true);
+    sim.echoVerzoegern(3);
+    messen();
+    const QString l = log();
+    EXPECT_FALSE(l.contains(QStringLiteral("(k32)"))) << qPrintable(l);
+    EXPECT_FALSE(l.contains(Meldungstext(992)));
+    // The reach-through step ran: the anode went through 0 and back with G2 on.
+    const std::vector<Befehl> p = sim.protokoll();
+    const std::size_t durchgriff = befehlFinden(p, 13, 100, befehlFinden(p, 13, 115));
+    ASSERT_LT(durchgriff, p.size());
+    const std::size_t null = befehlFinden(p, 12, 0, durchgriff);
+    ASSERT_LT(null, p.size());
+    EXPECT_GT(nachBefehlen(p, null).ug2, 100.0);
+    EXPECT_EQ(p.back(), (Befehl{63, 0}));
+    // The reach-through and the internal resistance were measured.
+    EXPECT_GT(TextNachDouble(zelle(1, Ergebniszeile::kDAnode)), 0.0) << qPrintable(zelle(1, Ergebniszeile::kDAnode));
+    EXPECT_GT(TextNachDouble(zelle(1, Ergebniszeile::kRi)), 0.0) << qPrintable(zelle(1, Ergebniszeile::kRi));
+    EXPECT_FALSE(l.contains(QStringLiteral("Test abgebrochen"))) << qPrintable(l);
+
+    TesterSimulation::Roehre ohneAnode = TesterSimulation::RoehreNachProfil("EF80");
+    ohneAnode.pins.a = 0;
+    sim.roehreSetzen(ohneAnode);
+    messen();
+    EXPECT_TRUE(log().contains(QStringLiteral("(k32)"))) << qPrintable(log());
+    EXPECT_TRUE(log().contains(Meldungstext(992)));
+    EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
 }

@@ -208,12 +208,20 @@ TEST_F(Warten, AlarmeBeendenDasWartenImNaechstenTakt)
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(verbindung().abbruchcode, code);
     }
-    // The tester's over-current report is cleared at every tick.
+    // The tester's over-current report, as the link takes it in while the window is open,
+    // ends the wait and stays for the run that waits.
     zeigen();
-    verbindung().ueberstrom = true;
     w->WarteTimer1Timer();
-    EXPECT_FALSE(verbindung().ueberstrom);
+    EXPECT_TRUE(w->isVisible());
+    verbindung().ueberstrom = true;
+    ++verbindung().ueberstromMeldungen;
+    w->WarteTimer1Timer();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(verbindung().abbruchcode, Abbruch::kVersorgung);
+    EXPECT_TRUE(verbindung().ueberstrom);
+    verbindung().ueberstrom = false;
     // The longest waiting time.
+    zeigen();
     sekunden(299, 0.0);
     EXPECT_TRUE(w->isVisible());
     sekunden(1, 0.0);

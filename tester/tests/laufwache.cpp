@@ -1,0 +1,157 @@
+#include "tester/tests/laufwache.h"
+
+#include "common/meldungstexte.h"
+#include "platform/programmtakt.h"
+#include "platform/seriellport.h"
+#include "tester/main/verbindung.h"
+#include "tester/tests/pruefumgebung.h"
+
+Laufwache::~Laufwache()
+{
+    sperreLoesen();
+}
+
+void Laufwache::beginnen()
+{
+    const VerbindungsZustand &v = verbindung();
+    sperreLoesen();
+    m_laeuft = true;
+    m_grund = Grund::Keiner;
+    m_abbruchcode = 0;
+    m_testmodus = v.testmodus;
+    m_ueberstrom = v.ueberstromMeldungen;
+    m_neustart = v.neustartMeldungen;
+    m_ausfaelle = v.verbindungsAusfaelle;
+}
+
+bool Laufwache::pruefen(PruefUmgebung *umgebung)
+{
+    if (!m_laeuft)
+        return true;
+    VerbindungsZustand &v = verbindung();
+    // The tester's own reports become the abort code they stand for, so that every wait
+    // and procedure around this run (the warm-up window, a step wait) sees them too.
+    const auto code = [&v](int abbruchcode) {
+        if (v.abbruchcode >= 0)
+            v.abbruchcode = abbruchcode;
+    };
+    Grund g = Grund::Keiner;
+    if (ProgrammEndet()) {
+        g = Grund::Programm;
+    } else if (!m_testmodus
+               && (v.verbindungsAusfaelle != m_ausfaelle || v.testmodus || (v.port && v.port->verloren()))) {
+        g = Grund::Port;
+        code(Abbruch::kSchnittstelleInaktiv);
+    } else if (v.neustartMeldungen != m_neustart || v.abbruchcode == Abbruch::kNeustartProzessor) {
+        g = Grund::Neustart;
+        code(Abbruch::kNeustartProzessor);
+    } else if (v.ueberstromMeldungen != m_ueberstrom) {
+        g = Grund::Ueberstrom;
+        code(Abbruch::kVersorgung);
+    } else if (v.abbruchcode < 0) {
+        g = Grund::Abbruch;
+    }
+    if (g == Grund::Keiner)
+        return false;
+    m_abbruchcode = v.abbruchcode;
+    beenden(g);
+    if (umgebung && durchFehler())
+        umgebung->fehler(grundText());
+    return true;
+}
+
+void Laufwache::beenden(Grund grund)
+{
+    if (m_grund == Grund::Keiner)
+        m_grund = grund;
+    if (!m_laeuft)
+        return;
+    m_laeuft = false;
+    for (ProgrammTakt *t : m_takte)
+        if (t)
+            t->stop();
+    if (m_abschnitte > 0 && !m_sperrt) {
+        m_sperrt = true;
+        ++verbindung().laufSperre;
+    }
+}
+
+bool Laufwache::durchFehler() const
+{
+    switch (m_grund) {
+    case Grund::Abbruch:
+    case Grund::Ueberstrom:
+    case Grund::Neustart:
+    case Grund::Port:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString Laufwache::grundText() const
+{
+    int text = 0;
+    switch (m_grund) {
+    case Grund::Ueberstrom: text = 128; break;   // "Test abgebrochen wegen Stromüberschreitung!"
+    case Grund::Neustart: text = 714; break;     // "Abschaltung wegen Neustart Prozessor!"
+    case Grund::Port: text = m_abbruchcode == Abbruch::kSchreibfehler ? 715 : 716; break;
+    case Grund::Abbruch:
+        switch (m_abbruchcode) {
+        case -2: text = 127; break;              // longest wait: "... wegen Zeitüberschreitung!"
+        case Abbruch::kVersorgung:
+        case Abbruch::kMaxStromKennlinie: text = 128; break;
+        case Abbruch::kStabiNichtGezuendet: text = 123; break;
+        default: text = Abbruch::meldungstextNummer(m_abbruchcode); break;
+        }
+        if (text == 0)
+            text = 126;
+        break;
+    default: return {};
+    }
+    return Meldungstext(text);
+}
+
+void Laufwache::sperreLoesen()
+{
+    if (!m_sperrt)
+        return;
+    m_sperrt = false;
+    VerbindungsZustand &v = verbindung();
+    if (v.laufSperre > 0)
+        --v.laufSperre;
+}
+
+void Laufwache::abschnittEnde()
+{
+    if (--m_abschnitte <= 0) {
+        m_abschnitte = 0;
+        sperreLoesen();
+    }
+}
+
+Laufwache::Abschnitt::Abschnitt(Laufwache &w) : m_w(w)
+{
+    ++m_w.m_abschnitte;
+}
+
+Laufwache::Abschnitt::~Abschnitt()
+{
+    m_w.abschnittEnde();
+}
+
+Laufwache::Takt::Takt(Laufwache &w) : m_w(w), m_frei(!w.m_imTakt)
+{
+    if (!m_frei)
+        return;
+    m_w.m_imTakt = true;
+    ++m_w.m_abschnitte;
+}
+
+Laufwache::Takt::~Takt()
+{
+    if (!m_frei)
+        return;
+    m_w.m_imTakt = false;
+    m_w.abschnittEnde();
+}

@@ -1,0 +1,192 @@
+// Every window of the four programs keeps the layout rule of the window conventions on a
+// screen of 1280 x 1024 at the design resolution (96 dpi): created as its program creates
+// it, opened, and each of its tab pages walked. Each program runs in a child process whose
+// offscreen screen is pinned by a configuration file.
+#include "common/TfrmUebersetzung.h"
+#include "common/TfrmUpdate.h"
+#include "common/TfrmValdrix_EinstellungenSichern.h"
+#include "common/TfrmValdrix_Splash.h"
+#include "common/TfrmValdrix_Verzeichnisse.h"
+#include "common/fensterkonvention.h"
+#include "setup/client/TfrmValdrix_makeclient.h"
+#include "setup/installer/TForm1.h"
+#include "setup/installer/installation.h"
+#include "tester/main/fensterliste.h"
+#include "tests/database/umgebung.h"
+#include "tests/tester/tests/programm.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHash>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// Windows that cannot be checked by opening them, with the reason.
+const QHash<QString, QString> &nichtPruefbar()
+{
+    static const QHash<QString, QString> liste = {
+        {QStringLiteral("TfrmGrafikDruck"),
+         QStringLiteral("never shown: holds the chart the prints draw, 1082 x 1500 pixels in a window of 457 x 516")},
+        {QStringLiteral("TfrmDruckerkomponenten"), QStringLiteral("never shown: holds the printer components")},
+    };
+    return liste;
+}
+
+bool imKindprozess()
+{
+    return qEnvironmentVariableIsSet("VALDRIX_KIND_LAYOUT");
+}
+
+QRect verfuegbar()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+void ereignisseLaufen()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Opens the window as the operator sees it, checks it page by page and closes it again.
+// A window that opens another one modally while it opens (a list its query) gets that one
+// closed at once: it is checked on its own.
+QStringList oeffnenUndPruefen(QWidget *w)
+{
+    QTimer schliesser;
+    schliesser.setInterval(0);
+    QObject::connect(&schliesser, &QTimer::timeout, [w] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m || m == w)
+            return;
+        if (auto *d = qobject_cast<QDialog *>(m))
+            d->reject();
+        else
+            m->close();
+    });
+    schliesser.start();
+    w->show();
+    ereignisseLaufen();
+    const QStringList befunde = LayoutBefundeAllerSeiten(w, verfuegbar());
+    w->hide();
+    ereignisseLaufen();
+    schliesser.stop();
+    return befunde;
+}
+
+// Checks the windows of one program; every window that cannot be checked is named with
+// its reason, and so is every class the program still creates as an empty window.
+QStringList fensterPruefen(const QList<QWidget *> &fenster)
+{
+    QStringList alle;
+    for (QWidget *w : fenster) {
+        const QString klasse = w->objectName();
+        if (nichtPruefbar().contains(klasse)) {
+            std::printf("not checked: %s (%s)\n", qPrintable(klasse), qPrintable(nichtPruefbar().value(klasse)));
+            continue;
+        }
+        if (w->property("leeresFenster").toBool()) {
+            std::printf("not checked: %s (not built: an empty window)\n", qPrintable(klasse));
+            continue;
+        }
+        alle += oeffnenUndPruefen(w);
+    }
+    for (const QString &b : alle)
+        std::printf("%s\n", qPrintable(b));
+    std::fflush(stdout);
+    return alle;
+}
+
+QList<QWidget *> fensterDerReihe(const QStringList &klassen)
+{
+    QList<QWidget *> l;
+    for (const QString &k : klassen)
+        if (QWidget *w = FensterVon(k))
+            l.append(w);
+    return l;
+}
+
+} // namespace
+
+// The parent: each program in a child on a pinned screen of 1280 x 1024 at 96 dpi.
+TEST(Fensterlayout, JedesFensterDerVierProgrammeHaeltDieRegel)
+{
+    if (imKindprozess())
+        GTEST_SKIP();
+    TestHilfen::TempOrdner ordner;
+    const QString konfig = ordner.datei(QStringLiteral("bildschirm.json"));
+    ordner.schreiben(QStringLiteral("bildschirm.json"),
+                     R"({"screens":[{"name":"S","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96}]})");
+    for (const char *programm : {"FensterlayoutValdrix", "FensterlayoutDatenbank", "FensterlayoutEinrichtung"}) {
+        QProcess kind;
+        TestHilfen::selbstStarten(kind, QString::fromLatin1(programm) + QStringLiteral(".*"),
+                                  {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + konfig},
+                                   {QStringLiteral("VALDRIX_KIND_LAYOUT"), QStringLiteral("1")}});
+        ASSERT_TRUE(kind.waitForFinished(100000)) << programm;
+        const QByteArray ausgabe = kind.readAllStandardOutput();
+        EXPECT_EQ(kind.exitCode(), 0) << programm << "\n" << ausgabe.toStdString();
+        EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << programm << "\n" << ausgabe.toStdString();
+    }
+}
+
+class FensterlayoutValdrix : public ProgrammMitRoehre {};
+
+TEST_F(FensterlayoutValdrix, DISABLED_AlleFenster)
+{
+    if (!imKindprozess())
+        GTEST_SKIP();
+    ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
+    laden(QStringLiteral("EF80"));
+    testmodus();
+    EXPECT_TRUE(fensterPruefen(fensterDerReihe(FensterReihenfolge())).isEmpty());
+}
+
+class FensterlayoutDatenbank : public DatenbankTest::Umgebung {};
+
+TEST_F(FensterlayoutDatenbank, DISABLED_AlleFenster)
+{
+    if (!imKindprozess())
+        GTEST_SKIP();
+    ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
+    starten();
+    EXPECT_TRUE(fensterPruefen(fensterDerReihe(DBFensterReihenfolge())).isEmpty());
+}
+
+// Kelvara with its dialogs in the order of its entry, and Setup.
+TEST(FensterlayoutEinrichtung, DISABLED_AlleFenster)
+{
+    if (!imKindprozess())
+        GTEST_SKIP();
+    ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
+    TestHilfen::TempOrdner ordner;
+    const QString vorher = QDir::currentPath();
+    QDir::setCurrent(ordner.pfad());
+    Prompt::SkriptPrompter prompter;
+    Prompt::Installiert installiert(prompter);
+    {
+        TfrmValdrix_makeclient haupt;
+        TfrmValdrix_Splash splash;
+        TfrmUebersetzung sprache(nullptr, true);
+        TfrmValdrix_Verzeichnisse verzeichnisse;
+        TfrmUpdate benutzer;
+        TfrmValdrix_EinstellungenSichern presets;
+        haupt.dialogeSetzen({&sprache, &verzeichnisse, &benutzer, &presets});
+        haupt.programmdatei = ordner.datei(QStringLiteral("Kelvara"));
+        haupt.beenden = [] {};
+        EXPECT_TRUE(fensterPruefen({&haupt, &splash, &sprache, &verzeichnisse, &benutzer, &presets}).isEmpty());
+    }
+    {
+        TForm1 setup;
+        ordner.schreiben(QStringLiteral("ohne-archiv"), QByteArray(4096, 'p'));
+        setup.eigeneDatei = ordner.datei(QStringLiteral("ohne-archiv"));
+        setup.laufVorbereiten = [](Installation &l) { l.starter = [](const QString &, const QString &) { return true; }; };
+        EXPECT_TRUE(fensterPruefen({&setup}).isEmpty());
+    }
+    QDir::setCurrent(vorher);
+}

@@ -1,0 +1,282 @@
+#include "tests/tester/laufende/laufende.h"
+
+#include "common/warten.h"
+#include "platform/uhr.h"
+#include "tester/main/portsuche.h"
+
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+const char *endeName(LaufEnde e)
+{
+    switch (e) {
+    case LaufEnde::Stopp: return "STOP";
+    case LaufEnde::Esc: return "Esc";
+    case LaufEnde::Fenster: return "window close";
+    case LaufEnde::Programm: return "program close";
+    case LaufEnde::Ueberstrom: return "over-current report";
+    case LaufEnde::Neustart: return "processor restart";
+    case LaufEnde::Port: return "port gone";
+    case LaufEnde::Echoverlust: return "STOP, 1 echo in 4 dropped";
+    }
+    return "?";
+}
+
+// Program-time waits of 50 ms until bedingung holds, at most schritte of them.
+bool bisZu(const std::function<bool()> &bedingung, int schritte)
+{
+    for (int i = 0; i < schritte; ++i) {
+        if (bedingung())
+            return true;
+        WartenMs(50);
+    }
+    return bedingung();
+}
+
+QWidget *zeitueberschreitungsDialog()
+{
+    QWidget *d = FensterVon(QStringLiteral("TfrmValdrixTimeOutDialog"));
+    return d && d->isVisible() ? d : nullptr;
+}
+
+} // namespace
+
+void LaufFixtur::SetUp()
+{
+    ProgrammAmSimulator::SetUp();
+    // The program ends as its close box ends it, without leaving the test's event loop.
+    h->beenden = [] {};
+    h->show();
+    schnittstelle().portSchritt = 1;
+    portUeberVerweis();
+}
+
+void LaufFixtur::TearDown()
+{
+    sim.echoZufallVerwerfen(0, 0);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+            d->reject();
+    ProgrammAmSimulator::TearDown();
+    if (!m_verweis.isEmpty())
+        QFile::remove(m_verweis);
+}
+
+// Port 7 reaches the simulator through a link in the program folder, so that the port can
+// go away and come back on a new terminal under the same name, as an adapter plugged in again.
+void LaufFixtur::portUeberVerweis()
+{
+    // The serial port's lock file is named after the link: a name of this process alone.
+    static int nummer = 0;
+    m_verweis = ordner.datei(QStringLiteral("tester-%1-%2").arg(QCoreApplication::applicationPid()).arg(++nummer));
+    QFile::remove(m_verweis);
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.geraetepfad()), m_verweis));
+    ordner.schreiben(QStringLiteral("ports.map"), "COM7=" + m_verweis.toLocal8Bit() + "\n");
+    ASSERT_TRUE(verbindungsPort().oeffnen());
+}
+
+bool LaufFixtur::endeAusloesen(const Verfahren &v, LaufEnde ende, QWidget *w)
+{
+    switch (ende) {
+    case LaufEnde::Stopp:
+    case LaufEnde::Echoverlust:
+        return !w || v.stoppen(*this, w);
+    case LaufEnde::Esc:
+        QTest::keyClick(h, Qt::Key_Escape);
+        break;
+    case LaufEnde::Fenster: {
+        // The close boxes' requests come from the event loop, as the window system's do.
+        QWidget *ziel = v.schliessziel ? v.schliessziel(w) : w;
+        if (ziel && ziel->isVisible() && ziel->windowHandle()) {
+            QWindowSystemInterface::handleCloseEvent(ziel->windowHandle());
+            QCoreApplication::processEvents();
+        }
+        break;
+    }
+    case LaufEnde::Programm:
+        QWindowSystemInterface::handleCloseEvent(h->windowHandle());
+        QCoreApplication::processEvents();
+        break;
+    case LaufEnde::Ueberstrom:
+        sim.statuscode(v.ueberstromCode);
+        break;
+    case LaufEnde::Neustart:
+        sim.neustart();
+        break;
+    case LaufEnde::Port:
+        m_wiedereingesteckt = false;
+        sim.auflegen();
+        break;
+    }
+    return true;
+}
+
+void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
+{
+    std::ostringstream name;
+    name << v.name << ", " << endeName(ende) << ", seed " << seed;
+    const std::string fallName = name.str();
+    std::mt19937 zufall(seed * 7919u + static_cast<unsigned>(ende) * 131u + static_cast<unsigned>(std::hash<std::string>{}(v.name)));
+    const int k = std::uniform_int_distribution<int>(1, std::max(1, v.befehle))(zufall);
+    const int t = std::uniform_int_distribution<int>(v.ms / 4, std::max(v.ms / 4, v.ms))(zufall);
+
+    v.vorbereiten(*this);
+    verbindung().abbruchcode = 0;
+    auto *knopf = h->findChild<QPushButton *>(QString::fromLatin1(v.knopf));
+    ASSERT_NE(knopf, nullptr) << v.knopf;
+
+    bool gezeigt = false;
+    // The operator's way to the window: through the modal windows on the way, each opened
+    // by its button; the case runs in the last.
+    auto *weg = new QTimer(h);
+    weg->setInterval(1);
+    std::vector<QPointer<QWidget>> unterwegs;
+    std::size_t schritt = 0;
+    const auto imFenster = [&](QDialog *d) {
+        gezeigt = true;
+        QPointer<QDialog> w(d);
+        if (ende == LaufEnde::Echoverlust)
+            sim.echoZufallVerwerfen(4, seed);
+        sim.protokollLeeren();
+        const double t0 = Uhr::jetztMs();
+        bool ausgeloest = false, imTakt = false, gestartet = false;
+        std::size_t ab = 0;
+        QTimer moment;
+        moment.setInterval(1);
+        QObject::connect(&moment, &QTimer::timeout, [&] {
+            if (imTakt)
+                return;
+            imTakt = true;
+            if (!ausgeloest && (sim.protokoll().size() >= static_cast<std::size_t>(k) || Uhr::jetztMs() - t0 >= t)) {
+                const std::vector<TesterSimulation::Befehl> bisher = sim.protokoll();
+                std::size_t n = bisher.size();
+                // A run that has already ended (a short one on a loaded machine): its own
+                // all-off is the one the checks look for.
+                if (gestartet && !v.laeuft(w))
+                    for (std::size_t i = bisher.size(); i-- > 0;)
+                        if (bisher[i].befehl == 63) {
+                            n = i;
+                            break;
+                        }
+                if (endeAusloesen(v, ende, w)) {
+                    ausgeloest = true;
+                    ab = n;
+                }
+            }
+            // The adapter comes back once the program has noticed it gone.
+            if (ende == LaufEnde::Port && ausgeloest && !m_wiedereingesteckt && zeitueberschreitungsDialog()) {
+                EXPECT_TRUE(sim.einstecken());
+                QFile::remove(m_verweis);
+                EXPECT_TRUE(QFile::link(QString::fromStdString(sim.geraetepfad()), m_verweis));
+                m_wiedereingesteckt = true;
+            }
+            imTakt = false;
+        });
+        moment.start();
+        v.starten(*this, d);
+        gestartet = true;
+        EXPECT_TRUE(bisZu([&] { return ausgeloest; }, 4 * v.ms / 50 + 40)) << fallName << ": the seeded moment never came";
+        const bool gestoppt = bisZu(
+            [&] {
+                if (ende == LaufEnde::Port && (!m_wiedereingesteckt || zeitueberschreitungsDialog()))
+                    return false;
+                return !w || !v.laeuft(w);
+            },
+            800);
+        EXPECT_TRUE(gestoppt) << fallName << ": the run did not stop (abort code " << verbindung().abbruchcode << ")";
+        // Whatever the run still had pending goes out meanwhile, or must not.
+        WartenMs(1500);
+        moment.stop();
+        sim.echoZufallVerwerfen(0, 0);
+        if (w)
+            pruefen(v, ende, w, ab, fallName);
+        if (w && w->isVisible())
+            w->reject();
+    };
+    QObject::connect(weg, &QTimer::timeout, h, [&] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        if (d->objectName() == QLatin1String(v.fenster)) {
+            weg->stop();
+            imFenster(d);
+            // Back the way it came: the windows on the way close as the operator closes them.
+            for (const QPointer<QWidget> &z : unterwegs)
+                if (z)
+                    QTimer::singleShot(0, z, [z] { static_cast<QDialog *>(z.data())->reject(); });
+            return;
+        }
+        if (schritt < v.zwischen.size() && d->objectName() == QLatin1String(v.zwischen[schritt].first)) {
+            auto *naechster = d->findChild<QPushButton *>(QString::fromLatin1(v.zwischen[schritt].second));
+            ++schritt;
+            unterwegs.push_back(d);
+            if (naechster)
+                QTimer::singleShot(0, naechster, &QPushButton::click);
+        }
+    });
+    weg->start();
+    knopf->click();
+    weg->stop();
+    weg->deleteLater();
+    EXPECT_TRUE(gezeigt) << v.fenster << " was not shown";
+}
+
+void LaufFixtur::pruefen(const Verfahren &v, LaufEnde ende, QWidget *w, std::size_t ab, const std::string &fall)
+{
+    const std::vector<TesterSimulation::Befehl> log = sim.protokoll();
+    std::vector<std::string> fehler;
+    std::size_t letzte = log.size();
+    for (std::size_t i = log.size(); i-- > 0;)
+        if (log[i].befehl == 63) {
+            letzte = i;
+            break;
+        }
+    if (letzte == log.size() || letzte < ab)
+        fehler.push_back("no all-off after the ending");
+    if (letzte < log.size())
+        for (std::size_t i = letzte + 1; i < log.size(); ++i)
+            if (log[i].wert != 0) {
+                fehler.push_back("command " + std::to_string(log[i].befehl) + "/" + std::to_string(log[i].wert)
+                                 + " after the last all-off");
+                break;
+            }
+    if (v.laeuft(w))
+        fehler.push_back("the run goes on");
+    for (ProgrammTakt *t : v.takte(w))
+        if (t->isActive())
+            fehler.push_back(t->objectName().toStdString() + " still runs");
+    // The supplies' set values at 0 and their relays open (what the rails still carry then
+    // decays within the simulated supply's time constants, which run in real time).
+    const TesterSimulation::Modell mo = sim.modell();
+    std::ostringstream spannungen;
+    spannungen << "Uh " << mo.uh << " Ua " << mo.ua << " Ug1 " << mo.ug1 << " Ug2 " << mo.ug2 << " Ug3 " << mo.ug3;
+    if (mo.uh != 0.0 || mo.ua != 0.0 || mo.ug1 != 0.0 || mo.ug2 != 0.0 || mo.ug3 != 0.0)
+        fehler.push_back("supplies not off: " + spannungen.str());
+    if (mo.relaisH || mo.relaisA || mo.relaisG1 || mo.relaisG2 || mo.relaisG3)
+        fehler.push_back("a supply relay is closed");
+    if (fehler.empty())
+        return;
+    // The log around the ending and its last 40 commands.
+    std::ostringstream text;
+    for (std::size_t i = ab >= 10 ? ab - 10 : 0; i < log.size() && i < ab + 30; ++i)
+        text << (i == ab ? " | " : " ") << log[i].befehl << "/" << log[i].wert;
+    if (log.size() > ab + 30) {
+        text << " ...";
+        for (std::size_t i = std::max(ab + 30, log.size() >= 40 ? log.size() - 40 : 0); i < log.size(); ++i)
+            text << " " << log[i].befehl << "/" << log[i].wert;
+    }
+    std::string alle;
+    for (const std::string &f : fehler)
+        alle += "\n  - " + f;
+    const QStringList zeilen = h->memMeldungen->toPlainText().split(QLatin1Char('\n'));
+    const QString letzteZeilen = zeilen.mid(std::max<qsizetype>(0, zeilen.size() - 8)).join(QStringLiteral(" | "));
+    ADD_FAILURE() << fall << ":" << alle << "\n  log:" << text.str() << "\n  messages: " << letzteZeilen.toStdString();
+    (void)ende;
+}

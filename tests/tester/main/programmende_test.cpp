@@ -1,0 +1,234 @@
+// Ends of the tester program that it does not choose, against the simulated tester: the
+// display goes away (Qt then ends the process through exit()) and SIGTERM, SIGINT or
+// SIGHUP arrive while a procedure runs. Each switches the tester off (fan off, all off,
+// nothing switched on after it) and ends without a crash.
+#include "tests/tester/tests/programm.h"
+
+#include "platform/bereitmeldung.h"
+#include "platform/pfade.h"
+#include "platform/signalende.h"
+#include "tester/main/portsuche.h"
+#include "tester/special/TfrmRegenerieren.h"
+#include "tester/special/regenerierung.h"
+#include "tools/startbench/programmlauf.h"
+#include "tools/tester-sim/testersim.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <csignal>
+#include <unistd.h>
+
+using TesterSimulation::Befehl;
+
+namespace {
+
+constexpr int kGrenzeMs = 60000;
+
+// The child process of the display test: it runs the program on the X server the parent
+// started and talks to the parent's simulator.
+constexpr const char *kKindPort = "VALDRIX_KIND_ANZEIGE_PORT";
+bool imKindprozess() { return qEnvironmentVariableIsSet(kKindPort); }
+
+// Commands that may follow the last all-off: only switch-offs.
+::testing::AssertionResult endetAllesAus(const std::vector<Befehl> &log)
+{
+    const auto letzteNull = std::find_if(log.rbegin(), log.rend(), [](const Befehl &b) { return b.befehl == 63; });
+    if (letzteNull == log.rend())
+        return ::testing::AssertionFailure() << "no all-off (63) in the log";
+    for (auto it = log.rbegin(); it != letzteNull; ++it)
+        if (!Protokoll::istAbschaltung(it->befehl, it->wert))
+            return ::testing::AssertionFailure() << "after the last all-off: " << it->befehl << "/" << it->wert;
+    const auto luefter = std::find_if(log.rbegin(), log.rend(), [](const Befehl &b) { return b.befehl == 45; });
+    if (luefter == log.rend() || luefter->wert != 0)
+        return ::testing::AssertionFailure() << "no fan-off (45/0) at the end";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// The display goes away while a static measurement of the EF80 runs (the X server ends).
+// Qt ends the child through exit(): the tester gets the fan-off and the all-off before the
+// port closes, and the windows are not freed after their display is gone (no crash).
+TEST(ProgrammEnde, AnzeigeWegSchaltetAbUndEndetOhneAbsturz)
+{
+    if (imKindprozess())
+        GTEST_SKIP();
+    if (!TestHilfen::EigenerXServer::vorhanden())
+        GTEST_SKIP() << "Xvfb is needed (scripts/setup.sh installs it)";
+    TesterSimulation::Optionen o;
+    o.streamMinMs = 1;
+    o.streamMaxMs = 2;
+    TesterSimulation::Simulator sim(o);
+    sim.profilSetzen("EF80");
+    ASSERT_TRUE(sim.starten());
+    TestHilfen::EigenerXServer x;
+    ASSERT_FALSE(x.anzeige().isEmpty());
+    QProcess kind;
+    kind.setProcessChannelMode(QProcess::MergedChannels);
+    TestHilfen::selbstStarten(kind, QStringLiteral("ProgrammEndeKind.*"),
+                              {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                               {QStringLiteral("DISPLAY"), x.anzeige()},
+                               {QString::fromLatin1(kKindPort), QString::fromStdString(sim.geraetepfad())}});
+    // Anode and G2 on: the measurement is under way.
+    const auto g2An = [&] {
+        for (const Befehl &b : sim.protokoll())
+            if (b.befehl == 14 && b.wert > 0)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g2An() || kind.state() == QProcess::NotRunning; }, 120000));
+    ASSERT_TRUE(g2An()) << kind.readAll().toStdString();
+    x.beenden();
+    ASSERT_TRUE(kind.waitForFinished(60000));
+    const QByteArray aus = kind.readAll();
+    const std::string ausgabe = aus.toStdString();
+    EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit) << ausgabe;
+    // Ended through exit() by the window system in the middle of the test.
+    EXPECT_NE(kind.exitCode(), 0) << ausgabe;
+    EXPECT_FALSE(aus.contains("test suite ran")) << ausgabe;
+    EXPECT_TRUE(endetAllesAus(sim.protokoll())) << ausgabe;
+    // (the anode's output decays within milliseconds once its relay is open)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.messwerte().ua < 0.01; }, kGrenzeMs));
+    const TesterSimulation::Messwerte w = sim.messwerte();
+    EXPECT_EQ(w.uh, 0.0);
+    EXPECT_EQ(w.ug2, 0.0);
+    sim.stoppen();
+}
+
+class ProgrammEndeKind : public ProgrammMitRoehre {};
+
+TEST_F(ProgrammEndeKind, DISABLED_StatischeMessungAufEigenerAnzeige)
+{
+    if (!imKindprozess())
+        GTEST_SKIP();
+    ordner.schreiben(QStringLiteral("ports.map"), "COM7=" + qgetenv(kKindPort) + "\n");
+    SeriellerPort &p = verbindungsPort();
+    p.setzeProgrammordner(ordner.pfad());
+    p.setzePortNummer(7);
+    ASSERT_TRUE(p.oeffnen());
+    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().firmwareByte == 95; }, 15000));
+    GeraeteEinstellungen &g = geraet();
+    g.regHUloU = g.regHUloO = g.regHUhiU = g.regHUhiO = 0.2;
+    g.regAUloU = g.regAUloO = 1.0;
+    g.regAUhiU = g.regAUhiO = g.regG2U_U = g.regG2U_O = 3.0;
+    uhr = std::make_unique<TestHilfen::SchnelleUhr>(5.0);
+    h->TimerEinschalten();
+    laden(QStringLiteral("EF80"));
+    h->show();
+    statischeMessungKlicken();
+    // The parent ends the display during the measurement; reaching this line is a failure.
+    FAIL() << "the measurement ended before the display went away";
+}
+
+namespace {
+
+// The program against the simulator as the start-up leaves it (the port step done), with
+// the regeneration's shipped modes.
+class SignalAmSimulator : public ProgrammAmSimulator, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ProgrammAmSimulator::SetUp();
+        schnittstelle().portSchritt = 1;
+        einsetzen(QStringLiteral("EF80"));
+        GewaehlterRegeneriermodus() = QStringLiteral("1");
+    }
+    TfrmRegenerieren *fenster() const { return qobject_cast<TfrmRegenerieren *>(FensterVon(QStringLiteral("TfrmRegenerieren"))); }
+};
+
+} // namespace
+
+// The signal arrives during stage 1 of a regeneration (heater on). The handler only marks
+// it; the event loop then closes the main window as its close box does: fan off, all off,
+// nothing switched on afterwards, the files of the shut-down written.
+TEST_P(SignalAmSimulator, EndetWieDerSchliessknopf)
+{
+    const int signal = GetParam();
+    SignalEnde::Waechter waechter(h);
+    int beendet = 0;
+    // The end of the message loop that follows in the program; here the run is stopped
+    // so that the window returns.
+    h->beenden = [&] {
+        ++beendet;
+        verbindung().abbruchcode = Abbruch::kBediener;
+    };
+    TfrmRegenerieren *f = fenster();
+    ASSERT_NE(f, nullptr);
+    bool imHandlerBeendet = true;
+    double heizungBeimSignal = 0.0;
+    auto v = std::make_shared<QMetaObject::Connection>();
+    *v = QObject::connect(f, &TfrmRegenerieren::aktiviert, f, [&, f, v] {
+        QObject::disconnect(*v);
+        QObject::connect(f, &TfrmRegenerieren::stufeBegonnen, f, [&](int s) {
+            if (s != 1 || beendet)
+                return;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sim.messwerte().uh > 5.0; }, kGrenzeMs));
+            heizungBeimSignal = sim.messwerte().uh;
+            sim.protokollLeeren();
+            ::kill(::getpid(), signal);
+            imHandlerBeendet = beendet != 0 || verbindung().empfangsSperreEnde;
+        });
+        f->btnStart->click();
+        QObject::disconnect(f, &TfrmRegenerieren::stufeBegonnen, nullptr, nullptr);
+        if (f->isVisible())
+            f->btnOK->click();
+    });
+    h->findChild<QPushButton *>(QStringLiteral("btnRegenerieren"))->click();
+    EXPECT_GT(heizungBeimSignal, 5.0);
+    EXPECT_FALSE(imHandlerBeendet);
+    EXPECT_EQ(beendet, 1);
+    EXPECT_TRUE(verbindung().empfangsSperreEnde);
+    const std::vector<Befehl> befehle = sim.protokoll();
+    EXPECT_TRUE(endetAllesAus(befehle));
+    EXPECT_EQ(befehlFinden(befehle, 45, 0) + 1, befehlFinden(befehle, 63, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.messwerte().ua < 0.01; }, kGrenzeMs));
+    const TesterSimulation::Messwerte w = sim.messwerte();
+    EXPECT_EQ(w.uh, 0.0);
+    EXPECT_EQ(w.ug2, 0.0);
+    EXPECT_TRUE(log().contains(QStringLiteral("close COM port")));
+    EXPECT_FALSE(verbindungsPort().aktiv());
+    // Saved: the tube loaded last.
+    QFile letzte(Pfade::inOrdner(bibliothek().einstellungenOrdner, QStringLiteral("LetzteRoehre.dat")));
+    ASSERT_TRUE(letzte.open(QIODevice::ReadOnly));
+    EXPECT_EQ(TestHilfen::hex(letzte.readAll()), QStringLiteral("53 04 00 00 00 45 46 38 30"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signale, SignalAmSimulator, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+// The tester program itself, a process in a laid-out program folder: each of the signals
+// ends it as its close box does (the files of the shut-down written, a normal end with
+// code 0), not by the signal's default end.
+TEST(ProgrammEnde, SignalBeendetDasProgrammWieDerSchliessknopf)
+{
+    if (imKindprozess())
+        GTEST_SKIP();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TestHilfen::TempOrdner ordner;
+        const QString erfasser = bibliothek().datenerfasser;
+        ASSERT_TRUE(Programmlauf::ordnerAnlegen(TestHilfen::programmordner() + QStringLiteral("/Valdrix"), ordner.pfad()));
+        bibliothek().datenerfasser = erfasser;
+        const QString positionen = ordner.datei(QStringLiteral("Fensterpos.dat"));
+        ASSERT_FALSE(QFileInfo::exists(positionen));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(BereitMeldung::variable()), QStringLiteral("600"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("VALDRIX_TESTDRUCKER"), QStringLiteral("Protokolldrucker=") + ordner.datei(QStringLiteral("t.pdf")));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(ordner.pfad());
+        p.start(ordner.datei(QStringLiteral("Valdrix")), {});
+        QByteArray aus;
+        while (!aus.contains("bereit") && p.waitForReadyRead(kGrenzeMs))
+            aus += p.readAllStandardOutput();
+        ASSERT_TRUE(aus.contains("bereit")) << aus.toStdString() << p.readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(kGrenzeMs));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(QFileInfo::exists(positionen));
+    }
+}
