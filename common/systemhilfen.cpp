@@ -155,7 +155,8 @@ private:
 
 bool OrdnerVerschieben(const QString &von, const QString &nach)
 {
-    return ordnerUebertragen(von, nach, true);
+    const KopierOptionen optionen;
+    return Uebertragung(true, optionen).ordner(von, nach);
 }
 
 int DateienKopieren(const QString &quelle, const QString &ziel)
