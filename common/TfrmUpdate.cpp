@@ -1,6 +1,7 @@
 #include "common/fensterhilfen.h"
 #include "common/TfrmUpdate.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "platform/prompt.h"
 #include "common/meldungstexte.h"
@@ -16,6 +17,11 @@
 #include <QVBoxLayout>
 
 TfrmUpdate::TfrmUpdate(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmUpdate::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmUpdate"));
     setWindowTitle(QStringLiteral(" - Optionen - update"));

@@ -11,6 +11,9 @@ class QPushButton;
 
 class TfrmUpdate : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmUpdate(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "common/TfrmValdrixInfo.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/texthilfen.h"
 #include "common/version.h"
@@ -13,6 +14,11 @@
 #include <QVBoxLayout>
 
 TfrmValdrixInfo::TfrmValdrixInfo(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrixInfo::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrixInfo"));
     setWindowTitle(QStringLiteral("Info"));

@@ -9,6 +9,9 @@ class QPushButton;
 
 class TfrmValdrixInfo : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrixInfo(QWidget *parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "common/fensterhilfen.h"
 #include "common/TfrmValdrix_EinstellungenSichern.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
 #include "common/meldungstexte.h"
@@ -42,6 +43,11 @@ QString zelle(const QTableWidget *g, int r)
 } // namespace
 
 TfrmValdrix_EinstellungenSichern::TfrmValdrix_EinstellungenSichern(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrix_EinstellungenSichern::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrix_EinstellungenSichern"));
     setWindowTitle(QStringLiteral("Einstellungen - Datensicherung - Preset"));

@@ -13,6 +13,9 @@ class QTableWidget;
 
 class TfrmValdrix_EinstellungenSichern : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrix_EinstellungenSichern(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "common/fensterposition.h"
 
+#include "common/fensteraufbau.h"
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
 
@@ -34,10 +35,15 @@ QPoint FensterpositionBegrenzen(const FensterPosition &p, const QRect &d, const 
 void FensterpositionAnwenden(QWidget *fenster, QIODevice &datei)
 {
     const FensterPosition p = FensterpositionLesen(datei);
-    const QScreen *schirm = QGuiApplication::primaryScreen();
-    const QRect desktop = schirm ? schirm->virtualGeometry() : QRect(0, 0, 1024, 768);
-    if (fenster)
+    if (!fenster)
+        return;
+    // The clamp needs the window's size: a window whose controls are not built yet is
+    // placed when they are.
+    NachAufbau(fenster, [fenster, p] {
+        const QScreen *schirm = QGuiApplication::primaryScreen();
+        const QRect desktop = schirm ? schirm->virtualGeometry() : QRect(0, 0, 1024, 768);
         fenster->move(FensterpositionBegrenzen(p, desktop, fenster->frameGeometry().size()));
+    });
 }
 
 bool FensterpositionenSpeichern(const QString &datei, const QVector<FensterPosition> &positionen)

@@ -1,5 +1,6 @@
 #include "common/sprachfenster.h"
 
+#include "common/fensteraufbau.h"
 #include "common/meldungstexte.h"
 
 #include <QAbstractButton>
@@ -183,6 +184,10 @@ void suchenIn(QObject *wurzel, const QString &name, QObject *&fund)
     }
 }
 
+// One record of a language file applied to a window whose controls are built.
+void inFensterAnwenden(QWidget *fenster, const QString &komponente, const QString &art, const QString &text,
+                       bool listeLeeren);
+
 } // namespace
 
 bool PasstZuArt(const QObject *o, const QString &art)
@@ -258,11 +263,28 @@ void FensterSprachZiel::anwenden(const QString &form, const QString &komponente,
     QWidget *fenster = fensterSuchen(form);
     if (!fenster)
         return;
-    if (art == QLatin1String("TForm")) {
-        fenster->setWindowTitle(texte().programmtitel + text);
+    // A window whose controls are not built yet takes the record when they are (its
+    // caption too, which its build sets); the title is the one in force now.
+    const QString titel = art == QLatin1String("TForm") ? texte().programmtitel + text : text;
+    if (!FensterAufgebaut(fenster)) {
+        NachAufbau(fenster, [fenster, komponente, art, titel, listeLeeren] {
+            inFensterAnwenden(fenster, komponente, art, titel, listeLeeren);
+        });
         return;
     }
-    QObject *o = komponenteSuchen(fenster, komponente);
+    inFensterAnwenden(fenster, komponente, art, titel, listeLeeren);
+}
+
+namespace {
+
+void inFensterAnwenden(QWidget *fenster, const QString &komponente, const QString &art, const QString &text,
+                       bool listeLeeren)
+{
+    if (art == QLatin1String("TForm")) {
+        fenster->setWindowTitle(text);
+        return;
+    }
+    QObject *o = FensterSprachZiel::komponenteSuchen(fenster, komponente);
     if (!PasstZuArt(o, art))
         return;
     if (IstListenArt(art)) {
@@ -302,3 +324,5 @@ void FensterSprachZiel::anwenden(const QString &form, const QString &komponente,
         beschriftungSetzen(o, text);
     }
 }
+
+} // namespace

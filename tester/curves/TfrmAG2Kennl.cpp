@@ -1,5 +1,6 @@
 #include "tester/curves/TfrmAG2Kennl.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 
 #include <QLabel>
@@ -8,6 +9,11 @@
 #include <QVBoxLayout>
 
 TfrmAG2Kennl::TfrmAG2Kennl(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmAG2Kennl::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmAG2Kennl"));
     setWindowTitle(QString());

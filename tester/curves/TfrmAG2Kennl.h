@@ -11,6 +11,9 @@ class QRadioButton;
 
 class TfrmAG2Kennl : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmAG2Kennl(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/curves/TfrmKennlinienAuswertenPopUp.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 
@@ -22,6 +23,11 @@ constexpr int kZeilenhoehe = 13;
 } // namespace
 
 TfrmKennlinienAuswertenPopUp::TfrmKennlinienAuswertenPopUp(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmKennlinienAuswertenPopUp::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmKennlinienAuswertenPopUp"));
     setWindowFlag(Qt::FramelessWindowHint);

@@ -13,6 +13,9 @@ class QSpinBox;
 
 class TfrmKennlinienAuswertenPopUp : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     static constexpr int kNichtsGewaehlt = 99;
     static constexpr int kEintraege = 16;

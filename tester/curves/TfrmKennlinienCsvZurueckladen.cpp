@@ -1,5 +1,6 @@
 #include "tester/curves/TfrmKennlinienCsvZurueckladen.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "platform/gridwidget.h"
@@ -20,6 +21,11 @@
 
 TfrmKennlinienCsvZurueckladen::TfrmKennlinienCsvZurueckladen(QWidget *parent)
     : KurvenZuordnungsDialog(Auswertung::kSerien, Auswertung::kSerien, parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmKennlinienCsvZurueckladen::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmKennlinienCsvZurueckladen"));
     setWindowTitle(QStringLiteral("csv-Datei importieren"));

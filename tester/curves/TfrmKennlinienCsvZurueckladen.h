@@ -13,6 +13,9 @@ class QTimer;
 
 class TfrmKennlinienCsvZurueckladen : public KurvenZuordnungsDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmKennlinienCsvZurueckladen(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/curves/TfrmKennlinienKopieAuswahl.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "platform/gridwidget.h"
 
@@ -10,6 +11,11 @@
 #include <QVBoxLayout>
 
 TfrmKennlinienKopieAuswahl::TfrmKennlinienKopieAuswahl(QWidget *parent) : KurvenZuordnungsDialog(6, 20, parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmKennlinienKopieAuswahl::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmKennlinienKopieAuswahl"));
     setWindowTitle(QStringLiteral("Kennlinien kopieren"));

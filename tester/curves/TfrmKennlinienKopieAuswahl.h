@@ -11,6 +11,9 @@ class QLineEdit;
 
 class TfrmKennlinienKopieAuswahl : public KurvenZuordnungsDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmKennlinienKopieAuswahl(QWidget *parent = nullptr);
 

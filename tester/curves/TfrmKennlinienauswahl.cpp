@@ -1,5 +1,6 @@
 #include "tester/curves/TfrmKennlinienauswahl.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
@@ -49,6 +50,11 @@ QComboBox *liste(QWidget *eltern, const char *name, const QStringList &eintraege
 } // namespace
 
 TfrmKennlinienauswahl::TfrmKennlinienauswahl(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmKennlinienauswahl::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmKennlinienauswahl"));
     setWindowTitle(QStringLiteral(" - Kennlinie auswählen"));

@@ -13,6 +13,9 @@ class TfrmKennlinienAuswerten;
 
 class TfrmKennlinienauswahl : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmKennlinienauswahl(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/curves/TfrmKennlinienauswahlScale.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/texthilfen.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
@@ -32,6 +33,11 @@ QPixmap chartSkizze()
 } // namespace
 
 TfrmKennlinienauswahlScale::TfrmKennlinienauswahlScale(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmKennlinienauswahlScale::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmKennlinienauswahlScale"));
     setWindowTitle(QStringLiteral("Bereichsenden der Grafik manuell wählen"));

@@ -9,6 +9,9 @@ class QPushButton;
 
 class TfrmKennlinienauswahlScale : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmKennlinienauswahlScale(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/curves/TfrmKennlinienauswertenChangeLegend.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "platform/gridwidget.h"
@@ -16,6 +17,11 @@
 #include <QVBoxLayout>
 
 TfrmKennlinienauswertenChangeLegend::TfrmKennlinienauswertenChangeLegend(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmKennlinienauswertenChangeLegend::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmKennlinienauswertenChangeLegend"));
     setWindowTitle(QStringLiteral("Legende"));

@@ -10,6 +10,9 @@ class QPushButton;
 
 class TfrmKennlinienauswertenChangeLegend : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmKennlinienauswertenChangeLegend(QWidget *parent = nullptr);
 

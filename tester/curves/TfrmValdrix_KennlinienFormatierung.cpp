@@ -1,5 +1,6 @@
 #include "tester/curves/TfrmValdrix_KennlinienFormatierung.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/kennlinienchart.h"
@@ -22,6 +23,11 @@ QGroupBox *gruppe(QWidget *eltern, const char *name, const QString &titel, const
 } // namespace
 
 TfrmValdrix_KennlinienFormatierung::TfrmValdrix_KennlinienFormatierung(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrix_KennlinienFormatierung::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrix_KennlinienFormatierung"));
     setFont(QFont(QStringLiteral("Arial"), 8));

@@ -12,6 +12,9 @@ struct AuswerteSerie;
 
 class TfrmValdrix_KennlinienFormatierung : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrix_KennlinienFormatierung(QWidget *parent = nullptr);
 

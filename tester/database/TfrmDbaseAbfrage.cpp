@@ -2,6 +2,7 @@
 
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
 #include "common/systemhilfen.h"
@@ -47,6 +48,17 @@ bool istOperator(int n)
 } // namespace
 
 TfrmDbaseAbfrage::TfrmDbaseAbfrage(QWidget *parent) : QDialog(parent)
+{
+    QPointer<TfrmDbaseAbfrage> ich(this);
+    dbase().abfrageFenster = [ich] {
+        if (ich)
+            ich->exec();
+        return dbase().abfrageErgebnis;
+    };
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmDbaseAbfrage::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmDbaseAbfrage"));
     setWindowTitle(QStringLiteral("Datenbankabfrage"));
@@ -177,13 +189,6 @@ TfrmDbaseAbfrage::TfrmDbaseAbfrage(QWidget *parent) : QDialog(parent)
     resize(620, 620);
     // Scaled only in the database program, at its first activation (see FormActivate).
     OnCreateMeldung(QStringLiteral("DbaseAbfrage"));
-
-    QPointer<TfrmDbaseAbfrage> ich(this);
-    dbase().abfrageFenster = [ich] {
-        if (ich)
-            ich->exec();
-        return dbase().abfrageErgebnis;
-    };
 }
 
 QString TfrmDbaseAbfrage::cboText(int n) const

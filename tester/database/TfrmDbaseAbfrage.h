@@ -27,6 +27,9 @@ public:
 
 class TfrmDbaseAbfrage : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmDbaseAbfrage(QWidget *parent = nullptr);
 

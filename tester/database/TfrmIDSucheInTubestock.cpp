@@ -1,5 +1,6 @@
 #include "tester/database/TfrmIDSucheInTubestock.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/texthilfen.h"
 #include "common/warten.h"
@@ -31,6 +32,11 @@ int TubestockIdAusZeile(const QString &zeile)
 }
 
 TfrmIDSucheInTubestock::TfrmIDSucheInTubestock(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmIDSucheInTubestock::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmIDSucheInTubestock"));
     setWindowTitle(QString());

@@ -12,6 +12,9 @@ int TubestockIdAusZeile(const QString &zeile);
 
 class TfrmIDSucheInTubestock : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmIDSucheInTubestock(QWidget *parent = nullptr);
 

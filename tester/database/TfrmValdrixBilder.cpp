@@ -1,5 +1,6 @@
 #include "tester/database/TfrmValdrixBilder.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "platform/pfade.h"
 #include "tester/database/bildersuche.h"
@@ -12,6 +13,11 @@
 #include <QPixmap>
 
 TfrmValdrixBilder::TfrmValdrixBilder(QWidget *parent) : QDialog(parent, Qt::Tool)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrixBilder::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrixBilder"));
     setWindowTitle(QStringLiteral("Bilder"));

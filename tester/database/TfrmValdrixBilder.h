@@ -16,6 +16,9 @@ void BildInLabelZeigen(QLabel *ziel, const QImage &bild);
 
 class TfrmValdrixBilder : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrixBilder(QWidget *parent = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "platform/pfade.h"
@@ -21,6 +22,11 @@ QString ValdrixListenLayoutDatei(int reiter)
 }
 
 TfrmValdrixDBValdrixListe::TfrmValdrixDBValdrixListe(QWidget *parent) : TabellenListe(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrixDBValdrixListe::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrixDBValdrixListe"));
     setWindowTitle(QStringLiteral("Valdrix - Datenbank"));

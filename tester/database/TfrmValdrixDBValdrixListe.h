@@ -9,6 +9,9 @@ class QTabWidget;
 
 class TfrmValdrixDBValdrixListe : public TabellenListe {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrixDBValdrixListe(QWidget *parent = nullptr);
 

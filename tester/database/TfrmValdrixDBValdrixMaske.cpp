@@ -2,6 +2,7 @@
 
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
 #include "common/meldungstexte.h"
@@ -119,6 +120,17 @@ bool ohneAenderungsmarke(int pos)
 
 TfrmValdrixDBValdrixMaske::TfrmValdrixDBValdrixMaske(QWidget *parent) : QDialog(parent)
 {
+    // The tube-data list shows the editor through the subsystem's state.
+    QPointer<TfrmValdrixDBValdrixMaske> ich(this);
+    roehrenDb().roehrenEditorFenster = [ich] {
+        if (ich)
+            ich->exec();
+    };
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrixDBValdrixMaske::fensterBauen()
+{
     setObjectName(QStringLiteral("TfrmValdrixDBValdrixMaske"));
     setWindowTitle(QString::fromUtf8(" - Röhrendaten"));
     aufbauen();
@@ -148,13 +160,6 @@ TfrmValdrixDBValdrixMaske::TfrmValdrixDBValdrixMaske(QWidget *parent) : QDialog(
     }
     PageControl1->setCurrentWidget(tabSockel);
     setAcceptDrops(true);
-
-    // The tube-data list shows the editor through the subsystem's state.
-    QPointer<TfrmValdrixDBValdrixMaske> ich(this);
-    roehrenDb().roehrenEditorFenster = [ich] {
-        if (ich)
-            ich->exec();
-    };
 }
 
 TfrmValdrixDBValdrixMaske::~TfrmValdrixDBValdrixMaske() = default;

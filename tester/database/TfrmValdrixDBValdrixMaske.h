@@ -34,6 +34,9 @@ int DatenblattBildbreite(const QImage &bild);
 
 class TfrmValdrixDBValdrixMaske : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrixDBValdrixMaske(QWidget *parent = nullptr);
     ~TfrmValdrixDBValdrixMaske() override;

@@ -1,5 +1,6 @@
 #include "tester/database/TfrmValdrix_FrageUeberschreiben.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "tester/database/roehrendbzustand.h"
 
@@ -14,6 +15,11 @@ constexpr int kNichtSpeichern = 2;
 } // namespace
 
 TfrmValdrix_FrageUeberschreiben::TfrmValdrix_FrageUeberschreiben(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrix_FrageUeberschreiben::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrix_FrageUeberschreiben"));
     setWindowTitle(QString::fromUtf8("Datensatz existiert bereits - Überschreiben?"));

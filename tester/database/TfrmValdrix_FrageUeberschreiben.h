@@ -10,6 +10,9 @@ class QPushButton;
 
 class TfrmValdrix_FrageUeberschreiben : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrix_FrageUeberschreiben(QWidget *parent = nullptr);
 

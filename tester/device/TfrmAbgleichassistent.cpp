@@ -1,5 +1,6 @@
 #include "tester/device/TfrmAbgleichassistent.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
@@ -84,6 +85,11 @@ void zuordnen(QWidget *fenster, QWidget *besitzer)
 } // namespace
 
 TfrmAbgleichassistent::TfrmAbgleichassistent(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmAbgleichassistent::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmAbgleichassistent"));
     setWindowTitle(QStringLiteral("Abgleichassistent"));

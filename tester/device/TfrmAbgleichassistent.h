@@ -24,6 +24,9 @@ class TfrmManuell;
 
 class TfrmAbgleichassistent : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmAbgleichassistent(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/device/TfrmHardwareTest.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/hauptzustand.h"
@@ -53,6 +54,11 @@ const QList<TfrmHardwareTest::Knopf> &TfrmHardwareTest::Knoepfe()
 }
 
 TfrmHardwareTest::TfrmHardwareTest(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmHardwareTest::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmHardwareTest"));
     setWindowTitle(QStringLiteral(" - Hardware-Test und Einstellungen"));

@@ -8,6 +8,9 @@ class QPushButton;
 
 class TfrmHardwareTest : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmHardwareTest(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/device/TfrmI2CSlaves.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/texthilfen.h"
 #include "common/warten.h"
@@ -49,6 +50,11 @@ bool I2CTestMoeglich(int firmwareByte)
 }
 
 TfrmI2CSlaves::TfrmI2CSlaves(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmI2CSlaves::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmI2CSlaves"));
     setWindowTitle(QStringLiteral(" - Test I²C Slaves"));

@@ -22,6 +22,9 @@ bool I2CTestMoeglich(int firmwareByte);
 
 class TfrmI2CSlaves : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmI2CSlaves(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/device/TfrmOptionen.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/texthilfen.h"
@@ -23,6 +24,11 @@
 #include <QVBoxLayout>
 
 TfrmOptionen::TfrmOptionen(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmOptionen::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmOptionen"));
     setWindowTitle(QStringLiteral("Optionen"));

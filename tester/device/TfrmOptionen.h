@@ -13,6 +13,9 @@ class QRadioButton;
 
 class TfrmOptionen : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmOptionen(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/device/TfrmOptionen2.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/texthilfen.h"
@@ -46,6 +47,11 @@ void programmordnerAktuell()
 } // namespace
 
 TfrmOptionen2::TfrmOptionen2(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmOptionen2::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmOptionen2"));
     setWindowTitle(QStringLiteral("Optionen 2"));

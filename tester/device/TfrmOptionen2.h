@@ -12,6 +12,9 @@ class QPushButton;
 
 class TfrmOptionen2 : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmOptionen2(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/device/TfrmPinRelais.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
@@ -60,6 +61,11 @@ GridWidget *pinRaster(QWidget *eltern, const char *name)
 } // namespace
 
 TfrmPinRelais::TfrmPinRelais(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmPinRelais::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmPinRelais"));
     setWindowTitle(QStringLiteral("PinRelais"));

@@ -14,6 +14,9 @@ class QTabWidget;
 
 class TfrmPinRelais : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmPinRelais(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/device/TfrmRelaisSenden.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "platform/netztaste.h"
 #include "tester/device/geraeteeinstellungen.h"
@@ -45,6 +46,11 @@ const QList<TfrmRelaisSenden::Taste> &TfrmRelaisSenden::Tasten()
 }
 
 TfrmRelaisSenden::TfrmRelaisSenden(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmRelaisSenden::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmRelaisSenden"));
     setWindowTitle(QStringLiteral("Relais testen"));

@@ -12,6 +12,9 @@ class QPushButton;
 
 class TfrmRelaisSenden : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmRelaisSenden(QWidget *parent = nullptr);
 

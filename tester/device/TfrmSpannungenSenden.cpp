@@ -1,5 +1,6 @@
 #include "tester/device/TfrmSpannungenSenden.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
@@ -105,6 +106,11 @@ void assistentSchliessen()
 } // namespace
 
 TfrmSpannungenSenden::TfrmSpannungenSenden(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmSpannungenSenden::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmSpannungenSenden"));
     setWindowTitle(QStringLiteral("Valdrix - Spannungen senden"));

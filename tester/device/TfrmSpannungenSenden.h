@@ -23,6 +23,9 @@ class QSlider;
 
 class TfrmSpannungenSenden : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmSpannungenSenden(QWidget *parent = nullptr);
 

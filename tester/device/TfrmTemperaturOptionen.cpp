@@ -1,5 +1,6 @@
 #include "tester/device/TfrmTemperaturOptionen.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
@@ -32,6 +33,11 @@ const QList<EinstellungsDialog::Feld> &felder()
 
 TfrmTemperaturOptionen::TfrmTemperaturOptionen(QWidget *parent)
     : EinstellungsDialog(Schutzdatei::Temperatur, Fuellen::JedeAktivierung, felder(), parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmTemperaturOptionen::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmTemperaturOptionen"));
     setWindowTitle(QStringLiteral(" - Temperaturüberwachung"));

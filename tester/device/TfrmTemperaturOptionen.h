@@ -8,6 +8,9 @@
 
 class TfrmTemperaturOptionen : public EinstellungsDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmTemperaturOptionen(QWidget *parent = nullptr);
 

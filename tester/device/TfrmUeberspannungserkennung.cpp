@@ -1,5 +1,6 @@
 #include "tester/device/TfrmUeberspannungserkennung.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 
@@ -39,6 +40,11 @@ const QList<EinstellungsDialog::Feld> &felder()
 
 TfrmUeberspannungserkennung::TfrmUeberspannungserkennung(QWidget *parent)
     : EinstellungsDialog(Schutzdatei::Ueberspannung, Fuellen::JedeAktivierung, felder(), parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmUeberspannungserkennung::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmUeberspannungserkennung"));
     setWindowTitle(QStringLiteral("- Überspannungserkennung"));

@@ -9,6 +9,9 @@ class QLabel;
 
 class TfrmUeberspannungserkennung : public EinstellungsDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmUeberspannungserkennung(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/device/TfrmValdrixBereiche.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/texthilfen.h"
 #include "common/warten.h"
@@ -69,6 +70,11 @@ QString kartenEdit(const KartenZeile &z, const KartenFeld &f)
 } // namespace
 
 TfrmValdrixBereiche::TfrmValdrixBereiche(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrixBereiche::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrixBereiche"));
     setWindowTitle(QStringLiteral("Bereichseinstellungen"));

@@ -1,5 +1,6 @@
 #include "tester/device/TfrmValdrixKurzschlussstromOptionen.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 
@@ -50,6 +51,11 @@ const QList<EinstellungsDialog::Feld> &felder()
 
 TfrmValdrixKurzschlussstromOptionen::TfrmValdrixKurzschlussstromOptionen(QWidget *parent)
     : EinstellungsDialog(Schutzdatei::Kurzschluss, Fuellen::ErsteAktivierung, felder(), parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrixKurzschlussstromOptionen::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrixKurzschlussstromOptionen"));
     setWindowTitle(QStringLiteral("Valdrix - Parameter für Kurzschlussstromabschaltung"));

@@ -7,6 +7,9 @@
 
 class TfrmValdrixKurzschlussstromOptionen : public EinstellungsDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrixKurzschlussstromOptionen(QWidget *parent = nullptr);
 

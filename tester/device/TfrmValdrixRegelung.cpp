@@ -1,5 +1,6 @@
 #include "tester/device/TfrmValdrixRegelung.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
@@ -73,6 +74,11 @@ void spaltenkoepfe(QGridLayout *raster, QWidget *gruppe, std::pair<const char *,
 
 TfrmValdrixRegelung::TfrmValdrixRegelung(QWidget *parent)
     : EinstellungsDialog(Schutzdatei::Regelung, Fuellen::JedeAktivierung, felder(), parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrixRegelung::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrixRegelung"));
     setWindowTitle(QStringLiteral("Regelung"));

@@ -9,6 +9,9 @@ class QGroupBox;
 
 class TfrmValdrixRegelung : public EinstellungsDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrixRegelung(QWidget *parent = nullptr);
 

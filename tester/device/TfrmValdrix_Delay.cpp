@@ -1,5 +1,6 @@
 #include "tester/device/TfrmValdrix_Delay.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 
@@ -61,6 +62,11 @@ QPlainTextEdit *erklaerung(QWidget *eltern, const char *name, const QString &tex
 
 TfrmValdrix_Delay::TfrmValdrix_Delay(QWidget *parent)
     : EinstellungsDialog(Schutzdatei::Delay, Fuellen::ErsteAktivierung, felder(), parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrix_Delay::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrix_Delay"));
     setWindowTitle(QStringLiteral("Valdrix - Zeitverhalten"));

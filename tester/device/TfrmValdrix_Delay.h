@@ -6,6 +6,9 @@
 
 class TfrmValdrix_Delay : public EinstellungsDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrix_Delay(QWidget *parent = nullptr);
 

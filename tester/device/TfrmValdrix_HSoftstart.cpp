@@ -1,5 +1,6 @@
 #include "tester/device/TfrmValdrix_HSoftstart.h"
 
+#include "common/fensteraufbau.h"
 #include "tester/main/verbindung.h"
 
 #include <QGridLayout>
@@ -8,6 +9,11 @@
 #include <QProgressBar>
 
 TfrmValdrix_HSoftstart::TfrmValdrix_HSoftstart(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrix_HSoftstart::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrix_HSoftstart"));
     setWindowTitle(QStringLiteral("Softstart Heizung"));

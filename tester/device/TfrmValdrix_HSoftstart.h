@@ -9,6 +9,9 @@ class QProgressBar;
 
 class TfrmValdrix_HSoftstart : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrix_HSoftstart(QWidget *parent = nullptr);
 

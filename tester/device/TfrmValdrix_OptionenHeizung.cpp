@@ -1,5 +1,6 @@
 #include "tester/device/TfrmValdrix_OptionenHeizung.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 
@@ -30,6 +31,11 @@ const QList<EinstellungsDialog::Feld> &felder()
 
 TfrmValdrix_OptionenHeizung::TfrmValdrix_OptionenHeizung(QWidget *parent)
     : EinstellungsDialog(Schutzdatei::HSoftstart, Fuellen::JedeAktivierung, felder(), parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrix_OptionenHeizung::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrix_OptionenHeizung"));
     setWindowTitle(QStringLiteral("Valdrix - Softstart Heizung"));

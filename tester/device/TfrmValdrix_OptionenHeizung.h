@@ -7,6 +7,9 @@
 
 class TfrmValdrix_OptionenHeizung : public EinstellungsDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrix_OptionenHeizung(QWidget *parent = nullptr);
 

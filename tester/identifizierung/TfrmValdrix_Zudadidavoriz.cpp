@@ -1,6 +1,7 @@
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
 
 #include "common/dbase.h"
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
@@ -135,6 +136,11 @@ struct TfrmValdrix_Zudadidavoriz::LaufSperre {
 };
 
 TfrmValdrix_Zudadidavoriz::TfrmValdrix_Zudadidavoriz(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrix_Zudadidavoriz::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrix_Zudadidavoriz"));
     setWindowTitle(QString::fromUtf8(" - Röhrenidentifizierung"));

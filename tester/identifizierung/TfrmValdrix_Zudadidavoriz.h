@@ -20,6 +20,9 @@ class QFrame;
 
 class TfrmValdrix_Zudadidavoriz : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrix_Zudadidavoriz(QWidget *parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "tester/main/TfrmHaupt.h"
 
+#include "common/fensteraufbau.h"
+
 #include "common/TfrmUebersetzung.h"
 #include "common/TfrmValdrix_Splash.h"
 #include "common/fensterhilfen.h"
@@ -803,17 +805,22 @@ void TfrmHaupt::btnStapelBemerkungZurRoehreAbbrechenClick() { haupt().stapelBeme
 
 void TfrmHaupt::ExeButtonTestenExecute()
 {
-    QWidget *stapel = FensterVon(QStringLiteral("TfrmValdrix_AlleTest"));
+    // The batch window's boxes follow when its controls are built.
+    QWidget *stapel = FensterObjekt(QStringLiteral("TfrmValdrix_AlleTest"));
     auto einrichten = [stapel](QPushButton *knopf, const char *box, const QString &name) {
         const bool da = !name.isEmpty();
         if (da)
             knopf->setText(name);
         knopf->setVisible(da);
-        if (QCheckBox *chk = stapel ? stapel->findChild<QCheckBox *>(QString::fromLatin1(box)) : nullptr) {
-            if (da)
-                chk->setText(name);
-            chk->setVisible(da);
-        }
+        if (!stapel)
+            return;
+        NachAufbau(stapel, [stapel, box, name, da] {
+            if (QCheckBox *chk = stapel->findChild<QCheckBox *>(QString::fromLatin1(box))) {
+                if (da)
+                    chk->setText(name);
+                chk->setVisible(da);
+            }
+        });
     };
     einrichten(btnExe1, "chkStapelExe1", haupt().exe1Name);
     einrichten(btnExe2, "chkStapelExe2", haupt().exe2Name);

@@ -3,6 +3,7 @@
 // naming and ranges of the instruments.
 #include "tester/main/TfrmHaupt.h"
 
+#include "common/fensteraufbau.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "common/zustand.h"
@@ -310,12 +311,15 @@ void TfrmHaupt::Timer1Takt()
     }
     l.ledDurchgang->setActive(v.durchgangsbyte != 0);
     const int rot = v.durchgangsbyte != 0 ? 1 : 0;
+    // The relay window's button follows when its controls are built.
     if (rot != l.durchgangRot)
-        if (QWidget *relais = FensterVon(QStringLiteral("TfrmRelaisSenden")))
-            if (auto *durchgang = relais->findChild<QAbstractButton *>(QStringLiteral("btnDurchgang"))) {
-                durchgang->setStyleSheet(rot ? QStringLiteral("background-color: red") : QString());
-                l.durchgangRot = rot;
-            }
+        if (QWidget *relais = FensterObjekt(QStringLiteral("TfrmRelaisSenden"))) {
+            NachAufbau(relais, [relais, rot] {
+                if (auto *durchgang = relais->findChild<QAbstractButton *>(QStringLiteral("btnDurchgang")))
+                    durchgang->setStyleSheet(rot ? QStringLiteral("background-color: red") : QString());
+            });
+            l.durchgangRot = rot;
+        }
     setzenWennAnders(l.adG2, l.adG2Text.text(v.rohIg2, alsZahl));
     setzenWennAnders(l.adA, l.adAText.text(v.rohIa, alsZahl));
 
@@ -424,13 +428,18 @@ void TfrmHaupt::InstrumenteBezeichnenExecute()
         instrumente[i]->setCaption(n.instrument[i].caption);
         instrumente[i]->setFarbe(n.instrument[i].aktiv ? QColor(254, 252, 216) : QColor(128, 128, 128));
     }
-    if (QWidget *manuell = FensterVon(QStringLiteral("TfrmManuell"))) {
-        const std::pair<const char *, QString> labels[] = {
-            {"labManH", n.manH}, {"labManA", n.manA}, {"labManG1", n.manG1}, {"labManG2", n.manG2}, {"labManG3", n.manG3}};
-        for (const auto &[name, text] : labels)
-            if (auto *l = manuell->findChild<QLabel *>(QString::fromLatin1(name)))
-                l->setText(text);
-    }
+    // The manual window's captions follow when its controls are built.
+    if (QWidget *manuell = FensterObjekt(QStringLiteral("TfrmManuell")))
+        NachAufbau(manuell, [manuell, n] {
+            const std::pair<const char *, QString> labels[] = {{"labManH", n.manH},
+                                                               {"labManA", n.manA},
+                                                               {"labManG1", n.manG1},
+                                                               {"labManG2", n.manG2},
+                                                               {"labManG3", n.manG3}};
+            for (const auto &[name, text] : labels)
+                if (auto *l = manuell->findChild<QLabel *>(QString::fromLatin1(name)))
+                    l->setText(text);
+        });
     if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige()) {
         const double m = e->vrIaProzent->maxValue();
         e->vrIaProzent->setBaender({{IaProzentBand1(m), QColor(255, 0, 0)}, {IaProzentBand2(m), QColor(228, 214, 27)}},

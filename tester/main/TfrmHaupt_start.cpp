@@ -220,7 +220,7 @@ void TfrmHaupt::FormActivate()
     // 14. Window positions.
     TagDateiLesen(lokaleEinstellungen(QStringLiteral("Fensterpos.dat")), [](QIODevice &d) {
         for (const QString &klasse : FensterpositionsListe())
-            FensterpositionLaden(FensterVon(klasse), d);
+            FensterpositionLaden(FensterObjekt(klasse), d);
     });
     if (!schrittFertig(kSchrittFensterpositionen))
         return;
@@ -231,7 +231,7 @@ void TfrmHaupt::FormActivate()
         return;
 
     // 16. Autostart options of the warm-up window.
-    if (auto *warten = qobject_cast<TfrmWarten *>(FensterVon(QStringLiteral("TfrmWarten"))))
+    if (auto *warten = qobject_cast<TfrmWarten *>(FensterObjekt(QStringLiteral("TfrmWarten"))))
         warten->AutoStartOptionenLadenExecute();
     if (!schrittFertig(kSchrittAutostart))
         return;

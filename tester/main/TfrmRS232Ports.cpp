@@ -1,5 +1,6 @@
 #include "tester/main/TfrmRS232Ports.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fenstermass.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
@@ -15,6 +16,11 @@
 #include <QVBoxLayout>
 
 TfrmRS232Ports::TfrmRS232Ports(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmRS232Ports::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmRS232Ports"));
     setWindowTitle(QStringLiteral("RS232"));

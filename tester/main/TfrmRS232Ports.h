@@ -11,6 +11,9 @@ class QPushButton;
 
 class TfrmRS232Ports : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmRS232Ports(QWidget *parent = nullptr);
 

@@ -8,6 +8,7 @@
 #include "common/TfrmValdrix_Verzeichnisse.h"
 
 #include "common/TfrmValdrix_Splash.h"
+#include "common/fensteraufbau.h"
 #include "tester/device/TfrmAbgleichassistent.h"
 #include "tester/device/TfrmHardwareTest.h"
 #include "tester/device/TfrmI2CSlaves.h"
@@ -207,6 +208,8 @@ QStringList FensterAlleErzeugen(TfrmValdrix_Splash *splash)
 {
     FensterVerzeichnis &v = verzeichnis();
     v.splash = splash;
+    // The windows' controls are built at their first show or first use (FensterVon).
+    const FensterAufbauVerschieben spaeter;
     QStringList erzeugt;
     for (const QString &klasse : FensterReihenfolge()) {
         QWidget *w = FensterFabrikFuer(klasse)();
@@ -244,7 +247,7 @@ void FensterAlleFreigeben()
     v.nachKlasse.clear();
 }
 
-QWidget *FensterVon(const QString &name)
+QWidget *FensterObjekt(const QString &name)
 {
     const FensterVerzeichnis &v = verzeichnis();
     if (QWidget *w = v.nachKlasse.value(name))
@@ -252,9 +255,14 @@ QWidget *FensterVon(const QString &name)
     return v.nachKlasse.value(QLatin1Char('T') + name);
 }
 
+QWidget *FensterVon(const QString &name)
+{
+    return FensterBereit(FensterObjekt(name));
+}
+
 bool FensterIstLeer(const QString &klasse)
 {
-    const QWidget *w = FensterVon(klasse);
+    const QWidget *w = FensterObjekt(klasse);
     return !w || w->property("leeresFenster").toBool();
 }
 

@@ -36,8 +36,11 @@ QStringList FensterAlleErzeugen(const QStringList &reihenfolge, const QHash<QStr
 void FensterAlleFreigeben();
 
 // The window of a class ("TfrmHaupt") or of a program-wide name ("frmHaupt"); null when
-// it does not exist.
+// it does not exist. Its controls are built (common/fensteraufbau.h).
 QWidget *FensterVon(const QString &name);
+// The same window object without building it: for what waits for the build itself
+// (the placement) or needs no control.
+QWidget *FensterObjekt(const QString &name);
 // True when the window of the class is still an empty window.
 bool FensterIstLeer(const QString &klasse);
 

@@ -2,6 +2,7 @@
 
 #include "common/druckerauswahl.h"
 #include "common/drucklayout.h"
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
@@ -185,6 +186,11 @@ constexpr int kFarbeSchwarz = 0;
 } // namespace
 
 TfrmDruckdesigner::TfrmDruckdesigner(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmDruckdesigner::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmDruckdesigner"));
     setWindowTitle(QStringLiteral(" - Druckformulardesigner"));

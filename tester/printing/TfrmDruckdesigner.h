@@ -22,6 +22,9 @@ class QScrollArea;
 
 class TfrmDruckdesigner : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmDruckdesigner(QWidget *parent = nullptr);
     ~TfrmDruckdesigner() override;

@@ -1,5 +1,6 @@
 #include "tester/printing/TfrmGrafikDruck.h"
 
+#include "common/fensteraufbau.h"
 #include "tester/curves/chartachsen.h"
 #include "tester/curves/kurvenlegende.h"
 #include "tester/curves/kurvensatz.h"
@@ -23,6 +24,11 @@ constexpr int kLegendeVersatz = 41;
 } // namespace
 
 TfrmGrafikDruck::TfrmGrafikDruck(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmGrafikDruck::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmGrafikDruck"));
     setWindowTitle(QStringLiteral("frmGrafikDruck"));

@@ -11,6 +11,9 @@ class QValueAxis;
 
 class TfrmGrafikDruck : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmGrafikDruck(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/special/TfrmLeistungstester.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "platform/programmtakt.h"
 #include "tester/device/geraeteeinstellungen.h"
@@ -20,6 +21,11 @@
 using namespace Leistungstester;
 
 TfrmLeistungstester::TfrmLeistungstester(QWidget *parent) : LeistungstesterFenster(false, "Leistungstester", parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmLeistungstester::fensterBauen()
 {
     setWindowTitle(QStringLiteral(" - Leistungsprüfer 1"));
     auto *gruppe = Benannt(new QGroupBox(QStringLiteral("Elektrodenspannung:"), this), "grpElektrodenspannung");

@@ -9,6 +9,9 @@ class QPlainTextEdit;
 
 class TfrmLeistungstester : public LeistungstesterFenster {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmLeistungstester(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/special/TfrmLeistungstester2.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/meldungstexte.h"
 #include "common/warten.h"
@@ -25,6 +26,11 @@
 using namespace Leistungstester;
 
 TfrmLeistungstester2::TfrmLeistungstester2(QWidget *parent) : LeistungstesterFenster(true, "Leistungstester2", parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmLeistungstester2::fensterBauen()
 {
     setWindowTitle(QStringLiteral(" - Leistungsprüfer 2"));
     auto *zeile = new QHBoxLayout;

@@ -10,6 +10,9 @@ class ZeigerInstrument;
 
 class TfrmLeistungstester2 : public LeistungstesterFenster {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmLeistungstester2(QWidget *parent = nullptr);
 

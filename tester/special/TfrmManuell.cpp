@@ -1,5 +1,6 @@
 #include "tester/special/TfrmManuell.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
@@ -107,6 +108,11 @@ void waehlen(QRadioButton *r)
 } // namespace
 
 TfrmManuell::TfrmManuell(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmManuell::fensterBauen()
 {
     setWindowTitle(QStringLiteral(" - manueller Modus"));
     auto *haupt = new QVBoxLayout(this);

@@ -30,6 +30,9 @@ class PruefUmgebung;
 
 class TfrmManuell : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmManuell(QWidget *parent = nullptr);
 

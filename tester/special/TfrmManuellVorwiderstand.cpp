@@ -1,5 +1,6 @@
 #include "tester/special/TfrmManuellVorwiderstand.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
@@ -90,6 +91,11 @@ QString rundText(double x, int stellen)
 } // namespace
 
 TfrmManuellVorwiderstand::TfrmManuellVorwiderstand(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmManuellVorwiderstand::fensterBauen()
 {
     setWindowTitle(QStringLiteral(" - manueller Modus mit Vorwiderstand"));
     auto *haupt = new QVBoxLayout(this);

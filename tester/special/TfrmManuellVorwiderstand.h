@@ -31,6 +31,9 @@ struct VorwiderstandKanal : ManuellKanal {
 
 class TfrmManuellVorwiderstand : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmManuellVorwiderstand(QWidget *parent = nullptr);
 

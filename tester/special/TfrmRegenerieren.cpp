@@ -1,6 +1,7 @@
 #include "tester/special/TfrmRegenerieren.h"
 
 #include "common/dbase.h"
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
@@ -182,6 +183,11 @@ private:
 } // namespace
 
 TfrmRegenerieren::TfrmRegenerieren(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmRegenerieren::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmRegenerieren"));
     setWindowTitle(QStringLiteral("regenerieren"));

@@ -25,6 +25,9 @@ class QValueAxis;
 
 class TfrmRegenerieren : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmRegenerieren(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/special/TfrmStapelEndlosschleife.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/warten.h"
@@ -34,6 +35,11 @@ QString pinZelle(int system, int pin)
 } // namespace
 
 TfrmStapelEndlosschleife::TfrmStapelEndlosschleife(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmStapelEndlosschleife::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmStapelEndlosschleife"));
     setWindowTitle(QStringLiteral("Stapelverarbeitung - Endlosschleife"));

@@ -12,6 +12,9 @@ class QPushButton;
 
 class TfrmStapelEndlosschleife : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmStapelEndlosschleife(QWidget *parent = nullptr);
 

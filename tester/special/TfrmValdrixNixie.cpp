@@ -1,5 +1,6 @@
 #include "tester/special/TfrmValdrixNixie.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
 #include "common/meldungstexte.h"
@@ -52,6 +53,11 @@ bool anode(const QString &symbol)
 } // namespace
 
 TfrmValdrixNixie::TfrmValdrixNixie(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrixNixie::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrixNixie"));
     setWindowTitle(QStringLiteral(" - Nixieröhrentester"));

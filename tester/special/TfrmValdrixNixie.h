@@ -18,6 +18,9 @@ class QRadioButton;
 
 class TfrmValdrixNixie : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrixNixie(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/special/TfrmValdrixStabi.h"
 
+#include "common/fensteraufbau.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "common/warten.h"
@@ -36,6 +37,11 @@ QString T(int n)
 } // namespace
 
 TfrmValdrixStabi::TfrmValdrixStabi(QWidget *parent) : GlimmFenster(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrixStabi::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrixStabi"));
     setWindowTitle(QStringLiteral("Stabi/Glimmlampe"));

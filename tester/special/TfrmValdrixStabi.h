@@ -12,6 +12,9 @@ class QTextEdit;
 
 class TfrmValdrixStabi : public GlimmFenster {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrixStabi(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "tester/special/TfrmValdrixZDiode.h"
 
+#include "common/fensteraufbau.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "common/warten.h"
@@ -25,6 +26,11 @@
 #include <QVBoxLayout>
 
 TfrmValdrixZDiode::TfrmValdrixZDiode(QWidget *parent) : GlimmFenster(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrixZDiode::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrixZDiode"));
     setWindowTitle(QStringLiteral("Z-Diode-Test"));

@@ -7,6 +7,9 @@
 
 class TfrmValdrixZDiode : public GlimmFenster {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrixZDiode(QWidget *parent = nullptr);
 

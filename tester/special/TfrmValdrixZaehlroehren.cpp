@@ -1,5 +1,6 @@
 #include "tester/special/TfrmValdrixZaehlroehren.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
@@ -38,6 +39,11 @@ void log(const QString &zeile)
 } // namespace
 
 TfrmValdrixZaehlroehren::TfrmValdrixZaehlroehren(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrixZaehlroehren::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrixZaehlroehren"));
     setWindowTitle(QStringLiteral("Dekatron / E1T"));

@@ -16,6 +16,9 @@ class QTabWidget;
 
 class TfrmValdrixZaehlroehren : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrixZaehlroehren(QWidget *parent = nullptr);
 

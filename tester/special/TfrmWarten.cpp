@@ -1,5 +1,6 @@
 #include "tester/special/TfrmWarten.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
@@ -26,6 +27,7 @@
 #include "tester/special/spezialzustand.h"
 #include "tester/tests/pruefzustand.h"
 
+#include <QBuffer>
 #include <QApplication>
 #include <QWindow>
 #include <QChart>
@@ -121,6 +123,11 @@ bool hauptKastenAngehakt(const char *name, int system)
 } // namespace
 
 TfrmWarten::TfrmWarten(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmWarten::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmWarten"));
     setWindowTitle(QStringLiteral("bitte bestätigen:"));
@@ -365,9 +372,18 @@ void TfrmWarten::autostartWerteSetzen(const AutostartWerte &w)
 
 void TfrmWarten::AutoStartDateiLaden(const QString &pfad)
 {
-    AutostartWerte w = autostartWerte();
-    if (TagDateiLesen(pfad, [&w](QIODevice &d) { AutostartLesen(d, w); }))
+    // The file is read now; its values reach the controls when they are built.
+    QByteArray inhalt;
+    if (!TagDateiLesen(pfad, [&inhalt](QIODevice &d) { inhalt = d.readAll(); }))
+        return;
+    NachAufbau(this, [this, inhalt] {
+        QBuffer puffer;
+        puffer.setData(inhalt);
+        puffer.open(QIODevice::ReadOnly);
+        AutostartWerte w = autostartWerte();
+        AutostartLesen(puffer, w);
         autostartWerteSetzen(w);
+    });
 }
 
 void TfrmWarten::AutoStartOptionenLadenExecute()
@@ -388,7 +404,7 @@ bool TfrmWarten::AutostartOptionenSpeichernExecute()
 
 void AutoStartDateiLaden(const QString &pfad)
 {
-    if (auto *w = qobject_cast<TfrmWarten *>(FensterVon(QStringLiteral("TfrmWarten"))))
+    if (auto *w = qobject_cast<TfrmWarten *>(FensterObjekt(QStringLiteral("TfrmWarten"))))
         w->AutoStartDateiLaden(pfad);
 }
 

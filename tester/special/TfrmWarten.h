@@ -24,6 +24,9 @@ struct AutostartWerte;
 
 class TfrmWarten : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmWarten(QWidget *parent = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "common/druckbilder.h"
 #include "common/drucklayout.h"
+#include "common/fensteraufbau.h"
 #include "common/systemhilfen.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
@@ -84,6 +85,11 @@ QLineSeries *serieAnlegen(QChart *chart, const char *name, const QString &titel,
 } // namespace
 
 TfrmZeitverlauf::TfrmZeitverlauf(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmZeitverlauf::fensterBauen()
 {
     setWindowTitle(QStringLiteral(" - Kennlinie im Zeitverlauf"));
     auto *haupt = new QHBoxLayout(this);

@@ -34,6 +34,9 @@ class QValueAxis;
 
 class TfrmZeitverlauf : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmZeitverlauf(QWidget *parent = nullptr);
 

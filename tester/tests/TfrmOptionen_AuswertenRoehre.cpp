@@ -1,5 +1,6 @@
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/texthilfen.h"
 #include "common/zustand.h"
@@ -43,6 +44,11 @@ QString dreiStellen(double v)
 } // namespace
 
 TfrmOptionen_AuswertenRoehre::TfrmOptionen_AuswertenRoehre(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmOptionen_AuswertenRoehre::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmOptionen_AuswertenRoehre"));
     setWindowTitle(QStringLiteral("Optionen - auswerten Röhre"));

@@ -12,6 +12,9 @@ class QPushButton;
 
 class TfrmOptionen_AuswertenRoehre : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmOptionen_AuswertenRoehre(QWidget *parent = nullptr);
 

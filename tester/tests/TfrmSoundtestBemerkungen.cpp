@@ -1,5 +1,6 @@
 #include "tester/tests/TfrmSoundtestBemerkungen.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 
 #include <QCheckBox>
@@ -10,6 +11,11 @@
 #include <QVBoxLayout>
 
 TfrmSoundtestBemerkungen::TfrmSoundtestBemerkungen(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmSoundtestBemerkungen::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmSoundtestBemerkungen"));
     setWindowTitle(QStringLiteral("Bemerkungen zu Soundtest"));

@@ -11,6 +11,9 @@ class QRadioButton;
 
 class TfrmSoundtestBemerkungen : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmSoundtestBemerkungen(QWidget *parent = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
@@ -99,13 +100,17 @@ bool StapelJobLaden(const QString &pfad)
         h->chkInclMessdaten->setChecked(s.chkStapelSpMessdatenAnlage != 0);
         h->chkInclMessdatenClick();
     }
-    if (auto *f = qobject_cast<TfrmValdrix_AlleTest *>(FensterVon(QStringLiteral("TfrmValdrix_AlleTest"))))
-        if (QCheckBox *c = f->box("chkStapelSoundtestZeitverlauf")) {
-            const bool moeglich = g.karteVersionHauptplatine >= 10.0;
-            if (!moeglich)
-                c->setChecked(false);
-            c->setEnabled(moeglich);
-        }
+    // The card decides now; the batch window's box follows when its controls are built.
+    if (auto *f = qobject_cast<TfrmValdrix_AlleTest *>(FensterObjekt(QStringLiteral("TfrmValdrix_AlleTest")))) {
+        const bool moeglich = g.karteVersionHauptplatine >= 10.0;
+        NachAufbau(f, [f, moeglich] {
+            if (QCheckBox *c = f->box("chkStapelSoundtestZeitverlauf")) {
+                if (!moeglich)
+                    c->setChecked(false);
+                c->setEnabled(moeglich);
+            }
+        });
+    }
     return true;
 }
 
@@ -122,6 +127,11 @@ bool StapelJobSpeichern(const QString &pfad)
 }
 
 TfrmValdrix_AlleTest::TfrmValdrix_AlleTest(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmValdrix_AlleTest::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmValdrix_AlleTest"));
     setWindowTitle(QStringLiteral("Stapelverarbeitung"));

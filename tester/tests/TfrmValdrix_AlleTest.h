@@ -13,6 +13,9 @@ class QRadioButton;
 
 class TfrmValdrix_AlleTest : public QDialog {
     Q_OBJECT
+    // The controls, built at the first show (common/fensteraufbau.h).
+    void fensterBauen();
+
 public:
     explicit TfrmValdrix_AlleTest(QWidget *parent = nullptr);
 
