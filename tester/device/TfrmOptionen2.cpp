@@ -229,8 +229,8 @@ void TfrmOptionen2::FormActivate()
 void TfrmOptionen2::FormClose()
 {
     FormularGlobalExecute();
-    if (!Optionen2Speichern(Optionen2Datei()))
-        Prompt::zeigen(SpeicherFehlerText(Optionen2Datei()));
+    // A failed write is said by the writer's own box.
+    Optionen2Speichern(Optionen2Datei());
     programmordnerAktuell();
     if (TfrmHaupt *hf = frmHaupt())
         hf->ExeButtonTestenExecute();

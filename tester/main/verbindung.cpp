@@ -1,4 +1,5 @@
 #include "tester/main/verbindung.h"
+#include "tester/main/sendehaken.h"
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
@@ -120,6 +121,12 @@ double echtzeitMs()
 {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::function<void(int, int)> &sendeHaken()
+{
+    static std::function<void(int, int)> haken;
+    return haken;
 }
 
 void faelligeEchosVergessen()
@@ -359,6 +366,8 @@ int MidiSenden(int befehl, int wert)
         testmodusWegenFehler(Abbruch::kSchreibfehler, kSchreibfehler1);
         return sendung.abgebrochen ? -1 : 0;
     }
+    if (sendeHaken())
+        sendeHaken()(befehl, wert);
     z.sendeAktivitaet = true;
     WartenPraezise(geraet().delayMidi);
 
@@ -399,6 +408,11 @@ int MidiSenden(int befehl, int wert)
     }
     ende.bestaetigt = true;
     return 0;
+}
+
+void SendeHakenSetzen(std::function<void(int befehl, int wert)> haken)
+{
+    sendeHaken() = std::move(haken);
 }
 
 int MidiSendenBestaetigt(int befehl, int wert)

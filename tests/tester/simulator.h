@@ -3,7 +3,9 @@
 // to the simulator's pseudo-terminal ("ports.map") and the link's port opened on it; the
 // connection counts once the simulated tester's firmware code has arrived.
 #include "platform/seriellport.h"
+#include "platform/uhr.h"
 #include "tester/device/geraeteeinstellungen.h"
+#include "tester/main/sendehaken.h"
 #include "tester/main/verbindung.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/zustand.h"
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -48,6 +51,39 @@ inline std::vector<std::pair<int, int>> OhneWiederholungen(const std::vector<std
     }
     return f;
 }
+
+// What the program wrote to the tester while the object lives: each command once (resends
+// not again), stamped with the program clock and with `takte`, a count the test advances
+// (e.g. at each tick of a window's timer). A test compares what was sent with what the
+// program's clock allowed, however late a loaded machine lets the simulator take it.
+struct GesendeterBefehl {
+    int befehl = 0;
+    int wert = 0;
+    double programmMs = 0.0;
+    long takte = 0;
+};
+class Sendeprotokoll {
+public:
+    Sendeprotokoll()
+    {
+        SendeHakenSetzen([this](int befehl, int wert) {
+            m_befehle.push_back({befehl, wert, Uhr::jetztMs(), takte});
+            if (dabei)
+                dabei(befehl, wert);
+        });
+    }
+    ~Sendeprotokoll() { SendeHakenSetzen({}); }
+    Sendeprotokoll(const Sendeprotokoll &) = delete;
+    Sendeprotokoll &operator=(const Sendeprotokoll &) = delete;
+
+    long takte = 0;
+    // Runs at each command right after its write, before the tester's echo is awaited.
+    std::function<void(int befehl, int wert)> dabei;
+    const std::vector<GesendeterBefehl> &befehle() const { return m_befehle; }
+
+private:
+    std::vector<GesendeterBefehl> m_befehle;
+};
 
 // The program's 12-bit cards with the simulator's scales.
 inline void ZwoelfBitKartenWieSimulator()

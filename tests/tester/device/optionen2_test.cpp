@@ -6,6 +6,7 @@
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/device/optionen.h"
 #include "tester/device/optionen2.h"
+#include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/hauptzustand.h"
 #include "tests/tester/device/geraetfixtur.h"
@@ -126,8 +127,9 @@ TEST_F(Optionen2, SchreibfehlerWirdGemeldet)
         TestHilfen::SchreibSperre sperre(ordner.pfad());
         dlg->close();
     }
-    // The height file fails silently and keeps its line.
-    EXPECT_EQ(prompter.meldungen(), QStringList{QStringLiteral("Fehler: OptionenSpeichern 2")});
+    // Each file that could not be written is said once in a box; the height file keeps its line.
+    EXPECT_EQ(prompter.meldungen(), (QStringList{QStringLiteral("Fehler: OptionenSpeichern 2"),
+                                                 SpeicherFehlerText(FensterhoeheDatei())}));
     EXPECT_FALSE(QFile::exists(datei()));
     EXPECT_EQ(ordner.lesen(QStringLiteral("ManualMainWindowHeight.txt")), QByteArray("800\r\n"));
 }

@@ -209,21 +209,30 @@ TEST_F(SpannungenSenden, EinWahrendDesSendensVerschobenerWertGehtBeimNaechstenTa
     oeffnen();
     dlg->Timer1->stop(); // the ticks come from the test
     dlg->SchiebePoti->setValue(100);
-    sim.echoVerzoegern(30);
-    // The slider moves while the tester has not yet answered the send of 100.
-    QTimer::singleShot(5, dlg, [this] { dlg->SchiebePoti->setValue(120); });
+    // The slider moves once 100 is written, while the tester has not yet answered it.
+    bool verschoben = false;
+    Sendeprotokoll protokoll;
+    protokoll.dabei = [&](int befehl, int wert) {
+        if (befehl == 12 && wert == 100 && !verschoben) {
+            verschoben = true;
+            dlg->SchiebePoti->setValue(120);
+        }
+    };
+    const int resends = verbindung().wiederholungenGesamt;
     const std::size_t n = sim.protokoll().size();
+    const auto gesendet = [&] { return OhneWiederholungen(ab(n), verbindung().wiederholungenGesamt - resends); };
     dlg->Timer1Timer();
-    EXPECT_EQ(ab(n), (Folge{{12, 100}}));
+    protokoll.dabei = {};
+    ASSERT_TRUE(verschoben);
+    EXPECT_EQ(gesendet(), (Folge{{12, 100}}));
     EXPECT_EQ(geraet().spannungSenden.letzterWert, 100);
     EXPECT_TRUE(geraet().spannungSenden.wertGeaendert);
-    sim.echoVerzoegern(0);
     dlg->Timer1Timer();
-    EXPECT_EQ(ab(n), (Folge{{12, 100}, {12, 120}}));
+    EXPECT_EQ(gesendet(), (Folge{{12, 100}, {12, 120}}));
     EXPECT_FALSE(geraet().spannungSenden.wertGeaendert);
     // Nothing new: nothing sent.
     dlg->Timer1Timer();
-    EXPECT_EQ(ab(n).size(), 2u);
+    EXPECT_EQ(gesendet().size(), 2u);
 }
 
 TEST_F(SpannungenSenden, ZwoelfBitHeizspannungLo)

@@ -546,8 +546,12 @@ TEST_F(RegenerierenAmSimulator, EscStopLeertasteUndStopBedingung)
 TEST_F(RegenerierenAmSimulator, UaMinusSenktDieAnodeHoechstensDreiSchritteJeTakt)
 {
     GewaehlterRegeneriermodus() = QStringLiteral("7");
-    protokollNeu();
     h->memMeldungen->clear();
+    // What the program sent, each command with the count of limiting ticks done by then.
+    Sendeprotokoll gesendet;
+    ASSERT_NE(fenster(), nullptr);
+    QObject zaehler; // ends the counting with the test
+    QObject::connect(fenster()->tmrStrombegrenzung, &ProgrammTakt::timeout, &zaehler, [&gesendet] { ++gesendet.takte; });
     lauf([](TfrmRegenerieren *f, int s) {
         if (s != 1)
             return;
@@ -555,25 +559,28 @@ TEST_F(RegenerierenAmSimulator, UaMinusSenktDieAnodeHoechstensDreiSchritteJeTakt
         WartenMs(4000);
         f->btnStop->click();
     });
-    // The anode values as the tester took them, with their (real) arrival: from the highest
-    // on they fall, by at most 3 steps per 120-ms tick of the program clock (20 times fast);
-    // a value is taken from the slider a few commands (the range and relay before it) ahead
-    // of its arrival, so two ticks more are allowed. The rule per tick is tested above.
-    std::vector<TesterSimulation::Befehl> anode;
-    for (const TesterSimulation::Befehl &x : sim.protokoll())
+    // The anode values as sent: from the highest on they fall, by at most 3 steps per
+    // limiting tick. A sending tick takes the slider's value before the range and relay
+    // commands that go ahead of it, but after the previous anode value went out: the
+    // ticks that may have moved the slider between two values lie between the sends of
+    // the value before the first and of the second. The rule per tick is tested above.
+    std::vector<GesendeterBefehl> anode;
+    for (const GesendeterBefehl &x : gesendet.befehle())
         if (x.befehl == 12 && x.wert > 0)
             anode.push_back(x);
     ASSERT_GE(anode.size(), 3u) << "the limiting never acted";
-    const auto hoechster = std::max_element(anode.begin(), anode.end(), [](const auto &x, const auto &y) { return x.wert < y.wert; });
+    const auto vorherTakte = [&](std::size_t i) { return i == 0 ? 0L : anode[i - 1].takte; };
+    const auto hoechster = static_cast<std::size_t>(
+        std::max_element(anode.begin(), anode.end(), [](const auto &x, const auto &y) { return x.wert < y.wert; }) - anode.begin());
     int gefallen = 0;
-    for (auto it = hoechster; it + 1 != anode.end(); ++it) {
-        EXPECT_LE(it[1].wert, it[0].wert);
-        const double ticks = std::floor((it[1].zeitMs - it[0].zeitMs) * 20.0 / 120.0) + 1.0;
-        EXPECT_LE(it[0].wert - it[1].wert, 3.0 * (ticks + 2.0));
-        gefallen += it[0].wert > it[1].wert;
+    for (std::size_t i = hoechster; i + 1 < anode.size(); ++i) {
+        EXPECT_LE(anode[i + 1].wert, anode[i].wert) << i;
+        EXPECT_LE(anode[i].wert - anode[i + 1].wert, 3 * (anode[i + 1].takte - vorherTakte(i))) << i;
+        gefallen += anode[i].wert > anode[i + 1].wert;
     }
+    EXPECT_LE(anode[hoechster].wert - anode.back().wert, 3 * (anode.back().takte - vorherTakte(hoechster)));
     EXPECT_GT(gefallen, 2);
-    EXPECT_LT(anode.back().wert, hoechster->wert);
+    EXPECT_LT(anode.back().wert, anode[hoechster].wert);
 }
 
 // A slider value that waits for the sending timer reaches the tester, also when the window
