@@ -374,16 +374,23 @@ void TfrmAbgleichassistent::btnOKClick()
 int TfrmAbgleichassistent::SchrittWarten()
 {
     GeraeteEinstellungen &g = geraet();
-    g.abgleichAktion = 0;
+    // A "weiter" from before the step is dropped; "fertig" or the close, given while the
+    // run switched between two steps, end this step.
+    if (g.abgleichAktion == 1)
+        g.abgleichAktion = 0;
     if (!edtInput->hasFocus())
         btnWeiter->setFocus();
     // The loop sleeps until an event has been handled and looks at the answer flag each
     // time the event loop is about to block again: whoever sets the flag (a button, the
     // voltage sending dialog, manual mode, a close) wakes it.
     // An alarm (abort code below 0: over-current, heat sink, link, restart) ends the step
-    // like "fertig".
+    // like "fertig", and so does the end of the voltage sending dialog's run, which the
+    // steps drive (its stop rule sees every other reason: the tester's reports, the port).
     QEventLoop schleife;
-    auto alarm = [] { return verbindung().abbruchcode < 0; };
+    auto alarm = [this] {
+        const TfrmSpannungenSenden *sd = spannungen();
+        return verbindung().abbruchcode < 0 || !sd || !sd->wache().laeuft();
+    };
     auto pruefen = [&g, &schleife, &alarm] {
         if (g.abgleichAktion != 0 || ProgrammEndet() || alarm())
             schleife.quit();
@@ -439,7 +446,13 @@ void TfrmAbgleichassistent::tmrAbgleichthreadTimer()
     // The run waits for the operator for minutes: it must not start inside another
     // handler's wait (a send of the voltage sending dialog waiting for its echo), which
     // could not go on before the run ends. It starts from the loop start was pressed in.
-    if (QThread::currentThread()->loopLevel() > m_startEbene) {
+    // Nor inside a tick of that dialog (a click can come inside its send's wait): its
+    // ticks, which send what the steps set, would stand still for the whole run.
+    const TfrmSpannungenSenden *sd = spannungen();
+    // A start still pending when the dialog's run has ended is dropped.
+    if (!sd || !sd->wache().laeuft())
+        return;
+    if (QThread::currentThread()->loopLevel() > m_startEbene || sd->wache().imTakt()) {
         tmrAbgleichthread->start();
         return;
     }

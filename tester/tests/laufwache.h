@@ -48,6 +48,8 @@ public:
     // the abort code has been reset for the run.
     void beginnen();
     bool laeuft() const { return m_laeuft; }
+    // A tick of the run is on the stack (its sends and waits let other handlers through).
+    bool imTakt() const { return m_imTakt; }
 
     // Whether the run must end: true once it has ended (then also when it ended before).
     // On the first reason found the run ends: see beenden(). umgebung gets the log line
