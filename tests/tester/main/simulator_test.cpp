@@ -3,6 +3,7 @@
 #include "platform/seriellport.h"
 #include "tester/device/geraeteeinstellungen.h"
 #include "tester/main/protokoll.h"
+#include "tester/main/sendehaken.h"
 #include "tester/main/verbindung.h"
 #include "platform/uhr.h"
 #include "tests/support/testhilfen.h"
@@ -76,18 +77,24 @@ TEST_F(AmSimulator, BefehlMitEcho)
 TEST_F(AmSimulator, SendeverzoegerungAufDerProgrammuhr)
 {
     geraet().delayMidi = 20000; // 20 ms real on the fast clock
+    // When each command was written, by the program clock: the simulator's own arrival
+    // times are taken on its thread and can be late on a loaded machine.
+    std::vector<double> geschrieben;
+    SendeHakenSetzen([&](int, int) { geschrieben.push_back(Uhr::jetztMs()); });
     std::vector<double> dauer;
     for (int i = 0; i < 4; ++i) {
         const double vorher = Uhr::jetztMs();
         ASSERT_EQ(MidiSenden(11, i), 0);
         dauer.push_back(Uhr::jetztMs() - vorher);
     }
+    SendeHakenSetzen({});
     for (double d : dauer)
         EXPECT_GE(d, 20000.0);
     const std::vector<Befehl> log = geloggt(4);
     ASSERT_EQ(log, befehle({{11, 0}, {11, 1}, {11, 2}, {11, 3}}));
-    for (std::size_t i = 1; i < log.size(); ++i)
-        EXPECT_GE(log[i].zeitMs - log[i - 1].zeitMs, Uhr::echteMs(20000.0) - 1.0) << i;
+    ASSERT_EQ(geschrieben.size(), 4u);
+    for (std::size_t i = 1; i < geschrieben.size(); ++i)
+        EXPECT_GE(geschrieben[i] - geschrieben[i - 1], 20000.0) << i;
 }
 
 TEST_F(AmSimulator, SechzehnBitWerte)
