@@ -7,7 +7,7 @@
 // objectName (case ignored). Its kind is the dynamic property "vclKlasse" when the
 // control sets one (controls of our own that stand for a VCL class, or a standard Qt
 // control that must answer one kind only); otherwise it follows from its Qt type
-// through the table in sprachfenster.cpp (see docs/code.md).
+// through the table in sprachfenster.cpp (docs/code.md, "Texts and language files").
 #include "common/sprachdatei.h"
 
 class QObject;
