@@ -119,13 +119,13 @@ TEST_F(Schwellen, StandardwerteErstMitOk)
 
 TEST_F(Schwellen, SchreibfehlerWirdGemeldet)
 {
-    uhr = std::make_unique<TestHilfen::SchnelleUhr>(1000.0);
     bibliothek().globaleDatenOrdner = ordner.datei(QStringLiteral("fehlt/"));
     f->show();
-    const double beginn = Uhr::jetztMs();
     f->btnOK->click();
-    EXPECT_GE(Uhr::jetztMs() - beginn, 2000.0);
-    EXPECT_TRUE(log().endsWith(QStringLiteral("error: cannot save file 'options_evaluate_tube.dat', write protected?")));
+    const QString text = QStringLiteral("error: cannot save file 'options_evaluate_tube.dat', write protected?");
+    EXPECT_TRUE(log().endsWith(text));
+    // The window that saved says so itself, in front of the main window's log.
+    EXPECT_EQ(prompter.meldungen(), QStringList{text});
     EXPECT_FALSE(f->isVisible()); // the thresholds apply until the program ends
 }
 
