@@ -44,11 +44,6 @@ QString fehlerText(const PruefendeDatei &d)
     return d.gekuerzt ? QStringLiteral("write cut short") : QStringLiteral("not written");
 }
 
-QString systemFehler()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 // The file a path names: a link is followed to the file it points to (that file is
 // replaced, the link stays), also when that file does not exist yet.
 QString zielDatei(const QString &pfad)
@@ -256,9 +251,9 @@ bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schr
         r = ::fsync(datei.handle());
     while (r != 0 && errno == EINTR);
     if (r != 0 && errno != EINVAL && errno != EROFS)
-        return verwerfen(systemFehler());
+        return verwerfen(systemFehler(errno));
     if (::rename(QFile::encodeName(zwischen).constData(), QFile::encodeName(ziel).constData()) != 0)
-        return verwerfen(systemFehler());
+        return verwerfen(systemFehler(errno));
     datei.close();
     return true;
 }
