@@ -233,16 +233,18 @@ TEST_F(ZeitverlaufAmSimulator, EscUndStrombegrenzungImLauf)
     ASSERT_GE(z->naechsteZeile(), 3);
     // The ticks of both timers after the key, counted by their events: a loaded machine
     // delays them and lets them catch up in a row, so their program time says nothing.
+    // Whichever tick comes first after the key ends the run; no reading is taken after it.
     bool nachEsc = false;
-    int lesungen = 0, aufsicht = 0;
-    bool laeuftNachErsterAufsicht = true;
-    const QMetaObject::Connection c1 = QObject::connect(z->findChild<ProgrammTakt *>(QStringLiteral("tmrZeitverlauf")),
-                                                        &ProgrammTakt::timeout, z, [&] { lesungen += nachEsc; });
+    int takte = 0;
+    bool laeuftNachErstemTakt = true;
+    const auto zaehlen = [&] {
+        if (nachEsc && ++takte == 1)
+            laeuftNachErstemTakt = z->laeuft();
+    };
+    const QMetaObject::Connection c1 =
+        QObject::connect(z->findChild<ProgrammTakt *>(QStringLiteral("tmrZeitverlauf")), &ProgrammTakt::timeout, z, zaehlen);
     const QMetaObject::Connection c2 =
-        QObject::connect(z->findChild<ProgrammTakt *>(QStringLiteral("tmrStroemeUeberwachen")), &ProgrammTakt::timeout, z, [&] {
-            if (nachEsc && ++aufsicht == 1)
-                laeuftNachErsterAufsicht = z->laeuft();
-        });
+        QObject::connect(z->findChild<ProgrammTakt *>(QStringLiteral("tmrStroemeUeberwachen")), &ProgrammTakt::timeout, z, zaehlen);
     const int zeile = z->naechsteZeile();
     h->memMeldungen->clear();
     sim.protokollLeeren();
@@ -253,10 +255,9 @@ TEST_F(ZeitverlaufAmSimulator, EscUndStrombegrenzungImLauf)
     QObject::disconnect(c1);
     QObject::disconnect(c2);
     EXPECT_FALSE(z->laeuft());
-    // The first supervision tick after the key ends the run; until then readings go on.
-    EXPECT_GE(aufsicht, 1);
-    EXPECT_FALSE(laeuftNachErsterAufsicht);
-    EXPECT_EQ(z->naechsteZeile(), zeile + lesungen);
+    EXPECT_GE(takte, 1);
+    EXPECT_FALSE(laeuftNachErstemTakt);
+    EXPECT_EQ(z->naechsteZeile(), zeile);
     const QString l = log();
     const int bediener = l.indexOf(Meldungstext(126));
     const int abschalten = l.indexOf(Meldungstext(1006));
