@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
@@ -94,6 +95,11 @@ void bauen(QWidget *fenster, bool beimZeigen)
         fenster->adjustSize();
         fenster->setAttribute(Qt::WA_Resized, false);
     }
+    // The show created the native window before its polish, with the size the empty window
+    // had; a hidden window's resize does not reach it, and the window system (X) would
+    // open the window at that size, whatever its layout needs.
+    if (QWindow *nativ = beimZeigen ? fenster->windowHandle() : nullptr; nativ && nativ->size() != fenster->size())
+        nativ->resize(fenster->size());
 }
 
 } // namespace
