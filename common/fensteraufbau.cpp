@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QHash>
+#include <QLayout>
 #include <QObject>
 #include <QWidget>
 #include <QWindow>
@@ -97,9 +98,14 @@ void bauen(QWidget *fenster, bool beimZeigen)
     }
     // The show created the native window before its polish, with the size the empty window
     // had; a hidden window's resize does not reach it, and the window system (X) would
-    // open the window at that size, whatever its layout needs.
-    if (QWindow *nativ = beimZeigen ? fenster->windowHandle() : nullptr; nativ && nativ->size() != fenster->size())
-        nativ->resize(fenster->size());
+    // open the window at that size, whatever its layout needs. The layout takes its
+    // minimum first (the show would activate it only after this).
+    if (QWindow *nativ = beimZeigen ? fenster->windowHandle() : nullptr) {
+        if (QLayout *layout = fenster->layout())
+            layout->activate();
+        if (nativ->size() != fenster->size())
+            nativ->resize(fenster->size());
+    }
 }
 
 } // namespace
