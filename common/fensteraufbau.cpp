@@ -5,8 +5,10 @@
 
 #include <QEvent>
 #include <QHash>
+#include <QLayout>
 #include <QObject>
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
@@ -93,6 +95,16 @@ void bauen(QWidget *fenster, bool beimZeigen)
         // What the show would have done for a window its constructor left unsized.
         fenster->adjustSize();
         fenster->setAttribute(Qt::WA_Resized, false);
+    }
+    // The show created the native window before its polish, with the size the empty window
+    // had; a hidden window's resize does not reach it, and the window system (X) would
+    // open the window at that size, whatever its layout needs. The layout takes its
+    // minimum first (the show would activate it only after this).
+    if (QWindow *nativ = beimZeigen ? fenster->windowHandle() : nullptr) {
+        if (QLayout *layout = fenster->layout())
+            layout->activate();
+        if (nativ->size() != fenster->size())
+            nativ->resize(fenster->size());
     }
 }
 
