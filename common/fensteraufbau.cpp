@@ -116,6 +116,16 @@ void FensterAufbauen(QWidget *fenster, std::function<void()> aufbau)
         aufbau();
         return;
     }
+    // A base class that hands over its own step: the derived class's step follows it, as
+    // the derived constructor's body follows the base constructor.
+    const auto it = wartende().find(fenster);
+    if (it != wartende().end()) {
+        it->aufbau = [vorher = std::move(it->aufbau), aufbau = std::move(aufbau)] {
+            vorher();
+            aufbau();
+        };
+        return;
+    }
     Wartend w;
     w.aufbau = std::move(aufbau);
     w.warVergroessert = fenster->testAttribute(Qt::WA_Resized);

@@ -1,5 +1,6 @@
 #include "tester/special/glimmfenster.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
 #include "common/meldungstexte.h"
@@ -71,6 +72,11 @@ QString EineNachkommastelle(double wert)
 }
 
 GlimmFenster::GlimmFenster(QWidget *parent) : QDialog(parent)
+{
+    FensterAufbauen(this, [this] { grundBauen(); });
+}
+
+void GlimmFenster::grundBauen()
 {
     haupt = new QVBoxLayout(this);
     auto *oben = new QHBoxLayout;

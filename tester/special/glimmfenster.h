@@ -83,6 +83,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    // The controls, built at the first show (the derived window's own follow).
+    void grundBauen();
     // The creation convention with the table's fonts following the screen height H : 768.
     void konvention(const QString &traceName);
     bool offen = false; // shown and not closed since

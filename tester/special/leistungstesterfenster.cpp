@@ -1,5 +1,6 @@
 #include "tester/special/leistungstesterfenster.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
@@ -43,6 +44,16 @@ const QColor kGrau(128, 128, 128);
 LeistungstesterFenster::LeistungstesterFenster(bool zweiter, const char *trace, QWidget *parent)
     : QDialog(parent), m_zweiter(zweiter)
 {
+    Timer1 = Benannt(new ProgrammTakt(500, this), "Timer1");
+    Timer2 = Benannt(new ProgrammTakt(50, this), "Timer2");
+    connect(Timer1, &ProgrammTakt::timeout, this, &LeistungstesterFenster::Timer1Timer);
+    connect(Timer2, &ProgrammTakt::timeout, this, [this] { Timer2Timer(); });
+    FensterAufbauen(this, [this, trace] { grundBauen(trace); });
+}
+
+void LeistungstesterFenster::grundBauen(const char *trace)
+{
+    const bool zweiter = m_zweiter;
     auto *haupt = new QVBoxLayout(this);
     auto *oben = new QHBoxLayout;
     auto *daten = Benannt(new QGroupBox(QStringLiteral("Daten übernehmen von:"), this), "grpDaten");
@@ -132,11 +143,6 @@ LeistungstesterFenster::LeistungstesterFenster(bool zweiter, const char *trace, 
     connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(); });
     connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
     connect(btnOK, &QPushButton::clicked, this, &LeistungstesterFenster::btnOKClick);
-
-    Timer1 = Benannt(new ProgrammTakt(500, this), "Timer1");
-    Timer2 = Benannt(new ProgrammTakt(50, this), "Timer2");
-    connect(Timer1, &ProgrammTakt::timeout, this, &LeistungstesterFenster::Timer1Timer);
-    connect(Timer2, &ProgrammTakt::timeout, this, [this] { Timer2Timer(); });
 
     FensterKonvention(this, QString::fromLatin1(trace), Beschriftung::Direkt);
     if (SkalierungAktiv())

@@ -94,6 +94,8 @@ protected:
 
 private:
     void systemWaehlen(int s);
+    // The controls, built at the first show (the derived window's own follow).
+    void grundBauen(const char *trace);
     bool m_zweiter;
     int m_system = 0;
     bool m_aktiviert = false;

@@ -230,9 +230,18 @@ TEST_F(FensterAufbau, SpaeterGebauteFensterZeigenWasSofortGebauteZeigten)
     FensterAlleFreigeben();
 
     starten(false);
-    // The start-up left windows waiting (a settings dialog, a special test).
-    for (const char *klasse : {"TfrmValdrix_Delay", "TfrmOptionen", "TfrmManuell", "TfrmValdrixRegelung"})
-        EXPECT_FALSE(FensterAufgebaut(FensterObjekt(QString::fromLatin1(klasse)))) << klasse;
+    // The start-up left windows waiting (a settings dialog, a special test, windows whose
+    // base class builds controls, the quick query, the label windows), without a control.
+    for (const char *klasse :
+         {"TfrmValdrix_Delay", "TfrmOptionen", "TfrmManuell", "TfrmValdrixRegelung", "TfrmLeistungstester",
+          "TfrmLeistungstester2", "TfrmValdrixStabi", "TfrmValdrixZDiode", "TfrmKennlinienKopieAuswahl",
+          "TfrmKennlinienCsvZurueckladen", "TfrmDbaseKurzabfrage", "TfrmValdrix_Verzeichnisse",
+          "TfrmValdrix_LabelEditor", "TfrmValdrixDBRollendruck", "TfrmValdrixDBValdrixListe", "TfrmKyrillisch",
+          "TfrmTubestockZusammenstellung", "TfrmValdrixDBEttikettDrucken"}) {
+        const QWidget *w = FensterObjekt(QString::fromLatin1(klasse));
+        EXPECT_FALSE(FensterAufgebaut(w)) << klasse;
+        EXPECT_TRUE(w->findChildren<QWidget *>().isEmpty()) << klasse;
+    }
     const QStringList spaeter = allesGezeigte();
 
     ASSERT_GT(sofort.size(), 1000);
