@@ -15,6 +15,7 @@
 #include "tester/main/roehrendaten.h"
 #include "tester/main/verbindung.h"
 #include "tester/special/glimmpruefung.h"
+#include "tester/special/fensterteile.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/tests/pruefumgebung.h"
 
@@ -108,15 +109,9 @@ void GlimmFenster::grundBauen()
     grdMesswerte->setMinimumHeight(200);
 
     auto *knoepfe = new QHBoxLayout;
-    auto knopf = [&](QPushButton *&b, const char *name, const QString &text) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        knoepfe->addWidget(b);
-    };
-    knopf(btnMessen, "btnMessen", QStringLiteral("Messung &starten"));
-    knopf(btnAbbrechen, "btnAbbrechen", QStringLiteral("&abbrechen"));
-    knopf(btnZwischenablage, "btnZwischenablage", QStringLiteral("Tabelle -> Zwischenablage"));
+    btnMessen = KnopfInReihe(this, knoepfe, "btnMessen", QStringLiteral("Messung &starten"));
+    btnAbbrechen = KnopfInReihe(this, knoepfe, "btnAbbrechen", QStringLiteral("&abbrechen"));
+    btnZwischenablage = KnopfInReihe(this, knoepfe, "btnZwischenablage", QStringLiteral("Tabelle -> Zwischenablage"));
     btnAbbrechen->setEnabled(false);
     haupt->addLayout(knoepfe);
     labStatusBar = new QLabel(this);

@@ -17,6 +17,7 @@
 #include "tester/main/verbindung.h"
 #include "tester/special/leistungstester.h"
 #include "tester/special/spezialhilfen.h"
+#include "tester/special/fensterteile.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -58,9 +59,9 @@ void LeistungstesterFenster::grundBauen(const char *trace)
     auto *oben = new QHBoxLayout;
     auto *daten = Benannt(new QGroupBox(QStringLiteral("Daten übernehmen von:"), this), "grpDaten");
     auto *dl = new QHBoxLayout(daten);
-    btnSystemA = BenannterKnopf(daten, "btnSystemA", "System 1");
-    btnSystemB = BenannterKnopf(daten, "btnSystemB", "System 2");
-    btnSystemC = BenannterKnopf(daten, "btnSystemC", "System 3");
+    btnSystemA = SystemKnopf(daten, 1);
+    btnSystemB = SystemKnopf(daten, 2);
+    btnSystemC = SystemKnopf(daten, 3);
     for (QPushButton *b : {btnSystemA, btnSystemB, btnSystemC})
         dl->addWidget(b);
     dl->addWidget(BenanntesLabel(daten, "labSystemartTitel", "Systemart:"));
@@ -242,13 +243,7 @@ void LeistungstesterFenster::FormActivate()
 
 void LeistungstesterFenster::done(int r)
 {
-    const bool schliessen = m_aktiviert && !m_schliesst;
-    QDialog::done(r);
-    if (schliessen) {
-        m_schliesst = true;
-        FormClose();
-        m_schliesst = false;
-    }
+    DialogBeenden(this, r, m_aktiviert, m_schliesst, [this] { FormClose(); });
 }
 
 void LeistungstesterFenster::FormClose()
