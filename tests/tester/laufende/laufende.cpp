@@ -147,16 +147,28 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
         if (ende == LaufEnde::Echoverlust)
             sim.echoZufallVerwerfen(4, seed);
         sim.protokollLeeren();
-        const double t0 = Uhr::jetztMs();
-        bool ausgeloest = false, imTakt = false, gestartet = false;
+        // The seeded moment counts from the run's start: an ending given before it (the
+        // window still busy with its activation) would end nothing, and the run would go
+        // to its normal end instead.
+        double t0 = 0.0;
+        std::size_t k0 = 0;
+        bool lief = false, ausgeloest = false, imTakt = false, gestartet = false;
         std::size_t ab = 0;
         QTimer moment;
         moment.setInterval(1);
         QObject::connect(&moment, &QTimer::timeout, [&] {
             if (imTakt)
                 return;
+            if (!lief) {
+                if (!gestartet && !(w && v.laeuft(w)))
+                    return;
+                lief = true;
+                t0 = Uhr::jetztMs();
+                k0 = sim.protokoll().size();
+            }
             imTakt = true;
-            if (!ausgeloest && (sim.protokoll().size() >= static_cast<std::size_t>(k) || Uhr::jetztMs() - t0 >= t)) {
+            if (!ausgeloest
+                && (sim.protokoll().size() >= k0 + static_cast<std::size_t>(k) || Uhr::jetztMs() - t0 >= t)) {
                 const std::vector<TesterSimulation::Befehl> bisher = sim.protokoll();
                 std::size_t n = bisher.size();
                 // A run that has already ended (a short one on a loaded machine): its own

@@ -535,17 +535,13 @@ TEST_P(Laufende, EndetMitAllesAus)
 {
     const Verfahren &v = verfahren()[static_cast<std::size_t>(std::get<0>(GetParam()))];
     const LaufEnde ende = kEnden[std::get<1>(GetParam())];
-    // Regeneration: after a run that ended while the program goes on (not by its close or a
-    // lost port), the next program set up in this same process gets no firmware code from
-    // the restarted simulator (seed 2 never connects). The regeneration's own endings are covered by RegenerierenAmSimulator;
-    // this row waits until the reconnect is understood.
-    if (std::string(v.name) == "Regenerieren" && ende != LaufEnde::Programm && ende != LaufEnde::Port)
-        GTEST_SKIP() << "regeneration: the next seed's program does not connect to the simulator again";
     for (unsigned seed = 1; seed <= 3; ++seed) {
         if (seed > 1) {
             // A fresh program for every seed: the program-close case ends it for good.
             TearDown();
             SetUp();
+            if (HasFatalFailure())
+                return;
         }
         fall(v, ende, seed);
         if (HasFatalFailure())

@@ -222,6 +222,22 @@ TEST_F(AmSimulator, PortGeschlossenTestmodusUndWiederverbindung)
     EXPECT_EQ(log, befehle({{63, 0}, {16, 1}}));
 }
 
+// A fixture that sets the program up anew stops the simulated tester and starts it again in
+// the same process: after a long first session it streams (and so reports its firmware) at
+// once, not only when a clock begun anew has caught up with what it had scheduled before.
+TEST_F(AmSimulator, NachLangerSitzungStopUndStartSofortWiederDa)
+{
+    sim.zeitVorstellen(10 * 60 * 1000.0);
+    // A command confirmed after the jump: the tester has run on the later clock.
+    ASSERT_EQ(MidiSenden(45, 1), 0);
+    verbindungZuruecksetzen();
+    sim.stoppen();
+    ASSERT_TRUE(sim.starten());
+    ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
+    EXPECT_EQ(MidiSenden(45, 0), 0);
+    EXPECT_EQ(geloggt(2), befehle({{45, 1}, {45, 0}}));
+}
+
 TEST_F(AmSimulator, SchreibfehlerNachAuflegen)
 {
     sim.auflegen();
