@@ -10,11 +10,11 @@
 #include "platform/drehschalter.h"
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/schaltzustand.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/schaltzustand.h"
+#include "tester/core/verbindung.h"
 #include "tester/special/spezialhilfen.h"
 
 #include <QButtonGroup>
