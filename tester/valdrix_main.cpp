@@ -10,7 +10,7 @@
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/fensterliste.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 
 #include <QApplication>
 

@@ -14,9 +14,9 @@
 #include "tester/curves/kurvensatz.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 #include "tester/main/kpadatei.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/roehrendaten.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -13,12 +13,12 @@
 #include "tester/curves/kennlinienumgebung.h"
 #include "tester/curves/kurvenlegende.h"
 #include "tester/curves/kurvensatz.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/hauptzustand.h"
+#include "tester/core/roehrendaten.h"
 #include "tester/main/roehrenlogik.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/verbindung.h"
 
 #include <QChart>
 #include <QChartView>

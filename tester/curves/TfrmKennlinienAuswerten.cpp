@@ -22,11 +22,11 @@
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 #include "tester/main/instrumente.h"
 #include "tester/main/roehrenlogik.h"
-#include "tester/main/ueberwachung.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/ueberwachung.h"
+#include "tester/core/verbindung.h"
 
 #include <QApplication>
 #include <QChart>

@@ -21,8 +21,8 @@
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/hauptzustand.h"
+#include "tester/core/roehrendaten.h"
 
 #include <QApplication>
 #include <QCheckBox>

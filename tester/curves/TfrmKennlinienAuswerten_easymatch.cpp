@@ -23,9 +23,9 @@
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/hauptzustand.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/verbindung.h"
 #include "tester/tests/messnummer.h"
 #include "tester/tests/pruefzustand.h"
 

@@ -12,7 +12,7 @@
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/roehrendaten.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>

@@ -14,7 +14,7 @@
 #include "tester/curves/kurvenauswahl.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/roehrendaten.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -15,15 +15,15 @@
 #include "platform/prompt.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/kurvensatz.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/roehrendaten.h"
 #include "tester/main/roehrenlogik.h"
-#include "tester/main/schaltzustand.h"
-#include "tester/main/ueberwachung.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/schaltzustand.h"
+#include "tester/core/ueberwachung.h"
+#include "tester/core/verbindung.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -15,8 +15,8 @@
 #include "tester/curves/kurvencsv.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/hauptzustand.h"
+#include "tester/core/verbindung.h"
 
 #include <QApplication>
 #include <QChart>

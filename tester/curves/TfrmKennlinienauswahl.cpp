@@ -14,7 +14,7 @@
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/roehrendaten.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "common/fensteraufbau.h"
 #include "common/pfeilbarcode.h"
 #include "platform/gridwidget.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/verbindung.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

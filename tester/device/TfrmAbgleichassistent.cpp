@@ -17,9 +17,9 @@
 #include "tester/device/spannungensenden.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/hauptzustand.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/verbindung.h"
 #include "tester/special/TfrmManuell.h"
 #include "tester/tests/pruefzustand.h"
 

@@ -3,8 +3,8 @@
 #include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/hauptzustand.h"
+#include "tester/core/verbindung.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

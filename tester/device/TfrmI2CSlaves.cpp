@@ -6,8 +6,8 @@
 #include "common/warten.h"
 #include "platform/gridwidget.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/protokoll.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/protokoll.h"
+#include "tester/core/verbindung.h"
 #include "tester/tests/abbruch.h"
 
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "common/texthilfen.h"
 #include "common/zahleingabe.h"
 #include "platform/prompt.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/optionen.h"
 
 #include <QCheckBox>

@@ -8,10 +8,10 @@
 #include "common/zustand.h"
 #include "platform/prompt.h"
 #include "tester/device/schutzeinstellungen.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/optionen2.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 
 #include <QCheckBox>
 #include <QComboBox>

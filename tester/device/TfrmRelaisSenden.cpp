@@ -3,11 +3,11 @@
 #include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "platform/netztaste.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/protokoll.h"
-#include "tester/main/ueberwachung.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/hauptzustand.h"
+#include "tester/core/protokoll.h"
+#include "tester/core/ueberwachung.h"
+#include "tester/core/verbindung.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

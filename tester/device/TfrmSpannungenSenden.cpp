@@ -19,10 +19,10 @@
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 #include "tester/main/instrumente.h"
-#include "tester/main/protokoll.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/protokoll.h"
+#include "tester/core/verbindung.h"
 #include "tester/special/spezialhilfen.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
-#include "tester/main/ueberwachung.h"
+#include "tester/core/ueberwachung.h"
 
 #include <QFont>
 #include <QGridLayout>

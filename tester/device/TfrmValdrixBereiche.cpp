@@ -9,7 +9,7 @@
 #include "platform/prompt.h"
 #include "tester/device/bereichseinstellungen.h"
 #include "tester/device/schutzeinstellungen.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/verbindung.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "tester/device/TfrmValdrix_HSoftstart.h"
 
 #include "common/fensteraufbau.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/verbindung.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

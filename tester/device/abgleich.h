@@ -4,8 +4,8 @@
 // entry gives and its check, the D/A value of a point on a card, the settings file
 // "abgleich.dat" and the check that a tube record exists. The run state is
 // geraet().abgleichAktion, geraet().abgleichOffset and geraet().abgleichSoundDatei.
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/verbindung.h"
 
 #include <QList>
 #include <QString>

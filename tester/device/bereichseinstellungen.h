@@ -3,7 +3,7 @@
 // channels, the maxima of the 8-bit supplies, the anode-voltage raise and the 12-bit card
 // blocks, kept in "ValdrixBereichseinstellungen.dat" in the local settings folder. Plain
 // logic on geraet(); the dialog TfrmValdrixBereiche edits the values.
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 
 #include <QByteArray>
 #include <QString>

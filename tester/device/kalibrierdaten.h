@@ -3,7 +3,7 @@
 // current corrections and cut-offs), kept in "Kalibrierdaten.dat" in the local settings
 // folder: the 27 values of geraet().kalibrierung as 27 'd' records in their order, nothing
 // else. Plain logic; the voltage sending dialog shows and edits them.
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 
 #include <QString>
 #include <array>

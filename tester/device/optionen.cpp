@@ -6,7 +6,7 @@
 #include "common/zustand.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 
 unsigned char FlagLaden(QIODevice &d)
 {

@@ -4,9 +4,9 @@
 #include "common/texthilfen.h"
 #include "common/zustand.h"
 #include "platform/pfade.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/optionen.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 
 #include <QDir>
 

@@ -4,7 +4,7 @@
 // "Kurzschluss.dat", "ValdrixHSoftstartOptionen.dat", "Ueberspannung.dat" and
 // "TemperaturOptionen.dat". Each is a fixed sequence of 'd' and 'i' records of fields of
 // geraet(), without a header. Plain logic; the six settings dialogs edit the values.
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "tester/device/spannungensenden.h"
 
-#include "tester/main/verbindung.h"
+#include "tester/core/verbindung.h"
 
 #include <cmath>
 

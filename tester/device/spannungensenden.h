@@ -4,7 +4,7 @@
 // position gives, the D/A offset of the offset saving, the over-current rule of the
 // dialog's supervision and the running maximum of the automatic searches. The state is
 // geraet().spannungSenden.
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 
 #include <QList>
 #include <QString>

@@ -6,11 +6,11 @@
 #include "common/texthilfen.h"
 #include "common/zahleingabe.h"
 #include "platform/stringgrid.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/schaltzustand.h"
-#include "tester/main/ueberwachung.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/schaltzustand.h"
+#include "tester/core/ueberwachung.h"
+#include "tester/core/verbindung.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,10 +8,10 @@
 #include "common/zahleingabe.h"
 #include "common/zustand.h"
 #include "platform/stringgrid.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/schaltzustand.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/schaltzustand.h"
+#include "tester/core/verbindung.h"
 
 
 #include <cmath>

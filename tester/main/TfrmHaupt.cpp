@@ -19,17 +19,17 @@
 #include "platform/shell.h"
 #include "platform/ton.h"
 #include "platform/zeigerinstrument.h"
-#include "tester/main/ueberwachung.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/ueberwachung.h"
+#include "tester/core/verbindung.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
 #include "common/version.h"
 #include "common/zustand.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/fensterliste.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 #include "tester/main/roehrendbanbindung.h"
-#include "tester/main/schaltzustand.h"
+#include "tester/core/schaltzustand.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 // The main window of the tester program: message log, tube data, results, curve charts,
 // instruments and the command buttons. The logic it forwards to lives in plain
 // functions (fensterliste.h, meldungsstil.h, hauptzustand.h, anbindung.h).
-#include "tester/main/meldungsstil.h"
+#include "tester/core/meldungsstil.h"
 
 #include <QMainWindow>
 #include <QTextCharFormat>

@@ -15,11 +15,11 @@
 #include "tester/main/ampel.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/instrumente.h"
-#include "tester/main/regelung.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/ueberwachung.h"
-#include "tester/main/verbindung.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/regelung.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/ueberwachung.h"
+#include "tester/core/verbindung.h"
+#include "tester/core/geraeteeinstellungen.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -9,13 +9,13 @@
 #include "platform/seriellport.h"
 #include "platform/stringgrid.h"
 #include "platform/ton.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmRS232Ports.h"
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/firmwarepruefung.h"
 #include "tester/main/portsuche.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/verbindung.h"
 
 #include <QLabel>
 

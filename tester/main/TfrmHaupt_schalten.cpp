@@ -8,13 +8,13 @@
 #include "common/warten.h"
 #include "platform/gridwidget.h"
 #include "tester/device/TfrmValdrix_HSoftstart.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/schaltzustand.h"
-#include "tester/main/verbindung.h"
-#include "tester/main/versorgung.h"
+#include "tester/core/hauptzustand.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/schaltzustand.h"
+#include "tester/core/verbindung.h"
+#include "tester/core/versorgung.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "platform/uhr.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/portsuche.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/verbindung.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

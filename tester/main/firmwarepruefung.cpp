@@ -1,7 +1,7 @@
 #include "tester/main/firmwarepruefung.h"
 
 #include "common/meldungstexte.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 
 #include <initializer_list>
 

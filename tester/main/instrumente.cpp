@@ -1,11 +1,11 @@
 #include "tester/main/instrumente.h"
-#include "tester/main/schaltzustand.h"
+#include "tester/core/schaltzustand.h"
 
 #include "platform/stringgrid.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/ueberwachung.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/ueberwachung.h"
+#include "tester/core/verbindung.h"
 
 namespace {
 enum { Uh, Ih, Ua, Ia, Ug2, Ig2, Ug1, Ug3 };

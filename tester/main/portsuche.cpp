@@ -7,7 +7,7 @@
 #include "platform/pfade.h"
 #include "platform/seriellport.h"
 #include "platform/stringgrid.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/verbindung.h"
 
 #include <QCoreApplication>
 #include <QDir>

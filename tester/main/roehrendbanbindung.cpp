@@ -3,8 +3,8 @@
 #include "tester/database/programmanbindung.h"
 #include "tester/etiketten/etikettvariablen.h"
 #include "tester/main/ampel.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/verbindung.h"
 
 void RoehrenDbAnbindungFuellen()
 {

@@ -11,10 +11,10 @@
 #include "platform/stringgrid.h"
 #include "tester/database/kyrillisch.h"
 #include "tester/database/roehreneditor.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/hauptzustand.h"
 #include "tester/main/kpadatei.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/roehrendaten.h"
 
 #include <QDir>
 #include <QFile>

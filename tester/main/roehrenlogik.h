@@ -6,7 +6,7 @@
 // recording defaults, the kind-dependent titles and the per-tube parameter files.
 // The main window hands its grids and a few hooks; tests use memory grids.
 #include "tester/database/webadressen.h"
-#include "tester/main/meldungsstil.h"
+#include "tester/core/meldungsstil.h"
 #include "common/texthilfen.h"
 
 #include <QColor>

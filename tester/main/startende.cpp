@@ -12,7 +12,7 @@
 #include "common/verzeichnisse.h"
 #include "common/zustand.h"
 #include "platform/pfade.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 
 #include <QFileInfo>
 

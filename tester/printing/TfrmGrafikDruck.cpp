@@ -6,7 +6,7 @@
 #include "tester/curves/kurvensatz.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/roehrendaten.h"
 #include "platform/gridwidget.h"
 
 #include <QChart>

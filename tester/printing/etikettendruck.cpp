@@ -19,7 +19,7 @@
 #include "tester/etiketten/TfrmValdrix_LabelEditor.h"
 #include "tester/etiketten/etikettvariablen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/roehrendaten.h"
 #include "tester/tests/messlauf.h"
 #include "tester/tests/messnummer.h"
 #include "tester/tests/pruefumgebung.h"

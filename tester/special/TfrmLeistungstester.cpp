@@ -3,12 +3,12 @@
 #include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "platform/programmtakt.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/schaltzustand.h"
-#include "tester/main/ueberwachung.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/schaltzustand.h"
+#include "tester/core/ueberwachung.h"
+#include "tester/core/verbindung.h"
 #include "tester/special/leistungstester.h"
 
 #include <QGridLayout>

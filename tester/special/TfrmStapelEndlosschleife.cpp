@@ -7,10 +7,10 @@
 #include "platform/gridwidget.h"
 #include "platform/programmtakt.h"
 #include "platform/ton.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/verbindung.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/tests/pruefzustand.h"
 

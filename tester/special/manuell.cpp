@@ -3,8 +3,8 @@
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "platform/stringgrid.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/verbindung.h"
 #include "tester/special/spezialzustand.h"
 
 #include <algorithm>

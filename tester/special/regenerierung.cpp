@@ -2,8 +2,8 @@
 
 #include "common/texthilfen.h"
 #include "platform/stringgrid.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/roehrendaten.h"
 
 #include <QStringList>
 

@@ -7,7 +7,7 @@
 #include "platform/zeigerinstrument.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmSoundtestBemerkungen.h"
 #include "tester/tests/abbruch.h"

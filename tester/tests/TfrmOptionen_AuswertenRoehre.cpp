@@ -8,7 +8,7 @@
 #include "platform/prompt.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/ampel.h"
-#include "tester/main/ueberwachung.h"
+#include "tester/core/ueberwachung.h"
 #include "tester/tests/ergebnisraster.h"
 
 #include <QCheckBox>

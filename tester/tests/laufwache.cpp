@@ -3,7 +3,7 @@
 #include "common/meldungstexte.h"
 #include "platform/programmtakt.h"
 #include "platform/seriellport.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/verbindung.h"
 #include "tester/tests/pruefumgebung.h"
 
 Laufwache::~Laufwache()

@@ -3,7 +3,7 @@
 // tabs, the button lock, the supply switching, the tube-data actions and the warm-up
 // window. The main window hands an implementation (TfrmHaupt::pruefUmgebung()); the
 // procedures are plain classes over it.
-#include "tester/main/meldungsstil.h"
+#include "tester/core/meldungsstil.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes from the serial line into the receive parser and the
 // conversion of measured values.
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/verbindung.h"
 
 #include <QByteArray>
 #include <cmath>

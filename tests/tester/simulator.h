@@ -4,9 +4,9 @@
 // connection counts once the simulated tester's firmware code has arrived.
 #include "platform/seriellport.h"
 #include "platform/uhr.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/sendehaken.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/sendehaken.h"
+#include "tester/core/verbindung.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/zustand.h"
 #include "tools/tester-sim/testersim.h"

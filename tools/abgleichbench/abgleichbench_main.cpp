@@ -12,8 +12,8 @@
 #include "tester/device/TfrmSpannungenSenden.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/hauptzustand.h"
+#include "tester/core/verbindung.h"
 #include "tools/messreihe.h"
 
 #include <QApplication>

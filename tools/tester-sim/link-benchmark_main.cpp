@@ -8,8 +8,8 @@
 // delay 0; the difference is what the delay itself costs: target at most 0.2 s with the
 // default delay.
 #include "platform/seriellport.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/verbindung.h"
 #include "tools/messreihe.h"
 #include "tools/tester-sim/testersim.h"
 

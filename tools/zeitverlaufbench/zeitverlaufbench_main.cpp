@@ -5,7 +5,7 @@
 // Run with QT_QPA_PLATFORM=offscreen or on a display.
 //   zeitverlaufbench [runs]      (default 5)
 #include "common/meldungstexte.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/roehrendaten.h"
 #include "tester/special/TfrmZeitverlauf.h"
 #include "tools/messreihe.h"
 

@@ -16,7 +16,7 @@
 #include "tester/curves/kurvensatz.h"
 #include "tester/main/kpadatei.h"
 #include "tester/main/startende.h"
-#include "tester/main/ueberwachung.h"
+#include "tester/core/ueberwachung.h"
 #include "tests/fuzz/kpa_fuzz_koerper.h"
 #include "tests/tester/curves/kurvenhilfen.h"
 

@@ -12,7 +12,7 @@
 #include "common/dbase.h"
 #include "tester/database/TfrmTubestock_Liste.h"
 #include "tester/database/roehrendbzustand.h"
-#include "tester/main/ueberwachung.h"
+#include "tester/core/ueberwachung.h"
 #include "tester/tests/messdatendatei.h"
 #include "tester/tests/pruefzustand.h"
 

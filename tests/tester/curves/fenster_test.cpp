@@ -9,7 +9,7 @@
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvenlegende.h"
 #include "tester/curves/kurvensatz.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tests/tester/curves/kurvenhilfen.h"
 
 #include <QLabel>

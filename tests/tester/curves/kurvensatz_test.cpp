@@ -3,8 +3,8 @@
 // smoothing against an independent python computation, and the wait that ends on an abort.
 #include "tester/curves/kennlinienaufnahme.h"
 #include "tester/curves/kurvensatz.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/verbindung.h"
 #include "common/texthilfen.h"
 #include "platform/uhr.h"
 #include "tests/tester/curves/kurvenhilfen.h"

@@ -20,7 +20,7 @@
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvencsv.h"
 #include "tester/curves/kurvensatz.h"
-#include "tester/main/ueberwachung.h"
+#include "tester/core/ueberwachung.h"
 #include "tests/tester/curves/kurvenhilfen.h"
 
 #include <QBarSeries>

@@ -9,9 +9,9 @@
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/kurventracer.h"
 #include "tester/curves/kurvensatz.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/schaltzustand.h"
-#include "tester/main/ueberwachung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/schaltzustand.h"
+#include "tester/core/ueberwachung.h"
 #include "tests/fuzz/ctp_fuzz_koerper.h"
 #include "tools/tester-sim/testersim.h"
 

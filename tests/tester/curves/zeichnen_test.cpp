@@ -5,7 +5,7 @@
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 #include "common/zustand.h"
 #include "platform/gridwidget.h"
 #include "platform/stringgrid.h"

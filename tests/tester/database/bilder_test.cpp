@@ -7,11 +7,11 @@
 #include "tester/database/bildersuche.h"
 #include "tester/database/programmanbindung.h"
 #include "tester/database/roehrendbzustand.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/hauptzustand.h"
+#include "tester/core/roehrendaten.h"
 
 #include <QColor>
 #include <QImage>

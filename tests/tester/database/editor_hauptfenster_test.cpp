@@ -5,8 +5,8 @@
 #include "common/systemhilfen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/hauptzustand.h"
+#include "tester/core/roehrendaten.h"
 
 #include <QPushButton>
 

@@ -9,7 +9,7 @@
 #include "tests/tester/zustand.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "common/texthilfen.h"
 #include "tester/device/TfrmValdrixBereiche.h"
 #include "tester/device/bereichseinstellungen.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tests/tester/device/geraetfixtur.h"
 
 #include <QBuffer>

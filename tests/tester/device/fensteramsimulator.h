@@ -5,7 +5,7 @@
 // slow enough that the tester's waits see fresh values.
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 #include "tests/tester/device/geraetfixtur.h"
 #include "tests/tester/simulator.h"
 #include "tools/tester-sim/testersim.h"

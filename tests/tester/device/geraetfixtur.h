@@ -6,7 +6,7 @@
 #include "common/meldungstexte.h"
 #include "common/zustand.h"
 #include "platform/prompt.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/verbindung.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/zustand.h"
 

@@ -8,8 +8,8 @@
 #include "tester/device/bereichseinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/hauptzustand.h"
+#include "tester/core/roehrendaten.h"
 #include "tests/tester/device/geraetfixtur.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // the reader on missing, short and damaged files, the start-up's reader and a write that
 // fails.
 #include "common/tagdatei.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/kalibrierdaten.h"
 #include "tester/main/startende.h"
 #include "tests/tester/device/geraetfixtur.h"

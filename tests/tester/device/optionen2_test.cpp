@@ -3,12 +3,12 @@
 // pinned to 1080 pixels, the external-program buttons of the main window).
 #include "common/tagdatei.h"
 #include "tester/device/TfrmOptionen2.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/optionen.h"
 #include "tester/device/optionen2.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 #include "tests/tester/device/geraetfixtur.h"
 
 #include <QBuffer>

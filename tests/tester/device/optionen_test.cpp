@@ -4,7 +4,7 @@
 #include "common/tagdatei.h"
 #include "common/texthilfen.h"
 #include "tester/device/TfrmOptionen.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/optionen.h"
 #include "tests/tester/device/geraetfixtur.h"
 

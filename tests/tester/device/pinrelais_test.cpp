@@ -7,8 +7,8 @@
 #include "platform/gridwidget.h"
 #include "tester/device/TfrmPinRelais.h"
 #include "tester/device/bereichseinstellungen.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/schaltzustand.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/schaltzustand.h"
 #include "tools/tester-sim/testersim.h"
 
 #include <QCheckBox>

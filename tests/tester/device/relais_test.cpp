@@ -4,11 +4,11 @@
 // continuity colour of the main window's tick and a relay the tester did not confirm.
 #include "platform/netztaste.h"
 #include "tester/device/TfrmRelaisSenden.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/ueberwachung.h"
+#include "tester/core/hauptzustand.h"
+#include "tester/core/ueberwachung.h"
 #include "tests/tester/device/geraetfixtur.h"
 #include "tests/tester/simulator.h"
 

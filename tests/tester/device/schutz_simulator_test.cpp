@@ -1,12 +1,12 @@
 // The protective limits against the simulated tester: a short on the anode rail held at
 // the card's current limit, a voltage excess on a 16-bit anode card, and the rail faults
 // of the simulator themselves.
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/ueberwachung.h"
+#include "tester/core/hauptzustand.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/ueberwachung.h"
 #include "tests/tester/device/geraetfixtur.h"
 #include "tests/tester/simulator.h"
 

@@ -2,7 +2,7 @@
 // layouts read back by python3's struct module, short and missing files, the copy of the
 // G2 factor, a write-protected folder and the start values the program runs with.
 #include "common/tagdatei.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tests/tester/device/geraetfixtur.h"
 

@@ -11,7 +11,7 @@
 #include "tester/device/TfrmValdrix_Delay.h"
 #include "tester/device/TfrmValdrix_OptionenHeizung.h"
 #include "tester/device/schutzeinstellungen.h"
-#include "tester/main/ueberwachung.h"
+#include "tester/core/ueberwachung.h"
 #include "tests/tester/device/geraetfixtur.h"
 
 #include <QApplication>

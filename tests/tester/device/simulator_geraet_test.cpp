@@ -2,7 +2,7 @@
 // measuring channels against the true rail values (the multimeter), the cards' no-load
 // leakage, the D/A zero of a 12-bit card, the continuity tester by the net of the rails the
 // pin relays join and the tube's paths, stuck pin relays and the answers of the I2C addresses.
-#include "tester/main/verbindung.h"
+#include "tester/core/verbindung.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/device/fensteramsimulator.h"
 #include "tests/tester/simulator.h"

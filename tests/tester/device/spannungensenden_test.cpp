@@ -11,7 +11,7 @@
 #include "platform/zeigerinstrument.h"
 #include "tester/device/TfrmSpannungenSenden.h"
 #include "tester/device/bereichseinstellungen.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/kalibrierdaten.h"
 #include "tester/device/spannungensenden.h"
 #include "tests/tester/device/fensteramsimulator.h"

@@ -4,13 +4,13 @@
 // regulation, delay and protective-limit files reach the device settings; and against the
 // simulated tester the heat-sink supervision runs from the start.
 #include "tester/device/bereichseinstellungen.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/optionen.h"
 #include "tester/device/optionen2.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 #include "tester/main/startende.h"
 #include "tests/tester/device/geraetfixtur.h"
 #include "tests/tester/simulator.h"

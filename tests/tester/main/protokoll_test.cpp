@@ -1,7 +1,7 @@
 #include "common/meldungstexte.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/protokoll.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
+#include "tester/core/verbindung.h"
 #include "tests/support/testhilfen.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // the windows, and the picture's life until the main window shows.
 #include "common/TfrmValdrix_Splash.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/verbindung.h"
 #include "common/fenstermass.h"
 #include "common/zustand.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/fensterliste.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 
 #include <QPointer>
 #include <QSet>

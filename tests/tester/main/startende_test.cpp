@@ -12,7 +12,7 @@
 #include "platform/ton.h"
 #include "common/druckerauswahl.h"
 #include "common/drucklayout.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/main/TfrmHaupt.h"
@@ -22,11 +22,11 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
-#include "tester/main/roehrendaten.h"
+#include "tester/core/hauptzustand.h"
+#include "tester/core/roehrendaten.h"
 #include "tester/main/portsuche.h"
 #include "tester/main/startende.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/verbindung.h"
 #include "tester/main/fensterliste.h"
 #include "common/verzeichnisse.h"
 #include "platform/ganzdatei.h"

@@ -1,16 +1,16 @@
 // Live values, supervision, regulation, traffic lights and instrument naming as plain
 // logic on the program-wide state.
 #include "common/meldungstexte.h"
-#include "tester/main/schaltzustand.h"
+#include "tester/core/schaltzustand.h"
 #include "common/zustand.h"
 #include "platform/stringgrid.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/ampel.h"
 #include "tester/main/instrumente.h"
-#include "tester/main/regelung.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/ueberwachung.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/regelung.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/ueberwachung.h"
+#include "tester/core/verbindung.h"
 
 #include <QMap>
 #include <cmath>

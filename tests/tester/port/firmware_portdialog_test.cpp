@@ -6,7 +6,7 @@
 #include "tester/main/TfrmRS232Ports.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/firmwarepruefung.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "platform/stringgrid.h"
 #include "portumgebung.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 
 #include <QLabel>
 #include <QTextBlock>

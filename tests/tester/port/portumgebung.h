@@ -5,10 +5,10 @@
 #include "common/zustand.h"
 #include "platform/prompt.h"
 #include "platform/seriellport.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/portsuche.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/verbindung.h"
 #include "tests/support/testhilfen.h"
 #include "tools/tester-sim/testersim.h"
 

@@ -6,7 +6,7 @@
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // a stabiliser measurement refills the stabiliser window, and stored curves are drawn
 // into the main-window charts again.
 #include "common/tagdatei.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/tests/pruefzustand.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/special/TfrmValdrixStabi.h"

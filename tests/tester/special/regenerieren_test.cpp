@@ -13,8 +13,8 @@
 #include "platform/programmtakt.h"
 
 #include <QLabel>
-#include "tester/main/schaltzustand.h"
-#include "tester/main/ueberwachung.h"
+#include "tester/core/schaltzustand.h"
+#include "tester/core/ueberwachung.h"
 #include "tester/special/TfrmRegenerieren.h"
 #include "tester/special/regenerierung.h"
 

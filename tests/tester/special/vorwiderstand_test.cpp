@@ -9,7 +9,7 @@
 #include "platform/netztaste.h"
 #include "platform/programmtakt.h"
 #include "platform/zeigerinstrument.h"
-#include "tester/main/ueberwachung.h"
+#include "tester/core/ueberwachung.h"
 #include "tester/special/TfrmManuellVorwiderstand.h"
 #include "tester/tests/pruefumgebung.h"
 

@@ -3,7 +3,7 @@
 // codes, the faults the simulator injects) and in test mode.
 #include "tests/tester/tests/programm.h"
 
-#include "tester/main/ueberwachung.h"
+#include "tester/core/ueberwachung.h"
 #include "tester/tests/durchgangstests.h"
 #include "tester/tests/pruefzustand.h"
 

@@ -8,9 +8,9 @@
 #include "tests/tester/tests/umgebung.h"
 
 #include "common/warten.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/schaltzustand.h"
-#include "tester/main/ueberwachung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/schaltzustand.h"
+#include "tester/core/ueberwachung.h"
 #include "tester/tests/pruefzustand.h"
 #include "tester/tests/schnelltest.h"
 #include "platform/programmtakt.h"

@@ -3,8 +3,8 @@
 // its speed-up by a raised heater voltage, gas, heater-cathode leak, reverse current,
 // anode-G2 short, cathode resistor, open heater) and the continuity byte by pin paths.
 #include "common/meldungstexte.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/verbindung.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/simulator.h"
 #include "tests/tester/zustand.h"

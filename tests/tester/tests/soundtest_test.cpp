@@ -4,7 +4,7 @@
 // gets no sound test. The remarks window's own rules.
 #include "tests/tester/tests/programm.h"
 
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/tests/TfrmSoundtestBemerkungen.h"
 #include "tester/tests/pruefzustand.h"
 #include "tools/tester-sim/testersim.h"

@@ -4,7 +4,7 @@
 // faults the simulator injects (emission, gas, leakage, a short between anode and G2).
 #include "tests/tester/tests/programm.h"
 
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/ampel.h"
 #include "tester/tests/ergebnisraster.h"
 #include "tester/tests/pruefzustand.h"

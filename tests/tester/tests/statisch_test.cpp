@@ -3,8 +3,8 @@
 // time of an untested tube, and the result grid's layout.
 #include "tests/tester/tests/programm.h"
 
-#include "tester/main/regelung.h"
-#include "tester/main/ueberwachung.h"
+#include "tester/core/regelung.h"
+#include "tester/core/ueberwachung.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/tests/ergebnisraster.h"
 #include "tester/tests/pruefzustand.h"

@@ -5,8 +5,8 @@
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "platform/stringgrid.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/verbindung.h"
 #include "tester/tests/ergebnisraster.h"
 #include "tester/tests/pruefumgebung.h"
 

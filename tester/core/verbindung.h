@@ -2,7 +2,7 @@
 // The tester link: sending commands with their echo wait, test mode, the abort code, the
 // receive handler and the conversion of measured values. Everything runs on the GUI
 // thread; the echo wait pumps events, so the receive handler and timers run inside it.
-#include "tester/main/protokoll.h"
+#include "tester/core/protokoll.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "tester/main/versorgung.h"
+#include "tester/core/versorgung.h"
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"

@@ -1,4 +1,4 @@
-#include "tester/main/roehrendaten.h"
+#include "tester/core/roehrendaten.h"
 
 namespace {
 RoehrenDaten &instanz()

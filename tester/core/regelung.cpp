@@ -1,10 +1,10 @@
-#include "tester/main/regelung.h"
-#include "tester/main/schaltzustand.h"
+#include "tester/core/regelung.h"
+#include "tester/core/schaltzustand.h"
 
 #include "common/meldungstexte.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/verbindung.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tester/main/hauptzustand.h"
+#include "tester/core/hauptzustand.h"
 
 namespace {
 HauptZustand &instanz()

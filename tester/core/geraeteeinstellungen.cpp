@@ -1,4 +1,4 @@
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 
 namespace {
 GeraeteEinstellungen &instanz()

@@ -1,4 +1,4 @@
-#include "tester/main/meldungsstil.h"
+#include "tester/core/meldungsstil.h"
 
 MeldungStil MeldungStilVon(MeldungStilArt art)
 {

@@ -1,4 +1,4 @@
-#include "tester/main/protokoll.h"
+#include "tester/core/protokoll.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
-#include "tester/main/ueberwachung.h"
-#include "tester/main/schaltzustand.h"
+#include "tester/core/ueberwachung.h"
+#include "tester/core/schaltzustand.h"
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "common/zustand.h"
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/regelung.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/regelung.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/verbindung.h"
 
 #include <algorithm>
 #include <cmath>

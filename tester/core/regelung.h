@@ -3,8 +3,8 @@
 // heater, anode and G2 at their nominal values while a test runs, and switches the
 // heater from voltage to current regulation. Plain logic; the main window's Timer2
 // calls it and shows the LEDs it leaves in the state.
-#include "tester/main/ueberwachung.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/ueberwachung.h"
+#include "tester/core/verbindung.h"
 
 struct RegelZustand {
     // The regulation flags, the state of the heater regulation and the last converter

@@ -1,11 +1,11 @@
-#include "tester/main/verbindung.h"
-#include "tester/main/sendehaken.h"
+#include "tester/core/verbindung.h"
+#include "tester/core/sendehaken.h"
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "common/warten.h"
 #include "platform/seriellport.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -2,7 +2,7 @@
 // The arithmetic of the supply switching, free of windows: converter values of the 8-bit
 // and 12-bit supply cards, the rail masks of the pin relays and the lookup that puts the
 // electrodes of a tube system onto the rails of the socket.
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "common/texthilfen.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "tester/main/schaltzustand.h"
+#include "tester/core/schaltzustand.h"
 
 namespace {
 SchaltZustand &instanz()

@@ -1,0 +1,116 @@
+# The allowed directions between the folders of the tester program, checked at configure
+# time by cmake/schichtpruefung.cmake (see there for what is checked).
+#
+# One row per folder: "<folder>:<the tester folders it may include besides itself>".
+# Every folder may include common/ and platform/; no other folder of the project.
+# - core: the link, switching, supervision, regulation, tube data and program-wide states;
+#   every subsystem builds on it, it builds on nothing of the program.
+# - database, etiketten: subsystem 7's library (vx_roehrendb), which the database program
+#   links too; what it needs of the program it runs in goes through
+#   tester/database/programmanbindung.h.
+# - the subsystems build on the core and on subsystem 7's library; they do not include
+#   the main window (tester/main) but through the exceptions below.
+# - main, the window of the program, may include everything.
+set(VALDRIX_SCHICHTEN
+  "core:"
+  "database:etiketten"
+  "etiketten:database"
+  "tests:core database etiketten curves device special printing identifizierung"
+  "curves:core database etiketten tests device special printing identifizierung"
+  "device:core database etiketten tests curves special printing identifizierung"
+  "special:core database etiketten tests curves device printing identifizierung"
+  "printing:core database etiketten tests curves device special identifizierung"
+  "identifizierung:core database etiketten tests curves device special printing"
+  "main:core database etiketten tests curves device special printing identifizierung")
+
+# The folders whose sources need no window: no header of Qt Widgets or Qt Charts, neither
+# included themselves nor through a header of the project.
+set(VALDRIX_SCHICHTEN_OHNE_FENSTER core)
+
+# The includes against the table that remain, by file: "<file>|<included header>|<why>".
+# An entry that no longer holds fails the check: the list only shrinks.
+set(VALDRIX_SCHICHTEN_AUSNAHMEN
+  "tester/tests/TfrmHaupt_bestand.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
+  "tester/tests/TfrmHaupt_bestand.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/tests/TfrmHaupt_bestand.cpp|tester/main/startende.h|start and end of the program live in tester/main"
+  "tester/tests/TfrmHaupt_messdaten.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
+  "tester/tests/TfrmHaupt_messdaten.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/tests/TfrmHaupt_pruefen.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
+  "tester/tests/TfrmHaupt_pruefen.cpp|tester/main/TfrmValdrixErweiterteAnzeige.h|drives the extended display window of the main window"
+  "tester/tests/TfrmHaupt_pruefen.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/tests/TfrmHaupt_spezial.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
+  "tester/tests/TfrmHaupt_spezial.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/tests/TfrmHaupt_stapel.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
+  "tester/tests/TfrmHaupt_stapel.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/tests/TfrmOptionen_AuswertenRoehre.cpp|tester/main/TfrmHaupt.h|main window: Meldung"
+  "tester/tests/TfrmOptionen_AuswertenRoehre.cpp|tester/main/ampel.h|the traffic-light evaluation of the results lives in tester/main"
+  "tester/tests/TfrmValdrix_AlleTest.cpp|tester/main/TfrmHaupt.h|main window: Meldung, btnListeAnzeigenClick, chkInclMessdaten, chkInclMessdatenClick, chkSynchronisierenTubestock, its controls by name"
+  "tester/tests/TfrmValdrix_AlleTest.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/tests/ergebnisraster.h|tester/main/ampel.h|the traffic-light evaluation of the results lives in tester/main"
+  "tester/curves/TfrmHaupt_auswertung.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
+  "tester/curves/TfrmHaupt_auswertung.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/curves/TfrmHaupt_auswertung.cpp|tester/main/kpadatei.h|the KPA file of the tube logic lives in tester/main"
+  "tester/curves/TfrmHaupt_kennlinien.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
+  "tester/curves/TfrmHaupt_kennlinien.cpp|tester/main/roehrenlogik.h|the tube logic (RoehrenLogik) lives in tester/main: it needs the tube database"
+  "tester/curves/TfrmKennlinienAuswerten.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, Meldung, btnMessdatenLadenClick, its controls by name, grdRoehrenDaten, roehrenLogik"
+  "tester/curves/TfrmKennlinienAuswerten.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/curves/TfrmKennlinienAuswerten.cpp|tester/main/instrumente.h|names the main window instruments (InstrumenteBenennen)"
+  "tester/curves/TfrmKennlinienAuswerten.cpp|tester/main/roehrenlogik.h|the tube logic (RoehrenLogik) lives in tester/main: it needs the tube database"
+  "tester/curves/TfrmKennlinienAuswerten_csv.cpp|tester/main/TfrmHaupt.h|main window: labVersion"
+  "tester/curves/TfrmKennlinienAuswerten_csv.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/curves/TfrmKennlinienAuswerten_easymatch.cpp|tester/main/TfrmHaupt.h|main window: Meldung, btnMessdatenLadenClick, btnMessdatenTubestockClick, edtID, its controls by name, grdRoehrenDaten, modalZeigen"
+  "tester/curves/TfrmKennlinienAuswerten_easymatch.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/curves/TfrmKennlinienAuswerten_klirr.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, RoehrenDatenPruefenExecute, grdRoehrenDaten"
+  "tester/curves/TfrmKennlinienAuswerten_klirr.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/curves/TfrmKennlinienAuswerten_kurven.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, grdRoehrenDaten"
+  "tester/curves/TfrmKennlinienAuswerten_kurven.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/curves/TfrmKennlinienAuswerten_messen.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/curves/TfrmKennlinienAuswerten_tracer.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, InstrumenteBezeichnenExecute, KennliniendatenAusgangLoeschenExecute, KennliniendatenEingangLoeschenExecute, Meldung, MeldungStilFehler, RowInGridSuchenExecute, btnKennlinienClick, chkAG2, chkG1, chkNurEineKennlinie, its controls by name, grdRoehrenDaten, rbnSpannungsregelung, rbnStromregelung, roehrenLogik"
+  "tester/curves/TfrmKennlinienAuswerten_tracer.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/curves/TfrmKennlinienAuswerten_tracer.cpp|tester/main/roehrenlogik.h|the tube logic (RoehrenLogik) lives in tester/main: it needs the tube database"
+  "tester/curves/TfrmKennlinienAuswerten_zeichnen.cpp|tester/main/TfrmHaupt.h|main window: messungAusAuswertung"
+  "tester/curves/TfrmKennlinienAuswerten_zeichnen.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/curves/TfrmKennlinienauswahl.cpp|tester/main/TfrmHaupt.h|main window: grdRoehrenDaten"
+  "tester/curves/TfrmKennlinienauswahl.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/curves/kurvensatz.cpp|tester/main/roehrenlogik.h|the tube logic (RoehrenLogik) lives in tester/main: it needs the tube database"
+  "tester/device/TfrmAbgleichassistent.cpp|tester/main/TfrmHaupt.h|main window: Timer1, btnLadenClick, chkSoftstart, its controls by name, modalZeigen"
+  "tester/device/TfrmAbgleichassistent.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/device/TfrmHardwareTest.cpp|tester/main/TfrmHaupt.h|main window: beenden, modalZeigen"
+  "tester/device/TfrmI2CSlaves.cpp|tester/main/TfrmHaupt.h|main window: pruefUmgebung"
+  "tester/device/TfrmOptionen2.cpp|tester/main/TfrmHaupt.h|main window: ExeButtonTestenExecute"
+  "tester/device/TfrmPinRelais.cpp|tester/main/TfrmHaupt.h|main window: FormKeyDown, FormKeyPress, HeizungEinschaltenExecute, btnLadenClick, pruefUmgebung"
+  "tester/device/TfrmSpannungenSenden.cpp|tester/main/TfrmHaupt.h|main window: InstrumenteBereicheExecute, Meldung, MeldungStilFehler, MeldungStilNormal, its controls by name, instrumente"
+  "tester/device/TfrmSpannungenSenden.cpp|tester/main/TfrmValdrixErweiterteAnzeige.h|drives the extended display window of the main window"
+  "tester/device/TfrmSpannungenSenden.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/device/TfrmSpannungenSenden.cpp|tester/main/instrumente.h|names the main window instruments (InstrumenteBenennen)"
+  "tester/special/TfrmLeistungstester.cpp|tester/main/TfrmHaupt.h|main window: AnodenspannungEinschaltenExecute, G2SpannungEinschaltenExecute, HeizungEinschaltenExecute"
+  "tester/special/TfrmLeistungstester2.cpp|tester/main/TfrmHaupt.h|main window: G2SpannungEinschaltenExecute, HeizungEinschaltenExecute, its controls by name"
+  "tester/special/TfrmManuell.cpp|tester/main/TfrmHaupt.h|main window: GeregeltAbschaltenExecute, GridToGlobalExecute, InstrumenteBezeichnenExecute, Meldung, MeldungStilFehler, SockelBelegungSchaltenExecute, its controls by name, grdRoehrenDaten, pruefUmgebung"
+  "tester/special/TfrmManuell.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/special/TfrmManuellVorwiderstand.cpp|tester/main/TfrmHaupt.h|main window: GeregeltAbschaltenExecute, GridToGlobalExecute, InstrumenteBezeichnenExecute, Meldung, RoehrenDatenPruefenExecute, RowInGridSuchenExecute, SockelBelegungSchaltenExecute, its controls by name, grdRoehrenDaten, pruefUmgebung"
+  "tester/special/TfrmRegenerieren.cpp|tester/main/TfrmHaupt.h|main window: AnodenspannungEinschaltenExecute, G2SpannungEinschaltenExecute, GridToGlobalExecute, HeizungEinschaltenExecute, Meldung, MeldungStilFehler, MeldungStilNormal, RoehrenDatenPruefenExecute, its controls by name, grdRoehrenDaten, rbnSpannungsregelung, rbnStromregelung"
+  "tester/special/TfrmRegenerieren.cpp|tester/main/roehrenlogik.h|the tube logic (RoehrenLogik) lives in tester/main: it needs the tube database"
+  "tester/special/TfrmStapelEndlosschleife.cpp|tester/main/TfrmHaupt.h|main window: grdRoehrenDaten"
+  "tester/special/TfrmValdrixNixie.cpp|tester/main/TfrmHaupt.h|main window: G2SpannungEinschaltenExecute, HeizungEinschaltenExecute, Meldung, grdRoehrenDaten"
+  "tester/special/TfrmValdrixStabi.cpp|tester/main/TfrmHaupt.h|main window: AnodenspannungEinschaltenExecute, KennliniendatenLoeschenExecute, Meldung, MeldungStilFehler, MeldungStilNormal, edtID, its controls by name, grdEmission, grdRoehrenDaten, pruefUmgebung"
+  "tester/special/TfrmValdrixZDiode.cpp|tester/main/TfrmHaupt.h|main window: AnodenspannungEinschaltenExecute, KennliniendatenLoeschenExecute, Meldung, MeldungStilFehler, grdEmission, grdRoehrenDaten, pruefUmgebung"
+  "tester/special/TfrmValdrixZaehlroehren.cpp|tester/main/TfrmHaupt.h|main window: AnodenspannungEinschaltenExecute, G1SpannungEinschaltenExecute, G2SpannungEinschaltenExecute, InstrumenteBereicheExecute, Meldung, its controls by name, grdRoehrenDaten"
+  "tester/special/TfrmWarten.cpp|tester/main/TfrmHaupt.h|main window: Meldung, MeldungStilFehler, its controls by name, grdEmission, rbnStromregelung"
+  "tester/special/TfrmWarten.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/special/TfrmZeitverlauf.cpp|tester/main/TfrmHaupt.h|main window: AnodenspannungEinschaltenExecute, G1SpannungEinschaltenExecute, G2SpannungEinschaltenExecute, G3SpannungEinschaltenExecute, GridToGlobalExecute, HeizungEinschaltenExecute, PruefenObKurzschlussA_G2Execute, RoehrenDatenPruefenExecute, RowInGridSuchenExecute, SockelBelegungSchaltenExecute, WechselspannungsheizungSimulierenExecute, edtID, grdEmission, grdEmissionLoeschenExecute, grdRoehrenDaten, pruefUmgebung"
+  "tester/special/glimmfenster.cpp|tester/main/TfrmHaupt.h|main window: InstrumenteBereicheExecute, KennliniendatenLoeschenExecute, Meldung, MeldungStilNormal, its controls by name, grdEmissionLoeschenExecute, grdRoehrenDaten, kennlinienCharts, pruefUmgebung"
+  "tester/special/leistungstesterfenster.cpp|tester/main/TfrmHaupt.h|main window: Meldung, grdRoehrenDaten, instrumente"
+  "tester/special/leistungstesterfenster.cpp|tester/main/TfrmValdrixErweiterteAnzeige.h|drives the extended display window of the main window"
+  "tester/special/spezialhilfen.cpp|tester/main/TfrmHaupt.h|main window: its controls by name, pruefUmgebung"
+  "tester/printing/TfrmDruckdesigner.cpp|tester/main/TfrmHaupt.h|main window: Meldung"
+  "tester/printing/TfrmGrafikDruck.cpp|tester/main/TfrmHaupt.h|main window: GridToGlobalExecute, grdRoehrenDaten"
+  "tester/printing/TfrmGrafikDruck.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/printing/TfrmValdrix_Drucken.cpp|tester/main/TfrmHaupt.h|main window: Meldung, MeldungStilFehler, MeldungStilNormal, MessdatenDateinameBilden, btnDruckenClick, its controls by name, grdRoehrenDaten"
+  "tester/printing/TfrmValdrix_Drucken.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/printing/druckformular_aktionen.cpp|tester/main/TfrmHaupt.h|main window: Meldung"
+  "tester/printing/etikettendruck.cpp|tester/main/TfrmHaupt.h|main window: edtID, edtRNameGesucht, its controls by name, grdEmission, grdRoehrenDaten, pruefUmgebung"
+  "tester/printing/formulardrucken.cpp|tester/main/TfrmHaupt.h|main window: Meldung, edtID, its controls by name, grdEmission, grdRoehrenDaten"
+  "tester/printing/formulardrucken.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+  "tester/identifizierung/TfrmValdrix_Zudadidavoriz.cpp|tester/main/TfrmHaupt.h|main window: AnodenspannungEinschaltenExecute, G2SpannungEinschaltenExecute, HeizungEinschaltenExecute, Meldung, MeldungStilNormal, PageControl1, RoehrendatenLadenExecute, btnSchnelltestClick, edtRNameGesucht, its controls by name, grdEmission, grdRoehrenDaten, modalZeigen, pruefUmgebung"
+  "tester/identifizierung/TfrmValdrix_Zudadidavoriz.cpp|tester/main/fenstererzeugung.h|looks up or creates windows of the program (FensterVon, window list)"
+)
