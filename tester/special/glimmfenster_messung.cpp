@@ -4,10 +4,10 @@
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "common/warten.h"
-#include "tester/device/geraeteeinstellungen.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/schaltzustand.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/schaltzustand.h"
+#include "tester/core/verbindung.h"
 #include "tester/tests/pruefzustand.h"
 
 #include <QComboBox>

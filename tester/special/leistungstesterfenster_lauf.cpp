@@ -3,10 +3,10 @@
 
 #include "platform/programmtakt.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/roehrendaten.h"
-#include "tester/main/schaltzustand.h"
-#include "tester/main/ueberwachung.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/schaltzustand.h"
+#include "tester/core/ueberwachung.h"
+#include "tester/core/verbindung.h"
 
 void LeistungstesterFenster::laufAnhalten(ProgrammTakt *eigenerTakt)
 {

@@ -1,8 +1,8 @@
 #include "tester/special/manuellversorgung.h"
 
-#include "tester/device/geraeteeinstellungen.h"
-#include "tester/main/schaltzustand.h"
-#include "tester/main/verbindung.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/schaltzustand.h"
+#include "tester/core/verbindung.h"
 
 #include <algorithm>
 #include <cmath>
