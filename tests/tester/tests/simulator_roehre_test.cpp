@@ -406,9 +406,15 @@ TEST_F(SimulatorRoehre, VerbrauchteKathodeErholtSichUndGitterstromAmG2Karte)
     // At the nominal voltage nothing happens.
     QTest::qWait(300);
     EXPECT_NEAR(sim.messwerte().ia, ia0, ia0 * 0.01);
-    // Overheated (7.5 V) with anode current: up to the full emission.
+    // Overheated (7.5 V) with anode current: up to the full emission. The current at the
+    // start value is read with the recovery held, so a late read on a loaded machine cannot
+    // take a partly recovered cathode as the start; setting the rate again starts it anew.
+    Roehrenfehler gehalten = f;
+    gehalten.erholungProSekunde = 0.0;
+    sim.fehlerSetzen(gehalten);
     senden({{11, 150}});
     const double iaHeiss = sim.messwerte().ia;
+    sim.fehlerSetzen(f);
     EXPECT_TRUE(QTest::qWaitFor([&] { return sim.messwerte().ia > iaHeiss * 2.4; }, kGrenzeMs));
     QTest::qWait(200);
     const double iaVoll = sim.messwerte().ia;
