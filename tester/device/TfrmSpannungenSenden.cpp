@@ -360,6 +360,10 @@ void TfrmSpannungenSenden::rbn1Click()
     WartenMs(1000);
     if (!m_aktiviert || m_schliesst || lauf != m_wahlLauf || !m_wache.laeuft())
         return; // closed, chosen anew or ended meanwhile: nothing more is switched on here
+    // A choice made inside a tick's wait waited while the ticks were held back: what the
+    // tester reported meanwhile (a restart, an over-current, a lost port) ends the run here.
+    if (m_wache.pruefen(HauptUmgebung()))
+        return sendenBeendet();
     labMin1->hide();
     // 2. Pin 1 to ground, and the calibration assistant's extra pin.
     MidiSenden(1, Protokoll::kSchieneMasse);

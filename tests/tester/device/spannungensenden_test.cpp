@@ -235,6 +235,46 @@ TEST_F(SpannungenSenden, EinWahrendDesSendensVerschobenerWertGehtBeimNaechstenTa
     EXPECT_EQ(gesendet().size(), 2u);
 }
 
+TEST_F(SpannungenSenden, NeustartWaehrendEinerWahlImTaktSchaltetNichtsMehrEin)
+{
+    oeffnen();
+    dlg->Timer1->stop(); // the ticks come from the test
+    dlg->SchiebePoti->setValue(100);
+    // The operator's choice of G2 arrives while the tick waits for the echo of its value;
+    // the tester restarts while the choice waits after its all-off.
+    Sendeprotokoll protokoll;
+    bool gewaehlt = false, neugestartet = false, berichtet = false;
+    std::size_t ab = 0;
+    protokoll.dabei = [&](int befehl, int) {
+        if (!gewaehlt) {
+            gewaehlt = true;
+            waehlen(kG2);
+        } else if (befehl == 63 && !neugestartet) {
+            neugestartet = true;
+            ab = protokoll.befehle().size();
+            const int vorher = verbindung().neustartMeldungen;
+            sim.neustart();
+            // The report is in before the choice's wait ends, however loaded the machine.
+            berichtet = QTest::qWaitFor([&] { return verbindung().neustartMeldungen != vorher; }, kGrenzeMs);
+        }
+    };
+    dlg->Timer1Timer();
+    protokoll.dabei = {};
+    ASSERT_TRUE(gewaehlt);
+    ASSERT_TRUE(neugestartet);
+    ASSERT_TRUE(berichtet);
+    EXPECT_FALSE(dlg->wache().laeuft());
+    EXPECT_EQ(dlg->wache().grund(), Laufwache::Grund::Neustart);
+    bool allesAus = false;
+    for (std::size_t i = ab; i < protokoll.befehle().size(); ++i) {
+        const GesendeterBefehl &b = protokoll.befehle()[i];
+        EXPECT_EQ(b.wert, 0) << "command " << b.befehl << "/" << b.wert << " after the restart";
+        allesAus = allesAus || b.befehl == 63;
+    }
+    EXPECT_TRUE(allesAus);
+    EXPECT_FALSE(dlg->Timer1->isActive());
+}
+
 TEST_F(SpannungenSenden, ZwoelfBitHeizspannungLo)
 {
     GeraeteEinstellungen &g = geraet();

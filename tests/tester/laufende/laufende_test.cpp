@@ -203,6 +203,35 @@ TfrmSpannungenSenden *spannungsDialog()
     return qobject_cast<TfrmSpannungenSenden *>(FensterVon(QStringLiteral("TfrmSpannungenSenden")));
 }
 
+// The voltage sending dialog on the G2 rail. Its ticks let events through while they wait
+// for the tester's echo: the case begins outside one, as an operator's click comes from
+// the dialog's own loop.
+Verfahren spannungenSenden()
+{
+    Verfahren v{
+        "SpannungenSenden",
+        [](LaufFixtur &) { zwoelfBitKarten(); },
+        "btnHardwareTest",
+        "TfrmSpannungenSenden",
+        [](LaufFixtur &, QWidget *w) {
+            // The G2 rail chosen, the slider to 150 V.
+            auto *sd = als<TfrmSpannungenSenden>(w);
+            sd->rbn[kG2]->click();
+            if (sd->wache().laeuft())
+                sd->SchiebePoti->setValue(1500);
+        },
+        [](QWidget *w) { return als<TfrmSpannungenSenden>(w)->wache().laeuft(); },
+        [](QWidget *w) { return std::vector<ProgrammTakt *>{als<TfrmSpannungenSenden>(w)->Timer1}; },
+        [](LaufFixtur &, QWidget *w) { return klicken(als<TfrmSpannungenSenden>(w)->btnOK); },
+        20,
+        4000,
+        5,
+        {{"TfrmHardwareTest", "btnSpannungenSenden"}},
+    };
+    v.bereit = [](QWidget *w) { return !als<TfrmSpannungenSenden>(w)->wache().imTakt(); };
+    return v;
+}
+
 // The calibration assistant beside the voltage sending dialog it drives (from the service
 // hub), on the anode voltage calibration; the operator answers each step with "weiter" a
 // while after it began (the entry left at 0 stores nothing) until the ending is given.
@@ -472,26 +501,7 @@ const std::vector<Verfahren> &verfahren()
             40,
             6000,
         },
-        {
-            "SpannungenSenden",
-            [](LaufFixtur &) { zwoelfBitKarten(); },
-            "btnHardwareTest",
-            "TfrmSpannungenSenden",
-            [](LaufFixtur &, QWidget *w) {
-                // The G2 rail chosen, the slider to 150 V.
-                auto *sd = als<TfrmSpannungenSenden>(w);
-                sd->rbn[kG2]->click();
-                if (sd->wache().laeuft())
-                    sd->SchiebePoti->setValue(1500);
-            },
-            [](QWidget *w) { return als<TfrmSpannungenSenden>(w)->wache().laeuft(); },
-            [](QWidget *w) { return std::vector<ProgrammTakt *>{als<TfrmSpannungenSenden>(w)->Timer1}; },
-            [](LaufFixtur &, QWidget *w) { return klicken(als<TfrmSpannungenSenden>(w)->btnOK); },
-            20,
-            4000,
-            5,
-            {{"TfrmHardwareTest", "btnSpannungenSenden"}},
-        },
+        spannungenSenden(),
         vorwiderstand("Vorwiderstand", false, 30, 3000),
         vorwiderstand("Thyratron", true, 60, 6000),
         leistungstester<TfrmLeistungstester>("Leistungstester1", "btnLeistungsstest", "TfrmLeistungstester"),
