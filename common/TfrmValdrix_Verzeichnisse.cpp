@@ -1,5 +1,6 @@
 #include "common/TfrmValdrix_Verzeichnisse.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/verzeichnisse.h"
@@ -18,7 +19,11 @@ TfrmValdrix_Verzeichnisse::TfrmValdrix_Verzeichnisse(QWidget *parent) : QDialog(
 {
     setObjectName(QStringLiteral("TfrmValdrix_Verzeichnisse"));
     setWindowTitle(QStringLiteral("Verzeichnisse/Ordner"));
+    FensterAufbauen(this, [this] { fensterBauen(); });
+}
 
+void TfrmValdrix_Verzeichnisse::fensterBauen()
+{
     auto *haupt = new QVBoxLayout(this);
     auto *raster = new QGridLayout;
     haupt->addLayout(raster);
@@ -144,7 +149,8 @@ void TfrmValdrix_Verzeichnisse::showEvent(QShowEvent *e)
 
 void TfrmValdrix_Verzeichnisse::hideEvent(QHideEvent *e)
 {
-    grdDateien->hide();
+    if (grdDateien) // not built while it waits for its first show
+        grdDateien->hide();
     QDialog::hideEvent(e);
 }
 

@@ -28,7 +28,7 @@ public:
     QPushButton *btnEinstellungenpfadGlobal;
     QPushButton *btnLokaleDatenPfad;
     QPushButton *btnGobaleDatenPfad;
-    QTableWidget *grdDateien;
+    QTableWidget *grdDateien = nullptr;
     QPushButton *btnOK;
     QPushButton *btnAbbrechen;
 
@@ -41,6 +41,7 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
 
 private:
+    void fensterBauen();
     void dateienZeigen(int klasse);
     void editVerlassen(QLineEdit *edit);
     void btnOKClick();

@@ -5,8 +5,10 @@
 
 #include <QEvent>
 #include <QHash>
+#include <QLayout>
 #include <QObject>
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
@@ -94,6 +96,16 @@ void bauen(QWidget *fenster, bool beimZeigen)
         fenster->adjustSize();
         fenster->setAttribute(Qt::WA_Resized, false);
     }
+    // The show created the native window before its polish, with the size the empty window
+    // had; a hidden window's resize does not reach it, and the window system (X) would
+    // open the window at that size, whatever its layout needs. The layout takes its
+    // minimum first (the show would activate it only after this).
+    if (QWindow *nativ = beimZeigen ? fenster->windowHandle() : nullptr) {
+        if (QLayout *layout = fenster->layout())
+            layout->activate();
+        if (nativ->size() != fenster->size())
+            nativ->resize(fenster->size());
+    }
 }
 
 } // namespace
@@ -102,6 +114,16 @@ void FensterAufbauen(QWidget *fenster, std::function<void()> aufbau)
 {
     if (!fenster || verschiebenTiefe() == 0 || bibliothek().createTrace == 1) {
         aufbau();
+        return;
+    }
+    // A base class that hands over its own step: the derived class's step follows it, as
+    // the derived constructor's body follows the base constructor.
+    const auto it = wartende().find(fenster);
+    if (it != wartende().end()) {
+        it->aufbau = [vorher = std::move(it->aufbau), aufbau = std::move(aufbau)] {
+            vorher();
+            aufbau();
+        };
         return;
     }
     Wartend w;

@@ -8,7 +8,8 @@
 // it runs at the window's first show (its polish, before Qt sizes the window) or at the
 // first access through FensterBereit, whichever comes first. At any other time (a test
 // that creates a window, the database program, the creation trace switched on) the step
-// runs at once, inside the constructor, as before.
+// runs at once, inside the constructor, as before. A base class and its derived class may
+// each hand over a step: they run in the order they were handed over.
 //
 // Whatever the start-up applies to a window that is not built yet (the language file's
 // records, the placement) is handed to NachAufbau: it runs right after the build step, in

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +107,39 @@ bool allesSchreiben(int fd, const char *daten, ssize_t laenge)
     return true;
 }
 
+// Creates and locks the temporary file of the target ziel beside it (mode the permissions
+// it is made with, before the umask), named by zwischenName. The lock stays while the
+// descriptor is open: a clean-up at a program's start meanwhile leaves the file alone. A
+// name taken meanwhile, or a file the clean-up removed between its creation and the lock,
+// is given up for a new one. Returns the descriptor and sets pfad, or -1 with errno set.
+int zwischenAnlegen(const QFileInfo &ziel, mode_t modus, QString *pfad)
+{
+    const QDir ordner = ziel.absoluteDir();
+    for (int versuch = 0;; ++versuch) {
+        const QString zwischen = ordner.filePath(zwischenName(ziel.fileName()));
+        const int fd = ::open(QFile::encodeName(zwischen).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modus);
+        if (fd < 0) {
+            if (errno == EEXIST && versuch < 16)
+                continue;
+            return -1;
+        }
+        int r;
+        do
+            r = ::flock(fd, LOCK_EX);
+        while (r != 0 && errno == EINTR);
+        struct stat st;
+        if (r == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+            *pfad = zwischen;
+            return fd;
+        }
+        ::close(fd);
+        if (versuch >= 16) {
+            errno = ENOENT;
+            return -1;
+        }
+    }
+}
+
 } // namespace
 
 bool kopieren(const QString &von, const QString &nach, bool verschieben, QString *fehler)
@@ -136,14 +170,14 @@ bool kopieren(const QString &von, const QString &nach, bool verschieben, QString
     if (!S_ISREG(st.st_mode))
         return fehlschlag(QStringLiteral("keine Datei - not a file"));
 
-    // The temporary file beside the target, named after it when the name leaves room.
-    const QFileInfo zi(nach);
-    const QByteArray name = QFile::encodeName(zi.fileName());
-    QByteArray muster = QFile::encodeName(zi.absolutePath()) + '/'
-                        + (name.size() <= 200 ? '.' + name : QByteArray(".vxkopie")) + "-XXXXXX";
-    const int aus = ::mkostemp(muster.data(), O_CLOEXEC);
+    // The temporary file beside the target, in the writer's form: a copy killed midway
+    // leaves what the next start's clean-up removes. Made only for the owner until it is
+    // complete.
+    QString zwischen;
+    const int aus = zwischenAnlegen(QFileInfo(nach), 0600, &zwischen);
     if (aus < 0)
         return fehlschlag(systemFehler(errno));
+    const QByteArray zwischenPfad = QFile::encodeName(zwischen);
     bool ok = true;
     int nummer = 0;
     QByteArray puffer(256 * 1024, Qt::Uninitialized);
@@ -167,12 +201,12 @@ bool kopieren(const QString &von, const QString &nach, bool verschieben, QString
         ok = false;
         nummer = errno;
     }
-    if (ok && ::rename(muster.constData(), ziel.constData()) != 0) {
+    if (ok && ::rename(zwischenPfad.constData(), ziel.constData()) != 0) {
         ok = false;
         nummer = errno;
     }
     if (!ok) {
-        ::unlink(muster.constData());
+        ::unlink(zwischenPfad.constData());
         return fehlschlag(systemFehler(nummer));
     }
     if (verschieben && ::unlink(quelle.constData()) != 0)
@@ -183,7 +217,16 @@ bool kopieren(const QString &von, const QString &nach, bool verschieben, QString
 QString zwischenName(const QString &zielName)
 {
     static const char zeichen[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    QString n = zielName + QLatin1String(kZwischenTeil);
+    // A name that leaves no room for the ending is cut: the clean-up then finds no target
+    // of that name and leaves a leftover of it alone, as it does whenever it is unsure.
+    constexpr qsizetype kNamensGrenze = NAME_MAX - qsizetype(sizeof kZwischenTeil - 1) - kZufallsZeichen;
+    QString n = zielName;
+    while (!n.isEmpty() && QFile::encodeName(n).size() > kNamensGrenze) {
+        n.chop(1);
+        if (!n.isEmpty() && n.back().isHighSurrogate())
+            n.chop(1);
+    }
+    n += QLatin1String(kZwischenTeil);
     for (int i = 0; i < kZufallsZeichen; ++i)
         n += QLatin1Char(zeichen[QRandomGenerator::global()->bounded(36)]);
     return n;
@@ -205,29 +248,16 @@ bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schr
         return false;
     };
 
-    // The temporary file beside the target, locked while it is written: a start of the
-    // program that cleans up meanwhile leaves it alone. A name it took away between the
-    // creation and the lock is given up for a new one.
-    PruefendeDatei datei;
+    // The temporary file beside the target, locked while it is written.
     QString zwischen;
-    for (int versuch = 0;; ++versuch) {
-        zwischen = ordner.filePath(zwischenName(zielInfo.fileName()));
-        datei.setFileName(zwischen);
-        if (!datei.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (versuch < 16 && QFileInfo::exists(zwischen))
-                continue;
-            return fehlschlag(datei.errorString());
-        }
-        int r;
-        do
-            r = ::flock(datei.handle(), LOCK_EX);
-        while (r != 0 && errno == EINTR);
-        struct stat st;
-        if (r == 0 && ::fstat(datei.handle(), &st) == 0 && st.st_nlink > 0)
-            break;
-        datei.close();
-        if (versuch >= 16)
-            return fehlschlag(QStringLiteral("temporary file taken away"));
+    const int fd = zwischenAnlegen(zielInfo, 0666, &zwischen);
+    if (fd < 0)
+        return fehlschlag(systemFehler(errno));
+    PruefendeDatei datei(zwischen);
+    if (!datei.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        QFile::remove(zwischen);
+        return fehlschlag(datei.errorString());
     }
     auto verwerfen = [&](const QString &grund) {
         datei.close();

@@ -12,7 +12,8 @@
 //
 // The temporary file is named after the target: its name, kZwischenTeil and 8 characters
 // of 0-9 and a-z ("LetzteRoehre.dat.vxneu-k3x9q0ab"); it is locked while it is written.
-// resteEntfernen removes what a killed write left, at the next start of a program.
+// The copier names and locks its temporary file the same way, so resteEntfernen removes
+// what a killed write or copy left, at the next start of a program.
 #include <QString>
 
 #include <functional>
@@ -29,14 +30,16 @@ inline constexpr char kZwischenTeil[] = ".vxneu-";
 bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schreiber, QString *fehler = nullptr);
 
 // Copies the file von onto nach the same way: the bytes go into a temporary file beside
-// nach (with von's rwx bits, never set-uid, set-gid or sticky), which is renamed over nach
-// only once it is complete; an existing nach (or a link of that name, never its target)
+// nach (named and locked as the writer's, made for the owner only, then given von's rwx
+// bits, never set-uid, set-gid or sticky), which is renamed over nach only once it is
+// complete; an existing nach (or a link of that name, never its target)
 // stays as it was until then. With verschieben, von is renamed onto nach when both lie on
 // one file system, else copied so and then removed. True when nach is the new file; false
 // with the old nach unchanged and fehler (if given) the reason.
 bool kopieren(const QString &von, const QString &nach, bool verschieben = false, QString *fehler = nullptr);
 
-// A fresh name for the temporary file of a target (file name only).
+// A fresh name for the temporary file of a target (file name only); a target name too long
+// to take the ending is cut first.
 QString zwischenName(const QString &zielName);
 // The name has the form of a temporary file of this writer.
 bool istZwischenDatei(const QString &name);

@@ -306,7 +306,13 @@ SeriellerPort &verbindungsPort()
     return *z.port;
 }
 
-int MidiSenden(int befehl, int wert)
+namespace {
+
+// One command with its echo wait and resends. hochByte >= 0: the command is the low byte of
+// a 16-bit value whose high byte went just before; the tester takes the high byte for the
+// next command only, so every resend writes the pair again (the low byte alone would set
+// the converter without its high byte).
+int senden(int befehl, int wert, int hochByte)
 {
     VerbindungsZustand &z = verbindung();
     const bool allesAus = befehl == Protokoll::kAllesAus;
@@ -326,25 +332,35 @@ int MidiSenden(int befehl, int wert)
     const Protokoll::Rahmen rahmen = Protokoll::befehlsRahmen(befehl, wert);
     LaufendeSendung sendung;
     sendung.echo = Protokoll::echoRahmen(rahmen);
+    // The high byte written again with each resend: its echoes are counted, the missing
+    // ones stay owed like any other write's.
+    const Protokoll::Rahmen hochRahmen = Protokoll::befehlsRahmen(Protokoll::kHighByte, std::max(hochByte, 0));
+    LaufendeSendung hoch;
+    hoch.echo = Protokoll::echoRahmen(hochRahmen);
+    z.laufendeSendungen.push_back(&hoch);
     z.laufendeSendungen.push_back(&sendung);
     // On every way out: the guard is released (a failed send does not silently swallow
     // every later command), unanswered writes leave their echoes owed, and a cancelled
     // send latches its handler.
     struct Ende {
         LaufendeSendung &s;
+        LaufendeSendung &hoch;
         bool bestaetigt = false;
         ~Ende()
         {
             VerbindungsZustand &v = verbindung();
             std::erase(v.laufendeSendungen, &s);
+            std::erase(v.laufendeSendungen, &hoch);
             v.sperre = false;
             // (a command sent from inside the wait may have set it meanwhile)
             v.letzterBestaetigt = bestaetigt;
             ausstehendeEchosMerken(s);
+            if (!hoch.schreibzeiten.empty())
+                ausstehendeEchosMerken(hoch);
             if (s.abgebrochen)
                 nachAllesAusSperren();
         }
-    } ende{sendung};
+    } ende{sendung, hoch};
     if (z.testmodus)
         return -1;
     if (allesAus)
@@ -379,7 +395,7 @@ int MidiSenden(int befehl, int wert)
         if (++polls > kPollsBisWiederholung) {
             polls = 0;
             ++z.wiederholungenGesamt;
-            if (!rahmenSchreiben(rahmen, &sendung)) {
+            if ((hochByte >= 0 && !rahmenSchreiben(hochRahmen, &hoch)) || !rahmenSchreiben(rahmen, &sendung)) {
                 testmodusWegenFehler(Abbruch::kSchreibfehler, kSchreibfehler2);
                 return sendung.abgebrochen ? -1 : 0;
             }
@@ -410,6 +426,13 @@ int MidiSenden(int befehl, int wert)
     return 0;
 }
 
+} // namespace
+
+int MidiSenden(int befehl, int wert)
+{
+    return senden(befehl, wert, -1);
+}
+
 void SendeHakenSetzen(std::function<void(int befehl, int wert)> haken)
 {
     sendeHaken() = std::move(haken);
@@ -428,7 +451,7 @@ int MidiSenden16Bit(int befehl, int wert)
     wert = std::clamp(wert, 0, 4095);
     if (MidiSendenBestaetigt(Protokoll::kHighByte, wert / 256) != 0)
         return -1; // the low byte alone would combine with a stale high byte
-    return MidiSendenBestaetigt(befehl, wert % 256);
+    return senden(befehl, wert % 256, wert / 256) == 0 && verbindung().letzterBestaetigt ? 0 : -1;
 }
 
 void LaufendeBefehleAbbrechen()

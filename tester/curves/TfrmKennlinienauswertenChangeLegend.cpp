@@ -64,7 +64,10 @@ void TfrmKennlinienauswertenChangeLegend::setVisible(bool sichtbar)
 {
     // The arrows' icons come from the icon theme, whose first look-up reads the theme
     // folders: that waits for the first show (before the layout takes the buttons' size),
-    // so the program start does not pay for a window that may never open.
+    // so the program start does not pay for a window that may never open. A show that
+    // finds the window not built yet builds it first: the buttons are its controls.
+    if (sichtbar)
+        FensterBereit(this);
     if (sichtbar && btnAuf->icon().isNull()) {
         btnAuf->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
         btnAb->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));

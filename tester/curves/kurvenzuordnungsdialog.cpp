@@ -1,5 +1,6 @@
 #include "tester/curves/kurvenzuordnungsdialog.h"
 
+#include "common/fensteraufbau.h"
 #include "common/pfeilbarcode.h"
 #include "platform/gridwidget.h"
 #include "tester/core/verbindung.h"
@@ -16,6 +17,11 @@ KurvenZuordnungsDialog::KurvenZuordnungsDialog(int quellen, int ziele, QWidget *
 {
     setFont(QFont(QStringLiteral("Arial"), 8));
     setMouseTracking(true);
+    FensterAufbauen(this, [this, quellen, ziele] { grundBauen(quellen, ziele); });
+}
+
+void KurvenZuordnungsDialog::grundBauen(int quellen, int ziele)
+{
     auto *haupt = new QHBoxLayout(this);
     listen = new QHBoxLayout;
     listen->setSpacing(60); // room for the arrows
@@ -202,6 +208,7 @@ void KurvenZuordnungsDialog::done(int r)
 {
     zuordnung.auswahlBeenden();
     setCursor(Qt::ArrowCursor);
-    grdKopierenNach->viewport()->setCursor(Qt::ArrowCursor);
+    if (grdKopierenNach) // built (a window closed before its first show has no lists)
+        grdKopierenNach->viewport()->setCursor(Qt::ArrowCursor);
     QDialog::done(r);
 }

@@ -43,6 +43,8 @@ protected:
     void pfeilKnoepfe();
 
 private:
+    // The lists, built at the first show (the derived dialog's controls follow).
+    void grundBauen(int quellen, int ziele);
     void cursorSetzen(bool hand);
     QPoint m_zeiger;
 };

@@ -2,6 +2,7 @@
 
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
+#include "common/fensteraufbau.h"
 #include "common/meldungstexte.h"
 #include "common/systemhilfen.h"
 #include "common/warten.h"
@@ -62,6 +63,14 @@ void ListenGridWidget::bildSetzen(int spalte, int zeile, const QString &datei)
 }
 
 TabellenListe::TabellenListe(QWidget *parent) : QDialog(parent)
+{
+    tmrIdle = new ProgrammTakt(500, this);
+    tmrIdle->setObjectName(QStringLiteral("tmrIdle"));
+    connect(tmrIdle, &ProgrammTakt::timeout, this, &TabellenListe::tmrIdleTimer);
+    FensterAufbauen(this, [this] { grundBauen(); });
+}
+
+void TabellenListe::grundBauen()
 {
     auto *haupt = new QVBoxLayout(this);
     auto *oben = new QHBoxLayout;
@@ -142,9 +151,6 @@ TabellenListe::TabellenListe(QWidget *parent) : QDialog(parent)
     }
     haupt->addLayout(unten);
 
-    tmrIdle = new ProgrammTakt(500, this);
-    tmrIdle->setObjectName(QStringLiteral("tmrIdle"));
-
     connect(btnSelektieren, &QPushButton::clicked, this, &TabellenListe::btnSelektierenClick);
     connect(cboAusgabe, &QComboBox::activated, this, [this] { cboAusgabeChange(); });
     connect(scrAusgabe, &QScrollBar::valueChanged, this, [this] { scrAusgabeChange(); });
@@ -161,7 +167,6 @@ TabellenListe::TabellenListe(QWidget *parent) : QDialog(parent)
     connect(btnDrucken, &QPushButton::clicked, this, &TabellenListe::btnDruckenClick);
     connect(btnKyrillisch, &QPushButton::clicked, this, &TabellenListe::btnKyrillischClick);
     connect(btnOK, &QPushButton::clicked, this, &TabellenListe::btnOKClick);
-    connect(tmrIdle, &ProgrammTakt::timeout, this, &TabellenListe::tmrIdleTimer);
     grdAusgabe->installEventFilter(this);
     grdAusgabe->viewport()->installEventFilter(this);
     memBarcodereader->installEventFilter(this);

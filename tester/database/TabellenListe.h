@@ -151,6 +151,8 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // The controls, built at the first show (the derived list's own follow).
+    void grundBauen();
     void scrollbarSetzen();
     void zaehlerZeigen();
     void zeileWaehlen(int zeile);

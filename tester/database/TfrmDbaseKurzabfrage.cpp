@@ -2,6 +2,7 @@
 
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
 #include "common/meldungstexte.h"
@@ -73,6 +74,17 @@ TfrmDbaseKurzabfrage::TfrmDbaseKurzabfrage(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TfrmDbaseKurzabfrage"));
     setWindowTitle(roehrenDb().kurzabfrageTitel);
+    FensterAufbauen(this, [this] { fensterBauen(); });
+    QPointer<TfrmDbaseKurzabfrage> ich(this);
+    dbase().kurzabfrageFenster = [ich] {
+        if (ich)
+            ich->exec();
+        return roehrenDb().kurzabfrageErgebnis;
+    };
+}
+
+void TfrmDbaseKurzabfrage::fensterBauen()
+{
     auto *haupt = new QVBoxLayout(this);
 
     auto *suche = new QGridLayout;
@@ -183,13 +195,6 @@ TfrmDbaseKurzabfrage::TfrmDbaseKurzabfrage(QWidget *parent) : QDialog(parent)
         }
     }
     m_zusatzBreite = grdDbaseKurzabfrage->columnWidth(1);
-
-    QPointer<TfrmDbaseKurzabfrage> ich(this);
-    dbase().kurzabfrageFenster = [ich] {
-        if (ich)
-            ich->exec();
-        return roehrenDb().kurzabfrageErgebnis;
-    };
 }
 
 QString TfrmDbaseKurzabfrage::listenDatei(const QString &name) const

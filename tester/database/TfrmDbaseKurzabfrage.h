@@ -72,6 +72,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    void fensterBauen();
     // Takes row zeile of a grid as the choice (-1: none); closes unless nurMitName and the
     // name is empty.
     void waehlen(const StringGrid &grid, int zeile, bool letzteEintragen, bool nurMitName);

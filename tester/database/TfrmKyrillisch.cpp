@@ -1,5 +1,6 @@
 #include "tester/database/TfrmKyrillisch.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
 #include "common/systemhilfen.h"
@@ -36,6 +37,20 @@ TfrmKyrillisch::TfrmKyrillisch(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TfrmKyrillisch"));
     setWindowTitle(QString::fromUtf8("Kyrillisch - Übersetzungstabelle"));
+    FensterAufbauen(this, [this] { fensterBauen(); });
+    QPointer<TfrmKyrillisch> ich(this);
+    roehrenDb().kyrillischFenster = [ich] {
+        if (ich)
+            ich->exec();
+    };
+    roehrenDb().kyrillischEintragen = [ich](const QString &latein) {
+        if (ich && FensterBereit(ich))
+            ich->edtLatein->setText(latein);
+    };
+}
+
+void TfrmKyrillisch::fensterBauen()
+{
     auto *raster = new QGridLayout(this);
     auto *labLatein = new QLabel(QStringLiteral("Latein"), this);
     labLatein->setObjectName(QStringLiteral("labLatein"));
@@ -86,16 +101,6 @@ TfrmKyrillisch::TfrmKyrillisch(QWidget *parent) : QDialog(parent)
         for (int r = 0; r < kKyrillischZeilen; ++r)
             grdKyrillisch->setRowHeight(r, neu);
     }
-
-    QPointer<TfrmKyrillisch> ich(this);
-    roehrenDb().kyrillischFenster = [ich] {
-        if (ich)
-            ich->exec();
-    };
-    roehrenDb().kyrillischEintragen = [ich](const QString &latein) {
-        if (ich)
-            ich->edtLatein->setText(latein);
-    };
 }
 
 void TfrmKyrillisch::showEvent(QShowEvent *e)

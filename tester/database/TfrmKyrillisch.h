@@ -28,4 +28,6 @@ signals:
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+private:
+    void fensterBauen();
 };

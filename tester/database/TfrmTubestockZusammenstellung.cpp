@@ -1,5 +1,6 @@
 #include "tester/database/TfrmTubestockZusammenstellung.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
 #include "common/systemhilfen.h"
@@ -18,6 +19,17 @@ TfrmTubestockZusammenstellung::TfrmTubestockZusammenstellung(QWidget *parent) : 
 {
     setObjectName(QStringLiteral("TfrmTubestockZusammenstellung"));
     setWindowTitle(QStringLiteral(" - Zusammenstellung"));
+    FensterAufbauen(this, [this] { fensterBauen(); });
+    // The stock list shows it through the subsystem's state.
+    QPointer<TfrmTubestockZusammenstellung> ich(this);
+    roehrenDb().zusammenstellungFenster = [ich] {
+        if (ich)
+            ich->exec();
+    };
+}
+
+void TfrmTubestockZusammenstellung::fensterBauen()
+{
     auto *l = new QGridLayout(this);
     grdZusammenstellung = new GridWidget(this, 2, 2, 0, 1);
     grdZusammenstellung->setObjectName(QStringLiteral("grdZusammenstellung"));
@@ -53,12 +65,6 @@ TfrmTubestockZusammenstellung::TfrmTubestockZusammenstellung(QWidget *parent) : 
         FensterSkalieren(this, h, 768);
         GridSchriftenSkalieren(grdZusammenstellung, h, 768);
     }
-    // The stock list shows it through the subsystem's state.
-    QPointer<TfrmTubestockZusammenstellung> ich(this);
-    roehrenDb().zusammenstellungFenster = [ich] {
-        if (ich)
-            ich->exec();
-    };
 }
 
 TfrmTubestockZusammenstellung::~TfrmTubestockZusammenstellung()

@@ -35,6 +35,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void fensterBauen();
     bool m_berechnet = false;
     Zusammenstellung m_summe;
 };

@@ -4,6 +4,7 @@
 
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/texthilfen.h"
 #include "common/warten.h"
@@ -53,6 +54,8 @@ QColor windowsFarbe(qint32 wert)
 
 TfrmTubestock_Liste::TfrmTubestock_Liste(QWidget *parent) : TabellenListe(parent)
 {
+    // The start-up fills this list: it is built with its creation.
+    FensterBereit(this);
     setObjectName(QStringLiteral("TfrmTubestock_Liste"));
     setWindowTitle(QString::fromUtf8(" - Röhrenbestand"));
     if (auto *l = findChild<QLabel *>(QStringLiteral("labSucheName")))

@@ -2,6 +2,7 @@
 
 #include "common/druckerauswahl.h"
 #include "common/drucklayout.h"
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/tagdatei.h"
@@ -54,6 +55,12 @@ TfrmValdrixDBEttikettDrucken::TfrmValdrixDBEttikettDrucken(QWidget *parent) : QD
 {
     setObjectName(QStringLiteral("TfrmValdrixDBEttikettDrucken"));
     setWindowTitle(QStringLiteral("Drucken"));
+    FensterAufbauen(this, [this] { fensterBauen(); });
+    fensterZeiger() = this;
+}
+
+void TfrmValdrixDBEttikettDrucken::fensterBauen()
+{
     auto *l = new QGridLayout(this);
     auto *gruppe = Benannt(new QGroupBox(QStringLiteral("Etikettendrucker"), this), "grpEtikettendrucker");
     auto *g = new QGridLayout(gruppe);
@@ -109,13 +116,14 @@ TfrmValdrixDBEttikettDrucken::TfrmValdrixDBEttikettDrucken(QWidget *parent) : QD
     rbnZPLClick();
 
     FensterKonvention(this, QStringLiteral("ValdrixDBEttikettDrucken"), Beschriftung::MitTrenner);
-    fensterZeiger() = this;
 }
 
 TfrmValdrixDBEttikettDrucken::~TfrmValdrixDBEttikettDrucken() = default;
 
 TfrmValdrixDBEttikettDrucken *TfrmValdrixDBEttikettDrucken::instanz()
 {
+    // Whoever reaches the window uses its controls: they are built now if they wait.
+    FensterBereit(fensterZeiger().data());
     return fensterZeiger().data();
 }
 

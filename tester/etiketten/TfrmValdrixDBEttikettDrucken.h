@@ -67,6 +67,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    void fensterBauen();
     QString etikettWaehlen();
     Tfrmtubestock_Maske *m_maske = nullptr;
 };

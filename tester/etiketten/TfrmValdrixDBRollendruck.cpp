@@ -3,6 +3,7 @@
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
 #include "common/druckerauswahl.h"
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
@@ -65,6 +66,12 @@ TfrmValdrixDBRollendruck::TfrmValdrixDBRollendruck(QWidget *parent) : QDialog(pa
 {
     setObjectName(QStringLiteral("TfrmValdrixDBRollendruck"));
     setWindowTitle(QStringLiteral("Valdrix - Rollendruck"));
+    FensterAufbauen(this, [this] { fensterBauen(); });
+    fensterZeiger() = this;
+}
+
+void TfrmValdrixDBRollendruck::fensterBauen()
+{
     auto *l = new QGridLayout(this);
     l->addWidget(BenanntesLabel(this, "labTitel", "Druck von Papierrollen als Röhrenverpackung"), 0, 0, 1, 3);
     grdSpalten = new GridWidget(this, 4, 5, 1, 1);
@@ -152,13 +159,14 @@ TfrmValdrixDBRollendruck::TfrmValdrixDBRollendruck(QWidget *parent) : QDialog(pa
         FensterSkalieren(this, hoehe, 768);
         GridSchriftenSkalieren(grdSpalten, hoehe, 768);
     }
-    fensterZeiger() = this;
 }
 
 TfrmValdrixDBRollendruck::~TfrmValdrixDBRollendruck() = default;
 
 TfrmValdrixDBRollendruck *TfrmValdrixDBRollendruck::instanz()
 {
+    // Whoever reaches the window uses its controls: they are built now if they wait.
+    FensterBereit(fensterZeiger().data());
     return fensterZeiger().data();
 }
 

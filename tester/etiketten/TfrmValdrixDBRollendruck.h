@@ -61,6 +61,7 @@ protected:
     void done(int r) override;
 
 private:
+    void fensterBauen();
     bool m_offen = false;
 };
 

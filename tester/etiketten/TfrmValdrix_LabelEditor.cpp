@@ -1,6 +1,7 @@
 #include "tester/etiketten/TfrmValdrix_LabelEditor.h"
 
 #include "common/druckerauswahl.h"
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/fensterhilfen.h"
 #include "common/tagdatei.h"
@@ -67,6 +68,12 @@ TfrmValdrix_LabelEditor::TfrmValdrix_LabelEditor(QWidget *parent) : QDialog(pare
 {
     setObjectName(QStringLiteral("TfrmValdrix_LabelEditor"));
     setWindowTitle(QString::fromUtf8(" - Etiketteneditor (für Windows-Grafikdrucker - nicht ZPL-Drucker)"));
+    FensterAufbauen(this, [this] { fensterBauen(); });
+    editorZeiger() = this;
+}
+
+void TfrmValdrix_LabelEditor::fensterBauen()
+{
     auto *haupt = new QVBoxLayout(this);
 
     auto *mass = new QGridLayout;
@@ -163,13 +170,14 @@ TfrmValdrix_LabelEditor::TfrmValdrix_LabelEditor(QWidget *parent) : QDialog(pare
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
 
     FensterKonvention(this, QStringLiteral("Valdrix_LabelEditor"), Beschriftung::Direkt);
-    editorZeiger() = this;
 }
 
 TfrmValdrix_LabelEditor::~TfrmValdrix_LabelEditor() = default;
 
 TfrmValdrix_LabelEditor *TfrmValdrix_LabelEditor::instanz()
 {
+    // Whoever reaches the window uses its controls: they are built now if they wait.
+    FensterBereit(editorZeiger().data());
     return editorZeiger().data();
 }
 

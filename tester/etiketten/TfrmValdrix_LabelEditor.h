@@ -74,6 +74,7 @@ protected:
     void done(int r) override;
 
 private:
+    void fensterBauen();
     void FormActivate();
     bool m_offen = false;
     bool m_laedt = false;

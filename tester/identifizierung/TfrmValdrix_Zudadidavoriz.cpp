@@ -196,6 +196,9 @@ void TfrmValdrix_Zudadidavoriz::aufbauen()
     panel->setFrameShape(QFrame::StyledPanel);
     auto *pl = new QHBoxLayout(panel);
     labStatusBar = BenanntesLabel(panel, "labStatusBar", "");
+    // A long status (a run ended early says why) wraps within the column: on one line it
+    // would widen the window past the screen.
+    labStatusBar->setWordWrap(true);
     labWarten = BenanntesLabel(panel, "labWarten", " . . .  bitte warten   . . . ");
     labWarten->hide();
     pl->addWidget(labStatusBar, 1);

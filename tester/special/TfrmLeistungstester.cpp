@@ -138,11 +138,8 @@ void TfrmLeistungstester::Timer4Timer()
     }
     if (laufEndePruefen())
         return;
-    if (m_g1 != r.ug2) {
-        r.ug2 = m_g1;
-        r.hatG2 = 1;
-        h->G2SpannungEinschaltenExecute();
-    }
+    if (m_g1 != r.ug2)
+        g2Anlegen(m_g1);
     laufEndePruefen();
 }
 
@@ -152,10 +149,8 @@ void TfrmLeistungstester::Timer2Timer()
     if (!takt.frei() || !m_laeuft || laufEndePruefen())
         return;
     const VerbindungsZustand &v = verbindung();
-    const UeberwachungsZustand &u = ueberwachung();
     const GeraeteEinstellungen &g = geraet();
-    const int text = GrenzenPruefen(v.ia, v.ig2, g.maxMAnodenstrom, g.maxMG2Strom,
-                                    u.stoerungA == 1 || u.stoerungH == 1 || u.stoerungG2 == 1);
+    const int text = GrenzenPruefen(v.ia, v.ig2, g.maxMAnodenstrom, g.maxMG2Strom, Ueberstrom());
     if (text != 0)
         abbruch(text);
 }
@@ -164,14 +159,7 @@ void TfrmLeistungstester::btnStopClick()
 {
     // The run and its timers end before the all-off waits for its echo, so no tick of
     // them comes in between.
-    m_wache.beenden(Laufwache::Grund::Stopp);
-    m_laeuft = 0;
-    Timer1->stop();
-    Timer2->stop();
-    Timer4->stop();
-    systemKnoepfeSperren(false);
-    schaltung().regelungH = 0;
-    MidiSenden(63, 0);
+    laufAnhalten(Timer4);
     ueberwachung().messungLaeuft = 0;
     statusSetzen(319, "black");
 }

@@ -144,10 +144,7 @@ void TfrmLeistungstester2::btnStartClick()
     if (!warten(relais))
         return;
     schaltung().regelungG2 = 0;
-    roehre().ug2 = m_pruefspannung;
-    roehre().hatG2 = 1;
-    if (h)
-        h->G2SpannungEinschaltenExecute();
+    g2Anlegen(m_pruefspannung);
     laufEndePruefen();
 }
 
@@ -156,8 +153,7 @@ void TfrmLeistungstester2::Timer2Timer()
     Laufwache::Takt takt(m_wache);
     if (!takt.frei() || !m_laeuft || laufEndePruefen())
         return;
-    const UeberwachungsZustand &u = ueberwachung();
-    if (u.stoerungA == 1 || u.stoerungH == 1 || u.stoerungG2 == 1)
+    if (Ueberstrom())
         abbruch(344);
 }
 
@@ -170,14 +166,7 @@ void TfrmLeistungstester2::Timer3Timer()
 
 void TfrmLeistungstester2::btnStopClick()
 {
-    m_wache.beenden(Laufwache::Grund::Stopp);
-    m_laeuft = 0;
-    Timer1->stop();
-    Timer2->stop();
-    Timer3->stop();
-    systemKnoepfeSperren(false);
-    schaltung().regelungH = 0;
-    MidiSenden(63, 0);
+    laufAnhalten(Timer3);
     roehre().ug2 = 0.0;
     ueberwachung().messungLaeuft = 0;
     statusSetzen(337, "black");

@@ -24,6 +24,8 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/spezialzustand.h"
+#include "tester/special/manuellversorgung.h"
+#include "tester/special/spezialhilfen.h"
 #include "tester/tests/abbruch.h"
 #include "tester/tests/pruefumgebung.h"
 #include "tester/tests/pruefzustand.h"
@@ -59,9 +61,9 @@ constexpr int kZeileArt = 1, kZeilePin1 = 4, kZeileUa = 23, kZeileUg1 = 24, kZei
 
 const char *const kNamen[5] = {"H", "A", "G1", "G2", "G3"};
 
-QByteArray name(const char *vorn, int k, const char *hinten = "")
+QByteArray name(const char *vorn, int k)
 {
-    return QByteArray(vorn) + kNamen[k] + hinten;
+    return QByteArray(vorn) + kNamen[k];
 }
 
 TfrmHaupt *hauptfenster()
@@ -86,19 +88,6 @@ double rgWert(int spalte, int zeile)
     return std::fabs(TextNachDouble(rgZelle(spalte, zeile)));
 }
 
-QRadioButton *radio(QWidget *eltern, const char *n, const QString &text)
-{
-    return Benannt(new QRadioButton(text, eltern), n);
-}
-
-Netztaste *netztaste(QWidget *eltern, const char *n, const QString &text)
-{
-    auto *t = Benannt(new Netztaste(eltern), n);
-    t->setCheckable(true);
-    t->setCaption(text);
-    return t;
-}
-
 // Checks a radio button from code; its handler runs when it was not checked before.
 void waehlen(QRadioButton *r)
 {
@@ -107,7 +96,7 @@ void waehlen(QRadioButton *r)
 
 } // namespace
 
-TfrmManuell::TfrmManuell(QWidget *parent) : QDialog(parent)
+TfrmManuell::TfrmManuell(QWidget *parent) : ManuellFensterBasis(parent)
 {
     FensterAufbauen(this, [this] { fensterBauen(); });
 }
@@ -120,7 +109,6 @@ void TfrmManuell::fensterBauen()
     haupt->addLayout(versorgungen);
 
     const char *titel[5] = {"Heizung F2", "Anode", "G1", "G2", "G3"};
-    const int stellen[5] = {2, 1, 3, 1, 3};
     for (int k = 0; k < 5; ++k) {
         auto *p = new QGroupBox(this);
         p->setObjectName(k == kG3 ? QStringLiteral("Panel5") : QString::fromLatin1(name("pan", k)));
@@ -128,68 +116,29 @@ void TfrmManuell::fensterBauen()
         auto *l = new QGridLayout(p);
         labMan[k] = BenanntesLabel(p, name("labMan", k).constData(), titel[k]);
         l->addWidget(labMan[k], 0, 0, 1, 3);
-        if (k == kG1 || k == kG3)
-            l->addWidget(new QLabel(QStringLiteral("-"), p), 1, 0);
-        edtman[k] = Benannt(new QLineEdit(p), name("edtman", k).constData());
-        edtman[k]->setText(DoubleNachText(0.0, stellen[k]));
-        l->addWidget(edtman[k], 1, 1, 1, 2);
-        pot[k] = Benannt(new QSlider(Qt::Vertical, p), name("pot", k).constData());
-        pot[k]->setRange(1, 256);
-        l->addWidget(pot[k], 2, 0, 6, 1);
-        btnAuf[k] = BenannterKnopf(p, name("btn", k, "Auf").constData(), "+");
-        btnAb[k] = BenannterKnopf(p, name("btn", k, "Ab").constData(), "-");
-        // Narrow keys: a caption of one sign needs no standard button width.
-        for (QPushButton *b : {btnAuf[k], btnAb[k]}) {
-            b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-            b->setMinimumWidth(36);
-        }
-        l->addWidget(btnAuf[k], 2, 1);
-        l->addWidget(btnAb[k], 3, 1);
+        versorgungBauen(k, p, 1, k == kG1 || k == kG3, true);
         versorgungen->addWidget(p);
-        connect(pot[k], &QSlider::valueChanged, this, [this, k] { potChange(k); });
         connect(edtman[k], &QLineEdit::editingFinished, this, [this, k] { edtChange(k); });
-        connect(btnAuf[k], &QPushButton::clicked, this, [this, k] { btnAufClick(k); });
-        connect(btnAb[k], &QPushButton::clicked, this, [this, k] { btnAbClick(k); });
     }
     Panel5 = panel[kG3];
     // The G3 edit takes every change the operator types.
     connect(edtman[kG3], &QLineEdit::textEdited, this, [this] { edtChange(kG3); });
 
-    auto bereiche = [this](int k, std::initializer_list<QRadioButton *> knoepfe) {
-        auto *gruppe = new QButtonGroup(this);
-        auto *l = qobject_cast<QGridLayout *>(panel[k]->layout());
-        int zeile = 4;
-        for (QRadioButton *r : knoepfe) {
-            gruppe->addButton(r);
-            l->addWidget(r, zeile++, 1, 1, 2);
-        }
-    };
-    rbnHhi = radio(panel[kH], "rbnHhi", QStringLiteral("127,5 V"));
-    rbnHlo = radio(panel[kH], "rbnHlo", QStringLiteral("12,75 V"));
-    rbnAhi = radio(panel[kA], "rbnAhi", QStringLiteral("306 V"));
-    rbnAlo = radio(panel[kA], "rbnAlo", QStringLiteral("51 V"));
-    rbnAhiErh = radio(panel[kA], "rbnAhiErh", QStringLiteral("300-606V"));
-    rbnG1hi = radio(panel[kG1], "rbnG1hi", QStringLiteral("-51 V"));
-    rbnG1lo = radio(panel[kG1], "rbnG1lo", QStringLiteral("-5,1 V"));
-    rbnG2hi = radio(panel[kG2], "rbnG2hi", QStringLiteral("306 V"));
-    rbnG2lo = radio(panel[kG2], "rbnG2lo", QStringLiteral("51 V"));
-    rbnG3hi = radio(panel[kG3], "rbnG3hi", QStringLiteral("-51 V"));
-    rbnG3lo = radio(panel[kG3], "rbnG3lo", QStringLiteral("-5,1 V"));
+    const auto bereiche = [this](int k, std::initializer_list<QRadioButton *> knoepfe) { bereichsGruppe(panel[k], 4, knoepfe); };
+    bereichsknoepfeBauen(panel, false);
+    rbnG2hi = BenannterAuswahlknopf(panel[kG2], "rbnG2hi", QStringLiteral("306 V"));
+    rbnG2lo = BenannterAuswahlknopf(panel[kG2], "rbnG2lo", QStringLiteral("51 V"));
+    rbnG3hi = BenannterAuswahlknopf(panel[kG3], "rbnG3hi", QStringLiteral("-51 V"));
+    rbnG3lo = BenannterAuswahlknopf(panel[kG3], "rbnG3lo", QStringLiteral("-5,1 V"));
     bereiche(kH, {rbnHhi, rbnHlo});
     bereiche(kA, {rbnAhi, rbnAlo, rbnAhiErh});
     bereiche(kG1, {rbnG1hi, rbnG1lo});
     bereiche(kG2, {rbnG2hi, rbnG2lo});
     bereiche(kG3, {rbnG3hi, rbnG3lo});
-    const std::pair<QRadioButton *, void (TfrmManuell::*)()> bereichsHandler[] = {
-        {rbnHhi, &TfrmManuell::rbnHhiClick},   {rbnHlo, &TfrmManuell::rbnHloClick},   {rbnAhi, &TfrmManuell::rbnAhiClick},
-        {rbnAlo, &TfrmManuell::rbnAloClick},   {rbnAhiErh, &TfrmManuell::rbnAhiErhClick}, {rbnG1hi, &TfrmManuell::rbnG1hiClick},
-        {rbnG1lo, &TfrmManuell::rbnG1loClick}, {rbnG2hi, &TfrmManuell::rbnG2hiClick}, {rbnG2lo, &TfrmManuell::rbnG2loClick},
-        {rbnG3hi, &TfrmManuell::rbnG3hiClick}, {rbnG3lo, &TfrmManuell::rbnG3loClick}};
-    for (const auto &[r, f] : bereichsHandler)
-        connect(r, &QRadioButton::toggled, this, [this, f = f](bool an) {
-            if (an)
-                (this->*f)();
-        });
+    bereichsHandler(rbnG2hi, [this] { rbnG2hiClick(); });
+    bereichsHandler(rbnG2lo, [this] { rbnG2loClick(); });
+    bereichsHandler(rbnG3hi, [this] { rbnG3hiClick(); });
+    bereichsHandler(rbnG3lo, [this] { rbnG3loClick(); });
     rbnG1hi->setChecked(true);
     rbnG2hi->setChecked(true);
     rbnG3hi->setChecked(true);
@@ -218,24 +167,13 @@ void TfrmManuell::fensterBauen()
     // Settings group: system choice and the protective switches.
     grpEinstellungen = Benannt(new QGroupBox(this), "grpEinstellungen");
     auto *el = new QGridLayout(grpEinstellungen);
-    btnSystemA = BenannterKnopf(grpEinstellungen, "btnSystemA", "System 1");
-    btnSystemB = BenannterKnopf(grpEinstellungen, "btnSystemB", "System 2");
-    btnSystemC = BenannterKnopf(grpEinstellungen, "btnSystemC", "System 3");
-    QPushButton *systemKnoepfe[3] = {btnSystemA, btnSystemB, btnSystemC};
-    for (int i = 0; i < 3; ++i) {
-        el->addWidget(systemKnoepfe[i], i, 0);
-        ledSystem[i] = Benannt(new LedAnzeige(grpEinstellungen), QStringLiteral("ledSystem%1").arg(i + 1).toLatin1().constData());
-        el->addWidget(ledSystem[i], i, 1);
-    }
+    systemKnoepfeBauen(grpEinstellungen, el, false);
     chkUeberspannungerkennen =
         Benannt(new QCheckBox(QStringLiteral("Überspannung erkennen und abschalten"), grpEinstellungen), "chkUeberspannungerkennen");
     chkUeberspannungerkennen->setChecked(true);
     chkPentodeMinus = Benannt(new QCheckBox(QStringLiteral("Pentode -G3"), grpEinstellungen), "chkPentodeMinus");
     el->addWidget(chkUeberspannungerkennen, 3, 0, 1, 2);
     el->addWidget(chkPentodeMinus, 4, 0, 1, 2);
-    connect(btnSystemA, &QPushButton::clicked, this, &TfrmManuell::btnSystemAClick);
-    connect(btnSystemB, &QPushButton::clicked, this, &TfrmManuell::btnSystemBClick);
-    connect(btnSystemC, &QPushButton::clicked, this, &TfrmManuell::btnSystemCClick);
     connect(chkUeberspannungerkennen, &QCheckBox::toggled, this, &TfrmManuell::chkUeberspannungerkennenClick);
     connect(chkPentodeMinus, &QCheckBox::toggled, this, &TfrmManuell::chkPentodeMinusClick);
     versorgungen->addWidget(grpEinstellungen);
@@ -243,23 +181,20 @@ void TfrmManuell::fensterBauen()
     // Run group.
     auto *lauf = Benannt(new QGroupBox(this), "grpLauf");
     auto *ll = new QGridLayout(lauf);
-    labStatus = BenanntesLabel(lauf, "labStatus", "Spannungen aus");
+    laufKnoepfeBauen(lauf);
     labWarteS = BenanntesLabel(lauf, "labWarteS", "0");
     ll->addWidget(labStatus, 0, 0, 1, 2);
     ll->addWidget(labWarteS, 1, 0);
     ll->addWidget(BenanntesLabel(lauf, "labSekunden", "Sekunden"), 1, 1);
-    btnStart = BenannterKnopf(lauf, "btnStart", "Start");
-    btnStop = BenannterKnopf(lauf, "btnStop", "Stop <esc>");
-    btnOK = BenannterKnopf(lauf, "btnOK", " be&enden");
     ll->addWidget(btnStart, 2, 0);
     ll->addWidget(btnStop, 2, 1);
     ll->addWidget(btnOK, 3, 0, 1, 2);
-    btnHeizspannungNachregeln = netztaste(lauf, "btnHeizspannungNachregeln", QStringLiteral("Heizung regeln"));
-    btnVakumWiderstand = netztaste(lauf, "btnVakumWiderstand", QStringLiteral("G1-Vakuumtest"));
+    btnHeizspannungNachregeln = BenannterSchalter(lauf, "btnHeizspannungNachregeln", QStringLiteral("Heizung regeln"));
+    btnVakumWiderstand = BenannterSchalter(lauf, "btnVakumWiderstand", QStringLiteral("G1-Vakuumtest"));
     btnVakumWiderstand->setEnabled(false);
-    btnRelSoundtest = netztaste(lauf, "btnRelSoundtest", QStringLiteral("Soundtest"));
+    btnRelSoundtest = BenannterSchalter(lauf, "btnRelSoundtest", QStringLiteral("Soundtest"));
     btnRelSoundtest->setEnabled(false);
-    btnTest = netztaste(lauf, "btnTest", QStringLiteral("test"));
+    btnTest = BenannterSchalter(lauf, "btnTest", QStringLiteral("test"));
     btnTest->hide();
     ll->addWidget(btnHeizspannungNachregeln, 4, 0);
     ll->addWidget(btnVakumWiderstand, 4, 1);
@@ -273,14 +208,11 @@ void TfrmManuell::fensterBauen()
     sl->addWidget(BenanntesLabel(suche, "labHysterese", "Hyst. [mA]"), 1, 0);
     edtHysterese = Benannt(new QLineEdit(QStringLiteral("0,00"), suche), "edtHysterese");
     sl->addWidget(edtHysterese, 1, 1);
-    btnSearchG1 = netztaste(suche, "btnSearchG1", QStringLiteral("suche G1"));
+    btnSearchG1 = BenannterSchalter(suche, "btnSearchG1", QStringLiteral("suche G1"));
     btnSearchG1->setEnabled(false);
     sl->addWidget(btnSearchG1, 2, 0, 1, 2);
     ll->addWidget(suche, 6, 0, 1, 2);
     versorgungen->addWidget(lauf);
-    connect(btnStart, &QPushButton::clicked, this, &TfrmManuell::btnStartClick);
-    connect(btnStop, &QPushButton::clicked, this, &TfrmManuell::btnStopClick);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmManuell::btnOKClick);
     connect(btnHeizspannungNachregeln, &QAbstractButton::clicked, this, &TfrmManuell::btnHeizspannungNachregelnClick);
     connect(btnVakumWiderstand, &QAbstractButton::clicked, this, &TfrmManuell::btnVakumWiderstandClick);
     connect(btnRelSoundtest, &QAbstractButton::clicked, this, &TfrmManuell::btnRelSoundtestClick);
@@ -294,9 +226,7 @@ void TfrmManuell::fensterBauen()
     labSystemart = BenanntesLabel(tabRoehrendaten, "labSystemart", "");
     rl->addWidget(labTypischeDaten, 0, 0);
     rl->addWidget(labSystemart, 0, 1);
-    grdPin = Benannt(new GridWidget(tabRoehrendaten, 2, 11, 1, 1), "grdPin");
-    grdPin->setCell(0, 0, QStringLiteral("PinNr"));
-    grdPin->setCell(1, 0, QStringLiteral("Funktion"));
+    pinRasterBauen(tabRoehrendaten, "Funktion");
     grdStatDatenAnzeigen = Benannt(new GridWidget(tabRoehrendaten, 2, 10, 1, 1), "grdStatDatenAnzeigen");
     const char *zeilen[] = {"", "Röhrenart", "Ua [V]", "Ug1 [V]", "Ug2 [V]", "Ug3 [V]", "Ia [mA]", "Ig2 [mA]", "Uh [V]", "Ih [A]"};
     for (int i = 1; i < 10; ++i)
@@ -318,10 +248,10 @@ void TfrmManuell::fensterBauen()
     auto *leuchtbild = Benannt(new QGroupBox(QStringLiteral("Leuchtbild "), tabMagAuge), "grpLeuchtbild");
     auto *lb = new QVBoxLayout(leuchtbild);
     lb->addWidget(BenanntesLabel(leuchtbild, "labLeuchtbildHinweis", "(bitte manuell beurteilen)"));
-    rbnLeuchtbildGut = radio(leuchtbild, "rbnLeuchtbildGut", QStringLiteral("gut"));
-    rbnLeuchtbildBrauchbar = radio(leuchtbild, "rbnLeuchtbildBrauchbar", QStringLiteral("brauchbar"));
-    rbnLeuchtbildSchlecht = radio(leuchtbild, "rbnLeuchtbildSchlecht", QStringLiteral("schlecht"));
-    rbnLeuchtbildUnbewertet = radio(leuchtbild, "rbnLeuchtbildUnbewertet", QStringLiteral("unbewertet"));
+    rbnLeuchtbildGut = BenannterAuswahlknopf(leuchtbild, "rbnLeuchtbildGut", QStringLiteral("gut"));
+    rbnLeuchtbildBrauchbar = BenannterAuswahlknopf(leuchtbild, "rbnLeuchtbildBrauchbar", QStringLiteral("brauchbar"));
+    rbnLeuchtbildSchlecht = BenannterAuswahlknopf(leuchtbild, "rbnLeuchtbildSchlecht", QStringLiteral("schlecht"));
+    rbnLeuchtbildUnbewertet = BenannterAuswahlknopf(leuchtbild, "rbnLeuchtbildUnbewertet", QStringLiteral("unbewertet"));
     rbnLeuchtbildUnbewertet->setChecked(true);
     for (QRadioButton *r : {rbnLeuchtbildGut, rbnLeuchtbildBrauchbar, rbnLeuchtbildSchlecht, rbnLeuchtbildUnbewertet})
         lb->addWidget(r);
@@ -356,30 +286,12 @@ void TfrmManuell::fensterBauen()
     unten->addWidget(btnInfo);
     haupt->addLayout(unten);
 
-    panMidi = Benannt(new QGroupBox(QStringLiteral("gesendete Mididaten:"), this), "panMididaten");
-    auto *pm = new QHBoxLayout(panMidi);
-    labD0 = BenanntesLabel(panMidi, "labD0", "D0");
-    labD1 = BenanntesLabel(panMidi, "labD1", "D1");
-    labD2 = BenanntesLabel(panMidi, "labD2", "D2");
-    pm->addWidget(labD0);
-    pm->addWidget(labD1);
-    pm->addWidget(labD2);
-    panMidi->hide();
+    midiAnzeigeBauen();
     haupt->addWidget(panMidi);
 
-    Timer1 = Benannt(new ProgrammTakt(500, this), "Timer1");
-    Timer200 = Benannt(new ProgrammTakt(300, this), "Timer200");
-    connect(Timer1, &ProgrammTakt::timeout, this, &TfrmManuell::Timer1Timer);
-    connect(Timer200, &ProgrammTakt::timeout, this, &TfrmManuell::Timer200Timer);
-    m_wache.takteSetzen({Timer1, Timer200});
-
-    FensterKonvention(this, QStringLiteral("Manuell"), Beschriftung::Direkt);
-    // The pin and data grids follow the screen height beyond the common scaling.
-    if (SkalierungAktiv()) {
-        const int hoehe = bibliothek().bildschirmHoehe;
-        GridSchriftenSkalieren(grdPin, hoehe, 768);
-        GridSchriftenSkalieren(grdStatDatenAnzeigen, hoehe, 768);
-    }
+    // The values go out every 300 ms.
+    takteBauen(300);
+    fensterAbschliessen(QStringLiteral("Manuell"));
 }
 
 // ---- Helpers --------------------------------------------------------------------------
@@ -394,127 +306,12 @@ bool TfrmManuell::triodeFM() const
     return !sucher() && labSystemart->text() == QLatin1String("Triode FM");
 }
 
-double TfrmManuell::version(int k) const
-{
-    const GeraeteEinstellungen &g = geraet();
-    const double v[5] = {g.karteVersionH, g.karteVersionA, g.karteVersionG1, g.karteVersionG2, g.karteVersionG3};
-    return v[k];
-}
-
-bool TfrmManuell::zwoelfBit(int k) const
-{
-    return version(k) >= kKartenVersion12Bit;
-}
-
-namespace {
-const KartenBereich &karte(int k)
-{
-    const GeraeteEinstellungen &g = geraet();
-    const KartenBereich *b[5] = {&g.bereichH, &g.bereichA, &g.bereichG1, &g.bereichG2, &g.bereichG3};
-    return *b[k];
-}
-// Slider maximum of a 12-bit range: its maximum code - offset + 1.
-int spanne(int k, bool hi)
-{
-    const KartenBereich &b = karte(k);
-    return static_cast<int>(std::trunc((hi ? b.umaxHiDA : b.umaxLoDA) - b.offsetDA + 1));
-}
-} // namespace
-
-double TfrmManuell::voltProSchritt(int k) const
-{
-    return karte(k).aufl;
-}
-
-double TfrmManuell::offset(int k) const
-{
-    return karte(k).offsetDA;
-}
-
-double TfrmManuell::editWert(int k) const
-{
-    return TextNachDouble(edtman[k]->text());
-}
-
-void TfrmManuell::editZeigen(int k)
-{
-    const int stellen[5] = {2, 1, 3, 1, 3};
-    double w = m_kanal[k].Sollwert;
-    if (k == kA)
-        w += verbindung().aktiverErhoehungswert;
-    edtman[k]->setText(DoubleNachText(w, stellen[k]));
-}
-
-void TfrmManuell::stellungSetzen(int k, int stellung)
-{
-    pot[k]->setValue(std::clamp(stellung, pot[k]->minimum(), pot[k]->maximum()));
-}
-
-void TfrmManuell::nachladen(int k)
-{
-    const GeraeteEinstellungen &g = geraet();
-    const int werte[5] = {g.nachladenH, g.nachladenA, g.nachladenG1, g.nachladenG2, g.nachladenG3};
-    verbindung().einschwingZaehler[k] = werte[k];
-}
-
-bool TfrmManuell::wertSenden(int k, bool aufrunden)
-{
-    SchaltZustand &s = schaltung();
-    const int p = pot[k]->value();
-    int ok = -1;
-    if (zwoelfBit(k)) {
-        const int befehl[5] = {55, 53, 51, 54, 52};
-        const int w = Wert16(p, offset(k), k == kH || k == kA || k == kG2);
-        if (k == kH)
-            ok = DacWertSenden16(55, w, p - 1, s.letzterHeizwert16);
-        else
-            ok = MidiSenden16Bit(befehl[k], w);
-    } else {
-        const int v = Wert8(p, aufrunden);
-        switch (k) {
-        case kH: ok = DacWertSenden8(11, v, s.letzterHeizwert8); break;
-        case kA: ok = DacWertSenden8(12, v, s.letzterAnodenwert8); break;
-        case kG2: ok = DacWertSenden8(14, v, s.letzterG2Wert8); break;
-        default: ok = MidiSenden(k == kG1 ? 13 : 15, v); break;
-        }
-    }
-    return ok == 0 || verbindung().testmodus;
-}
-
-PruefUmgebung &TfrmManuell::umgebung()
-{
-    return hauptfenster()->pruefUmgebung();
-}
-
-void TfrmManuell::meldung(const QString &zeile)
-{
-    if (TfrmHaupt *h = hauptfenster())
-        h->Meldung(zeile);
-}
-
 void TfrmManuell::fehlerZeile(const QString &zeile)
 {
     if (TfrmHaupt *h = hauptfenster()) {
         h->MeldungStilFehler();
         h->Meldung(zeile);
     }
-}
-
-bool TfrmManuell::abbruchPruefen()
-{
-    // Every reason of the shared rule, not only the abort codes: the tester's own reports
-    // and the link end a manual run too. The run's timers stop here at once.
-    return m_wache.pruefen(hauptfenster() ? &umgebung() : nullptr);
-}
-
-bool TfrmManuell::laufEnde()
-{
-    if (m_laeuft && abbruchPruefen()) {
-        MidiSenden(63, 0);
-        btnStopClick();
-        DatenUebernehmenExecute();
-    }
-    return !m_laeuft || !m_wache.laeuft();
 }
 
 bool TfrmManuell::doppeltriode() const
@@ -536,110 +333,69 @@ void TfrmManuell::pinsSchalten(const QString &r, int system, int maske)
 
 // ---- Activation and closing -------------------------------------------------------------
 
-void TfrmManuell::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    FormActivate();
-}
-
 void TfrmManuell::FormActivate()
 {
-    if (m_aktiviert)
+    if (!aktivieren())
         return;
-    m_aktiviert = true;
-    VerbindungsZustand &v = verbindung();
     GeraeteEinstellungen &g = geraet();
     SchaltZustand &s = schaltung();
-    // A1, A2: the range captions from the 8-bit range voltages.
-    v.manuellZustand = 1;
-    const double erh = g.aErhoehungVorhanden;
+    // A1, A2: the range captions (8-bit range voltages, or the 12-bit cards' full scales).
     const auto r0 = [](double x) { return ZahlAllgemein(Runden0(x)); };
     const auto r1 = [](double x) { return ZahlAllgemein(Runden1(x)); };
-    const auto r2 = [](double x) { return ZahlAllgemein(Runden2(x)); };
     const QString V = QStringLiteral(" V");
-    rbnG1hi->setText(QStringLiteral("-") + r0(g.maxSG1Spannung1) + V);
-    rbnG1lo->setText(QStringLiteral("-") + r1(g.maxSG1Spannung0) + V);
+    bereichsBeschriftungen();
     rbnG3hi->setText(QStringLiteral("-") + r0(g.maxSG3Spannung) + V);
     waehlen(rbnG3hi);
     rbnG3lo->hide();
     rbnG2hi->setText(r0(g.maxSG2Spannung) + V);
     waehlen(rbnG2hi);
     rbnG2lo->hide();
-    rbnHhi->setText(r1(g.maxSHeizspannung1) + V);
-    rbnHlo->setText(r2(g.maxSHeizspannung0) + V);
-    rbnAhiErh->setText(r0(erh) + QStringLiteral("-") + r1(g.maxSAnodenspannung1 + erh) + V);
-    rbnAhi->setText(r1(g.maxSAnodenspannung1) + V);
-    rbnAlo->setText(r0(g.maxSAnodenspannung0) + V);
     // A3: DC heating while the window is open.
-    m_wechselstromGemerkt = g.wechselstromheizung;
-    g.wechselstromheizung = 0;
     m_uhGemerkt = roehre().uh;
-    s.aufStromGeschaltet = 0;
-    s.stromRegelPhase = 0;
-    s.heizungStabil = 0;
-    // A4, A5.
+    gleichstromHeizung();
+    // A4, A5: 8-bit sliders span 256 positions; a 12-bit card its low range's codes (G1,
+    // G2, G3: its high range's).
     for (QSlider *p : pot)
         p->setMaximum(256);
     btnHeizspannungNachregeln->show();
     if (zwoelfBit(kH)) {
-        rbnHhi->setText(r0(g.bereichH.umaxHi) + V);
-        rbnHlo->setText(r1(g.bereichH.umaxLo) + V);
-        pot[kH]->setMaximum(spanne(kH, false));
+        pot[kH]->setMaximum(SpanneZwoelfBit(kH, false));
         btnHeizspannungNachregeln->hide();
     }
-    if (zwoelfBit(kA)) {
-        rbnAhiErh->setText(r0(erh) + QStringLiteral("-") + r1(g.bereichA.umaxHi + erh) + V);
-        rbnAhi->setText(r1(g.bereichA.umaxHi) + V);
-        rbnAlo->setText(r0(g.bereichA.umaxLo) + V);
-        pot[kA]->setMaximum(spanne(kA, false));
-    }
-    if (zwoelfBit(kG1)) {
-        rbnG1hi->setText(QStringLiteral("-") + r0(g.bereichG1.umaxHi) + V);
-        rbnG1lo->setText(QStringLiteral("-") + r1(g.bereichG1.umaxLo) + V);
-        pot[kG1]->setMaximum(spanne(kG1, true));
-    }
+    if (zwoelfBit(kA))
+        pot[kA]->setMaximum(SpanneZwoelfBit(kA, false));
+    if (zwoelfBit(kG1))
+        pot[kG1]->setMaximum(SpanneZwoelfBit(kG1, true));
     if (zwoelfBit(kG2)) {
         rbnG2hi->setText(r0(g.bereichG2.umaxHi) + V);
         rbnG2lo->setText(r1(g.bereichG2.umaxLo) + V);
         rbnG2lo->show();
-        pot[kG2]->setMaximum(spanne(kG2, true));
+        pot[kG2]->setMaximum(SpanneZwoelfBit(kG2, true));
     }
     if (zwoelfBit(kG3)) {
         rbnG3hi->setText(QStringLiteral("-") + r0(g.bereichG3.umaxHi) + V);
         rbnG3lo->setText(QStringLiteral("-") + r1(g.bereichG3.umaxLo) + V);
         rbnG3lo->show();
-        pot[kG3]->setMaximum(spanne(kG3, true));
+        pot[kG3]->setMaximum(SpanneZwoelfBit(kG3, true));
     }
     btnRelSoundtest->setVisible(g.karteVersionHauptplatine >= 10.0);
     // A6.
-    for (int i = 1; i <= 10; ++i)
-        grdPin->setCell(0, i, QString::number(i));
+    pinNummern();
     m_kanal[kH].BereichHoch = m_kanal[kA].BereichHoch = m_kanal[kG1].BereichHoch = 0;
     waehlen(rbnHlo);
     waehlen(rbnAlo);
     waehlen(rbnG1lo);
     rbnAhiErh->setChecked(false);
-    // A7.
-    if (zwoelfBit(kH))
-        m_kanal[kH].Bereichsmaximum = g.bereichH.umaxLo;
-    else
-        m_kanal[kH].Bereichsmaximum = g.maxSHeizspannung0;
-    m_kanal[kA].Bereichsmaximum = zwoelfBit(kA) ? g.bereichA.umaxLo : g.maxSAnodenspannung0;
-    m_kanal[kG1].Bereichsmaximum = zwoelfBit(kG1) ? g.bereichG1.umaxLo : g.maxSG1Spannung0;
-    m_kanal[kG2].Bereichsmaximum = zwoelfBit(kG2) ? g.bereichG2.umaxHi : g.maxSG2Spannung;
-    m_kanal[kG3].Bereichsmaximum = zwoelfBit(kG3) ? g.bereichG3.umaxHi : g.maxSG3Spannung;
+    // A7: the low ranges (G2 and G3: their one or high range).
+    for (int k : {kH, kA, kG1, kG2, kG3})
+        m_kanal[k].Bereichsmaximum = Bereichsmaximum(k, k == kG2 || k == kG3);
     // A8.
     for (ManuellKanal &k : m_kanal)
         k.Sollwert = 0.0;
     btnVakumWiderstand->setChecked(false);
-    m_laeuft = 0;
-    s.regelungH = 0;
     s.regelungA = 0;
     s.regelungG2 = 0;
-    btnHeizspannungNachregeln->setChecked(false);
-    MidiSenden(63, 0);
-    rbnAhiErh->setVisible(erh != 0.0);
-    panMidi->setVisible(haupt().testPanels != 0);
+    ruhestellung();
     // A9, A10.
     if (!sucher()) {
         btnSystemA->setFocus();
@@ -650,14 +406,7 @@ void TfrmManuell::FormActivate()
     const QString farbe = fm ? QStringLiteral("background-color: white;") : QString();
     Panel5->setStyleSheet(farbe);
     // A11.
-    memMeldung->clear();
-    if (TfrmHaupt *h = hauptfenster())
-        if (auto *bem = h->findChild<QLabel *>(QStringLiteral("labBemerkungen"))) {
-            const QString text = bem->text();
-            const int p = text.indexOf(QStringLiteral("I:")) + 1;
-            if (p > 0 && p + 2 < text.size())
-                memMeldung->setPlainText(text.mid(p + 1));
-        }
+    memMeldung->setPlainText(InfoAusBemerkung());
     if (sucher())
         memMeldung->setPlainText(Meldungstext(1005));
     PageControl1->setCurrentWidget(tabRoehrendaten);
@@ -688,142 +437,44 @@ void TfrmManuell::FormActivate()
     }
 }
 
-void TfrmManuell::done(int r)
-{
-    // Every way the window ends (be&enden, the close box, a reject) runs the close sequence
-    // once, after the window is out of sight.
-    const bool schliessen = m_aktiviert && !m_schliesst;
-    QDialog::done(r);
-    if (schliessen) {
-        m_schliesst = true;
-        FormClose();
-        m_schliesst = false;
-    }
-}
-
-void TfrmManuell::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        verbindung().abbruchcode = Abbruch::kBediener;
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void TfrmManuell::btnOKClick()
-{
-    accept();
-}
-
 void TfrmManuell::FormClose()
 {
-    GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
-    // G1.
-    m_wache.beenden(Laufwache::Grund::Fenster);
-    btnStopClick();
-    // G2.
-    g.wechselstromheizung = m_wechselstromGemerkt;
-    schaltung().manuelleBeschaltung = 0;
+    // G1, G2.
+    schliessenBeginnen();
     roehre().uh = m_uhGemerkt;
     memMeldung->clear();
     // G3.
-    if (TfrmHaupt *h = hauptfenster())
-        if (auto *m = h->findChild<ZeigerInstrument *>(QStringLiteral("vrmGitterspannung")))
-            m->setMaxValue(g.maxMG1Spannung >= 100.0 ? 100.0 : g.maxMG1Spannung >= 60.0 ? 60.0 : 50.0);
-    v.aktiverErhoehungswert = 0.0;
-    v.manuellZustand = 0;
+    g1InstrumentZurueck();
     waehlen(rbnG1hi);
-    m_aktiviert = false;
+    schliessenBeenden();
     // G4.
     ueberwachung().ueberspannungAktiv = 0;
     chkUeberspannungerkennen->setChecked(true);
     chkPentodeMinus->setChecked(false);
     chkPentodeMinusClick();
-    g.abgleichAktion = 3;
+    geraet().abgleichAktion = 3;
 }
 
 // ---- Ranges -----------------------------------------------------------------------------
 
 void TfrmManuell::bereich(int k, int art)
 {
-    const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
-    ManuellKanal &c = m_kanal[k];
-    const bool hi = art != 0;
-    const KartenBereich &b = karte(k);
-    double max8 = 0.0;
-    switch (k) {
-    case kH: max8 = hi ? g.maxSHeizspannung1 : g.maxSHeizspannung0; break;
-    case kA: max8 = hi ? g.maxSAnodenspannung1 : g.maxSAnodenspannung0; break;
-    case kG1: max8 = hi ? g.maxSG1Spannung1 : g.maxSG1Spannung0; break;
-    case kG2: max8 = g.maxSG2Spannung; break;
-    default: max8 = g.maxSG3Spannung; break;
-    }
-    if (k == kH || k == kA || k == kG1)
-        c.BereichHoch = hi ? 1 : 0;
-    if (zwoelfBit(k)) {
-        c.Bereichsmaximum = hi ? b.umaxHi : b.umaxLo;
-        pot[k]->setMaximum(std::max(1, spanne(k, hi)));
-    } else {
-        c.Bereichsmaximum = max8;
-        pot[k]->setMaximum(256);
-    }
-    if (k == kA) {
-        v.anodenMessbereichHi = hi ? 1 : 0;
-        v.aktiverErhoehungswert = art == 2 ? g.aErhoehungVorhanden : 0.0;
-        double meter = zwoelfBit(kA) ? std::trunc(hi ? b.umaxHi : b.umaxLo) : (hi ? 300.0 : 50.0);
-        if (art == 2)
-            meter = zwoelfBit(kA) ? std::trunc(b.umaxHi + g.aErhoehungVorhanden) : 600.0;
-        if (TfrmHaupt *h = hauptfenster())
-            if (auto *m = h->findChild<ZeigerInstrument *>(QStringLiteral("vrmAnodenspannung")))
-                m->setMaxValue(meter);
-    }
-    if (k == kG1)
-        v.g1MessbereichHi = hi ? 1 : 0;
+    bereichUmschalten(k, art);
     if (k == kH) {
-        for (QPushButton *b2 : {btnH6_3, btnH12_6, btnH4, btnH2})
-            b2->setVisible(!hi);
+        // The heater presets fit the low range only.
+        for (QPushButton *b : {btnH6_3, btnH12_6, btnH4, btnH2})
+            b->setVisible(art == 0);
     }
-    c.Sollwert = 0.0;
-    edtman[k]->setText(k == kA ? ZahlAllgemein(v.aktiverErhoehungswert) : QStringLiteral("0"));
+    // The slider's handler sets the value of position 1 and marks it for sending.
     stellungSetzen(k, 1);
 }
 
-void TfrmManuell::rbnHhiClick() { bereich(kH, 1); }
-void TfrmManuell::rbnHloClick() { bereich(kH, 0); }
-void TfrmManuell::rbnAhiClick() { bereich(kA, 1); }
-void TfrmManuell::rbnAloClick() { bereich(kA, 0); }
-void TfrmManuell::rbnAhiErhClick() { bereich(kA, 2); }
-void TfrmManuell::rbnG1hiClick() { bereich(kG1, 1); }
-void TfrmManuell::rbnG1loClick() { bereich(kG1, 0); }
 void TfrmManuell::rbnG2hiClick() { bereich(kG2, 1); }
 void TfrmManuell::rbnG2loClick() { bereich(kG2, 0); }
 void TfrmManuell::rbnG3hiClick() { bereich(kG3, 1); }
 void TfrmManuell::rbnG3loClick() { bereich(kG3, 0); }
 
 // ---- Values and sliders -------------------------------------------------------------------
-
-void TfrmManuell::potChange(int k)
-{
-    ManuellKanal &c = m_kanal[k];
-    nachladen(k);
-    const int p = pot[k]->value();
-    c.Sollwert = SollwertAusStellung(p, zwoelfBit(k), voltProSchritt(k), c.Bereichsmaximum);
-    c.Schieberstellung = p;
-    editZeigen(k);
-    c.Geaendert = 1;
-    RoehrenDaten &r = roehre();
-    if (k == kH) {
-        r.uh = c.Sollwert;
-        btnHeizspannungNachregeln->setChecked(false);
-        schaltung().regelungH = 0;
-    } else if (k == kA) {
-        r.ua = c.Sollwert;
-    } else if (k == kG2) {
-        r.ug2 = c.Sollwert;
-    }
-}
 
 void TfrmManuell::edtChange(int k)
 {
@@ -840,23 +491,9 @@ void TfrmManuell::edtChange(int k)
         w = 0.0;
         edtman[k]->setText(ZahlAllgemein(erh));
     }
-    const int alt = pot[k]->value();
-    stellungSetzen(k, StellungAusEingabe(w, zwoelfBit(k), voltProSchritt(k), c.Bereichsmaximum));
-    if (pot[k]->value() == alt)
-        potChange(k); // the position stands: its value still goes into the edit and out
+    stellungAusEingabe(k, w);
     if (k == kH)
         QCoreApplication::processEvents();
-}
-
-void TfrmManuell::btnAufClick(int k)
-{
-    stellungSetzen(k, pot[k]->value() + 1);
-}
-
-void TfrmManuell::btnAbClick(int k)
-{
-    if (pot[k]->value() > 1)
-        stellungSetzen(k, pot[k]->value() - 1);
 }
 
 void TfrmManuell::btnHeizPresetClick(double volt)
@@ -865,11 +502,6 @@ void TfrmManuell::btnHeizPresetClick(double volt)
         edtman[kH]->setText(ZahlAllgemein(volt));
         edtChange(kH);
     }
-}
-
-void TfrmManuell::btnHeizspannungNachregelnClick()
-{
-    schaltung().regelungH = btnHeizspannungNachregeln->isChecked() ? 1 : 0;
 }
 
 void TfrmManuell::btnVakumWiderstandClick()
@@ -902,10 +534,8 @@ void TfrmManuell::btnInfoClick()
 void TfrmManuell::Timer1Timer()
 {
     // The status blinks between red and maroon; the seconds count once a second.
-    const bool maroon = labStatus->property("maroon").toBool();
-    labStatus->setProperty("maroon", !maroon);
-    labStatus->setStyleSheet(maroon ? QStringLiteral("color: red;") : QStringLiteral("color: maroon;"));
-    if (!maroon && m_laeuft == 1) {
+    const bool maroon = StatusBlinken(labStatus);
+    if (maroon && m_laeuft == 1) {
         ++m_sekunden;
         labWarteS->setText(QString::number(m_sekunden));
     }
@@ -915,16 +545,7 @@ void TfrmManuell::Timer1Timer()
 
 void TfrmManuell::bedienelementeSperren(bool gesperrt)
 {
-    for (QPushButton *b : {btnSystemA, btnSystemB, btnSystemC})
-        b->setEnabled(!gesperrt);
-    for (QLineEdit *e : edtman)
-        e->setEnabled(!gesperrt);
-    for (QRadioButton *r : {rbnHhi, rbnHlo, rbnAhi, rbnAlo, rbnAhiErh, rbnG1hi, rbnG1lo, rbnG2hi, rbnG2lo, rbnG3hi, rbnG3lo})
-        r->setEnabled(!gesperrt);
-    grdPin->setEnabled(!gesperrt);
-    chkSoftstart->setEnabled(!gesperrt);
-    chkPentodeMinus->setEnabled(!gesperrt);
-    btnStart->setEnabled(!gesperrt);
+    bedienungSperren(gesperrt, {rbnG2hi, rbnG2lo, rbnG3hi, rbnG3lo}, {chkSoftstart, chkPentodeMinus});
 }
 
 void TfrmManuell::btnStartClick()
@@ -937,21 +558,11 @@ void TfrmManuell::btnStartClick()
     RoehrenDaten &r = roehre();
     const bool fm = triodeFM();
     // D1, D2.
-    v.glaetten = 1;
-    m_ergebnisGeschrieben = 0;
-    const bool externeHeizung = grdStatDatenAnzeigen->cell(1, 1).contains(QStringLiteral("ext.H."));
+    const bool externeHeizung = startVorbereiten();
     if (m_laeuft)
         return;
     Laufwache::Abschnitt abschnitt(m_wache);
-    m_laeuft = 1;
-    u.messungLaeuft = 1;
-    v.manuellZustand = 3;
-    u.ueberspannungAktiv = 0;
-    labStatus->setText(Meldungstext(355));
-    labStatus->setStyleSheet(QStringLiteral("color: red;"));
-    v.abbruchcode = 0;
-    m_wache.beginnen();
-    Timer1->start();
+    laufBeginnen();
     m_sekunden = 0;
     labWarteS->setText(QStringLiteral("0"));
     m_g1Zaehler = 0;
@@ -1003,23 +614,9 @@ void TfrmManuell::btnStartClick()
     // D6.
     meldung(QString());
     if (externeHeizung)
-        for (int pin = 1; pin <= 10; ++pin) {
-            const QString rl = grdPin->cell(1, pin);
-            if (rl == QLatin1String("F1") || rl == QLatin1String("F2"))
-                meldung(Meldungstext(625) + (rl == QLatin1String("F1") ? QStringLiteral(" DC-, ") : QStringLiteral(" DC+, "))
-                        + Meldungstext(142) + QString::number(pin));
-        }
-    // D7: ranges.
-    MidiSenden(22, m_kanal[kH].BereichHoch);
-    s.heizbereichHi = m_kanal[kH].BereichHoch;
-    if (!zwoelfBit(kA))
-        MidiSenden(24, m_kanal[kA].BereichHoch);
-    if (!zwoelfBit(kG1))
-        MidiSenden(23, m_kanal[kG1].BereichHoch);
-    // D8: output relays.
-    MidiSenden(16, 1);
-    MidiSenden(17, 1);
-    MidiSenden(18, 1);
+        externeHeizungMelden(10);
+    // D7, D8: ranges and the output relays.
+    BereichsRelaisSenden(m_kanal[kH].BereichHoch, m_kanal[kA].BereichHoch, m_kanal[kG1].BereichHoch);
     if (v.magischesAuge) {
         MidiSenden(37, 1);
     } else {
@@ -1089,13 +686,7 @@ void TfrmManuell::btnStartClick()
     if (laufEnde())
         return;
     // D15: raise relay.
-    if (g.aErhoehungVorhanden != 0.0 && rbnAhiErh->isChecked()) {
-        MidiSenden(40, 1);
-        v.aktiverErhoehungswert = g.aErhoehungVorhanden;
-    } else {
-        MidiSenden(40, 0);
-        v.aktiverErhoehungswert = 0.0;
-    }
+    ErhoehungsRelaisSenden(rbnAhiErh->isChecked());
     WartenMs(100);
     if (laufEnde())
         return;
@@ -1128,39 +719,15 @@ void TfrmManuell::btnStartClick()
         if (laufEnde())
             return;
         Timer200->start();
-        if (zwoelfBit(kH)) {
-            s.regelungH = 0;
-        } else {
-            btnHeizspannungNachregeln->setChecked(true);
-            s.regelungH = 1;
-        }
+        heizungRegeln();
         weiterZuNeunzehn = false;
     } else {
         if (p > 1) {
-            stellungSetzen(kH, 1);
-            const double w = SoftstartSchrittMs(r.ih, r.heizungMoeglich != 0, g.hSoftstartBisSollstrom,
-                                                g.hSoftstartBisSekunden, g.hSoftstartDarueberSekunden);
-            for (int i = 1; i <= 100; ++i) {
-                if (u.messungLaeuft == 0) {
-                    MidiSenden(63, 0);
-                    DatenUebernehmenExecute();
-                    return;
-                }
-                if (laufEnde())
-                    return;
-                nachladen(kH);
-                stellungSetzen(kH, p * i / 100);
-                wertSenden(kH);
-                WartenPraezise(w);
-                if (laufEnde())
-                    return;
-            }
-            if (zwoelfBit(kH)) {
-                s.regelungH = 0;
-            } else {
-                btnHeizspannungNachregeln->setChecked(true);
-                s.regelungH = 1;
-            }
+            // The ramp moves the slider with its handler; a stop from outside the window
+            // (measurement no longer running) ends it.
+            if (!heizungHochfahren(p, false, [&u] { return u.messungLaeuft == 0; }))
+                return;
+            heizungRegeln();
         }
         if (laufEnde())
             return;
@@ -1193,12 +760,11 @@ void TfrmManuell::btnStartClick()
 void TfrmManuell::softstartAbbruch()
 {
     // D21.
-    MidiSenden(63, 0);
-    btnStopClick();
+    ausUndStop();
     DatenUebernehmenExecute();
 }
 
-void TfrmManuell::ergebniszeilen()
+void TfrmManuell::stopZeilen()
 {
     const VerbindungsZustand &v = verbindung();
     ErgebnisEingaben e;
@@ -1227,12 +793,12 @@ void TfrmManuell::ergebniszeilen()
             if (r->isChecked())
                 w.leuchtbild = r->text();
         zeilen = MagAugeErgebniszeilen(e, w);
-        if (hauptfenster())
-            MagAugeInsErgebnisraster(umgebung().emission(), e.system, w);
+        if (PruefUmgebung *u = umgebung())
+            MagAugeInsErgebnisraster(u->emission(), e.system, w);
     }
-    if (hauptfenster())
+    if (PruefUmgebung *u = umgebung())
         for (const QString &z : zeilen)
-            umgebung().memoAnhaengen(QStringLiteral("memDruckbemerkungen"), z);
+            u->memoAnhaengen(QStringLiteral("memDruckbemerkungen"), z);
 }
 
 void TfrmManuell::btnStopClick()
@@ -1241,10 +807,7 @@ void TfrmManuell::btnStopClick()
     UeberwachungsZustand &u = ueberwachung();
     SchaltZustand &s = schaltung();
     // E1: the result lines come first; they divide by nothing and never stop the switch-off.
-    if (m_ergebnisGeschrieben == 0) {
-        m_ergebnisGeschrieben = 1;
-        ergebniszeilen();
-    }
+    stopZeilenEinmal();
     // E2.
     if (m_laeuft == 1) {
         SpezialZustand &sz = spezialZustand();
@@ -1281,13 +844,7 @@ void TfrmManuell::btnStopClick()
     MidiSenden(63, 0);
     // E5. A run that an error ended says why.
     v.manuellZustand = 1;
-    if (m_wache.durchFehler()) {
-        labStatus->setText(m_wache.grundText());
-        labStatus->setStyleSheet(QStringLiteral("color: red;"));
-    } else {
-        labStatus->setText(Meldungstext(356));
-        labStatus->setStyleSheet(QStringLiteral("color: black;"));
-    }
+    stopStatusZeigen();
     bedienelementeSperren(false);
     btnStop->setEnabled(true);
     btnOK->setEnabled(true);
@@ -1303,14 +860,6 @@ void TfrmManuell::btnStopClick()
 
 // ---- The 300-ms tick ----------------------------------------------------------------------
 
-void TfrmManuell::ShowMidiExecute()
-{
-    const Protokoll::Rahmen &r = verbindung().gesendet;
-    labD0->setText(QString::number(r[0]));
-    labD1->setText(QString::number(r[1]));
-    labD2->setText(QString::number(r[2]));
-}
-
 void TfrmManuell::Timer200Timer()
 {
     // A tick's sends pump events: a tick due meanwhile waits for the next interval.
@@ -1318,55 +867,26 @@ void TfrmManuell::Timer200Timer()
     if (!takt.frei() || !m_laeuft)
         return;
     VerbindungsZustand &v = verbindung();
-    SchaltZustand &s = schaltung();
     RoehrenDaten &r = roehre();
     // 1.
     if (v.abbruchcode == Abbruch::kVersorgung || abbruchPruefen()) {
-        MidiSenden(63, 0);
-        btnStopClick();
+        ausUndStop();
         DatenUebernehmenExecute();
         return;
     }
-    // 2-6: changed values go out; a change made during a send stays for the next tick.
-    const auto senden = [&](int k, bool aufrunden) {
-        ManuellKanal &c = m_kanal[k];
-        c.GesendeteStellung = c.Schieberstellung;
-        const bool ok = wertSenden(k, aufrunden);
-        ShowMidiExecute();
-        if (ok && c.GesendeteStellung == c.Schieberstellung)
-            c.Geaendert = 0;
-    };
-    if (m_kanal[kH].Geaendert == 1) {
-        s.heizbereichHi = rbnHlo->isChecked() ? 0 : 1;
-        senden(kH, rbnHhi->isChecked() && KarteRundetAuf(version(kH)));
-        v.sollUh = editWert(kH);
-    }
-    if (!m_laeuft)
-        return;
-    if (m_kanal[kA].Geaendert == 1) {
-        r.ua = editWert(kA);
-        s.anodenbereichHi = rbnAlo->isChecked() ? 0 : 1;
-        senden(kA, !rbnAlo->isChecked() && KarteRundetAuf(version(kA)));
-        v.sollUa = editWert(kA);
-    }
-    if (!m_laeuft)
-        return;
-    if (m_kanal[kG1].Geaendert == 1) {
-        r.ug1 = editWert(kG1);
-        senden(kG1, rbnG1hi->isChecked() && KarteRundetAuf(version(kG1)));
-        v.sollUg1 = -r.ug1;
-    }
-    if (!m_laeuft)
+    // 2-6: changed values go out; a change made during a send (its handler saw it) stays
+    // for the next tick.
+    if (!tickSendenHAG1(KarteRundetAuf, false))
         return;
     if (m_kanal[kG2].Geaendert == 1) {
-        senden(kG2, false);
+        tickSenden(kG2, false, false);
         v.sollUg2 = editWert(kG2);
     }
     if (!m_laeuft)
         return;
     if (m_kanal[kG3].Geaendert == 1 && !triodeFM()) {
         r.ug3 = editWert(kG3);
-        senden(kG3, false);
+        tickSenden(kG3, false, false);
         v.sollUg3 = -r.ug3;
     }
     if (!m_laeuft)
@@ -1380,18 +900,11 @@ void TfrmManuell::Timer200Timer()
                 m_kanal[k].Geaendert = 1;
     }
     // 8: over-current of the live-value supervision.
-    const UeberwachungsZustand &u = ueberwachung();
-    if (u.stoerungA == 1 || u.stoerungH == 1 || u.stoerungG2 == 1) {
-        if (TfrmHaupt *h = hauptfenster())
-            h->GeregeltAbschaltenExecute();
-        MidiSenden(63, 0);
-        btnStopClick();
+    if (stoerungAus())
         return;
-    }
     // 9.
     if (abbruchPruefen()) {
-        MidiSenden(63, 0);
-        btnStopClick();
+        ausUndStop();
         DatenUebernehmenExecute();
         return;
     }
@@ -1407,15 +920,6 @@ void TfrmManuell::Timer200Timer()
 }
 
 // ---- System choice and data take-over -------------------------------------------------------
-
-void TfrmManuell::systemWaehlen(int s)
-{
-    m_system = s;
-    roehre().aktuellesSystem = s;
-    DatenUebernehmenExecute();
-    for (int i = 0; i < 3; ++i)
-        ledSystem[i]->setActive(i == s - 1);
-}
 
 void TfrmManuell::btnSystemAClick()
 {
@@ -1554,7 +1058,7 @@ void TfrmManuell::DatenUebernehmenExecute()
     h->GridToGlobalExecute();
     r.ug2 = m_kanal[kG2].Sollwert;
     h->InstrumenteBezeichnenExecute();
-    AbbruchgrenzenSetzen(umgebung());
+    AbbruchgrenzenSetzen(*umgebung());
     // 10.
     const bool pentode = r.systemart == QLatin1String("Pentode");
     chkPentodeMinus->setVisible(pentode);

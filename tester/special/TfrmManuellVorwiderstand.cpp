@@ -21,6 +21,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/glimmfenster.h"
+#include "tester/special/manuellversorgung.h"
 #include "tester/special/regenerierung.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/tests/abbruch.h"
@@ -58,22 +59,10 @@ constexpr double kZuendstrom = 0.1;
 const char *const kNamen[3] = {"H", "A", "G1"};
 const int kStellen[3] = {2, 1, 3};
 
-QByteArray name(const char *vorn, int k, const char *hinten = "")
-{
-    return QByteArray(vorn) + kNamen[k] + hinten;
-}
-
 QString rgZelle(int spalte, int zeile)
 {
     TfrmHaupt *h = frmHaupt();
     return h ? h->grdRoehrenDaten->cell(spalte, zeile) : QString();
-}
-
-const KartenBereich &karte(int k)
-{
-    const GeraeteEinstellungen &g = geraet();
-    const KartenBereich *b[3] = {&g.bereichH, &g.bereichA, &g.bereichG1};
-    return *b[k];
 }
 
 ZeigerInstrument *instrument(const char *n)
@@ -82,16 +71,12 @@ ZeigerInstrument *instrument(const char *n)
     return h ? h->findChild<ZeigerInstrument *>(QString::fromLatin1(n)) : nullptr;
 }
 
-QString rundText(double x, int stellen)
-{
-    const double r = stellen == 0 ? Runden0(x) : stellen == 1 ? Runden1(x) : Runden2(x);
-    return ZahlAllgemein(r);
-}
-
 } // namespace
 
-TfrmManuellVorwiderstand::TfrmManuellVorwiderstand(QWidget *parent) : QDialog(parent)
+TfrmManuellVorwiderstand::TfrmManuellVorwiderstand(QWidget *parent) : ManuellFensterBasis(parent)
 {
+    // Esc switches a run off at once (manual mode leaves that to the run's next check).
+    m_escSchaltetAus = true;
     FensterAufbauen(this, [this] { fensterBauen(); });
 }
 
@@ -103,26 +88,13 @@ void TfrmManuellVorwiderstand::fensterBauen()
     haupt->addLayout(oben);
 
     const char *titel[3] = {"Heizung", "Anode", "G1"};
-    QGroupBox *panel[3] = {};
+    QWidget *panel[3] = {};
     for (int k = 0; k < 3; ++k) {
-        auto *p = Benannt(new QGroupBox(QString::fromLatin1(titel[k]), this), name("pan", k).constData());
+        auto *p = Benannt(new QGroupBox(QString::fromLatin1(titel[k]), this), (QByteArray("pan") + kNamen[k]).constData());
         panel[k] = p;
-        auto *l = new QGridLayout(p);
-        if (k == kG1)
-            l->addWidget(new QLabel(QStringLiteral("-"), p), 0, 0);
-        edtman[k] = Benannt(new QLineEdit(DoubleNachText(0.0, kStellen[k]), p), name("edtman", k).constData());
-        l->addWidget(edtman[k], 0, 1, 1, 2);
-        pot[k] = Benannt(new QSlider(Qt::Vertical, p), name("pot", k).constData());
-        pot[k]->setRange(1, 256);
-        l->addWidget(pot[k], 1, 0, 6, 1);
-        btnAuf[k] = BenannterKnopf(p, name("btn", k, "Auf").constData(), "+");
-        btnAb[k] = BenannterKnopf(p, name("btn", k, "Ab").constData(), "-");
-        l->addWidget(btnAuf[k], 1, 1);
-        l->addWidget(btnAb[k], 2, 1);
+        new QGridLayout(p);
+        versorgungBauen(k, p, 0, k == kG1, false);
         oben->addWidget(p);
-        connect(pot[k], &QSlider::valueChanged, this, [this, k] { potChange(k); });
-        connect(btnAuf[k], &QPushButton::clicked, this, [this, k] { btnAufClick(k); });
-        connect(btnAb[k], &QPushButton::clicked, this, [this, k] { btnAbClick(k); });
     }
     // The heater and the anode take their value when the edit is left, G1 also on every change.
     connect(edtman[kH], &QLineEdit::editingFinished, this, &TfrmManuellVorwiderstand::edtmanHChange);
@@ -130,57 +102,19 @@ void TfrmManuellVorwiderstand::fensterBauen()
     connect(edtman[kG1], &QLineEdit::editingFinished, this, &TfrmManuellVorwiderstand::edtmanG1Change);
     connect(edtman[kG1], &QLineEdit::textEdited, this, &TfrmManuellVorwiderstand::edtmanG1Change);
 
-    const auto radio = [](QWidget *eltern, const char *n, const char *text) {
-        return Benannt(new QRadioButton(QString::fromUtf8(text), eltern), n);
-    };
-    rbnHhi = radio(panel[kH], "rbnHhi", "127,5 V");
-    rbnHlo = radio(panel[kH], "rbnHlo", "12,75 V");
-    rbnAlo = radio(panel[kA], "rbnAlo", "51 V");
-    rbnAhi = radio(panel[kA], "rbnAhi", "306 V");
-    rbnAhiErh = radio(panel[kA], "rbnAhiErh", "300-606V");
-    rbnG1hi = radio(panel[kG1], "rbnG1hi", "-51 V");
-    rbnG1lo = radio(panel[kG1], "rbnG1lo", "-5,1 V");
-    const auto gruppe = [this, &panel](int k, std::initializer_list<QRadioButton *> knoepfe) {
-        auto *g = new QButtonGroup(this);
-        auto *l = qobject_cast<QGridLayout *>(panel[k]->layout());
-        int zeile = 3;
-        for (QRadioButton *r : knoepfe) {
-            g->addButton(r);
-            l->addWidget(r, zeile++, 1, 1, 2);
-        }
-    };
-    gruppe(kH, {rbnHhi, rbnHlo});
-    gruppe(kA, {rbnAhiErh, rbnAhi, rbnAlo});
-    gruppe(kG1, {rbnG1hi, rbnG1lo});
-    const std::pair<QRadioButton *, void (TfrmManuellVorwiderstand::*)()> handler[] = {
-        {rbnHhi, &TfrmManuellVorwiderstand::rbnHhiClick},   {rbnHlo, &TfrmManuellVorwiderstand::rbnHloClick},
-        {rbnAhi, &TfrmManuellVorwiderstand::rbnAhiClick},   {rbnAlo, &TfrmManuellVorwiderstand::rbnAloClick},
-        {rbnAhiErh, &TfrmManuellVorwiderstand::rbnAhiErhClick}, {rbnG1hi, &TfrmManuellVorwiderstand::rbnG1hiClick},
-        {rbnG1lo, &TfrmManuellVorwiderstand::rbnG1loClick}};
-    for (const auto &[r, f] : handler)
-        connect(r, &QRadioButton::toggled, this, [this, f = f](bool an) {
-            if (an && !m_keineBereichsHandler)
-                (this->*f)();
-        });
+    bereichsknoepfeBauen(panel, true);
+    bereichsGruppe(panel[kH], 3, {rbnHhi, rbnHlo});
+    bereichsGruppe(panel[kA], 3, {rbnAhiErh, rbnAhi, rbnAlo});
+    bereichsGruppe(panel[kG1], 3, {rbnG1hi, rbnG1lo});
     rbnG1hi->setChecked(true);
 
     // Tube data.
     auto *daten = Benannt(new QGroupBox(QStringLiteral("Röhrendaten:"), this), "grpRoehrendaten");
     auto *dl = new QGridLayout(daten);
-    btnSystemA = BenannterKnopf(daten, "btnSystemA", "System 1");
-    btnSystemB = BenannterKnopf(daten, "btnSystemB", "System 2");
-    btnSystemC = BenannterKnopf(daten, "btnSystemC", "System 3");
-    QPushButton *systemKnoepfe[3] = {btnSystemA, btnSystemB, btnSystemC};
-    for (int i = 0; i < 3; ++i) {
-        dl->addWidget(systemKnoepfe[i], 0, 2 * i);
-        ledSystem[i] = Benannt(new LedAnzeige(daten), QStringLiteral("ledSystem%1").arg(i + 1).toLatin1().constData());
-        dl->addWidget(ledSystem[i], 0, 2 * i + 1);
-    }
+    systemKnoepfeBauen(daten, dl, true);
     labSystemart = BenanntesLabel(daten, "labSystemart", "");
     dl->addWidget(labSystemart, 1, 0, 1, 6);
-    grdPin = Benannt(new GridWidget(daten, 2, 11, 1, 1), "grdPin");
-    grdPin->setCell(0, 0, QStringLiteral("PinNr"));
-    grdPin->setCell(1, 0, QStringLiteral("="));
+    pinRasterBauen(daten, "=");
     grdStatDatenAnzeigen = Benannt(new GridWidget(daten, 2, 7, 1, 1), "grdStatDatenAnzeigen");
     grdStatDatenAnzeigen->setCell(0, 0, QStringLiteral("Stat.Daten des Systems (soll):"));
     const char *zeilen[] = {"Röhrenart", "Ua [V]", "Ug1 [V]", "Ia [mA]", "Uh [V]", "Ih [A]"};
@@ -200,13 +134,11 @@ void TfrmManuellVorwiderstand::fensterBauen()
     // Run.
     auto *lauf = Benannt(new QGroupBox(this), "grpLauf");
     auto *ll = new QVBoxLayout(lauf);
-    labStatus = BenanntesLabel(lauf, "labStatus", "Spannungen aus");
-    btnStart = BenannterKnopf(lauf, "btnStart", "Start");
-    btnHeizspannungNachregeln = Benannt(new Netztaste(lauf), "btnHeizspannungNachregeln");
-    btnHeizspannungNachregeln->setCheckable(true);
-    btnHeizspannungNachregeln->setCaption(QStringLiteral("Heizung nachregeln"));
-    btnStop = BenannterKnopf(lauf, "btnStop", "Stop <esc>");
-    btnOK = BenannterKnopf(lauf, "btnOK", " be&enden");
+    laufKnoepfeBauen(lauf);
+    btnHeizspannungNachregeln = BenannterSchalter(lauf, "btnHeizspannungNachregeln", QStringLiteral("Heizung nachregeln"));
+    // Tab order as the group shows them: the power button between Start and Stop.
+    setTabOrder(btnStart, btnHeizspannungNachregeln);
+    setTabOrder(btnHeizspannungNachregeln, btnStop);
     for (QWidget *w : std::initializer_list<QWidget *>{labStatus, btnStart, btnHeizspannungNachregeln, btnStop, btnOK})
         ll->addWidget(w);
     oben->addWidget(lauf);
@@ -236,204 +168,49 @@ void TfrmManuellVorwiderstand::fensterBauen()
                                               "werden."));
     haupt->addWidget(memAnleitung);
 
-    panMidi = Benannt(new QGroupBox(QStringLiteral("gesendete Mididaten:"), this), "panMididaten");
-    auto *pm = new QHBoxLayout(panMidi);
-    labD0 = BenanntesLabel(panMidi, "labD0", "D0");
-    labD1 = BenanntesLabel(panMidi, "labD1", "D1");
-    labD2 = BenanntesLabel(panMidi, "labD2", "D2");
-    for (QLabel *l : {labD0, labD1, labD2})
-        pm->addWidget(l);
-    panMidi->hide();
+    midiAnzeigeBauen();
     haupt->addWidget(panMidi);
 
-    connect(btnSystemA, &QPushButton::clicked, this, &TfrmManuellVorwiderstand::btnSystemAClick);
-    connect(btnSystemB, &QPushButton::clicked, this, &TfrmManuellVorwiderstand::btnSystemBClick);
-    connect(btnSystemC, &QPushButton::clicked, this, &TfrmManuellVorwiderstand::btnSystemCClick);
-    connect(btnStart, &QPushButton::clicked, this, &TfrmManuellVorwiderstand::btnStartClick);
-    connect(btnStop, &QPushButton::clicked, this, &TfrmManuellVorwiderstand::btnStopClick);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmManuellVorwiderstand::btnOKClick);
     connect(btnHeizspannungNachregeln, &QAbstractButton::clicked, this,
             &TfrmManuellVorwiderstand::btnHeizspannungNachregelnClick);
     connect(btnInfo, &QPushButton::clicked, this, &TfrmManuellVorwiderstand::btnInfoClick);
     connect(btnTestThyratron, &QPushButton::clicked, this, &TfrmManuellVorwiderstand::btnTestThyratronClick);
 
-    Timer1 = Benannt(new ProgrammTakt(500, this), "Timer1");
-    Timer200 = Benannt(new ProgrammTakt(200, this), "Timer200");
-    connect(Timer1, &ProgrammTakt::timeout, this, &TfrmManuellVorwiderstand::Timer1Timer);
-    connect(Timer200, &ProgrammTakt::timeout, this, &TfrmManuellVorwiderstand::Timer200Timer);
-    m_wache.takteSetzen({Timer1, Timer200});
-
-    FensterKonvention(this, QStringLiteral("ManuellVorwiderstand"), Beschriftung::Direkt);
-    if (SkalierungAktiv()) {
-        const int hoehe = bibliothek().bildschirmHoehe;
-        GridSchriftenSkalieren(grdPin, hoehe, 768);
-        GridSchriftenSkalieren(grdStatDatenAnzeigen, hoehe, 768);
-    }
+    // The values go out every 200 ms.
+    takteBauen(200);
+    fensterAbschliessen(QStringLiteral("ManuellVorwiderstand"));
 }
 
 // ---- Helpers ------------------------------------------------------------------------------
 
-double TfrmManuellVorwiderstand::version(int k) const
-{
-    const GeraeteEinstellungen &g = geraet();
-    const double v[3] = {g.karteVersionH, g.karteVersionA, g.karteVersionG1};
-    return v[k];
-}
-
-bool TfrmManuellVorwiderstand::zwoelfBit(int k) const
-{
-    return version(k) >= kKartenVersion12Bit;
-}
-
-double TfrmManuellVorwiderstand::voltProSchritt(int k) const
-{
-    return karte(k).aufl;
-}
-
-double TfrmManuellVorwiderstand::offset(int k) const
-{
-    return karte(k).offsetDA;
-}
-
 double TfrmManuellVorwiderstand::hoch(int k) const
 {
-    const GeraeteEinstellungen &g = geraet();
-    if (zwoelfBit(k))
-        return karte(k).umaxHi;
-    const double v[3] = {g.maxSHeizspannung1, g.maxSAnodenspannung1, g.maxSG1Spannung1};
-    return v[k];
+    return Bereichsmaximum(k, true);
 }
 
 double TfrmManuellVorwiderstand::tief(int k) const
 {
-    const GeraeteEinstellungen &g = geraet();
-    if (zwoelfBit(k))
-        return karte(k).umaxLo;
-    const double v[3] = {g.maxSHeizspannung0, g.maxSAnodenspannung0, g.maxSG1Spannung0};
-    return v[k];
-}
-
-int TfrmManuellVorwiderstand::spanne(int k, bool hi) const
-{
-    if (!zwoelfBit(k))
-        return 256;
-    const KartenBereich &b = karte(k);
-    return std::max(1, static_cast<int>(std::trunc((hi ? b.umaxHiDA : b.umaxLoDA) - b.offsetDA + 1)));
-}
-
-double TfrmManuellVorwiderstand::editWert(int k) const
-{
-    return TextNachDouble(edtman[k]->text());
-}
-
-void TfrmManuellVorwiderstand::editZeigen(int k)
-{
-    double w = m_kanal[k].Sollwert;
-    if (k == kA)
-        w += verbindung().aktiverErhoehungswert;
-    edtman[k]->setText(DoubleNachText(w, kStellen[k]));
-}
-
-void TfrmManuellVorwiderstand::stellungSetzen(int k, int stellung, bool still)
-{
-    const bool vorher = pot[k]->blockSignals(still);
-    pot[k]->setValue(std::clamp(stellung, pot[k]->minimum(), pot[k]->maximum()));
-    pot[k]->blockSignals(vorher);
-}
-
-void TfrmManuellVorwiderstand::nachladen(int k)
-{
-    const GeraeteEinstellungen &g = geraet();
-    const int werte[3] = {g.nachladenH, g.nachladenA, g.nachladenG1};
-    verbindung().einschwingZaehler[k] = werte[k];
-}
-
-PruefUmgebung *TfrmManuellVorwiderstand::umgebung() const
-{
-    TfrmHaupt *h = frmHaupt();
-    return h ? &h->pruefUmgebung() : nullptr;
-}
-
-void TfrmManuellVorwiderstand::meldung(const QString &zeile)
-{
-    if (TfrmHaupt *h = frmHaupt())
-        h->Meldung(zeile);
-}
-
-bool TfrmManuellVorwiderstand::abbruchPruefen()
-{
-    return m_wache.pruefen(umgebung());
-}
-
-bool TfrmManuellVorwiderstand::laufEnde()
-{
-    if (m_laeuft && abbruchPruefen()) {
-        ausUndStop();
-        DatenUebernehmenExecute();
-    }
-    return !m_laeuft || !m_wache.laeuft();
-}
-
-bool TfrmManuellVorwiderstand::wertSenden(int k, bool aufrunden)
-{
-    SchaltZustand &s = schaltung();
-    const int p = pot[k]->value();
-    int ok = -1;
-    if (zwoelfBit(k)) {
-        const int befehl[3] = {55, 53, 51};
-        const int w = Wert16(p, offset(k), k != kG1);
-        ok = k == kH ? DacWertSenden16(55, w, p - 1, s.letzterHeizwert16) : MidiSenden16Bit(befehl[k], w);
-    } else {
-        const int v = Wert8(p, aufrunden);
-        switch (k) {
-        case kH: ok = DacWertSenden8(11, v, s.letzterHeizwert8); break;
-        case kA: ok = DacWertSenden8(12, v, s.letzterAnodenwert8); break;
-        default: ok = MidiSenden(13, v); break;
-        }
-    }
-    return ok == 0 || verbindung().testmodus;
+    return Bereichsmaximum(k, false);
 }
 
 // ---- Activation and closing ----------------------------------------------------------------
 
-void TfrmManuellVorwiderstand::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    FormActivate();
-}
-
 void TfrmManuellVorwiderstand::FormActivate()
 {
-    if (m_aktiviert)
+    if (!aktivieren())
         return;
-    m_aktiviert = true;
     VerbindungsZustand &v = verbindung();
     GeraeteEinstellungen &g = geraet();
-    SchaltZustand &s = schaltung();
-    v.manuellZustand = 1;
     ueberwachung().vorwiderstandFenster = 1;
-    const double erh = g.aErhoehungVorhanden;
-    const QString V = QStringLiteral(" V");
-    rbnHhi->setText(rundText(hoch(kH), zwoelfBit(kH) ? 0 : 1) + V);
-    rbnHlo->setText(rundText(tief(kH), zwoelfBit(kH) ? 1 : 2) + V);
-    rbnAhi->setText(rundText(hoch(kA), 1) + V);
-    rbnAlo->setText(rundText(tief(kA), 0) + V);
-    rbnAhiErh->setText(rundText(erh, 0) + QStringLiteral("-") + rundText(hoch(kA) + erh, 1) + V);
-    rbnG1hi->setText(QStringLiteral("-") + rundText(hoch(kG1), 0) + V);
-    rbnG1lo->setText(QStringLiteral("-") + rundText(tief(kG1), 1) + V);
+    bereichsBeschriftungen();
     regenerierung().heizspannungGemerkt = roehre().uh;
-    m_wechselstromGemerkt = g.wechselstromheizung;
-    g.wechselstromheizung = 0;
-    s.aufStromGeschaltet = 0;
-    s.stromRegelPhase = 0;
-    s.heizungStabil = 0;
+    gleichstromHeizung();
     for (int k = 0; k < 3; ++k) {
         m_kanal[k].Vollcode = zwoelfBit(k) ? 4095 : 255;
-        pot[k]->setMaximum(spanne(k, false));
+        pot[k]->setMaximum(Spanne(k, false));
     }
     btnHeizspannungNachregeln->setVisible(!zwoelfBit(kH));
-    for (int i = 1; i <= 10; ++i)
-        grdPin->setCell(0, i, QString::number(i));
+    pinNummern();
     for (VorwiderstandKanal &c : m_kanal)
         c.BereichHoch = 0;
     bereichWaehlen(rbnHlo);
@@ -443,12 +220,7 @@ void TfrmManuellVorwiderstand::FormActivate()
         m_kanal[k].Bereichsmaximum = tief(k);
         m_kanal[k].Sollwert = 0.0;
     }
-    m_laeuft = 0;
-    s.regelungH = 0;
-    btnHeizspannungNachregeln->setChecked(false);
-    MidiSenden(63, 0);
-    rbnAhiErh->setVisible(erh != 0.0);
-    panMidi->setVisible(haupt().testPanels != 0);
+    ruhestellung();
     btnSystemA->setFocus();
     btnSystemAClick();
     if (g.karteVersionG3 >= 6.0) {
@@ -461,80 +233,24 @@ void TfrmManuellVorwiderstand::FormActivate()
     btnInfo->setVisible(info);
 }
 
-void TfrmManuellVorwiderstand::done(int r)
-{
-    const bool schliessen = m_aktiviert && !m_schliesst;
-    QDialog::done(r);
-    if (schliessen) {
-        m_schliesst = true;
-        FormClose();
-        m_schliesst = false;
-    }
-}
-
-void TfrmManuellVorwiderstand::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        // The voltages go off at once; the run's next check stops it.
-        verbindung().abbruchcode = Abbruch::kBediener;
-        if (m_laeuft)
-            MidiSenden(63, 0);
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void TfrmManuellVorwiderstand::btnOKClick()
-{
-    accept();
-}
-
 void TfrmManuellVorwiderstand::FormClose()
 {
-    GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
-    m_wache.beenden(Laufwache::Grund::Fenster);
-    btnStopClick();
-    g.wechselstromheizung = m_wechselstromGemerkt;
-    schaltung().manuelleBeschaltung = 0;
+    schliessenBeginnen();
     roehre().uh = regenerierung().heizspannungGemerkt;
     GlimmFenster::g3MessgeraetZurueck();
-    v.g3Positiv = false;
-    if (ZeigerInstrument *m = instrument("vrmGitterspannung"))
-        m->setMaxValue(g.maxMG1Spannung >= 100.0 ? 100.0 : g.maxMG1Spannung >= 60.0 ? 60.0 : 50.0);
+    verbindung().g3Positiv = false;
+    g1InstrumentZurueck();
     bereichWaehlen(rbnG1hi);
-    v.aktiverErhoehungswert = 0.0;
-    v.manuellZustand = 0;
     ueberwachung().vorwiderstandFenster = 0;
-    m_aktiviert = false;
+    schliessenBeenden();
     memMeldung->hide();
 }
 
 // ---- System choice and take-over -------------------------------------------------------------
 
-void TfrmManuellVorwiderstand::systemWaehlen(int s)
-{
-    m_system = s;
-    roehre().aktuellesSystem = s;
-    DatenUebernehmenExecute();
-    for (int i = 0; i < 3; ++i)
-        ledSystem[i]->setActive(i == s - 1);
-}
-
 void TfrmManuellVorwiderstand::btnSystemAClick() { systemWaehlen(1); }
 void TfrmManuellVorwiderstand::btnSystemBClick() { systemWaehlen(2); }
 void TfrmManuellVorwiderstand::btnSystemCClick() { systemWaehlen(3); }
-
-void TfrmManuellVorwiderstand::bereichWaehlen(QRadioButton *r)
-{
-    // A check from code runs the handler as a click would, also when it was checked before.
-    if (r->isChecked()) {
-        m_keineBereichsHandler = true;
-        r->setChecked(false);
-        m_keineBereichsHandler = false;
-    }
-    r->setChecked(true);
-}
 
 void TfrmManuellVorwiderstand::DatenUebernehmenExecute()
 {
@@ -618,37 +334,11 @@ void TfrmManuellVorwiderstand::DatenUebernehmenExecute()
 
 void TfrmManuellVorwiderstand::bereich(int k, int art)
 {
-    const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
-    VorwiderstandKanal &c = m_kanal[k];
-    const bool hi = art != 0;
-    c.BereichHoch = hi ? 1 : 0;
-    c.Bereichsmaximum = hi ? hoch(k) : tief(k);
-    pot[k]->setMaximum(spanne(k, hi));
-    if (k == kA) {
-        v.aktiverErhoehungswert = art == 2 ? g.aErhoehungVorhanden : 0.0;
-        v.anodenMessbereichHi = hi ? 1 : 0;
-        double meter = zwoelfBit(kA) ? std::trunc(c.Bereichsmaximum) : (hi ? 300.0 : 50.0);
-        if (art == 2)
-            meter = zwoelfBit(kA) ? std::trunc(hoch(kA) + g.aErhoehungVorhanden) : 600.0;
-        if (ZeigerInstrument *m = instrument("vrmAnodenspannung"))
-            m->setMaxValue(meter);
-    }
-    if (k == kG1)
-        v.g1MessbereichHi = hi ? 1 : 0;
-    c.Sollwert = 0.0;
-    edtman[k]->setText(k == kA ? ZahlAllgemein(v.aktiverErhoehungswert) : QStringLiteral("0"));
+    bereichUmschalten(k, art);
+    // The slider goes to 1 without its handler: the value stays 0 and nothing is marked.
     stellungSetzen(k, 1, true);
-    c.Schieberstellung = 1;
+    m_kanal[k].Schieberstellung = 1;
 }
-
-void TfrmManuellVorwiderstand::rbnHhiClick() { bereich(kH, 1); }
-void TfrmManuellVorwiderstand::rbnHloClick() { bereich(kH, 0); }
-void TfrmManuellVorwiderstand::rbnAhiClick() { bereich(kA, 1); }
-void TfrmManuellVorwiderstand::rbnAloClick() { bereich(kA, 0); }
-void TfrmManuellVorwiderstand::rbnAhiErhClick() { bereich(kA, 2); }
-void TfrmManuellVorwiderstand::rbnG1hiClick() { bereich(kG1, 1); }
-void TfrmManuellVorwiderstand::rbnG1loClick() { bereich(kG1, 0); }
 
 void TfrmManuellVorwiderstand::edtChange(int k)
 {
@@ -663,52 +353,12 @@ void TfrmManuellVorwiderstand::edtChange(int k)
         w = 0.0;
         edtman[k]->setText(DoubleNachText(erh, kStellen[k]));
     }
-    // A 12-bit card without range settings (0 V per step) has no scale: the slider goes to
-    // its minimum and nothing is divided.
-    const int alt = pot[k]->value();
-    stellungSetzen(k, StellungAusEingabe(w, zwoelfBit(k), voltProSchritt(k), c.Bereichsmaximum));
-    if (pot[k]->value() == alt)
-        potChange(k);
+    stellungAusEingabe(k, w);
 }
 
 void TfrmManuellVorwiderstand::edtmanHChange() { edtChange(kH); }
 void TfrmManuellVorwiderstand::edtmanAChange() { edtChange(kA); }
 void TfrmManuellVorwiderstand::edtmanG1Change() { edtChange(kG1); }
-
-void TfrmManuellVorwiderstand::potChange(int k)
-{
-    VorwiderstandKanal &c = m_kanal[k];
-    nachladen(k);
-    const int p = pot[k]->value();
-    c.Sollwert = SollwertAusStellung(p, zwoelfBit(k), voltProSchritt(k), c.Bereichsmaximum);
-    if (k == kH)
-        roehre().uh = c.Sollwert;
-    else if (k == kA)
-        roehre().ua = c.Sollwert;
-    c.Schieberstellung = p;
-    editZeigen(k);
-    c.Geaendert = 1;
-    if (k == kH) {
-        btnHeizspannungNachregeln->setChecked(false);
-        schaltung().regelungH = 0;
-    }
-}
-
-void TfrmManuellVorwiderstand::btnAufClick(int k)
-{
-    stellungSetzen(k, pot[k]->value() + 1);
-}
-
-void TfrmManuellVorwiderstand::btnAbClick(int k)
-{
-    if (pot[k]->value() > 1)
-        stellungSetzen(k, pot[k]->value() - 1);
-}
-
-void TfrmManuellVorwiderstand::btnHeizspannungNachregelnClick()
-{
-    schaltung().regelungH = btnHeizspannungNachregeln->isChecked() ? 1 : 0;
-}
 
 void TfrmManuellVorwiderstand::btnInfoClick()
 {
@@ -722,28 +372,13 @@ void TfrmManuellVorwiderstand::Timer1Timer()
         ++m_laufzaehler;
 }
 
-void TfrmManuellVorwiderstand::ShowMidiExecute()
-{
-    const Protokoll::Rahmen &r = verbindung().gesendet;
-    labD0->setText(QString::number(r[0]));
-    labD1->setText(QString::number(r[1]));
-    labD2->setText(QString::number(r[2]));
-}
-
 // ---- Start and stop -------------------------------------------------------------------------
 
 void TfrmManuellVorwiderstand::bedienelementeSperren(bool gesperrt)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{btnSystemA, btnSystemB, btnSystemC, edtman[kH], edtman[kA], edtman[kG1],
-                                                       rbnHhi, rbnHlo, rbnAhi, rbnAlo, rbnAhiErh, rbnG1hi, rbnG1lo, grdPin,
-                                                       btnStart, btnHeizspannungNachregeln, btnStop, btnOK})
+    bedienungSperren(gesperrt);
+    for (QWidget *w : std::initializer_list<QWidget *>{btnHeizspannungNachregeln, btnStop, btnOK})
         w->setEnabled(!gesperrt);
-}
-
-void TfrmManuellVorwiderstand::ausUndStop()
-{
-    MidiSenden(63, 0);
-    btnStopClick();
 }
 
 void TfrmManuellVorwiderstand::btnStartClick()
@@ -755,24 +390,13 @@ void TfrmManuellVorwiderstand::btnStartClick()
     UeberwachungsZustand &u = ueberwachung();
     SchaltZustand &s = schaltung();
     const GeraeteEinstellungen &g = geraet();
-    const RoehrenDaten &r = roehre();
     // 1.
-    m_stopZeileGeschrieben = 0;
-    v.glaetten = 1;
-    const bool externeHeizung = grdStatDatenAnzeigen->cell(1, 1).contains(QStringLiteral("ext.H."));
+    const bool externeHeizung = startVorbereiten();
     // 2.
     if (m_laeuft)
         return;
     Laufwache::Abschnitt abschnitt(m_wache);
-    m_laeuft = 1;
-    u.messungLaeuft = 1;
-    v.manuellZustand = 3;
-    u.ueberspannungAktiv = 0;
-    labStatus->setText(Meldungstext(355));
-    labStatus->setStyleSheet(QStringLiteral("color: red;"));
-    v.abbruchcode = 0;
-    m_wache.beginnen();
-    Timer1->start();
+    laufBeginnen();
     m_laufzaehler = 0;
     bedienelementeSperren(true);
     // 3.
@@ -790,33 +414,14 @@ void TfrmManuellVorwiderstand::btnStartClick()
     meldung(Meldungstext(g.karteVersionG3 >= 6.0 ? 573 : 574));
     meldung(QString());
     if (externeHeizung)
-        for (int pin = 1; pin <= 8; ++pin) {
-            const QString rl = grdPin->cell(1, pin);
-            if (rl == QLatin1String("F1") || rl == QLatin1String("F2"))
-                meldung(Meldungstext(625) + (rl == QLatin1String("F1") ? QStringLiteral(" DC-, ") : QStringLiteral(" DC+, "))
-                        + Meldungstext(142) + QString::number(pin));
-        }
+        externeHeizungMelden(8);
     if (grdPin->cell(1, 10) == QLatin1String("A"))
         meldung(Meldungstext(788));
     // 6: ranges and relays.
-    MidiSenden(22, m_kanal[kH].BereichHoch);
-    s.heizbereichHi = m_kanal[kH].BereichHoch;
-    if (!zwoelfBit(kA))
-        MidiSenden(24, m_kanal[kA].BereichHoch);
-    if (!zwoelfBit(kG1))
-        MidiSenden(23, m_kanal[kG1].BereichHoch);
-    MidiSenden(16, 1);
-    MidiSenden(17, 1);
-    MidiSenden(18, 1);
+    BereichsRelaisSenden(m_kanal[kH].BereichHoch, m_kanal[kA].BereichHoch, m_kanal[kG1].BereichHoch);
     MidiSenden(29, 0);
     MidiSenden(25, 0);
-    if (g.aErhoehungVorhanden != 0.0 && rbnAhiErh->isChecked()) {
-        MidiSenden(40, 1);
-        v.aktiverErhoehungswert = g.aErhoehungVorhanden;
-    } else {
-        MidiSenden(40, 0);
-        v.aktiverErhoehungswert = 0.0;
-    }
+    ErhoehungsRelaisSenden(rbnAhiErh->isChecked());
     // 7.
     if (!zwoelfBit(kH))
         s.letzterHeizwert8 = static_cast<unsigned char>(std::clamp(pot[kH]->value() - 1, 0, 255));
@@ -837,36 +442,16 @@ void TfrmManuellVorwiderstand::btnStartClick()
     // 9: the heater ramp.
     const int p = pot[kH]->value();
     if (p > 1 && !externeHeizung) {
-        stellungSetzen(kH, 1, true);
-        const double w = SoftstartSchrittMs(r.ih, r.heizungMoeglich != 0, g.hSoftstartBisSollstrom, g.hSoftstartBisSekunden,
-                                            g.hSoftstartDarueberSekunden);
-        for (int i = 1; i <= 100; ++i) {
-            if (!m_laeuft) {
-                MidiSenden(63, 0);
-                DatenUebernehmenExecute();
-                return;
-            }
-            if (laufEnde())
-                return;
-            nachladen(kH);
-            stellungSetzen(kH, p * i / 100, true);
-            wertSenden(kH, false);
-            WartenPraezise(w);
-            if (laufEnde())
-                return;
-        }
+        // The ramp moves the slider without its handler; the window's stop ends it.
+        if (!heizungHochfahren(p, true, [this] { return !m_laeuft; }))
+            return;
         m_kanal[kH].Schieberstellung = pot[kH]->value();
     }
     if (v.abbruchcode == Abbruch::kTemperatur) {
         meldung(Meldungstext(612));
         return ausUndStop();
     }
-    if (zwoelfBit(kH)) {
-        s.regelungH = 0;
-    } else {
-        btnHeizspannungNachregeln->setChecked(true);
-        s.regelungH = 1;
-    }
+    heizungRegeln();
     // 10.
     if (laufEnde())
         return;
@@ -892,41 +477,12 @@ void TfrmManuellVorwiderstand::Timer200Timer()
     Laufwache::Takt takt(m_wache);
     if (!takt.frei() || !m_laeuft)
         return;
-    VerbindungsZustand &v = verbindung();
-    SchaltZustand &s = schaltung();
-    RoehrenDaten &r = roehre();
-    const auto senden = [&](int k, bool aufrunden) {
-        VorwiderstandKanal &c = m_kanal[k];
-        c.GesendeteStellung = c.Schieberstellung;
-        const bool ok = wertSenden(k, aufrunden);
-        ShowMidiExecute();
-        if (ok && c.GesendeteStellung == pot[k]->value())
-            c.Geaendert = 0;
-    };
-    if (m_kanal[kH].Geaendert == 1) {
-        s.heizbereichHi = rbnHlo->isChecked() ? 0 : 1;
-        senden(kH, rbnHhi->isChecked() && version(kH) < 5.0);
-        v.sollUh = editWert(kH);
-    }
-    if (m_laeuft && m_kanal[kA].Geaendert == 1) {
-        r.ua = editWert(kA);
-        s.anodenbereichHi = rbnAlo->isChecked() ? 0 : 1;
-        senden(kA, !rbnAlo->isChecked() && version(kA) < 5.0);
-        v.sollUa = editWert(kA);
-    }
-    if (m_laeuft && m_kanal[kG1].Geaendert == 1) {
-        r.ug1 = editWert(kG1);
-        senden(kG1, rbnG1hi->isChecked() && version(kG1) < 5.0);
-        v.sollUg1 = -r.ug1;
-    }
-    if (!m_laeuft)
+    // Every changed value goes out; its flag clears when the slider still stands where it
+    // stood at the send. A card below version 5.0 rounds its hi-range value up.
+    if (!tickSendenHAG1([](double version) { return version < 5.0; }, true))
         return;
-    const UeberwachungsZustand &u = ueberwachung();
-    if (u.stoerungA == 1 || u.stoerungH == 1 || u.stoerungG2 == 1) {
-        if (TfrmHaupt *h = frmHaupt())
-            h->GeregeltAbschaltenExecute();
-        return ausUndStop();
-    }
+    if (stoerungAus())
+        return;
     if (abbruchPruefen())
         ausUndStop();
 }
@@ -966,10 +522,7 @@ void TfrmManuellVorwiderstand::btnStopClick()
     UeberwachungsZustand &u = ueberwachung();
     SchaltZustand &s = schaltung();
     // 1.
-    if (m_stopZeileGeschrieben == 0) {
-        m_stopZeileGeschrieben = 1;
-        stopZeilen();
-    }
+    stopZeilenEinmal();
     // 2: off first, then the rest; the run and its timers end before any wait.
     m_wache.beenden(Laufwache::Grund::Stopp);
     const bool lief = m_laeuft != 0;
@@ -988,13 +541,7 @@ void TfrmManuellVorwiderstand::btnStopClick()
     MidiSenden(63, 0);
     v.manuellZustand = 1;
     // 3. A run that an error ended says why.
-    if (m_wache.durchFehler()) {
-        labStatus->setText(m_wache.grundText());
-        labStatus->setStyleSheet(QStringLiteral("color: red;"));
-    } else {
-        labStatus->setText(Meldungstext(356));
-        labStatus->setStyleSheet(QStringLiteral("color: black;"));
-    }
+    stopStatusZeigen();
     bedienelementeSperren(false);
     btnHeizspannungNachregeln->setEnabled(!zwoelfBit(kH));
     btnTestThyratron->setEnabled(false);
@@ -1012,7 +559,7 @@ void TfrmManuellVorwiderstand::btnTestThyratronClick()
     Laufwache::Abschnitt abschnitt(m_wache);
     const auto abgebrochen = [&] { return laufEnde(); };
     // 1.
-    m_stopZeileGeschrieben = 0;
+    m_zeilenGeschrieben = 0;
     const QString g1Text = edtman[kG1]->text();
     const QString aText = edtman[kA]->text();
     btnTestThyratron->setEnabled(false);

@@ -16,6 +16,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/spezialhilfen.h"
+#include "tester/special/fensterteile.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -52,7 +53,7 @@ bool anode(const QString &symbol)
 
 } // namespace
 
-TfrmValdrixNixie::TfrmValdrixNixie(QWidget *parent) : QDialog(parent)
+TfrmValdrixNixie::TfrmValdrixNixie(QWidget *parent) : AnzeigeroehrenFenster(parent)
 {
     FensterAufbauen(this, [this] { fensterBauen(); });
 }
@@ -137,15 +138,9 @@ void TfrmValdrixNixie::fensterBauen()
     box->setStyleSheet(QStringLiteral("color: red"));
     l->addWidget(box);
     auto *knoepfe = new QHBoxLayout;
-    auto knopf = [&](QPushButton *&b, const char *name, const QString &text) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        knoepfe->addWidget(b);
-    };
-    knopf(btnAlleTesten, "btnAlleTesten", QStringLiteral("&alle Symbole testen"));
-    knopf(btnStop, "btnStop", QStringLiteral("STOP (Esc)"));
-    knopf(btnOK, "btnOK", QStringLiteral("be&enden"));
+    btnAlleTesten = KnopfInReihe(this, knoepfe, "btnAlleTesten", QStringLiteral("&alle Symbole testen"));
+    btnStop = KnopfInReihe(this, knoepfe, "btnStop", QStringLiteral("STOP (Esc)"));
+    btnOK = KnopfInReihe(this, knoepfe, "btnOK", QStringLiteral("be&enden"));
     btnStop->setStyleSheet(QStringLiteral("color: red"));
     btnStop->setEnabled(false);
     l->addLayout(knoepfe);
@@ -168,13 +163,6 @@ void TfrmValdrixNixie::fensterBauen()
     // The table's fonts follow the screen height H : 768.
     if (SkalierungAktiv())
         GridSchriftenSkalieren(grdNixie, SkalierungZaehler() + 10, SkalierungNenner());
-}
-
-void TfrmValdrixNixie::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    m_offen = true;
-    FormActivate();
 }
 
 void TfrmValdrixNixie::FormActivate()
@@ -429,15 +417,6 @@ bool TfrmValdrixNixie::FormKeyDown(int taste)
     return true;
 }
 
-void TfrmValdrixNixie::keyPressEvent(QKeyEvent *e)
-{
-    if (FormKeyDown(e->key())) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
 void TfrmValdrixNixie::btnOKClick()
 {
     laufIndex = kStopp;
@@ -445,17 +424,10 @@ void TfrmValdrixNixie::btnOKClick()
     close();
 }
 
-void TfrmValdrixNixie::done(int ergebnis)
-{
-    FormClose();
-    QDialog::done(ergebnis);
-}
-
 void TfrmValdrixNixie::FormClose()
 {
-    if (!m_offen)
+    if (!schliessenFaellig())
         return;
-    m_offen = false;
     // However the window closes: a series stops and the anode and heater go off.
     laufIndex = kStopp;
     m_wache.beenden(Laufwache::Grund::Fenster);

@@ -5,9 +5,7 @@
 // ground through its pin relay; lines 10 and up are reached with the heater supply at
 // 12.75 V (the socket box's switch-over) and the pin number less 9. Biquinary tubes with
 // two anodes light each symbol with anode 1, then with anode 2, without measuring.
-#include "tester/tests/laufwache.h"
-
-#include <QDialog>
+#include "tester/special/anzeigeroehrenfenster.h"
 
 class Drehschalter;
 class GridWidget;
@@ -16,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class TfrmValdrixNixie : public QDialog {
+class TfrmValdrixNixie : public AnzeigeroehrenFenster {
     Q_OBJECT
     // The controls, built at the first show (common/fensteraufbau.h).
     void fensterBauen();
@@ -24,9 +22,9 @@ class TfrmValdrixNixie : public QDialog {
 public:
     explicit TfrmValdrixNixie(QWidget *parent = nullptr);
 
-    void FormActivate();
-    void FormClose();
-    bool FormKeyDown(int taste);
+    void FormActivate() override;
+    void FormClose() override;
+    bool FormKeyDown(int taste) override;
     void grdNixieClickCell(int spalte, int zeile);
     void KathodeTestenExecute();
     void btnAlleTestenClick();
@@ -52,14 +50,6 @@ public:
     int spalte = 4;  // the clicked or current column and row
     int zeile = 0;
     int laufIndex = 0; // the series' row; 99 stops it
-    // The series (or the one symbol) under the shared rule.
-    const Laufwache &wache() const { return m_wache; }
-
-    void done(int ergebnis) override;
-
-protected:
-    void showEvent(QShowEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     // One symbol; false when the abort code ended it (everything is then off).
@@ -67,7 +57,5 @@ private:
     bool symbolBiquinaer(int r);
     bool wartenGeprueft(int ms);
     int wartezeit() const;
-    bool m_offen = false;
     bool m_datenFehler = false; // the tube data held no number: nothing is switched
-    Laufwache m_wache;
 };

@@ -71,13 +71,8 @@ void TfrmValdrixStabi::fensterBauen()
     memMeldung->setMaximumHeight(60);
     haupt->addWidget(memMeldung);
 
-    for (QLineEdit *e : {edtBetriebsspannung, edtStabilisierungsspannung, edtSollstrom, edtMaxStrom})
-        connect(e, &QLineEdit::textChanged, this, &TfrmValdrixStabi::VorgabenRechnen);
-    connect(cboVorwiderstand, &QComboBox::editTextChanged, this, &TfrmValdrixStabi::cboVorwiderstandChange);
-    connect(btnMessen, &QPushButton::clicked, this, &TfrmValdrixStabi::btnMessenClick);
-
-    resize(760, 560);
-    konvention(QStringLiteral("Stabi"));
+    fensterAbschliessen({edtBetriebsspannung, edtStabilisierungsspannung, edtSollstrom, edtMaxStrom}, [this] { VorgabenRechnen(); },
+                        [this] { cboVorwiderstandChange(); }, [this] { btnMessenClick(); }, 760, 560, QStringLiteral("Stabi"));
 }
 
 void TfrmValdrixStabi::FormActivate()
@@ -124,20 +119,14 @@ void TfrmValdrixStabi::VorgabenRechnen()
     ustab = v.ustab;
     isoll = v.isoll;
     imax = v.imax;
-    rBerechnet = v.rBerechnet;
-    edterrechneterVorwiderstand->setText(ZahlAllgemein(rBerechnet));
-    r = v.r;
-    cboVorwiderstand->setEditText(QString::number(r, 'f', 0));
-    leistung = v.leistung;
-    edtWattVorwiderstand->setText(ZahlAllgemein(leistung));
+    vorwiderstandZeigen(v.rBerechnet, v.r, v.leistung);
 }
 
 void TfrmValdrixStabi::cboVorwiderstandChange()
 {
     r = vorwiderstandText();
     // A resistor of 0 has no power to show (and nothing to divide by).
-    leistung = Glimm::StabiLeistung(ub, ustab, r);
-    edtWattVorwiderstand->setText(ZahlAllgemein(leistung));
+    leistungZeigen(Glimm::StabiLeistung(ub, ustab, r));
 }
 
 void TfrmValdrixStabi::btnMessenClick()
@@ -149,13 +138,8 @@ void TfrmValdrixStabi::btnMessenClick()
         return;
     // Mode 2 steps the 16-bit anode card by its resolution: without one no step is possible.
     const bool modus2 = g.karteVersionG3 >= 6.0;
-    if (modus2 && g.karteVersionA >= kKartenVersion12Bit && !(g.bereichA.aufl > 0.0)) {
-        const QString t = QStringLiteral("Auflösung der Anodenkarte fehlt (Bereichseinstellungen) - Messung nicht möglich");
-        h->MeldungStilFehler();
-        h->Meldung(t);
-        labStatusBar->setText(t);
+    if (modus2 && anodenAufloesungFehlt())
         return;
-    }
     Laufwache::Abschnitt abschnitt(m_wache);
     // Common start.
     MidiSenden(63, 0);
@@ -170,16 +154,9 @@ void TfrmValdrixStabi::btnMessenClick()
     lauf();
 
     // End, whichever way the run ended.
-    pruefung().messdatenVorhanden = 1;
     if (h->edtID)
         h->edtID->setText(QString::number(::haupt().messungId));
-    v.g3Positiv = false;
-    laufBeenden();
-    schaltung().anodeBehalten = 0;
-    v.aktiverErhoehungswert = 0.0;
-    v.erhoehungGespeichert = 0;
-    MidiSenden(63, 0);
-    WartenMs(g.delayRelais);
+    messungAbschliessen();
 }
 
 void TfrmValdrixStabi::lauf()
@@ -253,10 +230,7 @@ void TfrmValdrixStabi::lauf()
     // Wiring.
     tabelleLeeren();
     edtUzuend->clear();
-    v.abbruchcode = 0;
-    h->Meldung(T(438));
-    MidiSenden(62, 0);
-    if (warten(g.delayLang))
+    if (verdrahtungBeginnen(438))
         return;
     pinsVerdrahten([](int schiene) { return schiene == 5 ? 4 : schiene == 0 ? 2 : 0; }, 439, 440, 441,
                    [](int schiene) { return schiene; });

@@ -48,13 +48,8 @@ void TfrmValdrixZDiode::fensterBauen()
     vorwiderstandZeilen(5, QStringLiteral("10"));
     ergebnisse->addWidget(grdMesswerte, 1);
 
-    for (QLineEdit *e : {edtZ_Pmax, edtZ_Ustab, edtZ_Imax, edtZ_Imin, edtZ_Imittel})
-        connect(e, &QLineEdit::textChanged, this, &TfrmValdrixZDiode::VorgabenRechnen);
-    connect(cboVorwiderstand, &QComboBox::editTextChanged, this, &TfrmValdrixZDiode::cboVorwiderstandChange);
-    connect(btnMessen, &QPushButton::clicked, this, &TfrmValdrixZDiode::btnMessenClick);
-
-    resize(720, 560);
-    konvention(QStringLiteral("ZDiode"));
+    fensterAbschliessen({edtZ_Pmax, edtZ_Ustab, edtZ_Imax, edtZ_Imin, edtZ_Imittel}, [this] { VorgabenRechnen(); },
+                        [this] { cboVorwiderstandChange(); }, [this] { btnMessenClick(); }, 720, 560, QStringLiteral("ZDiode"));
 }
 
 void TfrmValdrixZDiode::FormActivate()
@@ -104,19 +99,13 @@ void TfrmValdrixZDiode::VorgabenRechnen()
     edtZ_Imittel->blockSignals(true);
     edtZ_Imittel->setText(ZahlAllgemein(imittel));
     edtZ_Imittel->blockSignals(false);
-    rBerechnet = v.rBerechnet;
-    edterrechneterVorwiderstand->setText(ZahlAllgemein(rBerechnet));
-    r = v.r;
-    cboVorwiderstand->setEditText(QString::number(r, 'f', 0));
-    leistung = v.leistung;
-    edtWattVorwiderstand->setText(ZahlAllgemein(leistung));
+    vorwiderstandZeigen(v.rBerechnet, v.r, v.leistung);
 }
 
 void TfrmValdrixZDiode::cboVorwiderstandChange()
 {
     r = vorwiderstandText();
-    leistung = Glimm::ZDiodeLeistung(imaxZ, r);
-    edtWattVorwiderstand->setText(ZahlAllgemein(leistung));
+    leistungZeigen(Glimm::ZDiodeLeistung(imaxZ, r));
 }
 
 void TfrmValdrixZDiode::btnMessenClick()
@@ -130,13 +119,8 @@ void TfrmValdrixZDiode::btnMessenClick()
         Prompt::zeigen(Meldungstext(562));
         return;
     }
-    if (g.karteVersionA >= kKartenVersion12Bit && !(g.bereichA.aufl > 0.0)) {
-        const QString t = QStringLiteral("Auflösung der Anodenkarte fehlt (Bereichseinstellungen) - Messung nicht möglich");
-        h->MeldungStilFehler();
-        h->Meldung(t);
-        labStatusBar->setText(t);
+    if (anodenAufloesungFehlt())
         return;
-    }
     Laufwache::Abschnitt abschnitt(m_wache);
     v.g3Positiv = true;
     laufBeginnen();
@@ -145,14 +129,7 @@ void TfrmValdrixZDiode::btnMessenClick()
 
     lauf();
 
-    pruefung().messdatenVorhanden = 1;
-    v.g3Positiv = false;
-    v.aktiverErhoehungswert = 0.0;
-    v.erhoehungGespeichert = 0;
-    laufBeenden();
-    schaltung().anodeBehalten = 0;
-    MidiSenden(63, 0);
-    WartenMs(g.delayRelais);
+    messungAbschliessen();
 }
 
 void TfrmValdrixZDiode::lauf()
@@ -172,11 +149,7 @@ void TfrmValdrixZDiode::lauf()
 
     hauptfensterLeeren();
     tabelleLeeren();
-    v.abbruchcode = 0;
-
-    h->Meldung(Meldungstext(563));
-    MidiSenden(62, 0);
-    if (warten(g.delayLang))
+    if (verdrahtungBeginnen(563))
         return;
     pinsVerdrahten([](int schiene) { return schiene == 2 ? 16 : schiene == 0 ? 2 : 0; }, 564, 565, 566,
                    [](int schiene) { return schiene == 2 ? 4 : schiene; });

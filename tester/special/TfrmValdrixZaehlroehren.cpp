@@ -38,7 +38,7 @@ void log(const QString &zeile)
 
 } // namespace
 
-TfrmValdrixZaehlroehren::TfrmValdrixZaehlroehren(QWidget *parent) : QDialog(parent)
+TfrmValdrixZaehlroehren::TfrmValdrixZaehlroehren(QWidget *parent) : AnzeigeroehrenFenster(parent)
 {
     FensterAufbauen(this, [this] { fensterBauen(); });
 }
@@ -122,13 +122,6 @@ void TfrmValdrixZaehlroehren::fensterBauen()
 
     resize(640, 520);
     FensterKonvention(this, QStringLiteral("Zaehlroehren"), Beschriftung::MitTrenner);
-}
-
-void TfrmValdrixZaehlroehren::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    m_offen = true;
-    FormActivate();
 }
 
 void TfrmValdrixZaehlroehren::FormActivate()
@@ -358,26 +351,10 @@ bool TfrmValdrixZaehlroehren::FormKeyDown(int taste)
     return true;
 }
 
-void TfrmValdrixZaehlroehren::keyPressEvent(QKeyEvent *e)
-{
-    if (FormKeyDown(e->key())) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void TfrmValdrixZaehlroehren::done(int ergebnis)
-{
-    FormClose();
-    QDialog::done(ergebnis);
-}
-
 void TfrmValdrixZaehlroehren::FormClose()
 {
-    if (!m_offen)
+    if (!schliessenFaellig())
         return;
-    m_offen = false;
     stopp = true;
     m_wache.beenden(Laufwache::Grund::Fenster);
     spinnerAus();

@@ -4,9 +4,7 @@
 // from the G2 card, and the guides on sockets 1, 2 (and 3) are pulsed by connecting them
 // for a moment to the G1 card's negative voltage. "messen Ik" steps the glow through 10 or
 // 12 positions and records the mean cathode current of each; "Spinner" steps every 500 ms.
-#include "tester/tests/laufwache.h"
-
-#include <QDialog>
+#include "tester/special/anzeigeroehrenfenster.h"
 
 class GridWidget;
 class Netztaste;
@@ -14,7 +12,7 @@ class ProgrammTakt;
 class QPushButton;
 class QTabWidget;
 
-class TfrmValdrixZaehlroehren : public QDialog {
+class TfrmValdrixZaehlroehren : public AnzeigeroehrenFenster {
     Q_OBJECT
     // The controls, built at the first show (common/fensteraufbau.h).
     void fensterBauen();
@@ -22,9 +20,9 @@ class TfrmValdrixZaehlroehren : public QDialog {
 public:
     explicit TfrmValdrixZaehlroehren(QWidget *parent = nullptr);
 
-    void FormActivate();
-    void FormClose();
-    bool FormKeyDown(int taste);
+    void FormActivate() override;
+    void FormClose() override;
+    bool FormKeyDown(int taste) override;
     void btnTestClick();
     void btnSpinnerClick();
     void tmrSpinnerTimer();
@@ -49,14 +47,6 @@ public:
     int fuehrungen = 2;        // guide count of the activation
     bool stopp = false;
     bool spinnerLaeuft = false;
-    // The run of "messen Ik" or of the spinner.
-    const Laufwache &wache() const { return m_wache; }
-
-    void done(int ergebnis) override;
-
-protected:
-    void showEvent(QShowEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     bool beginnen();
@@ -65,6 +55,4 @@ private:
     bool ende();
     void folgeSenden(bool spinner);
     void spinnerAus();
-    bool m_offen = false;
-    Laufwache m_wache;
 };

@@ -508,6 +508,9 @@ void TfrmZeitverlauf::btnStartClick()
     u->datenZeileWaehlen(1);
     h->grdEmissionLoeschenExecute();
     u->seiteZeigen(QStringLiteral("tabMeldungen"));
+    // The abort code is reset before the first wait of the run: an Esc while the all-off
+    // below awaits its echo ends the run at its first check instead of being lost.
+    v.abbruchcode = 0;
     MidiSenden(63, 0);
     // 6.
     r.aktuellesSystem = rbnSystemC->isChecked() ? 3 : rbnSystemB->isChecked() ? 2 : 1;
@@ -518,7 +521,6 @@ void TfrmZeitverlauf::btnStartClick()
     s.letzterHeizwert8 = 0;
     ue.stromUeberwachung = 0;
     const QString art = h->grdRoehrenDaten->cell(r.aktuellesSystem, 1);
-    v.abbruchcode = 0;
     m_wache.beginnen();
     // 7.
     if (art == QLatin1String("-"))

@@ -1,5 +1,6 @@
 #include "tester/special/glimmfenster.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
 #include "common/meldungstexte.h"
@@ -14,6 +15,7 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/glimmpruefung.h"
+#include "tester/special/fensterteile.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/tests/pruefumgebung.h"
 
@@ -72,6 +74,11 @@ QString EineNachkommastelle(double wert)
 
 GlimmFenster::GlimmFenster(QWidget *parent) : QDialog(parent)
 {
+    FensterAufbauen(this, [this] { grundBauen(); });
+}
+
+void GlimmFenster::grundBauen()
+{
     haupt = new QVBoxLayout(this);
     auto *oben = new QHBoxLayout;
     auto *grpVorgaben = new QGroupBox(QStringLiteral("Vorgaben:"), this);
@@ -102,15 +109,9 @@ GlimmFenster::GlimmFenster(QWidget *parent) : QDialog(parent)
     grdMesswerte->setMinimumHeight(200);
 
     auto *knoepfe = new QHBoxLayout;
-    auto knopf = [&](QPushButton *&b, const char *name, const QString &text) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        knoepfe->addWidget(b);
-    };
-    knopf(btnMessen, "btnMessen", QStringLiteral("Messung &starten"));
-    knopf(btnAbbrechen, "btnAbbrechen", QStringLiteral("&abbrechen"));
-    knopf(btnZwischenablage, "btnZwischenablage", QStringLiteral("Tabelle -> Zwischenablage"));
+    btnMessen = KnopfInReihe(this, knoepfe, "btnMessen", QStringLiteral("Messung &starten"));
+    btnAbbrechen = KnopfInReihe(this, knoepfe, "btnAbbrechen", QStringLiteral("&abbrechen"));
+    btnZwischenablage = KnopfInReihe(this, knoepfe, "btnZwischenablage", QStringLiteral("Tabelle -> Zwischenablage"));
     btnAbbrechen->setEnabled(false);
     haupt->addLayout(knoepfe);
     labStatusBar = new QLabel(this);

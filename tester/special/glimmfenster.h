@@ -83,6 +83,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    // The controls, built at the first show (the derived window's own follow).
+    void grundBauen();
     // The creation convention with the table's fonts following the screen height H : 768.
     void konvention(const QString &traceName);
     bool offen = false; // shown and not closed since
@@ -103,6 +105,23 @@ protected:
     // The rows from zeile on that both presets groups share: series resistor with its
     // computed value and power, the most measurements and the red warning.
     void vorwiderstandZeilen(int zeile, const QString &maxAnzahl);
+    // The presets' edits recompute on every change, the resistor's text its power, and
+    // "Messung starten" runs the measurement; then the window's size and convention.
+    void fensterAbschliessen(std::initializer_list<QLineEdit *> vorgaben, const std::function<void()> &vorgabenRechnen,
+                             const std::function<void()> &vorwiderstandGeaendert, const std::function<void()> &messen,
+                             int breite, int hoehe, const QString &traceName);
+    // The computed resistor, the resistor in use (its text in the choice) and its power.
+    void vorwiderstandZeigen(double berechnet, double gewaehlt, double watt);
+    void leistungZeigen(double watt);
+    // A 16-bit anode card steps by its resolution: without one the run cannot start (the
+    // log and the status line say so). True then.
+    bool anodenAufloesungFehlt();
+    // The wiring starts from nothing: abort code 0, the log line, all pins off; true when
+    // the run must end in the wait after it.
+    bool verdrahtungBeginnen(int meldung);
+    // The end of a run, whichever way it ended: measured data present, the run's end, the
+    // anode and its raise released, all off and the relays' wait.
+    void messungAbschliessen();
 };
 
 // One decimal with the program's separator, as the decimal edits show.

@@ -1,5 +1,6 @@
 #include "tester/special/leistungstesterfenster.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
@@ -16,6 +17,7 @@
 #include "tester/core/verbindung.h"
 #include "tester/special/leistungstester.h"
 #include "tester/special/spezialhilfen.h"
+#include "tester/special/fensterteile.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -43,13 +45,23 @@ const QColor kGrau(128, 128, 128);
 LeistungstesterFenster::LeistungstesterFenster(bool zweiter, const char *trace, QWidget *parent)
     : QDialog(parent), m_zweiter(zweiter)
 {
+    Timer1 = Benannt(new ProgrammTakt(500, this), "Timer1");
+    Timer2 = Benannt(new ProgrammTakt(50, this), "Timer2");
+    connect(Timer1, &ProgrammTakt::timeout, this, &LeistungstesterFenster::Timer1Timer);
+    connect(Timer2, &ProgrammTakt::timeout, this, [this] { Timer2Timer(); });
+    FensterAufbauen(this, [this, trace] { grundBauen(trace); });
+}
+
+void LeistungstesterFenster::grundBauen(const char *trace)
+{
+    const bool zweiter = m_zweiter;
     auto *haupt = new QVBoxLayout(this);
     auto *oben = new QHBoxLayout;
     auto *daten = Benannt(new QGroupBox(QStringLiteral("Daten übernehmen von:"), this), "grpDaten");
     auto *dl = new QHBoxLayout(daten);
-    btnSystemA = BenannterKnopf(daten, "btnSystemA", "System 1");
-    btnSystemB = BenannterKnopf(daten, "btnSystemB", "System 2");
-    btnSystemC = BenannterKnopf(daten, "btnSystemC", "System 3");
+    btnSystemA = SystemKnopf(daten, 1);
+    btnSystemB = SystemKnopf(daten, 2);
+    btnSystemC = SystemKnopf(daten, 3);
     for (QPushButton *b : {btnSystemA, btnSystemB, btnSystemC})
         dl->addWidget(b);
     dl->addWidget(BenanntesLabel(daten, "labSystemartTitel", "Systemart:"));
@@ -132,11 +144,6 @@ LeistungstesterFenster::LeistungstesterFenster(bool zweiter, const char *trace, 
     connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(); });
     connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
     connect(btnOK, &QPushButton::clicked, this, &LeistungstesterFenster::btnOKClick);
-
-    Timer1 = Benannt(new ProgrammTakt(500, this), "Timer1");
-    Timer2 = Benannt(new ProgrammTakt(50, this), "Timer2");
-    connect(Timer1, &ProgrammTakt::timeout, this, &LeistungstesterFenster::Timer1Timer);
-    connect(Timer2, &ProgrammTakt::timeout, this, [this] { Timer2Timer(); });
 
     FensterKonvention(this, QString::fromLatin1(trace), Beschriftung::Direkt);
     if (SkalierungAktiv())
@@ -236,13 +243,7 @@ void LeistungstesterFenster::FormActivate()
 
 void LeistungstesterFenster::done(int r)
 {
-    const bool schliessen = m_aktiviert && !m_schliesst;
-    QDialog::done(r);
-    if (schliessen) {
-        m_schliesst = true;
-        FormClose();
-        m_schliesst = false;
-    }
+    DialogBeenden(this, r, m_aktiviert, m_schliesst, [this] { FormClose(); });
 }
 
 void LeistungstesterFenster::FormClose()

@@ -91,9 +91,19 @@ protected:
     // True when the run has ended (then it has been stopped as by "Stop" and the status
     // says why); false while it may go on.
     bool laufEndePruefen();
+    // Stop's common steps: the run and its timers (Timer1, Timer2 and the tester's own)
+    // end before anything waits, the system buttons come back, heater regulation off and
+    // everything off.
+    void laufAnhalten(ProgrammTakt *eigenerTakt);
+    // The G2 supply at spannung (V), switched on through the main window.
+    static void g2Anlegen(double spannung);
+    // Over-current of the live-value supervision on anode, heater or G2.
+    static bool Ueberstrom();
 
 private:
     void systemWaehlen(int s);
+    // The controls, built at the first show (the derived window's own follow).
+    void grundBauen(const char *trace);
     bool m_zweiter;
     int m_system = 0;
     bool m_aktiviert = false;

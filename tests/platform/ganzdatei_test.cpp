@@ -11,7 +11,10 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using TestHilfen::DateigroessenGrenze;
@@ -147,6 +150,90 @@ TEST(GanzeDatei, ResteEinesGetoetetenSchreibersEntfernt)
     // The next write goes through as ever.
     EXPECT_TRUE(GanzeDatei::schreiben(o.datei(QStringLiteral("LetzteRoehre.dat")), [](QIODevice &d) { return d.write("neu") == 3; }));
     EXPECT_EQ(o.lesen(QStringLiteral("LetzteRoehre.dat")), QByteArray("neu"));
+}
+
+namespace {
+// The copy child below stops inside the write that passes its file size limit.
+void beiGrenzeAnhalten(int)
+{
+    static const char bereit[] = "VALDRIX_BEREIT\n";
+    (void)!::write(STDOUT_FILENO, bereit, sizeof bereit - 1);
+    for (;;)
+        ::pause();
+}
+} // namespace
+
+// The child of the test below: copies the source onto the target and is held midway, in
+// the write that passes its file size limit, until it is killed.
+TEST(GanzeDatei, DISABLED_KindWirdBeimKopierenGetoetet)
+{
+    const QString von = qEnvironmentVariable("VALDRIX_GANZDATEI_VON");
+    const QString nach = qEnvironmentVariable("VALDRIX_GANZDATEI_ZIEL");
+    ASSERT_FALSE(von.isEmpty() || nach.isEmpty());
+    std::signal(SIGXFSZ, beiGrenzeAnhalten);
+    struct rlimit grenze {};
+    ::getrlimit(RLIMIT_FSIZE, &grenze);
+    grenze.rlim_cur = 300 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &grenze);
+    GanzeDatei::kopieren(von, nach);
+}
+
+// A copy (the installer's, the copy of files and folders) killed midway leaves its
+// temporary file beside the target in the writer's form: the next start removes it once no
+// copy holds it, and the target keeps its old bytes.
+TEST(GanzeDatei, ResteEinerGetoetetenKopieEntfernt)
+{
+    TempOrdner o;
+    o.schreiben(QStringLiteral("Valdrix.hlp"), "alt");
+    QByteArray neu(1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < neu.size(); ++i)
+        neu[i] = char(i * 7);
+    QDir(o.pfad()).mkdir(QStringLiteral("quelle"));
+    o.schreiben(QStringLiteral("quelle/Valdrix.hlp"), neu);
+    QProcess kind;
+    TestHilfen::selbstStarten(kind, QStringLiteral("GanzeDatei.DISABLED_KindWirdBeimKopierenGetoetet"),
+                              {{QStringLiteral("VALDRIX_GANZDATEI_VON"), o.datei(QStringLiteral("quelle/Valdrix.hlp"))},
+                               {QStringLiteral("VALDRIX_GANZDATEI_ZIEL"), o.datei(QStringLiteral("Valdrix.hlp"))}});
+    ASSERT_TRUE(TestHilfen::bereit(kind));
+    const QStringList waehrend = QDir(o.pfad()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(waehrend.size(), 2) << qPrintable(waehrend.join(QLatin1Char(' ')));
+    const QString rest = waehrend[0] == QStringLiteral("Valdrix.hlp") ? waehrend[1] : waehrend[0];
+    EXPECT_TRUE(GanzeDatei::istZwischenDatei(rest)) << qPrintable(rest);
+    EXPECT_TRUE(rest.startsWith(QStringLiteral("Valdrix.hlp") + QLatin1String(GanzeDatei::kZwischenTeil))) << qPrintable(rest);
+    EXPECT_GT(QFileInfo(o.datei(rest)).size(), 0);
+    // Made for the owner only while the copy is under way.
+    EXPECT_EQ(int(QFile::permissions(o.datei(rest))) & 0x0077, 0);
+    // A copy under way is no leftover.
+    EXPECT_EQ(GanzeDatei::resteEntfernen(o.pfad()), 0);
+    EXPECT_TRUE(QFile::exists(o.datei(rest)));
+    kind.kill();
+    kind.waitForFinished(60000);
+    EXPECT_TRUE(QFile::exists(o.datei(rest)));
+
+    EXPECT_EQ(GanzeDatei::resteEntfernen(o.pfad()), 1);
+    EXPECT_EQ(QDir(o.pfad()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Valdrix.hlp")});
+    EXPECT_EQ(o.lesen(QStringLiteral("Valdrix.hlp")), QByteArray("alt"));
+    // The next copy goes through as ever.
+    EXPECT_TRUE(GanzeDatei::kopieren(o.datei(QStringLiteral("quelle/Valdrix.hlp")), o.datei(QStringLiteral("Valdrix.hlp"))));
+    EXPECT_EQ(o.lesen(QStringLiteral("Valdrix.hlp")), neu);
+}
+
+// Names too long to take the ending: the temporary file is named after the cut name, and
+// the copy and the write still go through.
+TEST(GanzeDatei, LangerNameWirdGekuerzt)
+{
+    TempOrdner o;
+    const QString lang = QString(NAME_MAX - 5, QChar(0x00e4)).left((NAME_MAX - 5) / 2) + QStringLiteral(".dat");
+    ASSERT_LE(QFile::encodeName(lang).size(), NAME_MAX);
+    const QString zwischen = GanzeDatei::zwischenName(lang);
+    EXPECT_LE(QFile::encodeName(zwischen).size(), NAME_MAX);
+    EXPECT_TRUE(GanzeDatei::istZwischenDatei(zwischen));
+    EXPECT_FALSE(zwischen.startsWith(lang));
+    o.schreiben(QStringLiteral("quelle.dat"), "neu");
+    EXPECT_TRUE(GanzeDatei::kopieren(o.datei(QStringLiteral("quelle.dat")), o.datei(lang)));
+    EXPECT_TRUE(GanzeDatei::schreiben(o.datei(lang), [](QIODevice &d) { return d.write("neuer") == 5; }));
+    EXPECT_EQ(o.lesen(lang), QByteArray("neuer"));
+    EXPECT_EQ(QDir(o.pfad()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST(GanzeDatei, RechteUndVerweisBleiben)

@@ -38,13 +38,21 @@ inline ::testing::AssertionResult SimulatorVerbinden(TesterSimulation::Simulator
 // the echo wait (tens of milliseconds), and the link writes the frame again: a resend shows
 // as the same command twice in a row. Only as many repeats are folded as the link counted
 // resends since the log's start (resends: verbindung().wiederholungenGesamt then and now), so
-// a command the program itself sends twice still shows twice.
+// a command the program itself sends twice still shows twice. The low byte of a 16-bit
+// value is resent with its high byte (50): such a resend shows as the pair twice in a row.
 inline std::vector<std::pair<int, int>> OhneWiederholungen(const std::vector<std::pair<int, int>> &log, int resends)
 {
     std::vector<std::pair<int, int>> f;
-    for (const auto &b : log) {
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        const auto &b = log[i];
         if (resends > 0 && !f.empty() && f.back() == b) {
             --resends;
+            continue;
+        }
+        if (resends > 0 && b.first == 50 && i + 1 < log.size() && f.size() >= 2 && f[f.size() - 2] == b
+            && f.back() == log[i + 1] && f.back().first >= 51 && f.back().first <= 55) {
+            --resends;
+            ++i;
             continue;
         }
         f.push_back(b);

@@ -6,7 +6,8 @@
 // vx_bildschirmfoto --fenster <folder> [sample folder] creates every window as the program
 // does and saves into the folder: the main window with each of its three button tabs, the
 // evaluation window with the six output curves of an EF80 recorded in test mode, the
-// stock editor and the calibration assistant.
+// stock editor and the calibration assistant; further window classes named after the
+// sample folder are shown as the program first shows them and saved as <class>.png.
 // No port is searched or opened.
 #include "common/dbase.h"
 #include "common/meldungstexte.h"
@@ -80,7 +81,7 @@ bool speichern(QWidget *w, const QString &datei)
 }
 
 // Every window as the program creates it, in test mode with the EF80 loaded.
-int alleFenster(const QString &ziel, const QString &ordner)
+int alleFenster(const QString &ziel, const QString &ordner, const QStringList &weitere)
 {
     Prompt::SkriptPrompter prompter;
     Prompt::Installiert installiert(prompter);
@@ -163,6 +164,12 @@ int alleFenster(const QString &ziel, const QString &ordner)
         ok &= speichern(abgleich, QDir(ziel).filePath(QStringLiteral("abgleichassistent.png")));
         abgleich->hide();
     }
+    for (const QString &klasse : weitere)
+        if (QWidget *w = FensterObjekt(klasse)) {
+            w->show();
+            ok &= speichern(w, QDir(ziel).filePath(klasse + QStringLiteral(".png")));
+            w->hide();
+        }
     for (const QString &m : prompter.meldungen())
         std::printf("message box: %s\n", qPrintable(m));
     h->hide();
@@ -184,7 +191,10 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "no sample tables in %s\n", qPrintable(muster));
             return 1;
         }
-        return alleFenster(ziel, ordner.path());
+        QStringList weitere;
+        for (int i = 4; i < argc; ++i)
+            weitere.append(QString::fromLocal8Bit(argv[i]));
+        return alleFenster(ziel, ordner.path(), weitere);
     }
     if (argc < 2) {
         std::fprintf(stderr, "usage: vx_bildschirmfoto <file.png> [sample folder]\n");

@@ -210,10 +210,17 @@ bool Simulator::starten()
 {
     if (m_laeuft)
         return true;
-    m_start = 0;
-    m_start = jetztMs();
+    // The clock begins at the first start and runs on through every stop: what the
+    // simulator keeps on it (the next stream cycle, warm-up, wear, a temperature ramp)
+    // stays due when it starts again, however long it ran before.
+    if (!m_uhrLaeuft) {
+        m_start = 0;
+        m_start = jetztMs();
+        m_uhrLaeuft = true;
+    }
     if (!terminalOeffnen())
         return false;
+    m_aufgelegt = false;
     m_laeuft = true;
     m_thread = std::thread([this] { schleife(); });
     return true;
@@ -255,6 +262,10 @@ void Simulator::stoppen()
     if (m_slave >= 0)
         ::close(m_slave);
     m_master = m_slave = -1;
+    // A start opens a new line: nothing of the old one is still under way.
+    m_ausgabe.clear();
+    m_eingang.clear();
+    m_rahmenZustand = 0;
 }
 
 std::string Simulator::geraetepfad() const

@@ -22,7 +22,7 @@ namespace TesterSimulation {
 struct Befehl {
     int befehl = 0;
     int wert = 0;
-    double zeitMs = 0.0; // since the simulator started
+    double zeitMs = 0.0; // since the simulator's first start
     bool operator==(const Befehl &o) const { return befehl == o.befehl && wert == o.wert; }
 };
 
@@ -238,7 +238,9 @@ public:
     Simulator(const Simulator &) = delete;
     Simulator &operator=(const Simulator &) = delete;
 
-    // Opens the pseudo-terminal and starts the tester; false when no terminal opens.
+    // Opens the pseudo-terminal and starts the tester; false when no terminal opens. A
+    // start after stoppen() is a new line (a new terminal) to the same tester, its clock
+    // and state run on.
     bool starten();
     void stoppen();
     // The device path the program opens.
@@ -421,6 +423,7 @@ private:
     unsigned m_zufall = 12345;
     std::string m_text;
     double m_start = 0;
+    bool m_uhrLaeuft = false; // m_start set by the first start
     Roehrenfehler m_fehler;
     Durchgang m_durchgang;
     // Warm-up reached by m_aufheizStand (ms at nominal heater voltage) and its rate since.

@@ -462,18 +462,31 @@ TEST_F(TracerFenster, JedesEndeStelltDenHauptfensterStandWiederHer)
         familie();
         a->edtVerzoegerung->setText(QStringLiteral("15"));
         const Stand vorher = stand();
-        QTimer t;
+        // The window binds its step display when the run starts; at the run's first command
+        // the test looks over its shoulder and acts the moment step 1 shows, while the step's
+        // delay is still to wait (no real-time timer that a loaded machine could make late).
         bool ausgeloest = false;
-        QObject::connect(&t, &QTimer::timeout, [&] {
-            if (!ausgeloest && a->labAktuellerStep->text() == QStringLiteral("1")) {
-                ausgeloest = true;
-                f.ausloesen();
-            }
-        });
-        t.start(1);
+        std::function<void(const QString &)> zeigen;
+        Sendeprotokoll gesendet;
+        gesendet.dabei = [&](int, int) {
+            KurvenTracer &t = kurvensatz().tracer;
+            if (zeigen || !t.schrittZeigen)
+                return;
+            zeigen = t.schrittZeigen;
+            t.schrittZeigen = [&](const QString &text) {
+                zeigen(text);
+                if (!ausgeloest && text == QStringLiteral("1")) {
+                    ausgeloest = true;
+                    f.ausloesen();
+                }
+            };
+        };
         starten();
-        t.stop();
+        gesendet.dabei = {};
+        if (zeigen)
+            kurvensatz().tracer.schrittZeigen = zeigen;
         ASSERT_TRUE(ausgeloest) << f.name;
+        EXPECT_EQ(a->labAktuellerStep->text(), QStringLiteral("1")) << f.name;
         EXPECT_TRUE(log().contains(f.zeile)) << f.name << qPrintable(log().right(1500));
         EXPECT_TRUE(a->modell.serie(2)->punkte.isEmpty()) << f.name;
         EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0})) << f.name;

@@ -9,6 +9,7 @@
 #include "platform/gridwidget.h"
 #include "platform/programmtakt.h"
 #include "platform/ton.h"
+#include "platform/uhr.h"
 #include "tester/device/TfrmAbgleichassistent.h"
 #include "tester/device/TfrmSpannungenSenden.h"
 #include "tester/device/abgleich.h"
@@ -18,6 +19,7 @@
 #include "tests/tester/device/fensteramsimulator.h"
 #include "tests/tester/tests/programm.h"
 #include "common/dbase.h"
+#include "common/warten.h"
 #include "common/TfrmValdrix_EinstellungenSichern.h"
 #include "tester/special/TfrmManuell.h"
 
@@ -518,6 +520,48 @@ TEST_F(Abgleich, AlarmBeendetDenSchritt)
     EXPECT_TRUE(a->btnStart->isVisible());
     const Befehlsfolge p = ab(n);
     EXPECT_NE(std::find(p.rbegin(), p.rend(), std::pair{63, 0}), p.rend());
+}
+
+TEST_F(Abgleich, StartImTaktDesSpannungsdialogsBeginntErstDanach)
+{
+    // The operator presses start while the voltage sending dialog's tick waits for the
+    // echo of its send (its wait lets the click through, and the start's timer comes due
+    // in it): the run begins after that tick, so the dialog's ticks send what the steps
+    // set (the anode's upper calibration point).
+    karten();
+    oeffnen();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !geraet().spannungSenden.wertGeaendert; }, kGrenzeMs));
+    a->punktKnopf(P::A_U)->click();
+    beendet = false;
+    bool imTakt = false, obenGesendet = false;
+    auto *t = new QTimer(a);
+    t->setInterval(1);
+    QObject::connect(t, &QTimer::timeout, a, [&, t] {
+        if (!sd->wache().imTakt())
+            return;
+        t->stop();
+        imTakt = true;
+        QTest::mouseClick(a->btnStart, Qt::LeftButton);
+        // The tick's send waits on (an echo resent), letting messages through at the
+        // click's loop level as the link's waits do, while the start's timer comes due.
+        const double bis = Uhr::jetztMs() + 400.0;
+        while (Uhr::jetztMs() < bis)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    });
+    t->start();
+    sd->SchiebePoti->setValue(sd->SchiebePoti->value() + 40);
+    antworten = {[&] {
+        // Bounded by the dialog's ticks (300 ms each): 20 of them.
+        for (int i = 0; i < 120 && !obenGesendet; ++i) {
+            obenGesendet = sim.modell().dac16[static_cast<int>(Schiene::Anode)] == sd->SchiebePoti->value()
+                           && !geraet().spannungSenden.wertGeaendert;
+            WartenMs(50);
+        }
+        a->btnOK->click();
+    }};
+    ASSERT_TRUE(QTest::qWaitFor([this] { return beendet; }, kGrenzeMs));
+    EXPECT_TRUE(imTakt);
+    EXPECT_TRUE(obenGesendet);
 }
 
 TEST_F(Abgleich, AssistentNimmtKlicksNebenDemModalenDialog)

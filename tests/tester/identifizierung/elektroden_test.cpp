@@ -529,7 +529,11 @@ TEST_F(Wizard_Emission, UeberstromImStiftlaufBeendetDieSuche)
 {
     einsetzen(TesterSimulation::DurchgangAusDatensatz("K|G1|S|F1|F2|S|A|G2|G3", "", "", 6.3, 0.3, "indirekt", 0));
     heizspannung("6,3");
+    w->show();
+    w->PageControl1->setCurrentIndex(4);
     w->TabSheet5Enter();
+    QCoreApplication::processEvents();
+    const int breite = w->width();
     std::size_t ab = 0;
     auto *t = new QTimer(w);
     t->setInterval(0);
@@ -560,6 +564,15 @@ TEST_F(Wizard_Emission, UeberstromImStiftlaufBeendetDieSuche)
     // The wizard itself says why it stopped, and the grid's corner that its result is partial.
     EXPECT_EQ(w->labStatusBar->text(), Meldungstext(128) + QString::fromUtf8(" - Ergebnis unvollständig"));
     EXPECT_EQ(w->grdPins1->cell(0, 0), QString::fromUtf8("Ergebnis unvollständig"));
+    // The long status shows whole inside the window, which keeps its width.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(w->width(), breite);
+    const QLabel *status = w->labStatusBar;
+    EXPECT_TRUE(w->rect().contains(QRect(status->mapTo(w, QPoint(0, 0)), status->size())));
+    const int braucht = status->wordWrap() ? status->heightForWidth(status->width()) : status->sizeHint().height();
+    EXPECT_LE(braucht, status->height());
+    EXPECT_GE(status->width(), status->wordWrap() ? 0 : status->sizeHint().width());
 }
 
 // The searches of tabs 2 and 3 end on the tester's reports at their next wait: nothing is

@@ -6,10 +6,12 @@
 
 #include <QFile>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -145,16 +147,28 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
         if (ende == LaufEnde::Echoverlust)
             sim.echoZufallVerwerfen(4, seed);
         sim.protokollLeeren();
-        const double t0 = Uhr::jetztMs();
-        bool ausgeloest = false, imTakt = false, gestartet = false;
+        // The seeded moment counts from the run's start: an ending given before it (the
+        // window still busy with its activation) would end nothing, and the run would go
+        // to its normal end instead.
+        double t0 = 0.0;
+        std::size_t k0 = 0;
+        bool lief = false, ausgeloest = false, imTakt = false, gestartet = false;
         std::size_t ab = 0;
         QTimer moment;
         moment.setInterval(1);
         QObject::connect(&moment, &QTimer::timeout, [&] {
             if (imTakt)
                 return;
+            if (!lief) {
+                if (!gestartet && !(w && v.laeuft(w)))
+                    return;
+                lief = true;
+                t0 = Uhr::jetztMs();
+                k0 = sim.protokoll().size();
+            }
             imTakt = true;
-            if (!ausgeloest && (sim.protokoll().size() >= static_cast<std::size_t>(k) || Uhr::jetztMs() - t0 >= t)) {
+            if (!ausgeloest
+                && (sim.protokoll().size() >= k0 + static_cast<std::size_t>(k) || Uhr::jetztMs() - t0 >= t)) {
                 const std::vector<TesterSimulation::Befehl> bisher = sim.protokoll();
                 std::size_t n = bisher.size();
                 // A run that has already ended (a short one on a loaded machine): its own
@@ -200,22 +214,59 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
         if (w && w->isVisible())
             w->reject();
     };
+    // The lowest loop level the way has been seen at since its last window opened: the
+    // loop of that window itself, outside any of its handlers' waits.
+    int grundEbene = std::numeric_limits<int>::max();
+    bool fertig = false;
     QObject::connect(weg, &QTimer::timeout, h, [&] {
         auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        const int ebene = QThread::currentThread()->loopLevel();
+        grundEbene = std::min(grundEbene, ebene);
+        if (v.nebenher && schritt == v.zwischen.size()) {
+            d = qobject_cast<QDialog *>(FensterVon(QString::fromLatin1(v.fenster)));
+            if (!d || !d->isVisible() || ebene > grundEbene)
+                return;
+        }
         if (!d)
             return;
         if (d->objectName() == QLatin1String(v.fenster)) {
+            if (v.bereit && !v.bereit(d))
+                return;
             weg->stop();
             imFenster(d);
-            // Back the way it came: the windows on the way close as the operator closes them.
-            for (const QPointer<QWidget> &z : unterwegs)
-                if (z)
-                    QTimer::singleShot(0, z, [z] { static_cast<QDialog *>(z.data())->reject(); });
+            fertig = true;
+            // Back the way it came: the windows on the way close as the operator closes
+            // them, the last opened first, each once it shows (a window on the way may hide
+            // while the next one is open and show again when that one has closed); one that
+            // stays hidden for 200 ticks has been closed already.
+            auto *zurueck = new QTimer(h);
+            zurueck->setInterval(1);
+            QObject::connect(zurueck, &QTimer::timeout, h, [zurueck, offen = unterwegs, verborgen = 0]() mutable {
+                while (!offen.empty() && !offen.back())
+                    offen.pop_back();
+                if (offen.empty()) {
+                    zurueck->stop();
+                    zurueck->deleteLater();
+                    return;
+                }
+                if (offen.back()->isVisible() || ++verborgen >= 200) {
+                    QPointer<QWidget> z = offen.back();
+                    offen.pop_back();
+                    verborgen = 0;
+                    if (z->isVisible())
+                        static_cast<QDialog *>(z.data())->reject();
+                }
+            });
+            zurueck->start();
             return;
         }
         if (schritt < v.zwischen.size() && d->objectName() == QLatin1String(v.zwischen[schritt].first)) {
+            // The operator presses the next button once the window shows it.
             auto *naechster = d->findChild<QPushButton *>(QString::fromLatin1(v.zwischen[schritt].second));
+            if (naechster && (!naechster->isVisible() || !naechster->isEnabled()))
+                return;
             ++schritt;
+            grundEbene = std::numeric_limits<int>::max();
             unterwegs.push_back(d);
             if (naechster)
                 QTimer::singleShot(0, naechster, &QPushButton::click);
@@ -223,6 +274,9 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
     });
     weg->start();
     knopf->click();
+    // A window beside the main window: its launcher returns at once.
+    if (v.nebenher && v.zwischen.empty())
+        bisZu([&] { return fertig; }, 4 * v.ms / 50 + 1200);
     weg->stop();
     weg->deleteLater();
     EXPECT_TRUE(gezeigt) << v.fenster << " was not shown";

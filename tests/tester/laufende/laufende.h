@@ -50,6 +50,13 @@ struct Verfahren {
     std::vector<std::pair<const char *, const char *>> zwischen = {};
     // The window whose close box is the window-close ending (default the window).
     std::function<QWidget *(QWidget *)> schliessziel = {};
+    // The window is shown beside the last modal window (or beside the main window), not
+    // modally: it is found among the visible windows, and the case runs from the loop of
+    // the window it belongs to, never inside one of that window's handlers.
+    bool nebenher = false;
+    // Whether the case may begin now (default at once): a window whose run must not start
+    // inside a handler of another window waits until none is on the stack.
+    std::function<bool(QWidget *)> bereit = {};
 };
 
 class LaufFixtur : public ProgrammAmSimulator {

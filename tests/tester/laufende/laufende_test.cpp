@@ -3,6 +3,10 @@
 #include "tests/tester/laufende/laufende.h"
 
 #include "platform/gridwidget.h"
+#include "platform/uhr.h"
+#include "tester/device/TfrmAbgleichassistent.h"
+#include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
+#include "tester/special/TfrmWarten.h"
 #include "tester/device/TfrmSpannungenSenden.h"
 #include "tester/device/bereichseinstellungen.h"
 #include "tester/device/spannungensenden.h"
@@ -24,9 +28,14 @@
 #include "platform/drehschalter.h"
 
 #include <QCheckBox>
+#include <QEventLoop>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -189,6 +198,176 @@ void zwoelfBitKarten()
     KartenBereichBerechnen(g.bereichG1);
 }
 
+TfrmSpannungenSenden *spannungsDialog()
+{
+    return qobject_cast<TfrmSpannungenSenden *>(FensterVon(QStringLiteral("TfrmSpannungenSenden")));
+}
+
+// The calibration assistant beside the voltage sending dialog it drives (from the service
+// hub), on the anode voltage calibration; the operator answers each step with "weiter" a
+// while after it began (the entry left at 0 stores nothing) until the ending is given.
+// Its stop is "fertig" and then the dialog's OK: after "fertig" the dialog goes on with its
+// rail wired at 0 V, as it was before the assistant started. The close box is the dialog's,
+// which ends the steps with the dialog's run.
+Verfahren abgleichassistent()
+{
+    Verfahren v{
+        "Abgleichassistent",
+        [](LaufFixtur &) { zwoelfBitKarten(); },
+        "btnHardwareTest",
+        "TfrmAbgleichassistent",
+        [](LaufFixtur &, QWidget *w) {
+            auto *a = als<TfrmAbgleichassistent>(w);
+            a->punktKnopf(AbgleichPunkt::A_U)->click();
+            // The run lives in the start timer's event at the loop level start was pressed
+            // in: the case's own waits come inside the steps' waits, and this returns when
+            // the run has ended or its start was dropped.
+            QObject kontext;
+            QEventLoop lauf;
+            bool gedrueckt = false, wartet = false, beendet = false, gemeldet = false;
+            double seit = 0.0;
+            const double t0 = Uhr::jetztMs();
+            QObject::connect(a, &TfrmAbgleichassistent::schrittWartet, &kontext, [&] {
+                wartet = true;
+                seit = Uhr::jetztMs();
+            });
+            QObject::connect(a, &TfrmAbgleichassistent::schrittBeendet, &kontext, [&] { wartet = false; });
+            QObject::connect(a->btnOK, &QPushButton::clicked, &kontext, [&] { beendet = true; });
+            QTimer bediener;
+            bediener.setInterval(1);
+            QObject::connect(&bediener, &QTimer::timeout, &kontext, [&] {
+                if (!gedrueckt) {
+                    gedrueckt = true;
+                    QTest::mouseClick(a->btnStart, Qt::LeftButton);
+                    return;
+                }
+                if (wartet && !beendet && Uhr::jetztMs() - seit >= 300.0) {
+                    wartet = false;
+                    a->btnWeiter->click();
+                }
+                if (!a->laeuft() && !a->tmrAbgleichthread->isActive()) {
+                    lauf.quit();
+                } else if (!gemeldet && Uhr::jetztMs() - t0 > 60000.0) {
+                    // A step that waits on although the ending was given: the window's close
+                    // ends it, so that the case can go on and report.
+                    gemeldet = true;
+                    ADD_FAILURE() << "calibration assistant: the run went on after its ending";
+                    a->close();
+                }
+            });
+            bediener.start();
+            lauf.exec();
+        },
+        [](QWidget *w) {
+            const TfrmSpannungenSenden *sd = spannungsDialog();
+            return als<TfrmAbgleichassistent>(w)->laeuft() || (sd && sd->wache().laeuft());
+        },
+        [](QWidget *w) {
+            std::vector<ProgrammTakt *> takte{als<TfrmAbgleichassistent>(w)->tmrAbgleichthread};
+            if (TfrmSpannungenSenden *sd = spannungsDialog())
+                takte.push_back(sd->Timer1);
+            return takte;
+        },
+        [](LaufFixtur &, QWidget *w) {
+            auto *a = als<TfrmAbgleichassistent>(w);
+            if (!klicken(a->btnOK))
+                return false;
+            TfrmSpannungenSenden *sd = spannungsDialog();
+            QObject::connect(
+                a, &TfrmAbgleichassistent::laufBeendet, sd,
+                [sd] { QTimer::singleShot(0, sd, [sd] { klicken(sd->btnOK); }); }, Qt::SingleShotConnection);
+            return true;
+        },
+        40,
+        4000,
+        5,
+        {{"TfrmHardwareTest", "btnSpannungenSenden"}, {"TfrmSpannungenSenden", "btnAbgleichassistent"}},
+        [](QWidget *) -> QWidget * { return spannungsDialog(); },
+    };
+    v.nebenher = true;
+    // The run never starts inside a tick of the voltage sending dialog (whose sends let
+    // events through): the case begins outside one.
+    v.bereit = [](QWidget *) {
+        const TfrmSpannungenSenden *sd = spannungsDialog();
+        return sd && !sd->wache().imTakt();
+    };
+    return v;
+}
+
+// The identification wizard's searches on EF80. Tabs 2 and 3 share one path, tabs 5 and 6
+// another that waits in the warm-up window first: the heater-pin search (after the
+// continuity test it builds on) and the cathode search (after both) stand for them; a
+// search that ended by an error is not followed by the next. The wizard has no stop of its
+// own: its stop is the warm-up window's "Abbrechen" while that is open, else Esc in the
+// wizard, which closes it; its close box is the warm-up window's while that is in front.
+Verfahren identifizierung(const char *name, bool kathoden, int befehle, int ms)
+{
+    return {
+        name,
+        [](LaufFixtur &f) {
+            GeraeteEinstellungen &g = geraet();
+            g.karteVersionH = 4.0;
+            g.heizkarteAbVersion4 = 1;
+            einsetzen(f, "EF80");
+            f.simulator().durchgangSetzen(
+                TesterSimulation::DurchgangAusDatensatz("K|G1|S|F1|F2|S|A|G2|G3", "", "", 6.3, 0.3, "indirekt", 0));
+        },
+        "btnIdentifizieren",
+        "TfrmValdrix_Zudadidavoriz",
+        [kathoden](LaufFixtur &, QWidget *w) {
+            auto *z = als<TfrmValdrix_Zudadidavoriz>(w);
+            const auto weiter = [z] { return z->isVisible() && !z->wache().durchFehler(); };
+            z->PageControl1->setCurrentIndex(1);
+            z->btnDurchgangstest->click();
+            if (!weiter())
+                return;
+            z->PageControl1->setCurrentIndex(2);
+            z->btnHeizfadenanschluessePruefen->click();
+            if (!kathoden || !weiter())
+                return;
+            z->PageControl1->setCurrentIndex(4);
+            z->edtValdrix_Heizung_vo->setText(QStringLiteral("6,3"));
+            z->TabSheet5Enter();
+            // The operator starts the measurement in the warm-up window a while after it
+            // showed (an ending may come meanwhile; "starten" is pressed all the same).
+            QObject kontext;
+            double gezeigt = -1.0;
+            QTimer bediener;
+            bediener.setInterval(1);
+            QObject::connect(&bediener, &QTimer::timeout, &kontext, [&] {
+                auto *f = qobject_cast<TfrmWarten *>(QApplication::activeModalWidget());
+                if (!f)
+                    return;
+                if (gezeigt < 0.0)
+                    gezeigt = Uhr::jetztMs();
+                if (Uhr::jetztMs() - gezeigt >= 300.0) {
+                    bediener.stop();
+                    klicken(f->btnOK);
+                }
+            });
+            bediener.start();
+            z->btnPruefen5->click();
+        },
+        [](QWidget *w) { return als<TfrmValdrix_Zudadidavoriz>(w)->wache().laeuft(); },
+        [](QWidget *) { return std::vector<ProgrammTakt *>{}; },
+        [](LaufFixtur &, QWidget *w) {
+            if (auto *f = qobject_cast<TfrmWarten *>(QApplication::activeModalWidget()))
+                return klicken(f->btnAbbrechen);
+            QTest::keyClick(w, Qt::Key_Escape);
+            return true;
+        },
+        befehle,
+        ms,
+        5,
+        {},
+        [](QWidget *w) -> QWidget * {
+            if (auto *f = qobject_cast<TfrmWarten *>(QApplication::activeModalWidget()))
+                return f;
+            return w;
+        },
+    };
+}
+
 const std::vector<Verfahren> &verfahren()
 {
     static const std::vector<Verfahren> liste = {
@@ -338,6 +517,9 @@ const std::vector<Verfahren> &verfahren()
             30,
             3000,
         },
+        abgleichassistent(),
+        identifizierung("Heizpins", false, 120, 6000),
+        identifizierung("Kathoden", true, 250, 12000),
     };
     return liste;
 }
@@ -353,17 +535,13 @@ TEST_P(Laufende, EndetMitAllesAus)
 {
     const Verfahren &v = verfahren()[static_cast<std::size_t>(std::get<0>(GetParam()))];
     const LaufEnde ende = kEnden[std::get<1>(GetParam())];
-    // Regeneration: after a run that ended while the program goes on (not by its close or a
-    // lost port), the next program set up in this same process gets no firmware code from
-    // the restarted simulator (seed 2 never connects). The regeneration's own endings are covered by RegenerierenAmSimulator;
-    // this row waits until the reconnect is understood.
-    if (std::string(v.name) == "Regenerieren" && ende != LaufEnde::Programm && ende != LaufEnde::Port)
-        GTEST_SKIP() << "regeneration: the next seed's program does not connect to the simulator again";
     for (unsigned seed = 1; seed <= 3; ++seed) {
         if (seed > 1) {
             // A fresh program for every seed: the program-close case ends it for good.
             TearDown();
             SetUp();
+            if (HasFatalFailure())
+                return;
         }
         fall(v, ende, seed);
         if (HasFatalFailure())

@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -229,9 +230,18 @@ TEST_F(FensterAufbau, SpaeterGebauteFensterZeigenWasSofortGebauteZeigten)
     FensterAlleFreigeben();
 
     starten(false);
-    // The start-up left windows waiting (a settings dialog, a special test).
-    for (const char *klasse : {"TfrmValdrix_Delay", "TfrmOptionen", "TfrmManuell", "TfrmValdrixRegelung"})
-        EXPECT_FALSE(FensterAufgebaut(FensterObjekt(QString::fromLatin1(klasse)))) << klasse;
+    // The start-up left windows waiting (a settings dialog, a special test, windows whose
+    // base class builds controls, the quick query, the label windows), without a control.
+    for (const char *klasse :
+         {"TfrmValdrix_Delay", "TfrmOptionen", "TfrmManuell", "TfrmValdrixRegelung", "TfrmLeistungstester",
+          "TfrmLeistungstester2", "TfrmValdrixStabi", "TfrmValdrixZDiode", "TfrmKennlinienKopieAuswahl",
+          "TfrmKennlinienCsvZurueckladen", "TfrmDbaseKurzabfrage", "TfrmValdrix_Verzeichnisse",
+          "TfrmValdrix_LabelEditor", "TfrmValdrixDBRollendruck", "TfrmValdrixDBValdrixListe", "TfrmKyrillisch",
+          "TfrmTubestockZusammenstellung", "TfrmValdrixDBEttikettDrucken"}) {
+        const QWidget *w = FensterObjekt(QString::fromLatin1(klasse));
+        EXPECT_FALSE(FensterAufgebaut(w)) << klasse;
+        EXPECT_TRUE(w->findChildren<QWidget *>().isEmpty()) << klasse;
+    }
     const QStringList spaeter = allesGezeigte();
 
     ASSERT_GT(sofort.size(), 1000);
@@ -271,4 +281,28 @@ TEST_F(FensterAufbau, EinstellungenLandenInIhrenSteuerelementen)
         EXPECT_EQ(e->text(), QString::fromLatin1(f.erwartet)) << f.fenster << " " << f.steuerelement;
         w->hide();
     }
+}
+
+// Every waiting window shown through its object (not through FensterVon) is built at the
+// polish of that show: what the window does on its way to the screen finds its controls,
+// and its native window, made by the show before the build, opens at the size the build
+// gave the window, never below the minimum its layout needs.
+TEST_F(FensterAufbau, BeimZeigenGebautesFensterOeffnetGanz)
+{
+    starten(false);
+    int geprueft = 0;
+    for (const QString &klasse : FensterReihenfolge()) {
+        QWidget *w = FensterObjekt(klasse);
+        if (!w || FensterAufgebaut(w))
+            continue;
+        w->show();
+        ASSERT_TRUE(FensterAufgebaut(w)) << qPrintable(klasse);
+        ASSERT_TRUE(w->windowHandle()) << qPrintable(klasse);
+        EXPECT_EQ(w->windowHandle()->size(), w->size()) << qPrintable(klasse);
+        EXPECT_GE(w->windowHandle()->width(), w->minimumWidth()) << qPrintable(klasse);
+        EXPECT_GE(w->windowHandle()->height(), w->minimumHeight()) << qPrintable(klasse);
+        w->hide();
+        ++geprueft;
+    }
+    EXPECT_GT(geprueft, 10);
 }

@@ -118,6 +118,27 @@ TEST_F(AmSimulator, SechzehnBitWerte)
     EXPECT_EQ(geloggt(1), befehle({{45, 1}}));
 }
 
+TEST_F(AmSimulator, SechzehnBitWertMitSpaetemEchoGanzWiederholt)
+{
+    // Echoes 150 ms late: the low byte is written again before its echo comes. The tester
+    // takes the high byte for the next command only, so the resend carries the pair; the
+    // converter holds the whole value, not the low byte alone.
+    verbindung().firmwareByte = 95;
+    sim.echoVerzoegern(150);
+    const int vorher = verbindung().wiederholungenGesamt;
+    EXPECT_EQ(MidiSenden16Bit(53, 2800), 0);
+    ASSERT_GE(verbindung().wiederholungen, 1) << "no resend of the low byte: the late echo this test needs did not occur";
+    // A confirmed command behind them: the tester has taken every write before it.
+    sim.echoVerzoegern(0);
+    EXPECT_EQ(MidiSendenBestaetigt(45, 1), 0);
+    EXPECT_EQ(sim.modell().dac16[1], 2800);
+    std::vector<std::pair<int, int>> log;
+    for (const Befehl &b : sim.protokoll())
+        log.push_back({b.befehl, b.wert});
+    EXPECT_EQ(OhneWiederholungen(log, verbindung().wiederholungenGesamt - vorher),
+              (std::vector<std::pair<int, int>>{{50, 10}, {53, 240}, {45, 1}}));
+}
+
 TEST_F(AmSimulator, WandlerwertNurBeiBestaetigungGespeichert)
 {
     int gespeichert8 = 7, gespeichert16 = 7;
@@ -199,6 +220,22 @@ TEST_F(AmSimulator, PortGeschlossenTestmodusUndWiederverbindung)
     EXPECT_EQ(MidiSenden(16, 1), 0);
     const auto log = geloggt(2);
     EXPECT_EQ(log, befehle({{63, 0}, {16, 1}}));
+}
+
+// A fixture that sets the program up anew stops the simulated tester and starts it again in
+// the same process: after a long first session it streams (and so reports its firmware) at
+// once, not only when a clock begun anew has caught up with what it had scheduled before.
+TEST_F(AmSimulator, NachLangerSitzungStopUndStartSofortWiederDa)
+{
+    sim.zeitVorstellen(10 * 60 * 1000.0);
+    // A command confirmed after the jump: the tester has run on the later clock.
+    ASSERT_EQ(MidiSenden(45, 1), 0);
+    verbindungZuruecksetzen();
+    sim.stoppen();
+    ASSERT_TRUE(sim.starten());
+    ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
+    EXPECT_EQ(MidiSenden(45, 0), 0);
+    EXPECT_EQ(geloggt(2), befehle({{45, 1}, {45, 0}}));
 }
 
 TEST_F(AmSimulator, SchreibfehlerNachAuflegen)

@@ -283,6 +283,38 @@ TEST_F(ZeitverlaufAmSimulator, EscUndStrombegrenzungImLauf)
     EXPECT_EQ(spezialZustand().zeitverlaufFensterOffen, 0);
 }
 
+TEST_F(ZeitverlaufAmSimulator, EscWaehrendDasErsteAllesAusAufSeinEchoWartet)
+{
+    // The operator's Esc on the main window the moment the start's first all-off is written
+    // (its echo still awaited): the run ends at its first check and switches nothing on.
+    z->show();
+    vorgaben(1, 100, 0);
+    Sendeprotokoll gesendet;
+    bool gedrueckt = false;
+    gesendet.dabei = [&](int befehl, int) {
+        if (!gedrueckt && befehl == 63) {
+            gedrueckt = true;
+            QTest::keyClick(h, Qt::Key_Escape);
+        }
+    };
+    z->btnStart->click();
+    gesendet.dabei = {};
+    ASSERT_TRUE(gedrueckt);
+    EXPECT_FALSE(z->laeuft());
+    EXPECT_FALSE(z->tmrZeitverlauf->isActive());
+    EXPECT_FALSE(z->tmrStroemeUeberwachen->isActive());
+    EXPECT_EQ(z->naechsteZeile(), 1);
+    // No supply got a value or its relay: the converters (8 and 12 bit) and the supply
+    // relays were only ever sent 0.
+    for (const GesendeterBefehl &b : gesendet.befehle()) {
+        const bool versorgung = (b.befehl >= 11 && b.befehl <= 20) || (b.befehl >= 51 && b.befehl <= 55);
+        EXPECT_FALSE(versorgung && b.wert != 0) << b.befehl << "/" << b.wert;
+    }
+    ASSERT_FALSE(gesendet.befehle().empty());
+    EXPECT_EQ(gesendet.befehle().back().befehl, 63);
+    EXPECT_TRUE(z->btnStart->isEnabled());
+}
+
 TEST_F(ZeitverlaufAmSimulator, IntervallNullLaeuftBisStop)
 {
     h->findChild<QLabel *>(QStringLiteral("labBemerkungen"))->setText(QStringLiteral("I:Heizung prüfen"));

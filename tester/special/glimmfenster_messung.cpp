@@ -1,0 +1,79 @@
+// The steps of a measurement that the glow-stabiliser and the Z-diode tester take alike.
+#include "tester/special/glimmfenster.h"
+
+#include "common/meldungstexte.h"
+#include "common/texthilfen.h"
+#include "common/warten.h"
+#include "tester/core/geraeteeinstellungen.h"
+#include "tester/main/TfrmHaupt.h"
+#include "tester/core/schaltzustand.h"
+#include "tester/core/verbindung.h"
+#include "tester/tests/pruefzustand.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+void GlimmFenster::fensterAbschliessen(std::initializer_list<QLineEdit *> vorgaben, const std::function<void()> &vorgabenRechnen,
+                                       const std::function<void()> &vorwiderstandGeaendert, const std::function<void()> &messen,
+                                       int breite, int hoehe, const QString &traceName)
+{
+    for (QLineEdit *e : vorgaben)
+        connect(e, &QLineEdit::textChanged, this, vorgabenRechnen);
+    connect(cboVorwiderstand, &QComboBox::editTextChanged, this, vorwiderstandGeaendert);
+    connect(btnMessen, &QPushButton::clicked, this, messen);
+    resize(breite, hoehe);
+    konvention(traceName);
+}
+
+void GlimmFenster::vorwiderstandZeigen(double berechnet, double gewaehlt, double watt)
+{
+    rBerechnet = berechnet;
+    edterrechneterVorwiderstand->setText(ZahlAllgemein(rBerechnet));
+    r = gewaehlt;
+    cboVorwiderstand->setEditText(QString::number(r, 'f', 0));
+    leistungZeigen(watt);
+}
+
+void GlimmFenster::leistungZeigen(double watt)
+{
+    leistung = watt;
+    edtWattVorwiderstand->setText(ZahlAllgemein(leistung));
+}
+
+bool GlimmFenster::anodenAufloesungFehlt()
+{
+    const GeraeteEinstellungen &g = geraet();
+    if (!(g.karteVersionA >= kKartenVersion12Bit && !(g.bereichA.aufl > 0.0)))
+        return false;
+    const QString t = QStringLiteral("Auflösung der Anodenkarte fehlt (Bereichseinstellungen) - Messung nicht möglich");
+    if (TfrmHaupt *h = frmHaupt()) {
+        h->MeldungStilFehler();
+        h->Meldung(t);
+    }
+    labStatusBar->setText(t);
+    return true;
+}
+
+bool GlimmFenster::verdrahtungBeginnen(int meldung)
+{
+    verbindung().abbruchcode = 0;
+    if (TfrmHaupt *h = frmHaupt())
+        h->Meldung(Meldungstext(meldung));
+    MidiSenden(62, 0);
+    return warten(geraet().delayLang);
+}
+
+void GlimmFenster::messungAbschliessen()
+{
+    VerbindungsZustand &v = verbindung();
+    pruefung().messdatenVorhanden = 1;
+    v.g3Positiv = false;
+    laufBeenden();
+    schaltung().anodeBehalten = 0;
+    v.aktiverErhoehungswert = 0.0;
+    v.erhoehungGespeichert = 0;
+    MidiSenden(63, 0);
+    WartenMs(geraet().delayRelais);
+}
