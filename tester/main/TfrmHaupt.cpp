@@ -168,6 +168,10 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
     // Subsystem 7 reaches the tester program through its program interface.
     RoehrenDbAnbindungFuellen();
 
+    // The core and the subsystems log and switch through the program's main window.
+    MeldungsLogAnmelden([]() -> MeldungsLog * { return frmHaupt(); });
+    SchaltUmgebungAnmelden([]() -> SchaltUmgebung * { return frmHaupt(); });
+
     // The tester link writes its lines into this window's message log.
     verbindung().hooks.meldung = [](const QString &zeile) {
         if (TfrmHaupt *h = hauptfenster())

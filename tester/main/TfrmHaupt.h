@@ -2,7 +2,7 @@
 // The main window of the tester program: message log, tube data, results, curve charts,
 // instruments and the command buttons. The logic it forwards to lives in plain
 // functions (fensterliste.h, meldungsstil.h, hauptzustand.h, anbindung.h).
-#include "tester/core/meldungsstil.h"
+#include "tester/core/schalten.h"
 
 #include <QMainWindow>
 #include <QTextCharFormat>
@@ -55,7 +55,7 @@ GridMasse GridMasseSkalieren(const GridMasse &alt, int h, bool breiteSkalieren);
 // charts that follow the screen height beyond the common scaling.
 void ChartSchriftenSkalieren(QChart *chart, int h);
 
-class TfrmHaupt : public QMainWindow {
+class TfrmHaupt : public QMainWindow, public SchaltUmgebung {
     Q_OBJECT
 public:
     explicit TfrmHaupt(QWidget *parent = nullptr);
@@ -88,9 +88,9 @@ public:
     void MeldungStilNormal();
     void MeldungStilFehler();
     void MeldungStilErfolg();
-    void MeldungStil(MeldungStilArt art);
+    void MeldungStil(MeldungStilArt art) override;
     // Appends one line in the style in force.
-    void Meldung(const QString &zeile);
+    void Meldung(const QString &zeile) override;
     void memMeldungenChange();
 
     // Button lock.
@@ -127,6 +127,18 @@ public:
     void AllesAusserHeizungAusExecute();
     void StabiZuendenExecute();
     void WechselspannungsheizungSimulierenExecute();
+    // What the switching actions of the core need of this window.
+    const StringGrid &roehrenDatenTabelle() override;
+    const StringGrid &pinSchienenTabelle() override;
+    const StringGrid &nameSchienenTabelle() override;
+    void messungIdZeigen() override;
+    void instrumenteBezeichnen() override;
+    bool softstartGewuenscht() override;
+    void softstartZeigen(double heizspannung, double sekundenProSchritt) override;
+    void softstartFortschritt(int schritt) override;
+    void softstartSchliessen() override;
+    void stopVerbergen() override;
+    void zuendspannungZeigen(int system, const QString &text) override;
     QCheckBox *chkSoftstart = nullptr;  // soft start of the heater wanted
     QLineEdit *edtID = nullptr;         // measurement ID after a socket wiring
     // --- end of supply switching ---

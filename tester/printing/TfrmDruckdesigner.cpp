@@ -12,7 +12,7 @@
 #include "platform/pfade.h"
 #include "platform/prompt.h"
 #include "tester/device/schutzeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
+#include "tester/core/meldungen.h"
 #include "tester/printing/designervorgaben.h"
 #include "tester/printing/druckformular.h"
 #include "tester/printing/druckzustand.h"
@@ -43,7 +43,7 @@ namespace {
 
 void meldung(const QString &zeile)
 {
-    if (TfrmHaupt *h = frmHaupt())
+    if (MeldungsLog *h = meldungsLog())
         h->Meldung(zeile);
 }
 

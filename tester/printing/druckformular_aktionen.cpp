@@ -6,7 +6,7 @@
 #include "common/zustand.h"
 #include "platform/pfade.h"
 #include "tester/device/schutzeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
+#include "tester/core/meldungen.h"
 
 #include <QFile>
 
@@ -14,7 +14,7 @@ namespace {
 
 void meldung(const QString &zeile)
 {
-    if (TfrmHaupt *h = frmHaupt())
+    if (MeldungsLog *h = meldungsLog())
         h->Meldung(zeile);
 }
 

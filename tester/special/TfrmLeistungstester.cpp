@@ -4,8 +4,8 @@
 #include "common/fensterhilfen.h"
 #include "platform/programmtakt.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
@@ -94,7 +94,7 @@ void TfrmLeistungstester::potG1Change()
 
 void TfrmLeistungstester::btnStartClick()
 {
-    TfrmHaupt *h = frmHaupt();
+    SchaltUmgebung *su = schaltUmgebung();
     RoehrenDaten &r = roehre();
     if (m_wache.laeuft())
         return;
@@ -110,8 +110,8 @@ void TfrmLeistungstester::btnStartClick()
     actPinsEinschaltenExecute();
     if (laufEndePruefen())
         return;
-    if (h)
-        h->HeizungEinschaltenExecute();
+    if (su)
+        HeizungEinschalten(*su);
     if (laufEndePruefen())
         return;
     schaltung().regelungH = 1;
@@ -125,16 +125,16 @@ void TfrmLeistungstester::btnStartClick()
 
 void TfrmLeistungstester::Timer4Timer()
 {
-    TfrmHaupt *h = frmHaupt();
+    SchaltUmgebung *su = schaltUmgebung();
     // A switching waits for its echoes with the events running: a tick due meanwhile waits
     // for the next one, so no command is issued while another waits for its echo.
     Laufwache::Takt takt(m_wache);
-    if (!takt.frei() || !m_laeuft || !h || laufEndePruefen())
+    if (!takt.frei() || !m_laeuft || !su || laufEndePruefen())
         return;
     RoehrenDaten &r = roehre();
     if (m_sonstige != r.ua) {
         r.ua = m_sonstige;
-        h->AnodenspannungEinschaltenExecute();
+        AnodenspannungEinschalten(*su);
     }
     if (laufEndePruefen())
         return;

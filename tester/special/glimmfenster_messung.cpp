@@ -5,7 +5,7 @@
 #include "common/texthilfen.h"
 #include "common/warten.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
+#include "tester/core/meldungen.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/tests/pruefzustand.h"
@@ -48,9 +48,9 @@ bool GlimmFenster::anodenAufloesungFehlt()
     if (!(g.karteVersionA >= kKartenVersion12Bit && !(g.bereichA.aufl > 0.0)))
         return false;
     const QString t = QStringLiteral("Auflösung der Anodenkarte fehlt (Bereichseinstellungen) - Messung nicht möglich");
-    if (TfrmHaupt *h = frmHaupt()) {
-        h->MeldungStilFehler();
-        h->Meldung(t);
+    if (MeldungsLog *log = meldungsLog()) {
+        log->MeldungStilFehler();
+        log->Meldung(t);
     }
     labStatusBar->setText(t);
     return true;
@@ -59,8 +59,8 @@ bool GlimmFenster::anodenAufloesungFehlt()
 bool GlimmFenster::verdrahtungBeginnen(int meldung)
 {
     verbindung().abbruchcode = 0;
-    if (TfrmHaupt *h = frmHaupt())
-        h->Meldung(Meldungstext(meldung));
+    if (MeldungsLog *log = meldungsLog())
+        log->Meldung(Meldungstext(meldung));
     MidiSenden(62, 0);
     return warten(geraet().delayLang);
 }

@@ -2,8 +2,8 @@
 #include "tester/special/leistungstesterfenster.h"
 
 #include "platform/programmtakt.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
@@ -25,8 +25,8 @@ void LeistungstesterFenster::g2Anlegen(double spannung)
     RoehrenDaten &r = roehre();
     r.ug2 = spannung;
     r.hatG2 = 1;
-    if (TfrmHaupt *h = frmHaupt())
-        h->G2SpannungEinschaltenExecute();
+    if (SchaltUmgebung *su = schaltUmgebung())
+        G2SpannungEinschalten(*su);
 }
 
 bool LeistungstesterFenster::Ueberstrom()

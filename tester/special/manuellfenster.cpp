@@ -15,7 +15,9 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/meldungen.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
@@ -503,8 +505,8 @@ PruefUmgebung *ManuellFensterBasis<Kanal, N>::umgebung() const
 template <class Kanal, int N>
 void ManuellFensterBasis<Kanal, N>::meldung(const QString &zeile)
 {
-    if (TfrmHaupt *h = frmHaupt())
-        h->Meldung(zeile);
+    if (MeldungsLog *log = meldungsLog())
+        log->Meldung(zeile);
 }
 
 template <class Kanal, int N>
@@ -675,8 +677,8 @@ bool ManuellFensterBasis<Kanal, N>::stoerungAus()
     const UeberwachungsZustand &u = ueberwachung();
     if (u.stoerungA != 1 && u.stoerungH != 1 && u.stoerungG2 != 1)
         return false;
-    if (TfrmHaupt *h = frmHaupt())
-        h->GeregeltAbschaltenExecute();
+    if (SchaltUmgebung *su = schaltUmgebung())
+        GeregeltAbschalten(*su);
     ausUndStop();
     return true;
 }

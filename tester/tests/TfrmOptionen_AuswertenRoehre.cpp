@@ -6,7 +6,7 @@
 #include "common/zustand.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
-#include "tester/main/TfrmHaupt.h"
+#include "tester/core/meldungen.h"
 #include "tester/main/ampel.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/tests/ergebnisraster.h"
@@ -197,7 +197,7 @@ void TfrmOptionen_AuswertenRoehre::btnOKClick()
         return;
     if (!AuswertenRoehreSpeichern(Pfade::inOrdner(bibliothek().globaleDatenOrdner, kDatei))) {
         const QString text = QStringLiteral("error: cannot save file '") + kDatei + QStringLiteral("', write protected?");
-        if (TfrmHaupt *h = frmHaupt())
+        if (MeldungsLog *h = meldungsLog())
             h->Meldung(text);
         Prompt::zeigen(text);
     }

@@ -1,0 +1,54 @@
+#pragma once
+// The switching actions of the tester: socket wiring, heater with soft start, the G1, G2,
+// G3 and anode supplies, the regulated switch-off, all but heater off, the stabiliser
+// ignition and the AC-heating offsets. They send through the tester link and keep their
+// state in schaltung(), verbindung() and roehre(); what they show goes through
+// SchaltUmgebung, which the main window fills (its TfrmHaupt::…Execute methods forward
+// here with itself).
+#include "tester/core/meldungen.h"
+
+#include <QString>
+
+#include <functional>
+
+class StringGrid;
+
+class SchaltUmgebung : public MeldungsLog {
+public:
+    // The tube-data table of the loaded tube (electrode names by pin, column per system)
+    // and the rail tables of the socket (pin to rail, rail names).
+    virtual const StringGrid &roehrenDatenTabelle() = 0;
+    virtual const StringGrid &pinSchienenTabelle() = 0;
+    virtual const StringGrid &nameSchienenTabelle() = 0;
+    // After the socket wiring: the measurement ID and the instrument names are shown.
+    virtual void messungIdZeigen() = 0;
+    virtual void instrumenteBezeichnen() = 0;
+    // The operator's choice of a soft start of the heater.
+    virtual bool softstartGewuenscht() = 0;
+    // The soft-start display: opened with the heater voltage and the seconds per step,
+    // advanced to step i of 100, closed (also twice).
+    virtual void softstartZeigen(double heizspannung, double sekundenProSchritt) = 0;
+    virtual void softstartFortschritt(int schritt) = 0;
+    virtual void softstartSchliessen() = 0;
+    // A stopped soft start hides the STOP button.
+    virtual void stopVerbergen() = 0;
+    // The ignition voltage of a stabiliser in the emission results of the system.
+    virtual void zuendspannungZeigen(int system, const QString &text) = 0;
+};
+
+// Where subsystems find the switching environment: asked at every call, so it follows
+// the main window as it comes and goes. An empty function removes it.
+void SchaltUmgebungAnmelden(std::function<SchaltUmgebung *()> quelle);
+// The environment in force; null when none is registered or the main window does not exist.
+SchaltUmgebung *schaltUmgebung();
+
+void SockelBelegungSchalten(SchaltUmgebung &su);
+void HeizungEinschalten(SchaltUmgebung &su);
+void G1SpannungEinschalten(SchaltUmgebung &su);
+void G2SpannungEinschalten(SchaltUmgebung &su);
+void G3SpannungEinschalten(SchaltUmgebung &su);
+void AnodenspannungEinschalten(SchaltUmgebung &su);
+void GeregeltAbschalten(SchaltUmgebung &su);
+void AllesAusserHeizungAus(SchaltUmgebung &su);
+void StabiZuenden(SchaltUmgebung &su);
+void WechselspannungsheizungSimulieren(SchaltUmgebung &su);
