@@ -50,15 +50,21 @@ TEST_F(I2C, AntwortenJeBaustein)
     EXPECT_EQ(g->cell(2, 16), QStringLiteral("port expander relay card 10"));
     ASSERT_TRUE(dlg->btnTest->isEnabled());
     const std::size_t n = sim.protokoll().size();
+    const int resendsVorher = verbindung().wiederholungenGesamt;
     // Each query waits 50 ms for its answer: on the real clock, so that a loaded machine
     // does not turn a late answer of the simulator into "no answer".
     Uhr::setzeFaktor(1.0);
     QTest::mouseClick(dlg->btnTest, Qt::LeftButton);
-    const std::vector<Befehl> p = sim.protokoll();
-    ASSERT_EQ(p.size(), n + 16);
+    // The queries as the tester took them, a resend of the link (late echo) folded.
+    const std::vector<Befehl> alle = sim.protokoll();
+    std::vector<std::pair<int, int>> neu;
+    for (std::size_t i = n; i < alle.size(); ++i)
+        neu.emplace_back(alle[i].befehl, alle[i].wert);
+    const std::vector<std::pair<int, int>> p = OhneWiederholungen(neu, verbindung().wiederholungenGesamt - resendsVorher);
+    ASSERT_EQ(p.size(), 16u);
     for (int zeile = 1; zeile <= 16; ++zeile) {
         SCOPED_TRACE(zeile);
-        EXPECT_EQ(p[n + static_cast<std::size_t>(zeile) - 1], (Befehl{47, I2CSlaves()[zeile - 1].adresse}));
+        EXPECT_EQ(p[static_cast<std::size_t>(zeile) - 1], (std::pair<int, int>{47, I2CSlaves()[zeile - 1].adresse}));
         const int adresse = I2CSlaves()[zeile - 1].adresse;
         const QString status = adresse == 72 ? QStringLiteral("?") : adresse == 114 ? QStringLiteral("no answer") : QStringLiteral("o.k.");
         EXPECT_EQ(g->cell(3, zeile), status);
