@@ -67,7 +67,9 @@ QString beschriftung(double wert, int stellen)
     return QString::number(wert, 'f', stellen);
 }
 
-void anpassen(QChart *chart, QValueAxis *achse)
+// nurGroeber: only a coarser step than the axis shows is taken (before the chart's axis item
+// lays out a changed range).
+void anpassen(QChart *chart, QValueAxis *achse, bool nurGroeber = false)
 {
     const double min = achse->min(), max = achse->max();
     if (!(max > min))
@@ -99,6 +101,8 @@ void anpassen(QChart *chart, QValueAxis *achse)
     // Two labels at least where the axis has room for one only.
     while (s > max - min && kleinererSchritt(s) >= kleinster && kleinererSchritt(s) > 0.0)
         s = kleinererSchritt(s);
+    if (nurGroeber && !(s > achse->tickInterval()))
+        return;
     achse->setProperty(kSchritt, s);
     if (achse->tickType() != QValueAxis::TicksDynamic)
         achse->setTickType(QValueAxis::TicksDynamic);
@@ -120,6 +124,12 @@ void rundTeilen(QChart *chart, QValueAxis *achse, double kleinsterSchritt, int t
     achse->setProperty(kKleinster, kleinsterSchritt);
     achse->setProperty(kTeile, teile);
     anpassen(chart, achse);
+    // Qt emits minChanged and maxChanged before the chart's axis item lays out the new range
+    // and rangeChanged only after: a range grown in one step would first be laid out with
+    // every tick of the old small step (thousands of labels, seconds). So the step coarsens
+    // first, and rangeChanged settles the step the range and the size call for.
+    QObject::connect(achse, &QValueAxis::minChanged, achse, [chart, achse] { anpassen(chart, achse, true); });
+    QObject::connect(achse, &QValueAxis::maxChanged, achse, [chart, achse] { anpassen(chart, achse, true); });
     QObject::connect(achse, &QValueAxis::rangeChanged, achse, [chart, achse] { anpassen(chart, achse); });
     QObject::connect(chart, &QChart::geometryChanged, achse, [chart, achse] { anpassen(chart, achse); });
 }

@@ -170,6 +170,63 @@ TEST(ChartAchsen, RundeSchritteUndGrenzen)
     EXPECT_NEAR(ChartAchsen::wachsenBis(5.0, -2.3), -4.0, 1e-9);
 }
 
+namespace {
+
+int textElemente(QGraphicsItem *i)
+{
+    int n = dynamic_cast<QGraphicsTextItem *>(i) ? 1 : 0;
+    for (QGraphicsItem *k : i->childItems())
+        n += textElemente(k);
+    return n;
+}
+
+} // namespace
+
+// A round-ticked axis whose range grows a lot in one step (the regeneration window's time
+// axis from 0..1 to 0..484 as it opens) reaches the chart's axis item with a coarse step
+// already: the scene holds a few labels right after the change, not one per tick of the old
+// step over the new range; the step it ends on is the one a chart shown at the new range
+// has.
+TEST(ChartAchsen, GrosserBereichsschrittLegtKeineFeinenTeilstricheAus)
+{
+    struct Fall {
+        const char *name;
+        void (*aendern)(QValueAxis *);
+        double min, max;
+    };
+    const Fall faelle[] = {
+        {"setMax", [](QValueAxis *a) { a->setMax(484); }, 0, 484},
+        {"setMin", [](QValueAxis *a) { a->setMin(-484); }, -484, 1},
+        {"setRange", [](QValueAxis *a) { a->setRange(-10, 300); }, -10, 300},
+    };
+    auto zeigen = [](QChartView &v, double min, double max) {
+        auto *serie = new QLineSeries;
+        serie->append(0, 0);
+        v.chart()->addSeries(serie);
+        auto *achse = new QValueAxis;
+        achse->setRange(min, max);
+        v.chart()->addAxis(achse, Qt::AlignBottom);
+        serie->attachAxis(achse);
+        ChartAchsen::rundTeilen(v.chart(), achse);
+        v.resize(900, 600);
+        v.show();
+        auslegen(&v);
+        return achse;
+    };
+    for (const Fall &f : faelle) {
+        QChartView vorher, gleich;
+        QValueAxis *achse = zeigen(vorher, 0, 1);
+        const int texteVorher = textElemente(vorher.chart());
+        // The old step over the new range: thousands of ticks.
+        ASSERT_LE(ChartAchsen::schritt(achse), 0.2) << f.name;
+        f.aendern(achse);
+        EXPECT_LT(textElemente(vorher.chart()), texteVorher + 40) << f.name;
+        QValueAxis *vergleich = zeigen(gleich, f.min, f.max);
+        EXPECT_DOUBLE_EQ(ChartAchsen::schritt(achse), ChartAchsen::schritt(vergleich)) << f.name;
+        EXPECT_DOUBLE_EQ(achse->tickInterval(), ChartAchsen::schritt(vergleich)) << f.name;
+    }
+}
+
 // The meters show 10-28 mA during "Kennlinien" on the EF80: the current axes of the input
 // and output charts grow past their 5 mA with the points, to round numbers, and hold every
 // point; at the design size no axis text is cut and every tick is round.
