@@ -37,7 +37,7 @@
 #include "tester/database/roehrendbzustand.h"
 #include "tester/database/tubestock.h"
 #include "tester/etiketten/etikettvariablen.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/tests/ergebnisraster.h"
 
 #include <QApplication>

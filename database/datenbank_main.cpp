@@ -8,7 +8,7 @@
 #include "platform/prompt.h"
 #include "platform/qtuebersetzung.h"
 #include "platform/signalende.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 
 #include <QApplication>
 #include <QDir>

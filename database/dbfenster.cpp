@@ -31,7 +31,7 @@
 #include "tester/etiketten/TfrmValdrixDBEttikettDrucken.h"
 #include "tester/etiketten/TfrmValdrixDBRollendruck.h"
 #include "tester/etiketten/TfrmValdrix_LabelEditor.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The windows of the database program: created once each, in the fixed order of the
 // program start, through the table of built windows in dbfenster.cpp (a class not in the
 // table becomes an empty window). They are reached like the tester program's windows,
-// by class name through FensterVon (tester/main/fenstererzeugung.h).
+// by class name through FensterVon (common/fensterregister.h).
 #include <QStringList>
 
 // The 32 window classes in the order they are created (the main window first).

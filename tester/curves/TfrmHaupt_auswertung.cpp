@@ -13,7 +13,7 @@
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/device/schutzeinstellungen.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/main/kpadatei.h"
 #include "tester/core/roehrendaten.h"

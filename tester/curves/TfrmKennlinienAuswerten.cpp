@@ -21,7 +21,7 @@
 #include "tester/curves/kurvenlegende.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/main/instrumente.h"
 #include "tester/main/roehrenlogik.h"

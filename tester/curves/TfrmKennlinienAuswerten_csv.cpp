@@ -20,7 +20,7 @@
 #include "tester/curves/kurvencsv.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
 

@@ -22,7 +22,7 @@
 #include "tester/database/tubestock.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"

@@ -11,7 +11,7 @@
 #include "platform/prompt.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
 
 #include <QApplication>

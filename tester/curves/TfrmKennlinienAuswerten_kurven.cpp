@@ -13,7 +13,7 @@
 #include "tester/curves/auswertechartview.h"
 #include "tester/curves/kurvenauswahl.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
 
 #include <QComboBox>

@@ -19,7 +19,7 @@
 #include "tester/curves/auswertechartview.h"
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvenauswahl.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 
 #include <QApplication>
 #include <QCheckBox>

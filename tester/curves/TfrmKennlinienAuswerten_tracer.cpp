@@ -18,7 +18,7 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/main/roehrenlogik.h"
 #include "tester/core/schaltzustand.h"

@@ -14,7 +14,7 @@
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvencsv.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/verbindung.h"
 

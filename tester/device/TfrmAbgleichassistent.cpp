@@ -16,7 +16,7 @@
 #include "tester/device/TfrmSpannungenSenden.h"
 #include "tester/device/spannungensenden.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"

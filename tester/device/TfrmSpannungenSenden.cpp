@@ -18,7 +18,7 @@
 #include "tester/device/spannungensenden.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/main/instrumente.h"
 #include "tester/core/protokoll.h"

@@ -25,7 +25,7 @@
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/special/TfrmManuell.h"
 #include "tester/special/manuell.h"
 #include "tester/special/spezialhilfen.h"

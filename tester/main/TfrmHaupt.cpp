@@ -30,6 +30,7 @@
 #include "tester/core/hauptzustand.h"
 #include "tester/main/roehrendbanbindung.h"
 #include "tester/core/schaltzustand.h"
+#include "tester/tests/pruefumgebung.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -171,6 +172,10 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
     // The core and the subsystems log and switch through the program's main window.
     MeldungsLogAnmelden([]() -> MeldungsLog * { return frmHaupt(); });
     SchaltUmgebungAnmelden([]() -> SchaltUmgebung * { return frmHaupt(); });
+    HauptUmgebungAnmelden([]() -> PruefUmgebung * {
+        TfrmHaupt *h = frmHaupt();
+        return h ? &h->pruefUmgebung() : nullptr;
+    });
 
     // The tester link writes its lines into this window's message log.
     verbindung().hooks.meldung = [](const QString &zeile) {

@@ -5,7 +5,7 @@
 #include "tester/curves/kurvenlegende.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
 #include "platform/gridwidget.h"
 

@@ -17,7 +17,7 @@
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/etiketten/TfrmValdrix_LabelEditor.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/printing/druckformular.h"
 #include "tester/printing/druckzustand.h"
 #include "tester/printing/etikettendruck.h"

@@ -20,7 +20,7 @@
 #include "tester/database/roehrendbzustand.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/printing/TfrmGrafikDruck.h"
 #include "tester/printing/druckformular.h"

@@ -17,7 +17,7 @@
 #include "platform/zeigerinstrument.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"

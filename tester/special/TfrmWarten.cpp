@@ -13,7 +13,7 @@
 #include "platform/stringgrid.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/regelung.h"
 #include "tester/core/roehrendaten.h"

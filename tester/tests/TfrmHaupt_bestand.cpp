@@ -25,7 +25,7 @@
 #include "tester/database/tubestock.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/schutzeinstellungen.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/main/startende.h"

@@ -14,7 +14,7 @@
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/kennlinienumgebung.h"
 #include "tester/curves/kurvensatz.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/special/TfrmValdrixStabi.h"

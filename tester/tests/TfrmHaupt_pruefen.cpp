@@ -6,7 +6,7 @@
 #include "platform/programmtakt.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmSoundtestBemerkungen.h"

@@ -5,7 +5,7 @@
 
 #include "common/meldungstexte.h"
 #include "platform/gridwidget.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"

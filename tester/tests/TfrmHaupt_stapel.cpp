@@ -17,7 +17,7 @@
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/printing/TfrmValdrix_Drucken.h"
 #include "tester/printing/etikettendruck.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"

@@ -16,7 +16,7 @@
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/printing/TfrmValdrix_Drucken.h"
-#include "tester/main/fenstererzeugung.h"
+#include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/tests/pruefzustand.h"
 #include "tester/tests/stapeljob.h"

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class StringGrid;
 
 class PruefUmgebung {
@@ -94,3 +96,10 @@ public:
     // Maxima of the extended display's cathode-current and power meters.
     virtual void erweiterteAnzeigeMaxima(int ik, int pa, int pg2, int ph) = 0;
 };
+
+// The environment of the running program, for the subsystems that need the main window's
+// grids, memos and tabs without the window itself: asked at every call, so it follows the
+// main window as it comes and goes. An empty function removes it.
+void HauptUmgebungAnmelden(std::function<PruefUmgebung *()> quelle);
+// The environment in force; null when none is registered or the main window does not exist.
+PruefUmgebung *hauptUmgebung();
