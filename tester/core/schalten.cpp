@@ -309,6 +309,10 @@ void G1SpannungEinschalten(SchaltUmgebung &su)
         }
         MidiSenden(13, w.n);
     }
+    // The countdown ran on while the commands above waited for their echoes; the card
+    // settles from the confirmed value on, so the supervision waits from here again (a late
+    // echo would otherwise let it judge the 0 V of the moment before the value).
+    nachladen(kG1);
     log(ergebnisZeile(198, 199, 200, 201, r.ug1, vb.sollUg1, Runden3, Runden3, ZahlAllgemein(Runden3(vb.sollUg1))));
 }
 

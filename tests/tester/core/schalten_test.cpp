@@ -10,6 +10,8 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
+#include "tester/core/sendehaken.h"
+#include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tests/support/testhilfen.h"
@@ -166,4 +168,35 @@ TEST(KernDienste, FolgenDemHauptfenster)
     EXPECT_EQ(meldungsLog(), nullptr);
     EXPECT_EQ(schaltUmgebung(), nullptr);
     TesterZustandZuruecksetzen();
+}
+
+// The settle countdown of G1 runs on the program's timer while the switching waits for
+// the tester's echoes; when those come late, the whole countdown can pass before the new
+// value has even been sent. The under-voltage check must still wait for the value that
+// was confirmed, not judge the 0 V of the moment before it.
+TEST_F(KernSchalten, G1WartetNachDemBestaetigtenWertAufsEinschwingen)
+{
+    GeraeteEinstellungen &g = geraet();
+    ZwoelfBitKartenWieSimulator();
+    RoehrenDaten &r = roehre();
+    r.hatG1 = 1;
+    r.ug1 = -2.0;
+    int takteVorDemWert = 0;
+    SendeHakenSetzen([&](int befehl, int) {
+        // The echo waits before the value (relay, range) took longer than the countdown.
+        if (befehl == 51 || befehl == 13)
+            for (; takteVorDemWert <= g.nachladenG1; ++takteVorDemWert)
+                EinschwingZaehlerTakt();
+    });
+    G1SpannungEinschalten(umgebung);
+    SendeHakenSetzen({});
+    ASSERT_GT(takteVorDemWert, g.nachladenG1);
+
+    EXPECT_EQ(verbindung().einschwingZaehler[2], g.nachladenG1);
+    // The card has not settled yet: the meter still shows 0 V.
+    verbindung().ug1 = 0.0;
+    QStringList gemeldet;
+    G1UnterspannungPruefen([&](bool, const QString &z) { gemeldet.append(z); });
+    EXPECT_TRUE(gemeldet.isEmpty()) << qPrintable(gemeldet.join('\n'));
+    EXPECT_EQ(verbindung().abbruchcode, 0);
 }
