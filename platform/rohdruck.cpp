@@ -2,10 +2,54 @@
 
 #include <QFile>
 #include <QHash>
+#include <QLibrary>
+#include <QMutex>
 
 #include <cups/cups.h>
 
+#include <type_traits>
+
 namespace {
+
+// The spooler's library is loaded at the first job sent to it, not with the program: it
+// brings its TLS, Kerberos and service-discovery libraries along, which a start-up that
+// sends no raw job has no use for. Without it every printer counts as unknown, as on a
+// machine without CUPS.
+struct Spooler {
+    decltype(&cupsGetDests2) getDests2 = nullptr;
+    decltype(&cupsGetDest) getDest = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+    decltype(&cupsCreateJob) createJob = nullptr;
+    decltype(&cupsStartDocument) startDocument = nullptr;
+    decltype(&cupsCancelJob2) cancelJob2 = nullptr;
+    decltype(&cupsWriteRequestData) writeRequestData = nullptr;
+    decltype(&cupsFinishDocument) finishDocument = nullptr;
+    bool geladen = false;
+};
+
+const Spooler &spooler()
+{
+    static QMutex sperre;
+    static Spooler s;
+    static bool versucht = false;
+    QMutexLocker halten(&sperre);
+    if (versucht)
+        return s;
+    versucht = true;
+    QLibrary bibliothek(QStringLiteral("cups"), 2);
+    if (!bibliothek.load())
+        return s;
+    auto holen = [&bibliothek](auto &zeiger, const char *name) {
+        zeiger = reinterpret_cast<std::remove_reference_t<decltype(zeiger)>>(bibliothek.resolve(name));
+        return zeiger != nullptr;
+    };
+    s.geladen = holen(s.getDests2, "cupsGetDests2") && holen(s.getDest, "cupsGetDest")
+                && holen(s.freeDests, "cupsFreeDests") && holen(s.createJob, "cupsCreateJob")
+                && holen(s.startDocument, "cupsStartDocument") && holen(s.cancelJob2, "cupsCancelJob2")
+                && holen(s.writeRequestData, "cupsWriteRequestData")
+                && holen(s.finishDocument, "cupsFinishDocument");
+    return s;
+}
 
 QHash<QString, QString> &senken()
 {
@@ -26,30 +70,33 @@ qint64 inDatei(const QString &pfad, const QByteArray &daten)
 
 qint64 anCups(const QString &drucker, const QByteArray &daten, const QString &dokumentname)
 {
+    const Spooler &c = spooler();
+    if (!c.geladen)
+        return -1;
     const QByteArray name = drucker.toUtf8();
     const QByteArray titel = dokumentname.toUtf8();
     cups_dest_t *ziele = nullptr;
-    const int anzahl = cupsGetDests2(CUPS_HTTP_DEFAULT, &ziele);
-    cups_dest_t *ziel = cupsGetDest(name.constData(), nullptr, anzahl, ziele);
+    const int anzahl = c.getDests2(CUPS_HTTP_DEFAULT, &ziele);
+    cups_dest_t *ziel = c.getDest(name.constData(), nullptr, anzahl, ziele);
     const bool bekannt = ziel != nullptr;
-    cupsFreeDests(anzahl, ziele);
+    c.freeDests(anzahl, ziele);
     if (!bekannt)
         return -1;
 
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), titel.constData(), 0, nullptr);
+    const int job = c.createJob(CUPS_HTTP_DEFAULT, name.constData(), titel.constData(), 0, nullptr);
     if (job <= 0)
         return -1;
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, titel.constData(), CUPS_FORMAT_RAW, 1)
+    if (c.startDocument(CUPS_HTTP_DEFAULT, name.constData(), job, titel.constData(), CUPS_FORMAT_RAW, 1)
         != HTTP_STATUS_CONTINUE) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        c.cancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
         return -1;
     }
     qint64 geschrieben = 0;
     if (daten.isEmpty()
-        || cupsWriteRequestData(CUPS_HTTP_DEFAULT, daten.constData(), static_cast<size_t>(daten.size()))
+        || c.writeRequestData(CUPS_HTTP_DEFAULT, daten.constData(), static_cast<size_t>(daten.size()))
                == HTTP_STATUS_CONTINUE)
         geschrieben = daten.size();
-    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (c.finishDocument(CUPS_HTTP_DEFAULT, name.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
         return -1; // the spooler refused the job
     return geschrieben;
 }

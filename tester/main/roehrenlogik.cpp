@@ -202,7 +202,15 @@ void RoehrenLogik::SystemartTabellenFuellen()
     for (StringGrid *g : grids)
         if (g)
             g->setRowCount(n + 2);
-    auto feld = [](int f) { return f < dbase().inst1.anzahlFelder ? dbase_feldtext(f) : QString(); };
+    // The tables keep every text: each is copied at its own length, so a kept cell does not
+    // hold on to the field reader's buffer (sized for the longest field) and the reader
+    // reuses its buffer for the next field.
+    auto feld = [](int f) {
+        if (f >= dbase().inst1.anzahlFelder)
+            return QString();
+        const QString text = dbase_feldtext(f);
+        return QString(text.constData(), text.size());
+    };
     for (int i = 0; i < n; ++i) {
         dbase_read(static_cast<quint32>(i));
         const int r = i + 1;

@@ -232,3 +232,35 @@ TEST(ProgrammEnde, SignalBeendetDasProgrammWieDerSchliessknopf)
         EXPECT_TRUE(QFileInfo::exists(positionen));
     }
 }
+
+// The libraries a start-up has no use for wait for their first use: at ready the program
+// has not loaded the print spooler's library (and the TLS and Kerberos libraries it brings),
+// which only a raw label job needs.
+TEST(ProgrammEnde, StartLaedtDenSpoolerNichtVorDemErstenRohdruck)
+{
+    if (imKindprozess())
+        GTEST_SKIP();
+    TestHilfen::TempOrdner ordner;
+    const QString erfasser = bibliothek().datenerfasser;
+    ASSERT_TRUE(Programmlauf::ordnerAnlegen(TestHilfen::programmordner() + QStringLiteral("/Valdrix"), ordner.pfad()));
+    bibliothek().datenerfasser = erfasser;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(BereitMeldung::variable()), QStringLiteral("600"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VALDRIX_TESTDRUCKER"), QStringLiteral("Protokolldrucker=") + ordner.datei(QStringLiteral("t.pdf")));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(ordner.pfad());
+    p.start(ordner.datei(QStringLiteral("Valdrix")), {});
+    QByteArray aus;
+    while (!aus.contains("bereit") && p.waitForReadyRead(kGrenzeMs))
+        aus += p.readAllStandardOutput();
+    ASSERT_TRUE(aus.contains("bereit")) << aus.toStdString() << p.readAllStandardError().toStdString();
+    QFile karte(QStringLiteral("/proc/%1/maps").arg(p.processId()));
+    ASSERT_TRUE(karte.open(QIODevice::ReadOnly));
+    const QByteArray geladen = karte.readAll();
+    EXPECT_TRUE(geladen.contains("Valdrix"));
+    EXPECT_FALSE(geladen.contains("libcups.so")) << "the spooler's library was loaded at start";
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(kGrenzeMs));
+}

@@ -4,6 +4,7 @@
 #include "common/meldungstexte.h"
 #include "common/roehrendatensatz.h"
 #include "common/tagdatei.h"
+#include "common/texthilfen.h"
 #include "common/zustand.h"
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
@@ -374,6 +375,27 @@ TEST_F(Roehre, StarttabellenAusDenMustertabellen)
     EXPECT_EQ(KennlinienSerie(2, 1, 3), QStringLiteral("LineSeriesBAusg3"));
     EXPECT_EQ(KennlinienSerieG2(3, 0, 1), QStringLiteral("LineSeriesG2CEing1"));
     EXPECT_EQ(KennlinienParameterZeile(0, 2), 42);
+}
+
+// The type tables keep a text per cell for the whole run: each holds its own length, not the
+// field reader's buffer (255 characters for each of about 1,600 cells at start).
+TEST_F(Roehre, StarttabellenHaltenJedenTextInSeinerLaenge)
+{
+    qsizetype zellen = 0;
+    for (const char *name : {"grdPinCheck", "grdPinSchiene", "grdNameSchiene", "grdTest", "grdFreiePins"}) {
+        SCOPED_TRACE(name);
+        const auto *g = fenster->findChild<GridWidget *>(QLatin1String(name));
+        ASSERT_TRUE(g);
+        for (int r = 1; r < g->rowCount(); ++r)
+            for (int c = 0; c < g->colCount(); ++c) {
+                const QString text = g->cell(c, r);
+                if (text.isEmpty())
+                    continue;
+                ++zellen;
+                ASSERT_LT(text.capacity(), kPufferGroesse - 1) << c << "," << r << " " << text.toStdString();
+            }
+    }
+    EXPECT_GT(zellen, 500);
 }
 
 // Damaged record counts in the tube and type tables (0x7FFFFFFF): the start-up tables
