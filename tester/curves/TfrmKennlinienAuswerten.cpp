@@ -19,6 +19,7 @@
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvencsv.h"
 #include "tester/curves/kurvenlegende.h"
+#include "tester/curves/kurvensatz.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "common/fensterregister.h"
@@ -418,6 +419,12 @@ void TfrmKennlinienAuswerten::showEvent(QShowEvent *e)
 
 void TfrmKennlinienAuswerten::closeEvent(QCloseEvent *e)
 {
+    // A tracer run ends with the window, as by the operator's stop, at the recording's
+    // next wait (the tracer's tick keeps the abort until the recording has ended).
+    if (kurvensatz().tracer.laeuft && m_tracerWache.laeuft()) {
+        m_tracerWache.beenden(Laufwache::Grund::Fenster);
+        verbindung().abbruchcode = Abbruch::kBediener;
+    }
     // The window only hides; its chart stays.
     FormClose();
     anwendungsfilterSetzen(false);

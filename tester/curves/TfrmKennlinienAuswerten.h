@@ -7,6 +7,7 @@
 #include "tester/curves/auswertungsrechnung.h"
 #include "tester/curves/kurventracer.h"
 #include "tester/curves/zeichenelemente.h"
+#include "tester/tests/laufwache.h"
 
 #include <QImage>
 
@@ -33,6 +34,7 @@ class QSpinBox;
 class QTabWidget;
 class QValueAxis;
 class QVBoxLayout;
+class ProgrammTakt;
 
 class TfrmKennlinienAuswerten : public QDialog {
     Q_OBJECT
@@ -318,6 +320,9 @@ public:
     QCheckBox *chkPentodeMinus = nullptr, *chkSwapG1G3 = nullptr, *chkGrafikVorherLoeschen = nullptr;
     QLabel *labAktuellerStep = nullptr;
     QPushButton *btnStart = nullptr;
+    // The shared stop rule over a tracer run, and its tick while the recording runs.
+    ProgrammTakt *tmrTracerWache = nullptr;
+    const Laufwache &tracerWache() const { return m_tracerWache; }
     QPushButton *btnSpeichereParameter = nullptr, *btnLadeParameter = nullptr, *btnResetParameter = nullptr;
     // The captions of grpUg1 and grpUg3 when "G1<->G3" was ticked.
     QString gespeicherterTitelUg1, gespeicherterTitelUg3;
@@ -395,6 +400,10 @@ private:
     void spaltenSetzen(GridWidget *g, int n);
     // True (with the log line) while a tracer run is in progress.
     bool tracerSperrt(const QString &aktion);
+    // The tracer run's tick: the tester's reports, the program's end and the window's
+    // close end the run at the recording's next wait (see the definition).
+    void tracerWacheTakt();
+    Laufwache m_tracerWache;
     void systemKlick(int system);
     void tracerHauptfensterZeigen();
     // The tab's settings as the parameter file holds them, and back onto the controls.

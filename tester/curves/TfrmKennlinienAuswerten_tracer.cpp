@@ -12,6 +12,7 @@
 #include "common/zahleingabe.h"
 #include "common/zustand.h"
 #include "platform/gridwidget.h"
+#include "platform/programmtakt.h"
 #include "platform/prompt.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/kurvensatz.h"
@@ -335,6 +336,9 @@ void TfrmKennlinienAuswerten::tracerAufbauen(QWidget *ct)
     }
     l->addLayout(unten);
     l->addStretch(1);
+    tmrTracerWache = new ProgrammTakt(50, this);
+    tmrTracerWache->setObjectName(QStringLiteral("tmrTracerWache"));
+    connect(tmrTracerWache, &ProgrammTakt::timeout, this, &TfrmKennlinienAuswerten::tracerWacheTakt);
     tracerVerbinden();
 }
 
@@ -399,6 +403,31 @@ int TfrmKennlinienAuswerten::tracerModus(int e) const
     if (var[e] && var[e]->isChecked())
         return KurvenTracer::Variabel;
     return steps[e]->isChecked() ? KurvenTracer::Schritte : KurvenTracer::Fest;
+}
+
+// The recording the tracer runs stops at its next wait on an operator's abort, a processor
+// restart and a failed link, but takes the tester's over-current report for current
+// limiting that ends one curve, and knows nothing of this window. While the tracer runs,
+// its tick applies the shared stop rule: the reasons the recording does not end on by
+// itself (the over-current report, the program's end, this window's close) become the
+// operator's abort, and the log says why. The codes the recording acts on itself are left
+// to it; its tick neither waits nor sends.
+void TfrmKennlinienAuswerten::tracerWacheTakt()
+{
+    VerbindungsZustand &v = verbindung();
+    const bool lief = m_tracerWache.laeuft();
+    if (lief && v.abbruchcode < 0)
+        return;
+    if (!m_tracerWache.pruefen())
+        return;
+    if (ueberwachung().kennlinieLaeuft == 0 || (v.abbruchcode < 0 && v.abbruchcode != Abbruch::kVersorgung))
+        return;
+    if (lief && m_tracerWache.durchFehler())
+        if (TfrmHaupt *h = frmHaupt()) {
+            h->MeldungStilFehler();
+            h->Meldung(m_tracerWache.grundText());
+        }
+    v.abbruchcode = Abbruch::kBediener;
 }
 
 bool TfrmKennlinienAuswerten::tracerSperrt(const QString &aktion)
@@ -971,7 +1000,11 @@ void TfrmKennlinienAuswerten::btnStartClick()
     t.schrittZeigen = [this](const QString &text) { labAktuellerStep->setText(text); };
     t.schritt = 0;
     t.aktiv = 1;
+    m_tracerWache.beginnen();
+    tmrTracerWache->start();
     h->btnKennlinienClick();
+    tmrTracerWache->stop();
+    m_tracerWache.beenden(Laufwache::Grund::Fertig);
     t.aktiv = 0;
 
     // 18.-19.

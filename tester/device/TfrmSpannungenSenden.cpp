@@ -24,6 +24,7 @@
 #include "tester/core/protokoll.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/spezialhilfen.h"
+#include "tester/tests/pruefumgebung.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -272,6 +273,14 @@ void TfrmSpannungenSenden::fensterBauen()
     Timer1 = new ProgrammTakt(300, this);
     connect(Timer1, &ProgrammTakt::timeout, this, &TfrmSpannungenSenden::Timer1Timer);
     m_wache.takteSetzen({Timer1});
+    // A run a turned-away tick ended (the supplies are off already): the window says why.
+    m_wache.endeNachAbweisungSetzen([this] {
+        if (!m_wache.durchFehler())
+            return;
+        if (PruefUmgebung *u = HauptUmgebung())
+            u->fehler(m_wache.grundText());
+        labMeldung->setText(m_wache.grundText());
+    });
     connect(SchiebePoti, &QSlider::valueChanged, this, &TfrmSpannungenSenden::SchiebePotiChange);
     connect(edtAktuellerWert, &QLineEdit::editingFinished, this, &TfrmSpannungenSenden::edtAktuellerWertChange);
     connect(btnG2Ab, &QPushButton::clicked, this, &TfrmSpannungenSenden::btnG2AbClick);

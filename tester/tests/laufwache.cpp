@@ -16,6 +16,7 @@ void Laufwache::beginnen()
     const VerbindungsZustand &v = verbindung();
     sperreLoesen();
     m_laeuft = true;
+    m_abgewiesenBeendet = false;
     m_grund = Grund::Keiner;
     m_abbruchcode = 0;
     m_testmodus = v.testmodus;
@@ -142,8 +143,17 @@ Laufwache::Abschnitt::~Abschnitt()
 
 Laufwache::Takt::Takt(Laufwache &w) : m_w(w), m_frei(!w.m_imTakt)
 {
-    if (!m_frei)
+    if (!m_frei) {
+        // The tick holding the stack may wait long (a modal box opened in its wait): the
+        // rule is checked here too, and a reason found ends the run with the supplies off
+        // now. The link cancels the held tick's send; the run's lock keeps what that tick
+        // still asks for off the line; its end follows in ~Takt.
+        if (m_w.m_endeNachAbweisung && m_w.m_laeuft && m_w.pruefen()) {
+            m_w.m_abgewiesenBeendet = true;
+            MidiSenden(63, 0);
+        }
         return;
+    }
     m_w.m_imTakt = true;
     ++m_w.m_abschnitte;
 }
@@ -154,4 +164,9 @@ Laufwache::Takt::~Takt()
         return;
     m_w.m_imTakt = false;
     m_w.abschnittEnde();
+    if (m_w.m_abgewiesenBeendet) {
+        m_w.m_abgewiesenBeendet = false;
+        if (m_w.m_endeNachAbweisung)
+            m_w.m_endeNachAbweisung();
+    }
 }

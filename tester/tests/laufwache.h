@@ -11,12 +11,17 @@
 // - from then on, as long as a handler of the run is still on the stack (Abschnitt), the
 //   link sends only switch-offs and values of 0: whatever the handler asked for before it
 //   saw the end switches nothing on after the all-off;
-// - a tick never runs inside another tick's wait (Takt).
+// - a tick never runs inside another tick's wait (Takt);
+// - a window that names its end after a turned-away tick (endeNachAbweisungSetzen): a tick
+//   turned away because a handler of the run holds the stack (a modal box opened inside a
+//   tick's wait) checks the rule too; on the first reason it finds, the supplies go off at
+//   once (63), and the window's end follows when the tick that held the stack returns.
 //
 // The window keeps its own switch-off (it ends with the all-off, 63) and shows grundText()
 // when the run ended by anything but its normal end.
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class PruefUmgebung;
@@ -43,6 +48,10 @@ public:
 
     // The window's timers, stopped the moment the run ends.
     void takteSetzen(std::vector<ProgrammTakt *> takte) { m_takte = std::move(takte); }
+    // What the window shows and does at the end of a run a turned-away tick ended (it runs
+    // when the tick that held the stack returns; the all-off has gone out before). Without
+    // it a turned-away tick checks nothing.
+    void endeNachAbweisungSetzen(std::function<void()> ende) { m_endeNachAbweisung = std::move(ende); }
 
     // A run begins: no reason yet; the link's reports count from here on. Call it after
     // the abort code has been reset for the run.
@@ -98,6 +107,8 @@ private:
     void abschnittEnde();
 
     std::vector<ProgrammTakt *> m_takte;
+    std::function<void()> m_endeNachAbweisung;
+    bool m_abgewiesenBeendet = false; // a turned-away tick ended the run
     bool m_laeuft = false;
     Grund m_grund = Grund::Keiner;
     int m_abbruchcode = 0;       // the abort code the end was seen with

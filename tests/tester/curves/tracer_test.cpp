@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 using TesterSimulation::Befehl;
 using namespace Tracer;
@@ -456,8 +457,16 @@ TEST_F(TracerFenster, JedesEndeStelltDenHauptfensterStandWiederHer)
         {"STOP", [this] { h->btnStop->click(); }, QStringLiteral("Test abgebrochen durch Bediener!")},
         {"Strombegrenzung", [] { verbindung().abbruchcode = Abbruch::kVersorgung; },
          Meldungstext(152) + QStringLiteral(" - CurveTrace")},
+        // The tester's own over-current report and the window's close box end the whole run,
+        // not only the curve (the recording alone would take the report for current
+        // limiting and go on with the next step; the hidden window would record on).
+        {"Überstrommeldung", [this] { sim.statuscode(5); }, Meldungstext(128)},
+        {"Schließknopf",
+         [this] { QWindowSystemInterface::handleCloseEvent(a->windowHandle()); },
+         QStringLiteral("Test abgebrochen durch Bediener!")},
     };
     for (const Fall &f : faelle) {
+        a->show();
         a->CurveTraceParameterZuruecksetzenExecute();
         familie();
         a->edtVerzoegerung->setText(QStringLiteral("15"));

@@ -522,6 +522,41 @@ TEST_F(Abgleich, AlarmBeendetDenSchritt)
     EXPECT_NE(std::find(p.rbegin(), p.rend(), std::pair{63, 0}), p.rend());
 }
 
+// The tester's reports while the operator turns a trimmer in a step: the voltage sending
+// dialog's run, which sends what the steps set, ends by its stop rule, and so does the
+// step (as on "fertig"): the run goes no further and ends with the all-off.
+TEST_F(Abgleich, MeldungDesTestersBeendetMitDemDialogDenSchritt)
+{
+    struct Fall {
+        const char *name;
+        std::function<void()> melden;
+    };
+    const QList<Fall> faelle = {
+        {"over-current", [this] { sim.statuscode(5); }},
+        {"restart", [this] { sim.neustart(); }},
+    };
+    for (const Fall &f : faelle) {
+        karten();
+        oeffnen();
+        QList<int> ergebnisse;
+        QObject kontext;
+        QObject::connect(a, &TfrmAbgleichassistent::schrittBeendet, &kontext, [&ergebnisse](int e) { ergebnisse.append(e); });
+        schritte.clear();
+        antworten = {weiter(), f.melden};
+        const std::size_t n = sim.protokoll().size();
+        laufen(P::A_U);
+        EXPECT_EQ(ergebnisse, (QList<int>{1, 2})) << f.name;
+        EXPECT_EQ(schritte.size(), 2) << f.name;
+        EXPECT_FALSE(sd->wache().laeuft()) << f.name;
+        const Befehlsfolge p = ab(n);
+        EXPECT_NE(std::find(p.rbegin(), p.rend(), std::pair{63, 0}), p.rend()) << f.name;
+        sd->reject();
+        a->hide();
+        verbindung().abbruchcode = 0;
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(Abgleich, StartImTaktDesSpannungsdialogsBeginntErstDanach)
 {
     // The operator presses start while the voltage sending dialog's tick waits for the

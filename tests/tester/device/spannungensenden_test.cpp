@@ -5,6 +5,7 @@
 // leakage, and the calibration switch and file on closing.
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
+#include "common/warten.h"
 #include "platform/gridwidget.h"
 #include "platform/netztaste.h"
 #include "platform/programmtakt.h"
@@ -272,6 +273,81 @@ TEST_F(SpannungenSenden, NeustartWaehrendEinerWahlImTaktSchaltetNichtsMehrEin)
         allesAus = allesAus || b.befehl == 63;
     }
     EXPECT_TRUE(allesAus);
+    EXPECT_FALSE(dlg->Timer1->isActive());
+}
+
+namespace {
+
+// A message box that stays open while the test acts (what the operator does before answering
+// it), then is answered with OK.
+class OffeneMeldung : public Prompt::SkriptPrompter {
+public:
+    std::function<void()> solangeOffen;
+    Prompt::Antwort meldung(const QString &text, const QString &titel, Prompt::Knoepfe knoepfe, Prompt::Symbol symbol) override
+    {
+        const Prompt::Antwort a = SkriptPrompter::meldung(text, titel, knoepfe, symbol);
+        if (std::function<void()> f = std::exchange(solangeOffen, {}))
+            f();
+        return a;
+    }
+};
+
+} // namespace
+
+// The operator types a value above the maximum while a tick waits for the echo of its
+// send: the box "max. Wert überschritten!" opens inside that tick and holds it until it is
+// answered, so the window's next ticks are turned away. The tester restarts meanwhile: a
+// turned-away tick ends the run with the supplies off while the box is still open, and
+// the held tick, when the box is answered, sends nothing; the window says why.
+TEST_F(SpannungenSenden, NeustartBeiOffenerMeldungImTaktSchaltetSofortAb)
+{
+    oeffnen();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !geraet().spannungSenden.wertGeaendert; }, kGrenzeMs));
+    OffeneMeldung box;
+    Prompt::Installiert installiert(box);
+    Sendeprotokoll protokoll;
+    bool getippt = false, imTakt = false, alleAusOffen = false, zeitgeberAus = false;
+    std::size_t neustartAb = 0, geschlossenAb = 0;
+    box.solangeOffen = [&] {
+        imTakt = dlg->wache().imTakt();
+        neustartAb = protokoll.befehle().size();
+        sim.neustart();
+        // Bounded by the window's ticks (300 ms each): 20 of them.
+        for (int i = 0; i < 120 && !alleAusOffen; ++i) {
+            WartenMs(50);
+            for (std::size_t k = neustartAb; k < protokoll.befehle().size(); ++k)
+                alleAusOffen = alleAusOffen || protokoll.befehle()[k].befehl == 63;
+        }
+        zeitgeberAus = !dlg->Timer1->isActive();
+        geschlossenAb = protokoll.befehle().size();
+    };
+    protokoll.dabei = [&](int befehl, int wert) {
+        if (getippt || befehl == 63 || wert == 0)
+            return;
+        // Typed while the tick waits for this command's echo.
+        getippt = true;
+        QTimer::singleShot(0, dlg, [this] {
+            dlg->edtAktuellerWert->setFocus();
+            dlg->edtAktuellerWert->selectAll();
+            QTest::keyClicks(dlg->edtAktuellerWert, QStringLiteral("300"));
+            QTest::keyClick(dlg->edtAktuellerWert, Qt::Key_Return);
+        });
+    };
+    dlg->SchiebePoti->setValue(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return geschlossenAb > 0; }, kGrenzeMs));
+    // Whatever the held tick still had pending goes out now, or must not.
+    WartenMs(1500);
+    protokoll.dabei = {};
+    EXPECT_EQ(box.meldungen(), QStringList{QStringLiteral("max. Wert überschritten!")});
+    EXPECT_TRUE(imTakt) << "the box did not open inside a tick";
+    EXPECT_TRUE(alleAusOffen) << "no all-off while the box was open";
+    EXPECT_TRUE(zeitgeberAus);
+    EXPECT_FALSE(dlg->wache().laeuft());
+    EXPECT_EQ(dlg->wache().grund(), Laufwache::Grund::Neustart);
+    for (std::size_t k = geschlossenAb; k < protokoll.befehle().size(); ++k)
+        ADD_FAILURE() << "command " << protokoll.befehle()[k].befehl << "/" << protokoll.befehle()[k].wert
+                      << " after the box was answered";
+    EXPECT_EQ(dlg->labMeldung->text(), Meldungstext(714));
     EXPECT_FALSE(dlg->Timer1->isActive());
 }
 

@@ -4,6 +4,9 @@
 
 #include "platform/gridwidget.h"
 #include "platform/uhr.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/curves/kurvensatz.h"
+#include "tester/core/ueberwachung.h"
 #include "tester/device/TfrmAbgleichassistent.h"
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
 #include "tester/special/TfrmWarten.h"
@@ -397,6 +400,78 @@ Verfahren identifizierung(const char *name, bool kathoden, int befehle, int ms)
     };
 }
 
+// The curve tracer in the evaluation window's tab "CurveTrace", a window beside the main
+// window: a family on EF80 (Ug1 swept from -10 V, Ua in five steps of 50 V from 100 V),
+// the main window's recording with its warm-up window, whose "starten" the operator presses
+// a while after it showed. Its stop is the warm-up window's "Abbrechen" while that is in
+// front, else the main window's STOP; its close box is the warm-up window's while that is
+// in front, else the evaluation window's.
+Verfahren kurventracer()
+{
+    Verfahren v{
+        "Kurventracer",
+        [](LaufFixtur &f) {
+            ZwoelfBitKartenWieSimulator();
+            f.simulator().anodeZeitkonstanteSetzen(0.0);
+            geraet().delayKennlinie = 20;
+            einsetzen(f, "EF80");
+        },
+        "btnKennlinienAuswerten",
+        "TfrmKennlinienAuswerten",
+        [](LaufFixtur &, QWidget *w) {
+            auto *a = als<TfrmKennlinienAuswerten>(w);
+            a->PageControl1->setCurrentWidget(a->findChild<QWidget *>(QStringLiteral("tabCurveTrace")));
+            a->edtVerzoegerung->setText(QStringLiteral("1"));
+            a->rbnUg1Var->setChecked(true);
+            a->rbnUaSteps->setChecked(true);
+            a->grdUg1->setCell(0, 1, QStringLiteral("-10"));
+            a->edtUg1Bis->setText(QStringLiteral("0"));
+            a->grdUa->setCell(0, 1, QStringLiteral("100"));
+            a->edtUaSch->setText(QStringLiteral("50"));
+            a->btnUa->click();
+            QObject kontext;
+            double gezeigt = -1.0;
+            QTimer bediener;
+            bediener.setInterval(1);
+            QObject::connect(&bediener, &QTimer::timeout, &kontext, [&] {
+                auto *f = qobject_cast<TfrmWarten *>(QApplication::activeModalWidget());
+                if (!f)
+                    return;
+                if (gezeigt < 0.0)
+                    gezeigt = Uhr::jetztMs();
+                if (Uhr::jetztMs() - gezeigt >= 300.0) {
+                    bediener.stop();
+                    klicken(f->btnOK);
+                }
+            });
+            bediener.start();
+            a->btnStart->click();
+        },
+        [](QWidget *) { return kurvensatz().tracer.laeuft || ueberwachung().kennlinieLaeuft != 0; },
+        [](QWidget *w) { return std::vector<ProgrammTakt *>{als<TfrmKennlinienAuswerten>(w)->tmrTracerWache}; },
+        [](LaufFixtur &f, QWidget *) {
+            if (auto *w = qobject_cast<TfrmWarten *>(QApplication::activeModalWidget()))
+                return klicken(w->btnAbbrechen);
+            // A run the recording has ended by itself (its checks read a value the tester
+            // has not confirmed yet while echoes drop): nothing is left to stop.
+            if (!kurvensatz().tracer.laeuft && ueberwachung().kennlinieLaeuft == 0)
+                return true;
+            return klicken(f.haupt()->btnStop);
+        },
+        150,
+        8000,
+        5,
+        {},
+        [](QWidget *w) -> QWidget * {
+            if (auto *f = qobject_cast<TfrmWarten *>(QApplication::activeModalWidget()))
+                return f;
+            return w;
+        },
+    };
+    v.nebenher = true;
+    return v;
+}
+
 const std::vector<Verfahren> &verfahren()
 {
     static const std::vector<Verfahren> liste = {
@@ -530,6 +605,7 @@ const std::vector<Verfahren> &verfahren()
         abgleichassistent(),
         identifizierung("Heizpins", false, 120, 6000),
         identifizierung("Kathoden", true, 250, 12000),
+        kurventracer(),
     };
     return liste;
 }

@@ -1,6 +1,7 @@
 // The Nixie and the counter-tube (Dekatron) testers against the simulated tester: symbol
 // tests in both Nixie modes, the close box, the guide pulse sequences and the averaged
 // cathode currents, and the ends by Esc in the dialog and in the main window.
+#include "common/warten.h"
 #include "platform/drehschalter.h"
 #include "platform/gridwidget.h"
 #include "platform/netztaste.h"
@@ -10,6 +11,8 @@
 #include "tests/tester/tests/programm.h"
 
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 
 using TesterSimulation::Befehl;
@@ -270,6 +273,134 @@ TEST_F(AnzeigeAmSimulator, DekatronSpinnerStepsUntilSwitchedOff)
     d->close();
     EXPECT_FALSE(d->tmrSpinner->isActive());
     EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
+}
+
+namespace {
+
+// What the link sent while the spinner ran, watched at each command's first write: every
+// tick sends its guide sequence (1/1 .. 3/0) whole; a tick that starts while another's
+// sequence is still open (waiting for its echoes) ran inside that tick's wait, and so did
+// a switch-off sent while a sequence is open (the link drops a nested tick's guide
+// commands, not its all-off); at each all-off of the switch-off after the ending the
+// spinner's timer must already stand still, and after the first of them nothing is
+// switched on.
+struct SpinnerBeobachtung {
+    int takte = 0;              // guide sequences begun
+    int verschachtelt = 0;      // begun while another was open
+    int ausImTakt = 0;          // all-offs after the ending sent while a sequence was open
+    bool offen = false;
+    bool beendet = false;       // the ending has been given
+    int alleAus = 0;            // all-offs after the ending
+    int zeitgeberAktiv = 0;     // of them sent while the spinner's timer was running
+    std::vector<Befehl> danach; // non-zero commands after the first all-off after the ending
+};
+
+// Runs the spinner from its button until it has ended. At the first command of each of the
+// first ticks the spinner's timer fires once more from the event loop, as a due timer fires
+// in the tick's wait for its echoes, and at the first all-off of the switch-off once more;
+// enden gives the ending from the event loop inside the third tick's wait; ersterTakt runs
+// at the first tick's first command.
+void spinnerLauf(TfrmValdrixZaehlroehren *d, SpinnerBeobachtung &b, const std::function<void()> &enden,
+                 const std::function<void()> &ersterTakt = {})
+{
+    ProgrammTakt *takt = d->tmrSpinner;
+    const auto nochEinmal = [takt] { QTimer::singleShot(0, takt, [takt] { Q_EMIT takt->timeout(); }); };
+    Sendeprotokoll gesendet;
+    gesendet.dabei = [&](int befehl, int wert) {
+        if (befehl == 63 && b.beendet) {
+            if (b.offen)
+                ++b.ausImTakt;
+            if (b.alleAus++ == 0)
+                nochEinmal();
+            if (takt->isActive())
+                ++b.zeitgeberAktiv;
+            return;
+        }
+        if (b.alleAus > 0 && wert != 0)
+            b.danach.push_back({befehl, wert});
+        if (befehl == 1 && wert == 1) {
+            if (b.offen)
+                ++b.verschachtelt;
+            b.offen = true;
+            ++b.takte;
+            if (b.takte == 1 && ersterTakt)
+                ersterTakt();
+            // The third tick: the ending first, then the timer once more in the same wait.
+            if (b.takte == 3)
+                QTimer::singleShot(0, d, [&b, enden] {
+                    b.beendet = true;
+                    enden();
+                });
+            if (b.takte <= 4)
+                nochEinmal();
+        } else if (befehl == 3 && wert == 0) {
+            b.offen = false;
+        }
+    };
+    d->btnSpinner->click();
+    for (int i = 0; i < 2000 && (d->spinnerLaeuft || d->tmrSpinner->isActive()); ++i)
+        WartenMs(10);
+    gesendet.dabei = {};
+}
+
+} // namespace
+
+// Esc in the main window while the spinner runs: the next tick ends the run; its timer has
+// stopped before the switch-off waits, and no tick runs inside another tick's wait or the
+// switch-off (a tick inside the switch-off's wait repeated the switch-off into a crash).
+TEST_F(AnzeigeAmSimulator, DekatronSpinnerEscKeinTaktImTaktUndZeitgeberVorDemAbschalten)
+{
+    sim.profilSetzen("Dekatron");
+    laden(QStringLiteral("GC10B"));
+    TfrmValdrixZaehlroehren *d = zeigen(dekatron());
+    ASSERT_NE(d, nullptr);
+    SpinnerBeobachtung b;
+    sim.protokollLeeren();
+    spinnerLauf(d, b, [this] { QTest::keyClick(h, Qt::Key_Escape); });
+    EXPECT_FALSE(d->spinnerLaeuft);
+    EXPECT_FALSE(d->tmrSpinner->isActive());
+    EXPECT_GE(b.takte, 3);
+    EXPECT_EQ(b.verschachtelt, 0) << "ticks begun inside another tick's wait";
+    EXPECT_EQ(b.ausImTakt, 0) << "a tick's switch-off inside another tick's wait";
+    EXPECT_GE(b.alleAus, 1);
+    EXPECT_EQ(b.zeitgeberAktiv, 0) << "all-offs of the switch-off sent with the spinner's timer running";
+    EXPECT_TRUE(b.danach.empty()) << b.danach.front().befehl << "/" << b.danach.front().wert;
+    EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
+    verbindung().abbruchcode = 0;
+    d->close();
+}
+
+// The operator's "Spinner" off while a tick waits for its echoes and the tester drops one
+// echo in four: the timer stands still from the switch-off on, no tick runs inside another,
+// and nothing is switched on after the all-off (the rest of the interrupted tick's guide
+// sequence included).
+TEST_F(AnzeigeAmSimulator, DekatronSpinnerStoppBeiEchoverlustLaesstNichtsLaufen)
+{
+    sim.profilSetzen("Dekatron");
+    laden(QStringLiteral("GC10B"));
+    TfrmValdrixZaehlroehren *d = zeigen(dekatron());
+    ASSERT_NE(d, nullptr);
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        SpinnerBeobachtung b;
+        sim.protokollLeeren();
+        // The echoes drop from the first tick on (dropped during the start, they leave the
+        // supervision reading a grid still at 0 V, and the start ends on over-current).
+        spinnerLauf(
+            d, b, [d] { QTest::mouseClick(d->btnSpinner, Qt::LeftButton); },
+            [this, seed] { sim.echoZufallVerwerfen(4, seed); });
+        sim.echoZufallVerwerfen(0, 0);
+        EXPECT_FALSE(d->spinnerLaeuft) << seed;
+        EXPECT_FALSE(d->tmrSpinner->isActive()) << seed;
+        EXPECT_GE(b.takte, 3) << seed;
+        EXPECT_EQ(b.verschachtelt, 0) << seed << ": ticks begun inside another tick's wait";
+        EXPECT_GE(b.alleAus, 1) << seed;
+        EXPECT_EQ(b.zeitgeberAktiv, 0) << seed << ": all-offs of the switch-off sent with the spinner's timer running";
+        // The rest of the interrupted tick's guide sequence may follow the all-off, as
+        // values of 0 only.
+        EXPECT_TRUE(b.danach.empty()) << seed << ": " << b.danach.front().befehl << "/" << b.danach.front().wert;
+        EXPECT_TRUE(d->btnTest->isEnabled()) << seed;
+    }
+    d->close();
 }
 
 TEST_F(AnzeigeAmSimulator, NixieResistorFromTheCathodeCurrentsAndSorting)
