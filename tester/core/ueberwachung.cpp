@@ -329,6 +329,11 @@ void EinschwingZaehlerTakt()
     VerbindungsZustand &v = verbindung();
     if (v.empfangsSperreEnde || v.empfangsSperreStart)
         return;
+    // While a command waits for its echo the tester may hold the new value already, but
+    // the set value it is judged against follows only the confirmation: no settle time
+    // runs out before that.
+    if (!v.laufendeSendungen.empty())
+        return;
     // Heater, anode, G2, G1, G3 (the array holds heater, anode, G1, G2, G3).
     for (int i : {0, 1, 3, 2, 4})
         if (v.einschwingZaehler[i] > 0)

@@ -68,7 +68,7 @@ void StromUeberwachen(const UeberwachungsAusgabe &aus);
 bool AnodenumschaltungHaeltG2();
 void VersorgungUeberwachen(const UeberwachungsAusgabe &aus);
 
-// One step of the settle countdowns (every 100 ms).
+// One step of the settle countdowns (every 100 ms); none while a command waits for its echo.
 void EinschwingZaehlerTakt();
 
 // The derived values of the extended display.

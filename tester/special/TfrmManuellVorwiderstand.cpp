@@ -71,6 +71,12 @@ ZeigerInstrument *instrument(const char *n)
     return h ? h->findChild<ZeigerInstrument *>(QString::fromLatin1(n)) : nullptr;
 }
 
+std::function<void()> &suchschrittHaken()
+{
+    static std::function<void()> haken;
+    return haken;
+}
+
 } // namespace
 
 TfrmManuellVorwiderstand::TfrmManuellVorwiderstand(QWidget *parent) : ManuellFensterBasis(parent)
@@ -551,6 +557,22 @@ void TfrmManuellVorwiderstand::btnStopClick()
 
 // ---- Thyratron -------------------------------------------------------------------------------
 
+void TfrmManuellVorwiderstand::suchschrittHakenSetzen(std::function<void()> haken)
+{
+    suchschrittHaken() = std::move(haken);
+}
+
+bool TfrmManuellVorwiderstand::suchschrittBeendet(int ms)
+{
+    WartenMs(ms);
+    if (suchschrittHaken())
+        suchschrittHaken()();
+    // The check comes after the messages: a stop they bring (Esc, a tick that found an
+    // abort) switches the tester off, and its 0 mA must not be read as the tube going out.
+    QCoreApplication::processEvents();
+    return laufEnde();
+}
+
 void TfrmManuellVorwiderstand::btnTestThyratronClick()
 {
     VerbindungsZustand &v = verbindung();
@@ -571,12 +593,10 @@ void TfrmManuellVorwiderstand::btnTestThyratronClick()
         if (editWert(kG1) == 0.0)
             break;
         btnAbClick(kG1);
-        WartenMs(100);
-        if (abgebrochen()) {
+        if (suchschrittBeendet(100)) {
             ende = true;
             break;
         }
-        QCoreApplication::processEvents();
     }
     if (!ende) {
         // 3.
@@ -604,12 +624,10 @@ void TfrmManuellVorwiderstand::btnTestThyratronClick()
                 break;
             btnAbClick(kA);
             btnAbClick(kA);
-            WartenMs(50);
-            if (abgebrochen()) {
+            if (suchschrittBeendet(50)) {
                 ende = true;
                 break;
             }
-            QCoreApplication::processEvents();
         }
         if (!ende)
             grdThyratron->setCell(1, kThUaAus, edtman[kA]->text());

@@ -38,6 +38,10 @@ public:
     void Timer1Timer() override;
     void Timer200Timer() override;
 
+    // Tests: called in every step of the thyratron searches right before the step lets the
+    // window messages through (where an operator's key or a tick may arrive); empty: none.
+    static void suchschrittHakenSetzen(std::function<void()> haken);
+
     // Controls, named as the language files address them (the shared ones in the base).
     QPlainTextEdit *memAnleitung = nullptr;
     QGroupBox *grpThyratron = nullptr;
@@ -54,6 +58,9 @@ private:
     double tief(int k) const;       // full scale of the low range
     void edtChange(int k);
     void bedienelementeSperren(bool gesperrt);
+    // One step of a thyratron search: the wait, the window messages, then the check of the
+    // run; true when the run has ended.
+    bool suchschrittBeendet(int ms);
 
     int m_laufzaehler = 0;
 };

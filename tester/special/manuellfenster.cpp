@@ -640,6 +640,8 @@ void ManuellFensterBasis<Kanal, N>::tickSenden(int k, bool aufrunden, bool nachS
 {
     Kanal &c = m_kanal[k];
     c.GesendeteStellung = c.Schieberstellung;
+    // The supply changes now, not when the slider moved: its checks wait from here on.
+    nachladen(k);
     const bool ok = wertSenden(k, aufrunden);
     ShowMidiExecute();
     if (ok && c.GesendeteStellung == (nachSchieber ? pot[k]->value() : c.Schieberstellung))

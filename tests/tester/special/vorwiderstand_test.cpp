@@ -20,6 +20,9 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using namespace Manuell;
 using TesterSimulation::Befehl;
@@ -291,4 +294,115 @@ TEST_F(VorwiderstandAmSimulator, EscWaehrendDerZuendsucheSchaltetSofortAb)
     ASSERT_FALSE(z.isEmpty());
     EXPECT_TRUE(z.last().startsWith(QStringLiteral("Ua [V]:") + v->grdThyratron->cell(1, 0) + QStringLiteral(", Ia  [mA]:,")));
     v->close();
+}
+
+namespace {
+
+// The searches' step hook for the lifetime of the object.
+struct Suchschritthaken {
+    explicit Suchschritthaken(std::function<void()> haken)
+    {
+        TfrmManuellVorwiderstand::suchschrittHakenSetzen(std::move(haken));
+    }
+    ~Suchschritthaken() { TfrmManuellVorwiderstand::suchschrittHakenSetzen({}); }
+};
+
+} // namespace
+
+TEST_F(VorwiderstandAmSimulator, EscUnterDenNachrichtenDerLoeschsucheNotiertKeineLoeschspannung)
+{
+    // The operator's Esc arrives among the window messages that the first step of the
+    // extinction search lets through: the tester goes off at once and reports 0 mA. That is
+    // the switch-off, not the tube going out: no extinction voltage is noted.
+    TfrmManuellVorwiderstand *v = oeffnen();
+    starten(v);
+    bool gedrueckt = false;
+    std::size_t beiEsc = 0;
+    double iaDanach = -1.0;
+    Suchschritthaken haken([&] {
+        // Row 1 is filled when the ignition was noted: the extinction search runs.
+        if (gedrueckt || v->grdThyratron->cell(1, 1).isEmpty())
+            return;
+        gedrueckt = true;
+        beiEsc = sim.protokoll().size();
+        QTest::keyClick(v, Qt::Key_Escape);
+        // Until the program has read the switched-off tester (bounded by ticks).
+        for (int i = 0; i < 200 && verbindung().ia > 0.1; ++i)
+            WartenMs(10);
+        iaDanach = verbindung().ia;
+    });
+    v->btnTestThyratron->click();
+    ASSERT_TRUE(gedrueckt);
+    EXPECT_LE(iaDanach, 0.1);
+    EXPECT_FALSE(v->laeuft());
+    const auto befehle = sim.protokoll();
+    ASSERT_LT(beiEsc, befehle.size());
+    EXPECT_EQ(befehle[beiEsc], (Befehl{63, 0}));
+    // What was found before the Esc stays; the extinction was not found.
+    for (int r = 0; r <= 3; ++r)
+        EXPECT_FALSE(v->grdThyratron->cell(1, r).isEmpty()) << r;
+    EXPECT_TRUE(v->grdThyratron->cell(1, 4).isEmpty()) << qPrintable(v->grdThyratron->cell(1, 4));
+    EXPECT_TRUE(log().contains(Meldungstext(126)));
+    const QStringList z = druckbemerkungen(h);
+    ASSERT_FALSE(z.isEmpty());
+    EXPECT_TRUE(z.last().endsWith(QStringLiteral(", Ua_off [V]:"))) << qPrintable(z.last());
+    v->close();
+}
+
+TEST_F(VorwiderstandAmSimulator, G1WertWirdErstNachSeinemEchoUeberwacht)
+{
+    // The tester takes a new G1 value at once, but its echo is lost: the link resends it
+    // after 50 polls while the stream already shows the new voltage. The supervision judges
+    // that voltage only against the confirmed set value, however long the echo takes and
+    // however late the tick sends after the slider moved.
+    struct Fall {
+        const char *name;
+        bool tickNachDemEinschwingen; // the tick sends only after the settle time ran out
+    } faelle[] = {{"tick right after the change", false}, {"tick after the settle time", true}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        TfrmManuellVorwiderstand *v = oeffnen();
+        starten(v);
+        ASSERT_EQ(ueberwachung().ueberspannungAktiv, 1);
+        h->memMeldungen->clear();
+        const int wiederholungen = verbindung().wiederholungenGesamt;
+        const int verworfen = sim.echosVerworfen();
+        // The first echo of the G1 low byte is lost, its resend answered.
+        sim.echoVerwerfenFuer(51);
+        QTimer einmal;
+        QObject::connect(&einmal, &QTimer::timeout, [&] {
+            if (sim.echosVerworfen() > verworfen) {
+                sim.echoVerwerfenFuer(-1);
+                einmal.stop();
+            }
+        });
+        einmal.start(0);
+        if (f.tickNachDemEinschwingen)
+            v->Timer200->stop();
+        // -20 V against the -10 V of the start: 10 V above the old set value.
+        v->edtman[kG1]->setText(QStringLiteral("20"));
+        v->edtmanG1Change();
+        if (f.tickNachDemEinschwingen) {
+            for (int i = 0; i < 100 && verbindung().einschwingZaehler[2] > 0; ++i)
+                WartenMs(100);
+            ASSERT_EQ(verbindung().einschwingZaehler[2], 0);
+            v->Timer200->start();
+        }
+        // Until the value is confirmed, then until its settle time has run out and the
+        // supervision has judged the new voltage a few ticks long.
+        for (int i = 0; i < 200 && v->laeuft() && verbindung().sollUg1 != -20.0; ++i)
+            WartenMs(50);
+        for (int i = 0; i < 100 && v->laeuft() && verbindung().einschwingZaehler[2] > 0; ++i)
+            WartenMs(100);
+        WartenMs(300);
+        EXPECT_FALSE(log().contains(Meldungstext(611))) << qPrintable(log());
+        EXPECT_EQ(verbindung().abbruchcode, 0);
+        ASSERT_TRUE(v->laeuft());
+        EXPECT_DOUBLE_EQ(verbindung().sollUg1, -20.0);
+        EXPECT_NEAR(verbindung().ug1, 20.0, 0.1);
+        EXPECT_GT(sim.echosVerworfen(), verworfen);
+        EXPECT_GT(verbindung().wiederholungenGesamt, wiederholungen);
+        v->btnStopClick();
+        v->close();
+    }
 }
