@@ -96,7 +96,7 @@ void logZeile(const QString &zeile)
         h->Meldung(zeile);
 }
 
-// The extended display (a tool window of its own, built or not).
+// The extended display shown or hidden; a placeholder of a window not built stays as it is.
 void erweiterteAnzeigeZeigen(bool sichtbar)
 {
     const QString klasse = QStringLiteral("TfrmValdrixErweiterteAnzeige");
