@@ -15,12 +15,12 @@
 #include "platform/ton.h"
 #include "tester/device/TfrmSpannungenSenden.h"
 #include "tester/device/spannungensenden.h"
-#include "tester/main/TfrmHaupt.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/TfrmManuell.h"
+#include "tester/tests/pruefumgebung.h"
 #include "tester/tests/pruefzustand.h"
 
 #include <QAbstractEventDispatcher>
@@ -608,7 +608,7 @@ void TfrmAbgleichassistent::datensicherung()
     spannungen()->SchiebePoti->setValue(0);
     bildSetzen(QStringLiteral("\\pictures\\H_Sicherung.jpg"));
     rtfToDo->setPlainText(text(784));
-    if (TfrmHaupt *h = frmHaupt())
+    if (PruefUmgebung *h = hauptUmgebung())
         h->modalZeigen(QStringLiteral("TfrmValdrix_EinstellungenSichern"));
 }
 
@@ -816,7 +816,7 @@ void TfrmAbgleichassistent::stromAbgleich(const StromAbgleich &s)
 
 void TfrmAbgleichassistent::roehreLaden(const QString &name)
 {
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
     RoehrenDaten &r = roehre();
@@ -825,7 +825,7 @@ void TfrmAbgleichassistent::roehreLaden(const QString &name)
     const QString gemerkt = stapelRoehre;
     r.stapelLauf = 1;
     stapelRoehre = name;
-    h->btnLadenClick();
+    h->roehreLaden();
     r.stapelLauf = stapel;
     stapelRoehre = gemerkt;
 }
@@ -834,7 +834,7 @@ void TfrmAbgleichassistent::heizungKompensation()
 {
     TfrmSpannungenSenden *sd = spannungen();
     auto *manuell = qobject_cast<TfrmManuell *>(FensterVon(QStringLiteral("TfrmManuell")));
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     const bool einzeln = rbnEinzelwiderstaende->isChecked();
     // 1.
     if (einzeln && schritt(QStringLiteral("\\pictures\\H_kal1.jpg"), QString(), text(780)) > 1)
@@ -856,9 +856,7 @@ void TfrmAbgleichassistent::heizungKompensation()
     sd->Timer1->stop();
     sd->QWidget::setVisible(false);
     // 3.
-    QString gemerkt;
-    if (auto *name = h->findChild<QLabel *>(QStringLiteral("labRName")))
-        gemerkt = name->text();
+    const QString gemerkt = h->geladeneRoehre();
     roehreLaden(kompensation);
     // 4.
     zuordnen(this, nullptr);

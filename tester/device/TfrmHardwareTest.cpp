@@ -2,9 +2,9 @@
 
 #include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/tests/pruefumgebung.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -101,7 +101,7 @@ void TfrmHardwareTest::fensterBauen()
 
 void TfrmHardwareTest::FensterZeigen(const QString &klasse)
 {
-    if (TfrmHaupt *h = frmHaupt())
+    if (PruefUmgebung *h = hauptUmgebung())
         h->modalZeigen(klasse);
 }
 
@@ -124,7 +124,7 @@ void TfrmHardwareTest::btnSpracheClick()
     // neither the last tube, the measurement number nor the window positions.
     verbindung().empfangsSperreEnde = true;
     haupt().keinSpeichern = 1;
-    if (TfrmHaupt *h = frmHaupt(); h && h->beenden)
-        h->beenden();
+    if (PruefUmgebung *h = hauptUmgebung())
+        h->programmBeenden();
     reject();
 }

@@ -5,10 +5,10 @@
 #include "common/texthilfen.h"
 #include "common/warten.h"
 #include "platform/gridwidget.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/verbindung.h"
 #include "tester/tests/abbruch.h"
+#include "tester/tests/pruefumgebung.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -144,7 +144,7 @@ void TfrmI2CSlaves::btnTestClick()
         // The window closed, the program ends or the link failed: no more queries.
         if (!m_offen || ProgrammEndet())
             break;
-        if (TfrmHaupt *h = frmHaupt(); h && AbbruchStatusPruefen(h->pruefUmgebung()) == 1)
+        if (PruefUmgebung *h = hauptUmgebung(); h && AbbruchStatusPruefen(*h) == 1)
             break;
     }
     m_laeuft = false;

@@ -10,8 +10,8 @@
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/optionen2.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/tests/pruefumgebung.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -232,8 +232,8 @@ void TfrmOptionen2::FormClose()
     // A failed write is said by the writer's own box.
     Optionen2Speichern(Optionen2Datei());
     programmordnerAktuell();
-    if (TfrmHaupt *hf = frmHaupt())
-        hf->ExeButtonTestenExecute();
+    if (PruefUmgebung *hf = hauptUmgebung())
+        hf->programmKnoepfeEinrichten();
     // A height that cannot be written is said; the next start keeps the old one.
     if (!FensterhoeheSchreiben(FensterhoeheDatei(), cboFenstergroesse->currentText()))
         Prompt::zeigen(SpeicherFehlerText(FensterhoeheDatei()));

@@ -9,13 +9,14 @@
 #include "platform/prompt.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/pinrelais.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/tests/pruefzustand.h"
 #include "tester/tests/abbruch.h"
+#include "tester/tests/pruefumgebung.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -217,7 +218,7 @@ bool TfrmPinRelais::warten(int ms)
         return false;
     if (!m_aktiviert || ProgrammEndet())
         m_gestoppt = true;
-    else if (TfrmHaupt *h = frmHaupt(); h && AbbruchStatusPruefen(h->pruefUmgebung()) == 1)
+    else if (PruefUmgebung *h = hauptUmgebung(); h && AbbruchStatusPruefen(*h) == 1)
         m_gestoppt = true;
     else if (verbindung().abbruchcode < 0)
         m_gestoppt = true;
@@ -267,8 +268,8 @@ void TfrmPinRelais::heizungEin()
 {
     roehre().uh = 5.0;
     schaltung().softstartUnterdrueckt = 1;
-    if (TfrmHaupt *h = frmHaupt())
-        h->HeizungEinschaltenExecute();
+    if (SchaltUmgebung *su = schaltUmgebung())
+        HeizungEinschalten(*su);
     zeile(Meldungstext(839) + QStringLiteral(" 5V"));
     warten(500);
 }
@@ -339,8 +340,8 @@ void TfrmPinRelais::btnSelbsttestRelaisClick()
         const QString gemerkt = stapelRoehre;
         r.stapelLauf = 1;
         stapelRoehre = QStringLiteral("EF80");
-        if (TfrmHaupt *h = frmHaupt())
-            h->btnLadenClick();
+        if (PruefUmgebung *h = hauptUmgebung())
+            h->roehreLaden();
         r.stapelLauf = stapel;
         stapelRoehre = gemerkt;
         PageControl1->setCurrentWidget(tabAutomatisch);

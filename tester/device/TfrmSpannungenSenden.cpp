@@ -16,11 +16,9 @@
 #include "tester/device/kalibrierdaten.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/device/spannungensenden.h"
-#include "tester/main/TfrmHaupt.h"
-#include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
-#include "tester/main/instrumente.h"
+#include "tester/core/meldungen.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/spezialhilfen.h"
@@ -94,8 +92,18 @@ void farbeSetzen(QLabel *l, const QColor &farbe)
 // The message log of the main window.
 void logZeile(const QString &zeile)
 {
-    if (TfrmHaupt *h = frmHaupt())
+    if (MeldungsLog *h = meldungsLog())
         h->Meldung(zeile);
+}
+
+// The extended display shown or hidden; a placeholder of a window not built stays as it is.
+void erweiterteAnzeigeZeigen(bool sichtbar)
+{
+    const QString klasse = QStringLiteral("TfrmValdrixErweiterteAnzeige");
+    if (FensterIstLeer(klasse))
+        return;
+    if (QWidget *e = FensterVon(klasse))
+        e->setVisible(sichtbar);
 }
 
 void assistentSchliessen()
@@ -328,8 +336,7 @@ void TfrmSpannungenSenden::FormActivate()
     const GeraeteEinstellungen &g = geraet();
     VerbindungsZustand &v = verbindung();
     v.glaetten = 0;
-    if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige())
-        e->hide();
+    erweiterteAnzeigeZeigen(false);
     v.abbruchcode = 0;
     m_wache.beginnen();
     Timer1->start();
@@ -344,10 +351,10 @@ void TfrmSpannungenSenden::FormActivate()
     rbn[kAnodeLo]->setVisible(g.karteVersionA < kKartenVersion12Bit);
     rbn[kG1Lo]->setVisible(g.karteVersionG1 < kKartenVersion12Bit);
     chk600VmitG3Messen->setVisible(g.karteVersionG3 >= 6.0);
-    if (TfrmHaupt *h = frmHaupt()) {
+    if (PruefUmgebung *h = hauptUmgebung()) {
         const char *namen[8] = {"UH", "IH", "UA", "IA", "UG2", "IG2", "UG1", "UG3"};
-        for (int i = 0; i < 8 && i < h->instrumente.size(); ++i)
-            h->instrumente[i]->setCaption(QString::fromLatin1(namen[i]));
+        for (int i = 0; i < 8; ++i)
+            h->instrumentBeschriften(i, QString::fromLatin1(namen[i]));
     }
     const bool g1Zwoelf = g.karteVersionG1 >= kKartenVersion12Bit;
     rbn[kG1Hi]->setText(g1Zwoelf ? QStringLiteral("G1") : QStringLiteral("G1 Hi"));
@@ -423,32 +430,29 @@ void TfrmSpannungenSenden::rbn1Click()
 
 void TfrmSpannungenSenden::g3InstrumentSetzen(int wahl)
 {
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     VerbindungsZustand &v = verbindung();
     const bool g3Messen = wahl == kAnodeHi && chk600VmitG3Messen->isChecked();
     v.g3Positiv = g3Messen;
-    if (!h || h->instrumente.size() < 8)
+    if (!h)
         return;
-    ZeigerInstrument *g3 = h->instrumente[kInstUg3];
-    auto *einheit = h->findChild<QLabel *>(QStringLiteral("StaticText2"));
     if (g3Messen) {
-        g3->setCaption(QStringLiteral("Umess(G3 card)"));
-        g3->setMaxValue(600);
+        h->instrumentBeschriften(kInstUg3, QStringLiteral("Umess(G3 card)"));
+        h->instrumentVollausschlag(kInstUg3, 600);
     } else {
-        g3->setCaption(QStringLiteral("UG3"));
+        h->instrumentBeschriften(kInstUg3, QStringLiteral("UG3"));
         if (wahl == kAnodeHi)
-            h->InstrumenteBereicheExecute();
+            h->instrumenteBereiche();
         else
-            g3->setMaxValue(InstrumenteBereicheBerechnen().maximum[kInstUg3]);
+            h->instrumentVollausschlagNachBereich(kInstUg3);
     }
-    if (einheit)
-        einheit->setText(g3Messen ? QStringLiteral("V") : QStringLiteral("-V"));
+    h->g3EinheitZeigen(g3Messen ? QStringLiteral("V") : QStringLiteral("-V"));
 }
 
 void TfrmSpannungenSenden::InstrumenteAktivierenExecute()
 {
-    TfrmHaupt *h = frmHaupt();
-    if (!h || h->instrumente.size() < 8)
+    PruefUmgebung *h = hauptUmgebung();
+    if (!h)
         return;
     bool hell[8] = {};
     switch (gewaehlteSchiene()) {
@@ -467,8 +471,7 @@ void TfrmSpannungenSenden::InstrumenteAktivierenExecute()
     default: hell[kInstUh] = hell[kInstIh] = true; break;
     }
     for (int i = 0; i < 8; ++i)
-        h->instrumente[i]->setFarbe(hell[i] ? QColor(kInstrumentAktiv[0], kInstrumentAktiv[1], kInstrumentAktiv[2])
-                                            : QColor(kInstrumentGrau[0], kInstrumentGrau[1], kInstrumentGrau[2]));
+        h->instrumentInGebrauch(i, hell[i]);
 }
 
 void TfrmSpannungenSenden::SchiebePotiChange()
@@ -555,7 +558,7 @@ void TfrmSpannungenSenden::Timer1Timer()
     geraet().abgleichAktion = 2;
     QCoreApplication::processEvents();
     assistentSchliessen();
-    if (TfrmHaupt *h = frmHaupt())
+    if (MeldungsLog *h = meldungsLog())
         h->MeldungStilFehler();
     logZeile(Meldungstext(317) + QStringLiteral(" ") + b->kennung);
     if (b->strombegrenzung) {
@@ -616,7 +619,7 @@ void TfrmSpannungenSenden::btnKalibrierenClick()
 
 void TfrmSpannungenSenden::chkUeberstromabschaltungAusClick()
 {
-    TfrmHaupt *h = frmHaupt();
+    MeldungsLog *h = meldungsLog();
     if (!h)
         return;
     if (chkUeberstromabschaltungAus->isChecked()) {
@@ -907,19 +910,16 @@ void TfrmSpannungenSenden::FormClose()
     Timer1->stop();
     WartenMs(300);
     allesAus();
-    if (TfrmHaupt *h = frmHaupt(); h && h->instrumente.size() >= 8) {
-        ZeigerInstrument *g3 = h->instrumente[kInstUg3];
-        g3->setCaption(QStringLiteral("U"));
-        g3->setMaxValue(InstrumenteBereicheBerechnen().maximum[kInstUg3]);
-        if (auto *einheit = h->findChild<QLabel *>(QStringLiteral("StaticText2")))
-            einheit->setText(QStringLiteral("-V"));
+    if (PruefUmgebung *h = hauptUmgebung()) {
+        h->instrumentBeschriften(kInstUg3, QStringLiteral("U"));
+        h->instrumentVollausschlagNachBereich(kInstUg3);
+        h->g3EinheitZeigen(QStringLiteral("-V"));
     }
     v.g3Positiv = false;
     Kalibrierwerte_globalExecute();
     KalibrierdatenSpeichern();
     m_rasterGefuellt = false;
     if (g.erweiterteAnzeige && !v.empfangsSperreStart && !v.empfangsSperreEnde)
-        if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige())
-            e->show();
+        erweiterteAnzeigeZeigen(true);
     assistentSchliessen();
 }

@@ -21,9 +21,10 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/identifizierung/elektroden.h"
 #include "tester/identifizierung/identifizierung.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/meldungen.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/schalten.h"
 #include "tester/core/verbindung.h"
 #include "common/fensterregister.h"
 #include "tester/special/TfrmManuell.h"
@@ -736,19 +737,18 @@ void TfrmValdrix_Zudadidavoriz::Button3Click()
 {
     const int zeile = grdZudadidavoriz->currentRow();
     const QString name = grdZudadidavoriz->cell(kName, zeile);
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     if (name.isEmpty() || !h)
         return;
     roehre().nameZuLaden = name;
-    if (h->edtRNameGesucht)
-        h->edtRNameGesucht->setText(name);
-    h->RoehrendatenLadenExecute();
-    h->btnSchnelltestClick();
+    h->gesuchterNameSetzen(name);
+    h->roehrendatenLaden();
+    h->schnelltestStarten();
     double summe = 0.0;
     int anzahl = 0;
     for (int s = 1; s <= 3; ++s) {
-        summe += TextNachDouble(h->grdEmission->cell(s, 4));
-        if (h->grdRoehrenDaten->cell(s, 1) != QStringLiteral("-"))
+        summe += TextNachDouble(h->emission().cell(s, 4));
+        if (h->roehrenDaten().cell(s, 1) != QStringLiteral("-"))
             ++anzahl;
     }
     const double mittel = summe / std::max(1, anzahl);
@@ -757,8 +757,8 @@ void TfrmValdrix_Zudadidavoriz::Button3Click()
 
 void TfrmValdrix_Zudadidavoriz::btnResetClick()
 {
-    if (TfrmHaupt *h = frmHaupt())
-        h->PageControl1->setCurrentWidget(h->PageControl1->findChild<QWidget *>(QStringLiteral("tabMeldungen")));
+    if (PruefUmgebung *h = hauptUmgebung())
+        h->seiteZeigen(QStringLiteral("tabMeldungen"));
     labZaehler->setText(QStringLiteral("0"));
     edtBeschriftung->clear();
     edtValdrix_Sockel->setCurrentText(QStringLiteral("Noval B9A"));
@@ -909,7 +909,7 @@ Umgebung umgebungFuer(TfrmValdrix_Zudadidavoriz *f)
     Umgebung u;
     u.status = [f](const QString &t) { f->labStatusBar->setText(t); };
     u.meldung = [](const QString &t) {
-        if (TfrmHaupt *h = frmHaupt()) {
+        if (MeldungsLog *h = meldungsLog()) {
             h->MeldungStilNormal();
             h->Meldung(t);
         }
@@ -921,28 +921,28 @@ Umgebung umgebungFuer(TfrmValdrix_Zudadidavoriz *f)
             e->setText(text);
     };
     u.heizungEinschalten = [] {
-        if (TfrmHaupt *h = frmHaupt())
-            h->HeizungEinschaltenExecute();
+        if (SchaltUmgebung *su = schaltUmgebung())
+            HeizungEinschalten(*su);
     };
     u.abbrechen = [f] {
         if (f->geschlossen() || f->wache().pruefen(HauptUmgebung()))
             return true;
-        if (TfrmHaupt *h = frmHaupt(); h && AbbruchStatusPruefen(h->pruefUmgebung()) != 0)
+        if (PruefUmgebung *h = hauptUmgebung(); h && AbbruchStatusPruefen(*h) != 0)
             return true;
         return verbindung().abbruchcode < 0;
     };
     u.fehler = [](const QString &t) { Prompt::zeigen(t); };
     u.g2Einschalten = [] {
-        if (TfrmHaupt *h = frmHaupt())
-            h->G2SpannungEinschaltenExecute();
+        if (SchaltUmgebung *su = schaltUmgebung())
+            G2SpannungEinschalten(*su);
     };
     u.anodeEinschalten = [] {
-        if (TfrmHaupt *h = frmHaupt())
-            h->AnodenspannungEinschaltenExecute();
+        if (SchaltUmgebung *su = schaltUmgebung())
+            AnodenspannungEinschalten(*su);
     };
     u.aufwaermen = [] {
-        if (TfrmHaupt *h = frmHaupt())
-            h->pruefUmgebung().aufwaermFensterZeigen();
+        if (PruefUmgebung *h = hauptUmgebung())
+            h->aufwaermFensterZeigen();
         return verbindung().abbruchcode;
     };
     return u;
@@ -1054,7 +1054,7 @@ void TfrmValdrix_Zudadidavoriz::Button2Click()
 
 void TfrmValdrix_Zudadidavoriz::Button1Click()
 {
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     auto *m = qobject_cast<TfrmManuell *>(FensterVon(QStringLiteral("TfrmManuell")));
     if (!h)
         return;

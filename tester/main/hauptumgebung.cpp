@@ -6,18 +6,24 @@
 #include "platform/programmtakt.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
+#include "tester/main/instrumente.h"
+#include "tester/curves/kennlinienchart.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmSoundtestBemerkungen.h"
 #include "tester/tests/pruefumgebung.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QValueAxis>
 
 namespace {
 
@@ -138,6 +144,110 @@ public:
         e->vrmPa->setMaxValue(pa);
         e->vrmPg2->setMaxValue(pg2);
         e->vrmPh->setMaxValue(ph);
+    }
+
+    // Device, printing and identification windows:
+    bool modalZeigen(const QString &klasse) override { return h.modalZeigen(klasse); }
+    void programmBeenden() override
+    {
+        if (h.beenden)
+            h.beenden();
+    }
+    void programmKnoepfeEinrichten() override { h.ExeButtonTestenExecute(); }
+    void roehreLaden() override { h.btnLadenClick(); }
+    QString geladeneRoehre() override
+    {
+        auto *name = h.findChild<QLabel *>(QStringLiteral("labRName"));
+        return name ? name->text() : QString();
+    }
+    QString gesuchterName() override { return h.edtRNameGesucht ? h.edtRNameGesucht->text() : QString(); }
+    void gesuchterNameSetzen(const QString &name) override
+    {
+        if (h.edtRNameGesucht)
+            h.edtRNameGesucht->setText(name);
+    }
+    QString messungsId() override { return h.edtID ? h.edtID->text() : QString(); }
+    void roehrendatenLaden() override { h.RoehrendatenLadenExecute(); }
+    void schnelltestStarten() override { h.btnSchnelltestClick(); }
+    void messdatenDateinameBilden() override { h.MessdatenDateinameBilden(); }
+    void seiteMitTitelZeigen(const QString &titel) override
+    {
+        for (QTabWidget *t : h.findChildren<QTabWidget *>())
+            for (int i = 0; i < t->count(); ++i)
+                if (t->tabText(i) == titel)
+                    t->setCurrentIndex(i);
+    }
+    QString anzeigeText(const QString &name) override
+    {
+        const QLabel *l = h.findChild<QLabel *>(name);
+        return l ? l->text() : QString();
+    }
+    KurvenAnsicht kurvenAnsicht(bool eingang, int system) override
+    {
+        KurvenAnsicht a;
+        if (system < 1 || system > 3)
+            return a;
+        const QChar buchstabe = QLatin1Char("ABC"[system - 1]);
+        const QString name = (eingang ? QStringLiteral("crtEingangskennlinie") : QStringLiteral("crtAusgangskennlinie")) + buchstabe;
+        auto *v = h.findChild<QChartView *>(name);
+        const QChart *chart = v ? v->chart() : nullptr;
+        if (!chart)
+            return a;
+        a.da = true;
+        a.titel = chart->title();
+        if (const QValueAxis *x = ChartAchseX(chart)) {
+            a.mitX = true;
+            a.xMin = x->min();
+            a.xMax = x->max();
+            a.xTitel = x->titleText();
+        }
+        if (const QValueAxis *y = ChartAchseY(chart)) {
+            a.mitY = true;
+            a.yMax = y->max();
+        }
+        // The curves by their object names ("LineSeriesAEing1" ... "LineSeriesCAusg3").
+        for (int k = 1; k <= 3; ++k) {
+            const QString serie = QStringLiteral("LineSeries") + buchstabe + (eingang ? QStringLiteral("Eing") : QStringLiteral("Ausg"))
+                                  + QString::number(k);
+            for (QAbstractSeries *s : chart->series())
+                if (s->objectName() == serie) {
+                    a.kurve[k - 1] = s->name();
+                    break;
+                }
+        }
+        return a;
+    }
+    void instrumentBeschriften(int nr, const QString &text) override
+    {
+        if (ZeigerInstrument *i = instrument(nr))
+            i->setCaption(text);
+    }
+    void instrumentInGebrauch(int nr, bool aktiv) override
+    {
+        const int *f = aktiv ? kInstrumentAktiv : kInstrumentGrau;
+        if (ZeigerInstrument *i = instrument(nr))
+            i->setFarbe(QColor(f[0], f[1], f[2]));
+    }
+    void instrumentVollausschlag(int nr, double wert) override
+    {
+        if (ZeigerInstrument *i = instrument(nr))
+            i->setMaxValue(wert);
+    }
+    void instrumentVollausschlagNachBereich(int nr) override
+    {
+        if (ZeigerInstrument *i = instrument(nr))
+            i->setMaxValue(InstrumenteBereicheBerechnen().maximum[nr]);
+    }
+    void instrumenteBereiche() override { h.InstrumenteBereicheExecute(); }
+    void g3EinheitZeigen(const QString &einheit) override
+    {
+        if (auto *l = h.findChild<QLabel *>(QStringLiteral("StaticText2")))
+            l->setText(einheit);
+    }
+    // One of the eight instruments; null outside 0..7.
+    ZeigerInstrument *instrument(int nr)
+    {
+        return nr >= 0 && nr < 8 && nr < h.instrumente.size() ? h.instrumente[nr] : nullptr;
     }
 
 private:

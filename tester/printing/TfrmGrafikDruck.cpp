@@ -4,9 +4,9 @@
 #include "tester/curves/chartachsen.h"
 #include "tester/curves/kurvenlegende.h"
 #include "tester/curves/kurvensatz.h"
-#include "tester/main/TfrmHaupt.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/tests/pruefumgebung.h"
 #include "platform/gridwidget.h"
 
 #include <QChart>
@@ -135,10 +135,10 @@ bool TfrmGrafikDruck::bildSpeichern(const QString &datei)
 void KennlinieUebertragenExecute()
 {
     auto *fenster = qobject_cast<TfrmGrafikDruck *>(FensterVon(QStringLiteral("TfrmGrafikDruck")));
-    TfrmHaupt *h = frmHaupt();
-    if (!fenster || !h || !h->grdRoehrenDaten)
+    PruefUmgebung *h = hauptUmgebung();
+    if (!fenster || !h)
         return;
-    const GridWidget &grid = *h->grdRoehrenDaten;
+    const StringGrid &grid = h->roehrenDaten();
     Kurvensatz &ks = kurvensatz();
     const int s = std::clamp(roehre().aktuellesSystem, 1, 3);
     const bool eingang = ks.art == Kurven::kG1;
@@ -165,7 +165,7 @@ void KennlinieUebertragenExecute()
     const QColor farben[3] = {Qt::red, Qt::blue, QColor(0, 128, 0)};
     for (int k = 1; k <= 3; ++k) {
         roehre().systemart = grid.cell(s, 1);
-        h->GridToGlobalExecute();
+        h->gridToGlobal();
         QLineSeries *a = fenster->serieA(k);
         QLineSeries *g = fenster->serieG(k);
         a->setColor(farben[k - 1]);

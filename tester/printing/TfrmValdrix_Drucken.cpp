@@ -16,12 +16,13 @@
 #include "platform/prompt.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/etiketten/TfrmValdrix_LabelEditor.h"
-#include "tester/main/TfrmHaupt.h"
 #include "common/fensterregister.h"
 #include "tester/printing/druckformular.h"
 #include "tester/printing/druckzustand.h"
 #include "tester/printing/etikettendruck.h"
 #include "tester/printing/formulardrucken.h"
+#include "tester/core/meldungen.h"
+#include "tester/tests/pruefumgebung.h"
 #include "tester/tests/pruefzustand.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ std::function<void(int)> &formularHaken()
 
 void meldung(const QString &zeile)
 {
-    if (TfrmHaupt *h = frmHaupt())
+    if (MeldungsLog *h = meldungsLog())
         h->Meldung(zeile);
 }
 
@@ -102,7 +103,7 @@ TfrmValdrix_Drucken::TfrmValdrix_Drucken(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral(" - Drucken"));
     // A print that is cut or shrunk says so in the main window's message log.
     DruckHinweisZielSetzen([](const QString &zeile) {
-        if (TfrmHaupt *h = frmHaupt()) {
+        if (MeldungsLog *h = meldungsLog()) {
             h->MeldungStilFehler();
             h->Meldung(zeile);
             h->MeldungStilNormal();
@@ -248,7 +249,7 @@ void TfrmValdrix_Drucken::abgesichert(const std::function<void()> &aktion)
     try {
         aktion();
     } catch (const std::exception &) {
-        if (TfrmHaupt *h = frmHaupt()) {
+        if (MeldungsLog *h = meldungsLog()) {
             h->MeldungStilFehler();
             h->Meldung(Meldungstext(1007));
             h->MeldungStilNormal();
@@ -339,24 +340,25 @@ void TfrmValdrix_Drucken::startEinrichten()
 
 void TfrmValdrix_Drucken::systemartenErsetzen()
 {
-    TfrmHaupt *h = frmHaupt();
-    if (m_artenErsetzt || !h || !h->grdRoehrenDaten)
+    PruefUmgebung *h = hauptUmgebung();
+    if (m_artenErsetzt || !h)
         return;
+    StringGrid &daten = h->roehrenDaten();
     for (int n = 0; n < 3; ++n) {
-        m_systemarten[n] = h->grdRoehrenDaten->cell(n + 1, 1);
+        m_systemarten[n] = daten.cell(n + 1, 1);
         if (m_systemarten[n] == QLatin1String("Triode(double)"))
-            h->grdRoehrenDaten->setCell(n + 1, 1, QStringLiteral("Triode"));
+            daten.setCell(n + 1, 1, QStringLiteral("Triode"));
     }
     m_artenErsetzt = true;
 }
 
 void TfrmValdrix_Drucken::systemartenZurueck()
 {
-    TfrmHaupt *h = frmHaupt();
-    if (!m_artenErsetzt || !h || !h->grdRoehrenDaten)
+    PruefUmgebung *h = hauptUmgebung();
+    if (!m_artenErsetzt || !h)
         return;
     for (int n = 0; n < 3; ++n)
-        h->grdRoehrenDaten->setCell(n + 1, 1, m_systemarten[n]);
+        h->roehrenDaten().setCell(n + 1, 1, m_systemarten[n]);
     m_artenErsetzt = false;
 }
 
@@ -365,14 +367,11 @@ void TfrmValdrix_Drucken::FormActivate()
     if (m_aktiv || !isVisible())
         return;
     m_aktiv = true;
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     // 1. The main window's pages to the front, ending on the message log.
     if (h)
         for (const char *seite : {"Kurzschlusstest", "Heizung", "Vakuum", "Bemerkung", "Meldungen"})
-            for (QTabWidget *t : h->findChildren<QTabWidget *>())
-                for (int i = 0; i < t->count(); ++i)
-                    if (t->tabText(i) == QString::fromUtf8(seite))
-                        t->setCurrentIndex(i);
+            h->seiteMitTitelZeigen(QString::fromUtf8(seite));
     // 2. Status label and paper labels hidden.
     labStatusBar->setText(QStringLiteral("   ") + Meldungstext(311) + QStringLiteral("   "));
     labStatusBar->setVisible(false);
@@ -383,7 +382,7 @@ void TfrmValdrix_Drucken::FormActivate()
     if (!keinDrucker)
         labDrucker->setText(XPrint1().druckerName());
     if (h) {
-        h->MessdatenDateinameBilden();
+        h->messdatenDateinameBilden();
         QString titel = pruefung().messdaten.dateiname;
         titel.replace(QLatin1Char('%'), QLatin1Char('_'));
         if (!keinDrucker)

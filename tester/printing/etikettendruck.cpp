@@ -13,12 +13,10 @@
 #include "platform/pfade.h"
 #include "platform/rtf.h"
 #include "platform/stringgrid.h"
-#include "platform/gridwidget.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/database/tubestock.h"
 #include "tester/etiketten/TfrmValdrix_LabelEditor.h"
 #include "tester/etiketten/etikettvariablen.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/tests/messlauf.h"
 #include "tester/tests/messnummer.h"
@@ -27,8 +25,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTextDocument>
 
 #include <cmath>
@@ -131,26 +127,25 @@ void BarcodevariablenFuellen(const DruckdialogEtikettQuelle &q)
 DruckdialogEtikettQuelle DruckdialogEtikettQuelleHolen()
 {
     DruckdialogEtikettQuelle q;
-    TfrmHaupt *h = frmHaupt();
-    if (h && h->grdRoehrenDaten)
+    PruefUmgebung *h = hauptUmgebung();
+    if (h)
         for (int n = 0; n < 3; ++n)
-            q.systemart[n] = h->grdRoehrenDaten->cell(n + 1, 1);
+            q.systemart[n] = h->roehrenDaten().cell(n + 1, 1);
     q.roehrenart = roehrenDb().roehrenartGrid;
     q.roehrenname = roehre().nameZuLaden;
-    if (h && h->edtRNameGesucht)
-        q.gesucht = h->edtRNameGesucht->text();
-    if (h && h->edtID)
-        q.id = h->edtID->text();
+    if (h) {
+        q.gesucht = h->gesuchterName();
+        q.id = h->messungsId();
+    }
     const StatischeErgebnisse &e = pruefung().ergebnisse;
     q.heizspannung = e.heizspannung;
     q.heizstrom = e.heizstrom;
     q.aufheizzeit = e.aufheizzeit;
     for (int n = 0; n < 3; ++n)
         q.aufheizText[n] = e.aufheizText[n + 1];
-    q.emission = h ? h->grdEmission : nullptr;
+    q.emission = h ? &h->emission() : nullptr;
     if (h)
-        if (auto *m = h->findChild<QPlainTextEdit *>(QStringLiteral("memDruckbemerkungen")))
-            q.druckbemerkungen = m->toPlainText();
+        q.druckbemerkungen = h->memoZeilen(QStringLiteral("memDruckbemerkungen")).join(QLatin1Char('\n'));
     q.programmordner = bibliothek().programmordner;
     q.bemerkungsfeld = roehrenDb().tubestock.bemerkung;
     return q;
@@ -163,8 +158,8 @@ void BarcodevariabelnfuellenExecute()
 
 bool TesterRoehreIstStabi()
 {
-    TfrmHaupt *h = frmHaupt();
-    return h && h->pruefUmgebung().testRaster().cell(Testspalte::kStabi, roehre().systemartZeile) == QLatin1String("ja");
+    PruefUmgebung *h = hauptUmgebung();
+    return h && h->testRaster().cell(Testspalte::kStabi, roehre().systemartZeile) == QLatin1String("ja");
 }
 
 void DruckdialogEtikettenDrucken(const EtikettAuftrag &a)

@@ -14,33 +14,29 @@
 #include "platform/tempordner.h"
 #include "platform/uhr.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
-#include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/database/TfrmValdrixBilder.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
+#include "tester/core/meldungen.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/printing/TfrmGrafikDruck.h"
 #include "tester/printing/druckformular.h"
 #include "tester/printing/druckzustand.h"
-#include "platform/gridwidget.h"
+#include "tester/tests/pruefumgebung.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QChart>
-#include <QChartView>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QImage>
-#include <QLabel>
-#include <QLineEdit>
 #include <QLineSeries>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QValueAxis>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -59,39 +55,32 @@ struct Objekt {
     QString zelle(int spalte) const { return f.zelle(spalte, zeile); }
 };
 
-TfrmHaupt *hauptfenster()
+PruefUmgebung *hauptfenster()
 {
-    return frmHaupt();
+    return hauptUmgebung();
 }
 
 QString beschriftung(const char *name)
 {
-    TfrmHaupt *h = hauptfenster();
-    const QLabel *l = h ? h->findChild<QLabel *>(QLatin1String(name)) : nullptr;
-    return l ? l->text() : QString();
+    PruefUmgebung *h = hauptfenster();
+    return h ? h->anzeigeText(QLatin1String(name)) : QString();
 }
 
 QString edtID()
 {
-    TfrmHaupt *h = hauptfenster();
-    return h && h->edtID ? h->edtID->text() : QString();
+    PruefUmgebung *h = hauptfenster();
+    return h ? h->messungsId() : QString();
 }
 
 QStringList memoZeilen(const char *name)
 {
-    TfrmHaupt *h = hauptfenster();
-    const QPlainTextEdit *m = h ? h->findChild<QPlainTextEdit *>(QLatin1String(name)) : nullptr;
-    if (!m)
-        return {};
-    QStringList zeilen = m->toPlainText().split(QLatin1Char('\n'));
-    if (m->toPlainText().isEmpty())
-        zeilen.clear();
-    return zeilen;
+    PruefUmgebung *h = hauptfenster();
+    return h ? h->memoZeilen(QLatin1String(name)) : QStringList();
 }
 
 void meldung(const QString &zeile)
 {
-    if (TfrmHaupt *h = hauptfenster())
+    if (MeldungsLog *h = meldungsLog())
         h->Meldung(zeile);
 }
 
@@ -164,23 +153,10 @@ QString tempBild()
     return PrivateTempDatei(QStringLiteral("temp.bmp"));
 }
 
-QChart *hauptChart(bool eingang, int system)
+PruefUmgebung::KurvenAnsicht hauptChart(bool eingang, int system)
 {
-    TfrmHaupt *h = hauptfenster();
-    const QString name = (eingang ? QStringLiteral("crtEingangskennlinie") : QStringLiteral("crtAusgangskennlinie"))
-                         + QLatin1Char("ABC"[system - 1]);
-    auto *v = h ? h->findChild<QChartView *>(name) : nullptr;
-    return v ? v->chart() : nullptr;
-}
-
-QString serienTitel(QChart *chart, const QString &name)
-{
-    if (!chart)
-        return {};
-    for (QAbstractSeries *s : chart->series())
-        if (s->objectName() == name)
-            return s->name();
-    return {};
+    PruefUmgebung *h = hauptfenster();
+    return h ? h->kurvenAnsicht(eingang, system) : PruefUmgebung::KurvenAnsicht();
 }
 
 void kurveDrucken(const Objekt &o, bool eingang)
@@ -189,11 +165,11 @@ void kurveDrucken(const Objekt &o, bool eingang)
     if (s < 1 || s > 3)
         s = 1;
     roehre().aktuellesSystem = s;
-    TfrmHaupt *h = hauptfenster();
+    PruefUmgebung *h = hauptfenster();
     if (eingang)
         kurvensatz().art = Kurven::kG1;
     else
-        kurvensatz().art = h && h->grdRoehrenDaten && h->grdRoehrenDaten->cell(s, 51) == QLatin1String("UA/IA")
+        kurvensatz().art = h && h->roehrenDaten().cell(s, 51) == QLatin1String("UA/IA")
                                ? Kurven::kA
                                : Kurven::kG2;
     auto *fenster = qobject_cast<TfrmGrafikDruck *>(FensterVon(QStringLiteral("TfrmGrafikDruck")));
@@ -206,24 +182,19 @@ void kurveDrucken(const Objekt &o, bool eingang)
     fenster->chartGroesseSetzen(breite, hoehe);
     KennlinieUebertragenExecute();
 
-    QChart *hc = hauptChart(eingang, s);
-    if (hc) {
-        const QValueAxis *x = ChartAchseX(hc);
-        const QValueAxis *y = ChartAchseY(hc);
-        if (x && eingang)
-            fenster->achseUnten()->setRange(x->min(), 0);
-        else if (x)
-            fenster->achseUnten()->setRange(0, x->max());
-        if (y)
-            fenster->achseLinks()->setRange(0, y->max());
-        fenster->chart()->setTitle(hc->title());
-        const QString buchstabe(QLatin1Char("ABC"[s - 1]));
+    const PruefUmgebung::KurvenAnsicht hc = hauptChart(eingang, s);
+    if (hc.da) {
+        if (hc.mitX && eingang)
+            fenster->achseUnten()->setRange(hc.xMin, 0);
+        else if (hc.mitX)
+            fenster->achseUnten()->setRange(0, hc.xMax);
+        if (hc.mitY)
+            fenster->achseLinks()->setRange(0, hc.yMax);
+        fenster->chart()->setTitle(hc.titel);
         for (int k = 1; k <= 3; ++k)
-            fenster->serieA(k)->setName(serienTitel(
-                hc, QStringLiteral("LineSeries") + buchstabe + (eingang ? QStringLiteral("Eing") : QStringLiteral("Ausg"))
-                           + QString::number(k)));
-        if (x)
-            fenster->achseUnten()->setTitleText(x->titleText());
+            fenster->serieA(k)->setName(hc.kurve[k - 1]);
+        if (hc.mitX)
+            fenster->achseUnten()->setTitleText(hc.xTitel);
     }
     // Refreshed before the picture is taken: titles, ranges and ticks laid out anew.
     if (QGraphicsLayout *l = fenster->chart()->layout())
@@ -249,10 +220,10 @@ void widgetBildDrucken(const Objekt &o, QWidget *w)
 void ergebnisseDrucken(const Objekt &o, const QString &art)
 {
     DruckInitialisieren();
-    TfrmHaupt *h = hauptfenster();
-    if (!h || !h->grdEmission)
+    PruefUmgebung *h = hauptfenster();
+    if (!h)
         return;
-    const GridWidget &quelle = *h->grdEmission;
+    const StringGrid &quelle = h->emission();
     DruckGrid &g = drucken().grdDruckEmission;
     if (art == QLatin1String("results"))
         g.setColCount(quelle.colCount());
@@ -287,10 +258,10 @@ void ergebnisseDrucken(const Objekt &o, const QString &art)
 void roehrendatenDrucken(const Objekt &o, const QString &art)
 {
     DruckInitialisieren();
-    TfrmHaupt *h = hauptfenster();
-    if (!h || !h->grdRoehrenDaten)
+    PruefUmgebung *h = hauptfenster();
+    if (!h)
         return;
-    const GridWidget &quelle = *h->grdRoehrenDaten;
+    const StringGrid &quelle = h->roehrenDaten();
     DruckZustand &z = druckZustand();
     z.spaltenCodes[0] = QLatin1Char('a');
     for (int c = 1; c <= 3; ++c)

@@ -95,6 +95,81 @@ public:
     virtual void aufwaermFensterZeigen() = 0;
     // Maxima of the extended display's cathode-current and power meters.
     virtual void erweiterteAnzeigeMaxima(int ik, int pa, int pg2, int ph) = 0;
+
+    // Device, printing and identification windows:
+    // Shows a window of the program (its class name) modally; false, and a line in the log,
+    // when it is not built yet.
+    virtual bool modalZeigen(const QString &klasse)
+    {
+        (void)klasse;
+        return false;
+    }
+    // Ends the program as the main window ends it.
+    virtual void programmBeenden() {}
+    // The two program buttons (and the batch window's boxes) follow the names the options
+    // give them.
+    virtual void programmKnoepfeEinrichten() {}
+    // What the load button does: loads the tube of the name field (in a batch run the
+    // batch's next tube).
+    virtual void roehreLaden() {}
+    // The name of the loaded tube as the window shows it.
+    virtual QString geladeneRoehre() { return {}; }
+    // The searched tube name and the measurement ID as their fields hold them.
+    virtual QString gesuchterName() { return {}; }
+    virtual void gesuchterNameSetzen(const QString &name) { (void)name; }
+    virtual QString messungsId() { return {}; }
+    // Loads the tube data of the requested tube; runs the quick test as its button does.
+    virtual void roehrendatenLaden() {}
+    virtual void schnelltestStarten() {}
+    // The default name of the measured-data file into the measurement's state.
+    virtual void messdatenDateinameBilden() {}
+    // Brings the page of that caption to the front in every tab set of the window.
+    virtual void seiteMitTitelZeigen(const QString &titel) { (void)titel; }
+    // The text of one of the window's labels by name ("labSockel", "labHeizungVo", ...);
+    // empty when there is none.
+    virtual QString anzeigeText(const QString &name)
+    {
+        (void)name;
+        return {};
+    }
+    // What a curve chart of the window shows: the voltage axis' range and caption, the top
+    // of the current axis, the title and the names of curves 1..3.
+    struct KurvenAnsicht {
+        bool da = false;                  // the chart exists
+        bool mitX = false, mitY = false;  // it has the voltage / the current axis
+        double xMin = 0.0, xMax = 0.0, yMax = 0.0;
+        QString titel, xTitel;
+        QString kurve[3];
+    };
+    // The input (eingang) or output chart of system 1..3.
+    virtual KurvenAnsicht kurvenAnsicht(bool eingang, int system)
+    {
+        (void)eingang;
+        (void)system;
+        return {};
+    }
+    // The eight instruments (0..7: Uh, Ih, Ua, Ia, Ug2, Ig2, Ug1, Ug3): the caption, in use
+    // (pale yellow) or not (grey), the full scale as given or as the measuring ranges give
+    // it; all of them from the ranges (InstrumenteBereicheExecute); the unit beside the G3
+    // instrument.
+    virtual void instrumentBeschriften(int nr, const QString &text)
+    {
+        (void)nr;
+        (void)text;
+    }
+    virtual void instrumentInGebrauch(int nr, bool aktiv)
+    {
+        (void)nr;
+        (void)aktiv;
+    }
+    virtual void instrumentVollausschlag(int nr, double wert)
+    {
+        (void)nr;
+        (void)wert;
+    }
+    virtual void instrumentVollausschlagNachBereich(int nr) { (void)nr; }
+    virtual void instrumenteBereiche() {}
+    virtual void g3EinheitZeigen(const QString &einheit) { (void)einheit; }
 };
 
 // The environment of the running program, for the subsystems that need the main window's

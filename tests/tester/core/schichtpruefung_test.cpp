@@ -102,8 +102,8 @@ TEST_F(SchichtPruefung, VerboteneIncludesHaltenDieKonfigurationAn)
         // A folder the table does not name.
         {"", "", "", "tester/neu/neu.cpp", "tester/neu/neu.cpp: the folder tester/neu is missing from the table"},
         // An exception that no longer holds must go from the list.
-        {"tester/printing/TfrmGrafikDruck.cpp", "", "#include \"tester/main/TfrmHaupt.h\"", "",
-         "exception no longer holds, remove it from tester/schichten.cmake: tester/printing/TfrmGrafikDruck.cpp "
+        {"tester/curves/TfrmHaupt_kennlinien.cpp", "", "#include \"tester/main/TfrmHaupt.h\"", "",
+         "exception no longer holds, remove it from tester/schichten.cmake: tester/curves/TfrmHaupt_kennlinien.cpp "
          "includes tester/main/TfrmHaupt.h"},
     };
     for (const Fall &f : faelle) {
