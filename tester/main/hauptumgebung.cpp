@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
 
 namespace {
 
@@ -138,6 +139,46 @@ public:
         e->vrmPa->setMaxValue(pa);
         e->vrmPg2->setMaxValue(pg2);
         e->vrmPh->setMaxValue(ph);
+    }
+
+    // Stock and batch:
+    void messdatenAlsAnlageSetzen(bool an) override
+    {
+        if (!h.chkInclMessdaten)
+            return;
+        h.chkInclMessdaten->setChecked(an);
+        h.chkInclMessdatenClick();
+    }
+    void bestandSynchronisierenSetzen(bool an) override
+    {
+        if (h.chkSynchronisierenTubestock)
+            h.chkSynchronisierenTubestock->setChecked(an);
+    }
+    void naechsteIdBeschriften(bool synchron) override
+    {
+        if (auto *naechste = h.findChild<QPushButton *>(QStringLiteral("btnNaechsteID")))
+            naechste->setText(synchron ? QStringLiteral("+(s)") : QStringLiteral("+"));
+    }
+    void gemesseneRoehrenZeigen() override { h.btnListeAnzeigenClick(); }
+    void messungNummerZeigen(qint64 id) override
+    {
+        if (auto *nummer = h.findChild<QLineEdit *>(QStringLiteral("edtMessungNummer")))
+            nummer->setText(QString::number(id));
+    }
+    void bestandsBezeichnungZeigen() override { h.SynchroExecute(); }
+    QString roehrenName() override { return h.edtRNameGesucht ? h.edtRNameGesucht->text() : QString(); }
+    QString messungIdText() override { return h.edtID ? h.edtID->text() : QString(); }
+    void messdatenSpeichern() override { h.btnMessdatenSpeichernClick(); }
+    QString meldungenText() override { return h.memMeldungen ? h.memMeldungen->toPlainText() : QString(); }
+    void naechsteIdFreigeben(bool an) override
+    {
+        if (auto *naechste = h.findChild<QPushButton *>(QStringLiteral("btnNaechsteID")))
+            naechste->setEnabled(an);
+    }
+    void hauptfensterNachVorn() override
+    {
+        h.raise();
+        h.activateWindow();
     }
 
 private:

@@ -95,6 +95,31 @@ public:
     virtual void aufwaermFensterZeigen() = 0;
     // Maxima of the extended display's cathode-current and power meters.
     virtual void erweiterteAnzeigeMaxima(int ik, int pa, int pg2, int ph) = 0;
+
+    // Stock and batch:
+    // The main window's "Messdaten als Anlage" box set and its change applied.
+    virtual void messdatenAlsAnlageSetzen(bool an) { (void)an; }
+    // The main window's stock-synchronisation box set as a click sets it.
+    virtual void bestandSynchronisierenSetzen(bool an) { (void)an; }
+    // The caption of the next-ID button: with or without the stock synchronisation.
+    virtual void naechsteIdBeschriften(bool synchron) { (void)synchron; }
+    // The list of measured tubes shown, as its button on the main window shows it.
+    virtual void gemesseneRoehrenZeigen() {}
+    // The measurement number into the number edit (edtMessungNummer).
+    virtual void messungNummerZeigen(qint64 id) { (void)id; }
+    // The designation of the stock record of the number shown again beside the number.
+    virtual void bestandsBezeichnungZeigen() {}
+    // The tube name of the search field and the text of the ID edit.
+    virtual QString roehrenName() { return {}; }
+    virtual QString messungIdText() { return {}; }
+    // Saves the measured data as the save button does (pruefung().messdaten says how).
+    virtual void messdatenSpeichern() {}
+    // The whole text of the message log.
+    virtual QString meldungenText() { return {}; }
+    // The next-ID button enabled or not.
+    virtual void naechsteIdFreigeben(bool an) { (void)an; }
+    // The main window to the front, active.
+    virtual void hauptfensterNachVorn() {}
 };
 
 // The environment of the running program, for the subsystems that need the main window's

@@ -19,6 +19,7 @@
 #include "tester/database/tubestock.h"
 #include "tester/main/startende.h"
 #include "tester/tests/TfrmValdrix_AlleTest.h"
+#include "tester/tests/bestandsanbindung.h"
 #include "tester/tests/messdatendatei.h"
 #include "tester/tests/pruefzustand.h"
 #include "tools/dbftool/dbftool.h"
@@ -215,16 +216,16 @@ TEST_F(Bestandsanbindung, DateinameDerMessung)
     h->edtID->setText(QStringLiteral("12"));
     g.dateinameMitID = 1;
     g.dateinameMitDatum = 1;
-    h->MessdatenDateinameBilden();
+    DateinameDerMessungBilden(h->pruefUmgebung());
     EXPECT_EQ(pruefung().messdaten.dateiname, QStringLiteral("ECC83_#12_15.12.2026"));
     g.dateinameMitZeit = 1;
-    h->MessdatenDateinameBilden();
+    DateinameDerMessungBilden(h->pruefUmgebung());
     EXPECT_TRUE(pruefung().messdaten.dateiname.endsWith(QStringLiteral("_09_05_03")));
     // The percentage of the worst used system.
     g.dateinameMitID = g.dateinameMitDatum = g.dateinameMitZeit = 0;
     g.dateinameMitProzent = 1;
     h->grdEmission->setCell(1, 4, QStringLiteral("87,5"));
-    h->MessdatenDateinameBilden();
+    DateinameDerMessungBilden(h->pruefUmgebung());
     EXPECT_EQ(pruefung().messdaten.dateiname, QStringLiteral("ECC83_%87,5"));
 }
 
