@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QValueAxis>
+#include <QTextEdit>
 
 namespace {
 
@@ -248,6 +249,43 @@ public:
     ZeigerInstrument *instrument(int nr)
     {
         return nr >= 0 && nr < 8 && nr < h.instrumente.size() ? h.instrumente[nr] : nullptr;
+    }
+    // Stock and batch:
+    void messdatenAlsAnlageSetzen(bool an) override
+    {
+        if (!h.chkInclMessdaten)
+            return;
+        h.chkInclMessdaten->setChecked(an);
+        h.chkInclMessdatenClick();
+    }
+    void bestandSynchronisierenSetzen(bool an) override
+    {
+        if (h.chkSynchronisierenTubestock)
+            h.chkSynchronisierenTubestock->setChecked(an);
+    }
+    void naechsteIdBeschriften(bool synchron) override
+    {
+        if (auto *naechste = h.findChild<QPushButton *>(QStringLiteral("btnNaechsteID")))
+            naechste->setText(synchron ? QStringLiteral("+(s)") : QStringLiteral("+"));
+    }
+    void gemesseneRoehrenZeigen() override { h.btnListeAnzeigenClick(); }
+    void messungNummerZeigen(qint64 id) override
+    {
+        if (auto *nummer = h.findChild<QLineEdit *>(QStringLiteral("edtMessungNummer")))
+            nummer->setText(QString::number(id));
+    }
+    void bestandsBezeichnungZeigen() override { h.SynchroExecute(); }
+    void messdatenSpeichern() override { h.btnMessdatenSpeichernClick(); }
+    QString meldungenText() override { return h.memMeldungen ? h.memMeldungen->toPlainText() : QString(); }
+    void naechsteIdFreigeben(bool an) override
+    {
+        if (auto *naechste = h.findChild<QPushButton *>(QStringLiteral("btnNaechsteID")))
+            naechste->setEnabled(an);
+    }
+    void hauptfensterNachVorn() override
+    {
+        h.raise();
+        h.activateWindow();
     }
 
 private:

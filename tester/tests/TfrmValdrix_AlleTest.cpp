@@ -14,10 +14,11 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/printing/TfrmValdrix_Drucken.h"
 #include "common/fensterregister.h"
+#include "tester/core/meldungen.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/tests/pruefumgebung.h"
 #include "tester/tests/pruefzustand.h"
 #include "tester/tests/stapeljob.h"
 
@@ -83,23 +84,21 @@ QString StapelEinstellungsDatei()
 
 bool StapelJobLaden(const QString &pfad)
 {
-    TfrmHaupt *h = frmHaupt();
+    MeldungsLog *log = meldungsLog();
     const GeraeteEinstellungen &g = geraet();
     StapelEinstellungen &s = pruefung().stapel;
     StapelEinstellungen neu = s;
     if (!TagDateiLesen(pfad, [&](QIODevice &d) { StapelJobLesen(d, neu, g.karteVersionHauptplatine, g.karteVersionG1); })) {
-        if (h)
-            h->Meldung(QStringLiteral("'") + pfad + QStringLiteral("'") + Meldungstext(4));
+        if (log)
+            log->Meldung(QStringLiteral("'") + pfad + QStringLiteral("'") + Meldungstext(4));
         WartenMs(2000);
         return false;
     }
-    if (h)
-        h->Meldung(QStringLiteral("'") + pfad + QStringLiteral("'") + Meldungstext(70));
+    if (log)
+        log->Meldung(QStringLiteral("'") + pfad + QStringLiteral("'") + Meldungstext(70));
     s = neu;
-    if (h && h->chkInclMessdaten) {
-        h->chkInclMessdaten->setChecked(s.chkStapelSpMessdatenAnlage != 0);
-        h->chkInclMessdatenClick();
-    }
+    if (PruefUmgebung *u = hauptUmgebung())
+        u->messdatenAlsAnlageSetzen(s.chkStapelSpMessdatenAnlage != 0);
     // The card decides now; the batch window's box follows when its controls are built.
     if (auto *f = qobject_cast<TfrmValdrix_AlleTest *>(FensterObjekt(QStringLiteral("TfrmValdrix_AlleTest")))) {
         const bool moeglich = g.karteVersionHauptplatine >= 10.0;
@@ -120,8 +119,8 @@ bool StapelJobSpeichern(const QString &pfad)
     if (TagDateiSchreiben(pfad, [&s](QIODevice &d) { StapelJobSchreiben(d, s); }))
         return true;
     // The settings window is modal: its own message box says it, not only the main log.
-    if (TfrmHaupt *h = frmHaupt())
-        h->Meldung(SpeicherFehlerText(QFileInfo(pfad).fileName()));
+    if (MeldungsLog *log = meldungsLog())
+        log->Meldung(SpeicherFehlerText(QFileInfo(pfad).fileName()));
     Prompt::zeigen(SpeicherFehlerText(QFileInfo(pfad).fileName()));
     return false;
 }
@@ -443,10 +442,8 @@ void TfrmValdrix_AlleTest::Maske_GlobalExecute()
                     s.*(*m) = i;
         }
     }
-    if (TfrmHaupt *h = frmHaupt(); h && h->chkInclMessdaten) {
-        h->chkInclMessdaten->setChecked(s.chkStapelSpMessdatenAnlage != 0);
-        h->chkInclMessdatenClick();
-    }
+    if (PruefUmgebung *u = hauptUmgebung())
+        u->messdatenAlsAnlageSetzen(s.chkStapelSpMessdatenAnlage != 0);
 }
 
 void TfrmValdrix_AlleTest::Global_MaskeExecute()
@@ -482,9 +479,8 @@ void TfrmValdrix_AlleTest::InfoIDExecute()
 {
     const bool synchron = box("chkStapelBestandsdatenbankHinzufuegen")->isChecked();
     labInfoID->setText(Meldungstext(synchron ? 668 : 669));
-    if (TfrmHaupt *h = frmHaupt())
-        if (auto *naechste = h->findChild<QPushButton *>(QStringLiteral("btnNaechsteID")))
-            naechste->setText(synchron ? QStringLiteral("+(s)") : QStringLiteral("+"));
+    if (PruefUmgebung *u = hauptUmgebung())
+        u->naechsteIdBeschriften(synchron);
 }
 
 // ---- Showing and closing ------------------------------------------------------------------
@@ -592,10 +588,10 @@ void TfrmValdrix_AlleTest::btnJobLadenClick()
 
 void TfrmValdrix_AlleTest::btnGemesseneRoehrenClick()
 {
-    TfrmHaupt *h = frmHaupt();
-    if (!h)
+    PruefUmgebung *u = hauptUmgebung();
+    if (!u)
         return;
-    h->btnListeAnzeigenClick();
+    u->gemesseneRoehrenZeigen();
     // The list belongs to this modal window while it is open, so it takes the clicks.
     if (QWidget *liste = FensterVon(QStringLiteral("TfrmGemesseneRoehren")); liste && liste->isVisible()) {
         liste->winId();
@@ -726,8 +722,8 @@ void TfrmValdrix_AlleTest::chkStapelBestandsdatenbankHinzufuegenClick()
         for (const char *n : {"chkStapelSpMessdatenAnlage", "chkStapelFoto", "chkStapelCopyFoto"})
             box(n)->setChecked(false);
     InfoIDExecute();
-    if (TfrmHaupt *h = frmHaupt(); h && h->chkSynchronisierenTubestock)
-        h->chkSynchronisierenTubestock->setChecked(an);
+    if (PruefUmgebung *u = hauptUmgebung())
+        u->bestandSynchronisierenSetzen(an);
 }
 
 void TfrmValdrix_AlleTest::chkStapelSpMessdatenAnlageClick()

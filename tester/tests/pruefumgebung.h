@@ -170,6 +170,27 @@ public:
     virtual void instrumentVollausschlagNachBereich(int nr) { (void)nr; }
     virtual void instrumenteBereiche() {}
     virtual void g3EinheitZeigen(const QString &einheit) { (void)einheit; }
+    // Stock and batch:
+    // The main window's "Messdaten als Anlage" box set and its change applied.
+    virtual void messdatenAlsAnlageSetzen(bool an) { (void)an; }
+    // The main window's stock-synchronisation box set as a click sets it.
+    virtual void bestandSynchronisierenSetzen(bool an) { (void)an; }
+    // The caption of the next-ID button: with or without the stock synchronisation.
+    virtual void naechsteIdBeschriften(bool synchron) { (void)synchron; }
+    // The list of measured tubes shown, as its button on the main window shows it.
+    virtual void gemesseneRoehrenZeigen() {}
+    // The measurement number into the number edit (edtMessungNummer).
+    virtual void messungNummerZeigen(qint64 id) { (void)id; }
+    // The designation of the stock record of the number shown again beside the number.
+    virtual void bestandsBezeichnungZeigen() {}
+    // Saves the measured data as the save button does (pruefung().messdaten says how).
+    virtual void messdatenSpeichern() {}
+    // The whole text of the message log.
+    virtual QString meldungenText() { return {}; }
+    // The next-ID button enabled or not.
+    virtual void naechsteIdFreigeben(bool an) { (void)an; }
+    // The main window to the front, active.
+    virtual void hauptfensterNachVorn() {}
 };
 
 // The environment of the running program, for the subsystems that need the main window's

@@ -3,6 +3,7 @@
 // file name, writing the tube into "tubestock.dbf" (read back by dbfread) with the overwrite
 // question, foreign locks, failed saves and an ID past the end, and F2.
 #include "tests/tester/tests/programm.h"
+#include "tests/tester/tests/umgebung.h"
 
 #include "common/dbase.h"
 #include "common/dbase_sperre.h"
@@ -19,6 +20,7 @@
 #include "tester/database/tubestock.h"
 #include "tester/main/startende.h"
 #include "tester/tests/TfrmValdrix_AlleTest.h"
+#include "tester/tests/bestandsanbindung.h"
 #include "tester/tests/messdatendatei.h"
 #include "tester/tests/pruefzustand.h"
 #include "tools/dbftool/dbftool.h"
@@ -215,16 +217,16 @@ TEST_F(Bestandsanbindung, DateinameDerMessung)
     h->edtID->setText(QStringLiteral("12"));
     g.dateinameMitID = 1;
     g.dateinameMitDatum = 1;
-    h->MessdatenDateinameBilden();
+    DateinameDerMessungBilden(h->pruefUmgebung());
     EXPECT_EQ(pruefung().messdaten.dateiname, QStringLiteral("ECC83_#12_15.12.2026"));
     g.dateinameMitZeit = 1;
-    h->MessdatenDateinameBilden();
+    DateinameDerMessungBilden(h->pruefUmgebung());
     EXPECT_TRUE(pruefung().messdaten.dateiname.endsWith(QStringLiteral("_09_05_03")));
     // The percentage of the worst used system.
     g.dateinameMitID = g.dateinameMitDatum = g.dateinameMitZeit = 0;
     g.dateinameMitProzent = 1;
     h->grdEmission->setCell(1, 4, QStringLiteral("87,5"));
-    h->MessdatenDateinameBilden();
+    DateinameDerMessungBilden(h->pruefUmgebung());
     EXPECT_EQ(pruefung().messdaten.dateiname, QStringLiteral("ECC83_%87,5"));
 }
 
@@ -288,6 +290,58 @@ TEST_F(Bestandsanbindung, SchreibenDerFelder)
     }
     // The ID past the end of the third case went to the next free record.
     EXPECT_TRUE(log().contains(QStringLiteral("ID darf nicht größer als nächster Datensatz in Bestandsdatenbank sein (58)")));
+}
+
+// The stock write takes what it files from the environment it is handed, not from the
+// main window's controls: the name, the grids, the number it shows and the lines it logs.
+TEST_F(Bestandsanbindung, SchreibenUeberDieUmgebung)
+{
+    struct Aufzeichnung : Umgebung {
+        QString name;
+        QList<qint64> gezeigt;
+        int bezeichnungGezeigt = 0;
+        QString gesuchterName() override { return name; }
+        void messungNummerZeigen(qint64 id) override { gezeigt << id; }
+        void bestandsBezeichnungZeigen() override { ++bezeichnungGezeigt; }
+    } u;
+    u.name = QStringLiteral("EL34");
+    u.daten.setCell(1, 1, QStringLiteral("Pentode G2"));
+    u.daten.setCell(2, 1, QStringLiteral("-"));
+    u.daten.setCell(3, 1, QStringLiteral("-"));
+    u.ergebnis.setCell(1, 4, QStringLiteral("76,4"));
+    // The main window shows another tube: the write must not take it.
+    h->edtRNameGesucht->setText(QStringLiteral("FALSCH"));
+    h->grdEmission->setCell(1, 4, QStringLiteral("12"));
+    pruefung().stapel.chkStapelBestandsdatenbankHinzufuegen = 1;
+    haupt().messungId = 80; // past the next free record (57)
+
+    BestandsdatenbankSchreiben(u);
+
+    EXPECT_EQ(pruefung().bestandAbbruch, 0);
+    EXPECT_EQ(haupt().messungId, 57);
+    EXPECT_EQ(u.gezeigt, QList<qint64>{57});
+    EXPECT_EQ(u.bezeichnungGezeigt, 1);
+    EXPECT_TRUE(u.enthaelt(QStringLiteral("ID darf nicht größer als nächster Datensatz in Bestandsdatenbank sein (57)")));
+    EXPECT_TRUE(u.enthaelt(QStringLiteral("EL34 - Röhre in Bestandsdatenbank gespeichert (ID =57)")));
+    const QJsonArray saetze = dbfread();
+    ASSERT_EQ(saetze.size(), 58);
+    const QJsonObject r = saetze.at(57).toObject();
+    EXPECT_EQ(r.value("DESIGNATIO").toString(), QStringLiteral("EL34"));
+    EXPECT_EQ(r.value("SYSTEM1").toInt(), 76);
+    EXPECT_EQ(r.value("TYPE1").toString(), QStringLiteral("G"));
+    EXPECT_FALSE(dbase().multiUser);
+
+    // The designation and the stored percentages of the new record read back.
+    const std::optional<BestandsSatzKopf> satz = BestandsSatzLesen(57);
+    ASSERT_TRUE(satz);
+    EXPECT_EQ(satz->bezeichnung, QStringLiteral("EL34"));
+    EXPECT_EQ(satz->system[0], QStringLiteral("76"));
+    EXPECT_EQ(BestandBezeichnung(57), QStringLiteral("EL34"));
+    EXPECT_FALSE(BestandsSatzLesen(58));
+    EXPECT_TRUE(BestandBezeichnung(58).isEmpty());
+    EXPECT_EQ(BestandAnzahl(), 58);
+    QFile::remove(tabelle());
+    EXPECT_EQ(BestandAnzahl(), -1);
 }
 
 TEST_F(Bestandsanbindung, AntwortenDerFrage)

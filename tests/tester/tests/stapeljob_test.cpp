@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -493,4 +494,20 @@ TEST_F(StapelJob, MenueKnopfZeigtFenster)
     menue->click();
     EXPECT_TRUE(QFileInfo::exists(datei()));
     EXPECT_FALSE(log().contains(QStringLiteral("noch nicht verfügbar")));
+}
+
+// The settings window's list button shows the main window's list of measured tubes, which
+// belongs to the settings window while it is open.
+TEST_F(StapelJob, ListeDerGemessenenRoehren)
+{
+    TfrmValdrix_AlleTest *f = zeigen();
+    QWidget *liste = FensterVon(QStringLiteral("TfrmGemesseneRoehren"));
+    ASSERT_NE(liste, nullptr);
+    liste->hide();
+    f->btnGemesseneRoehren->click();
+    EXPECT_TRUE(liste->isVisible());
+    ASSERT_NE(liste->windowHandle(), nullptr);
+    EXPECT_EQ(liste->windowHandle()->transientParent(), f->windowHandle());
+    liste->hide();
+    f->close();
 }

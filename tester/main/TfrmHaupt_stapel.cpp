@@ -1,8 +1,9 @@
 // The batch run "Sta&pelverarbeitung": one click tests a tube by the steps chosen in the
 // batch job settings, each through the handler its own button runs, then stores, prints,
 // lists, matches and files the results; with the endless loop or a chained job it goes on
-// with the next tube. The menu button beside it opens the settings, and the protocol
-// import feeds stored measurements of the import folder through the run.
+// with the next tube. The start, the end and the rules between the steps are the tests
+// subsystem's (tester/tests/stapellauf.h). The menu button beside it opens the settings,
+// and the protocol import feeds stored measurements of the import folder through the run.
 #include "tester/main/TfrmHaupt.h"
 
 #include "common/meldungstexte.h"
@@ -20,19 +21,17 @@
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
-#include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/TfrmStapelEndlosschleife.h"
 #include "tester/special/TfrmValdrixStabi.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/special/spezialzustand.h"
-#include "tester/tests/TfrmSoundtestBemerkungen.h"
 #include "tester/tests/TfrmValdrix_AlleTest.h"
-#include "tester/tests/abbruch.h"
 #include "tester/tests/messnummer.h"
 #include "tester/tests/pruefumgebung.h"
 #include "tester/tests/pruefzustand.h"
 #include "tester/tests/stapeljob.h"
+#include "tester/tests/stapellauf.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,25 +68,6 @@ void seiteZeigen(QTabWidget *seiten, const char *name)
         seiten->setCurrentWidget(w);
 }
 
-bool abgebrochen()
-{
-    return verbindung().abbruchcode < 0;
-}
-
-// After a measuring step: the anode raise and the measured anode voltage start again at 0.
-void anodeZuruecksetzen()
-{
-    verbindung().aktiverErhoehungswert = 0.0;
-    schaltung().erhoehungUmgeschaltet = 0;
-    verbindung().ua = 0.0;
-}
-
-void soundtestZuruecksetzen()
-{
-    if (auto *s = qobject_cast<TfrmSoundtestBemerkungen *>(FensterVon(QStringLiteral("TfrmSoundtestBemerkungen"))))
-        s->zuruecksetzen();
-}
-
 // A control of a window by name, set from a batch value as a click would set it.
 template <typename T> T *teil(QWidget *fenster, const char *name)
 {
@@ -106,47 +86,18 @@ void TfrmHaupt::btnAllMenueClick()
 
 void TfrmHaupt::btnAllClick()
 {
-    RoehrenDaten &r = roehre();
-    PruefZustand &p = pruefung();
-    p.stapelHeizungBehalten = 0;
-    p.stapelFolgemessung = 0;
-    r.stapelLauf = 1;
-    if (SpannungVorEinschaltenPruefen(pruefUmgebung())) {
-        r.stapelLauf = 0;
+    PruefUmgebung &u = pruefUmgebung();
+    if (!StapelLaufBeginnen(u))
         return;
-    }
-    StapelJobLaden(StapelEinstellungsDatei());
-    TastenSperrenExecute();
-    memMeldungen->clear();
-
     // The end runs on every way out, also when a step throws.
-    const auto ende = [&] {
-        const StapelEinstellungen &s = p.stapel;
-        if (!s.edtStapel_BeiAbbruchDiesenJob.isEmpty() && abgebrochen())
-            StapelJobLaden(s.edtStapel_BeiAbbruchDiesenJob);
-        if (p.stapel.chkStapel_AutostartPresetCHK || p.stapel.chkStapel_AutostartPresetCHK2) {
-            const QString ordner = bibliothek().globaleDatenOrdner;
-            AutoStartDateiLaden(Pfade::inOrdner(ordner, QStringLiteral("default.apf")));
-            Meldung(Meldungstext(842) + QLatin1Char(' ') + ordner + QStringLiteral("default.apf"));
-        }
-        MidiSenden(63, 0);
-        anodeZuruecksetzen();
-        p.ergebnisse.soundtestBemerkungen.clear();
-        soundtestZuruecksetzen();
-        p.stapelHeizungBehalten = 0;
-        p.stapelFolgemessung = 0;
-        TastenFreigebenExecute();
-        p.messdaten.autoSpeichern = 0;
-        r.stapelLauf = 0;
-    };
     try {
         while (stapelDurchgang()) {
         }
     } catch (...) {
-        ende();
+        StapelLaufBeenden(u);
         throw;
     }
-    ende();
+    StapelLaufBeenden(u);
 }
 
 bool TfrmHaupt::stapelDurchgang()
@@ -183,13 +134,13 @@ bool TfrmHaupt::stapelDurchgang()
     if (s.chkStapelFadentest) {
         btnFadentestClick();
         WartenMs(500);
-        if (abgebrochen())
+        if (StapelAbgebrochen())
             return false;
     }
     if (s.chkStapelKurzschlusstest) {
         btnKurzschlusstestClick();
         WartenMs(500);
-        if (abgebrochen())
+        if (StapelAbgebrochen())
             return false;
     }
     if (s.chkStapel_AutostartPresetCHK) {
@@ -201,30 +152,27 @@ bool TfrmHaupt::stapelDurchgang()
         if (v.allesAusserHeizungAus)
             p.stapelHeizungBehalten = 1;
         p.stapelFolgemessung = 1;
-        anodeZuruecksetzen();
-        soundtestZuruecksetzen();
-        if (abgebrochen())
+        StapelAnodeZuruecksetzen();
+        StapelSoundtestZuruecksetzen();
+        if (StapelAbgebrochen())
             return false;
     }
     if (s.chkStapelSchnelltest) {
         btnSchnelltestClick();
         p.stapelHeizungBehalten = 1;
         p.stapelFolgemessung = 1;
-        anodeZuruecksetzen();
-        if (abgebrochen())
+        StapelAnodeZuruecksetzen();
+        if (StapelAbgebrochen())
             return false;
     }
 
     // 13. The worst system below the minimum percentage ends the run; the abort code stays.
-    if (s.chkStapelAbbrechenWennNichtProzentErreicht && !s.edtStapelAbbrechenProzent.trimmed().isEmpty()) {
-        const std::optional<double> schlechteste = SchlechtesteEmission(*grdEmission, *grdRoehrenDaten);
-        if (schlechteste && *schlechteste < TextNachDouble(s.edtStapelAbbrechenProzent)) {
-            Meldung(Meldungstext(661) + QLatin1Char(' ') + ZahlAllgemein(*schlechteste) + QLatin1Char('%'));
-            seiteZeigen(PageControl1, "tabMeldungen");
-            if (!s.edtSoundFileAbbruch.isEmpty())
-                Ton::abspielen(s.edtSoundFileAbbruch);
-            return false;
-        }
+    if (const std::optional<double> schlechteste = StapelProzentUnterschritten(s, *grdEmission, *grdRoehrenDaten)) {
+        Meldung(Meldungstext(661) + QLatin1Char(' ') + ZahlAllgemein(*schlechteste) + QLatin1Char('%'));
+        seiteZeigen(PageControl1, "tabMeldungen");
+        if (!s.edtSoundFileAbbruch.isEmpty())
+            Ton::abspielen(s.edtSoundFileAbbruch);
+        return false;
     }
     if (s.chkStapel_AutostartPresetCHK2) {
         AutoStartDateiLaden(s.labStapel_AutostartPreset2);
@@ -239,10 +187,10 @@ bool TfrmHaupt::stapelDurchgang()
         btnKennlinienClick();
         p.stapelHeizungBehalten = 0;
         p.stapelFolgemessung = 0;
-        anodeZuruecksetzen();
+        StapelAnodeZuruecksetzen();
     }
     MidiSenden(63, 0);
-    if (abgebrochen())
+    if (StapelAbgebrochen())
         return false;
 
     // 17.-20. Special windows.
@@ -254,7 +202,7 @@ bool TfrmHaupt::stapelDurchgang()
         btnManuellClick();
         p.vomStapelGeoeffnet = 0;
         spezialZustand().manuellAnforderung = 0;
-        if (abgebrochen())
+        if (StapelAbgebrochen())
             return false;
     }
     if (s.chkStapelKennlinieZeitverlauf) {
@@ -290,7 +238,7 @@ bool TfrmHaupt::stapelDurchgang()
         btnTestZeitverlaufClick();
         p.vomStapelGeoeffnet = 0;
         spezialZustand().zeitverlaufAnforderung = 0;
-        if (abgebrochen())
+        if (StapelAbgebrochen())
             return false;
     }
     if (s.chkStapelStabiFenster) {
@@ -353,10 +301,7 @@ bool TfrmHaupt::stapelDurchgang()
     if (s.chkStapelMatchen && a) {
         TastenSperrenExecute();
         int &zaehler = a->modell.easyMatchZaehler;
-        QString art = s.chkStapelMatchKennlinie ? QStringLiteral("G1-Kennlinie") : QStringLiteral("G2-Kennlinie");
-        if (!s.chkStapelMatchKennlinie
-            && grdRoehrenDaten->cell(std::clamp(roehre().aktuellesSystem, 1, 3), 51) == QLatin1String("UA/IA"))
-            art = QStringLiteral("A-Kennlinie");
+        const QString art = StapelMatchKennlinienArt(s, *grdRoehrenDaten, roehre().aktuellesSystem);
         if (auto *picker = qobject_cast<TfrmKennlinienauswahl *>(FensterVon(QStringLiteral("TfrmKennlinienauswahl"))))
             picker->FormActivate();
         a->ueberPickerHinzufuegen(art, 1, 1, QStringLiteral("Anodenstrom"), zaehler,
@@ -466,7 +411,7 @@ bool TfrmHaupt::stapelDurchgang()
 
     // 34. A chained job.
     QCoreApplication::processEvents();
-    if (!s.edtStapel_StarteJob.isEmpty() && !abgebrochen()) {
+    if (!s.edtStapel_StarteJob.isEmpty() && !StapelAbgebrochen()) {
         StapelJobLaden(s.edtStapel_StarteJob);
         return true;
     }
