@@ -32,10 +32,6 @@ set(VALDRIX_SCHICHTEN_OHNE_FENSTER core)
 set(VALDRIX_SCHICHTEN_AUSNAHMEN
   "tester/tests/TfrmHaupt_bestand.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
   "tester/tests/TfrmHaupt_bestand.cpp|tester/main/startende.h|start and end of the program live in tester/main"
-  "tester/tests/TfrmHaupt_messdaten.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
-  "tester/tests/TfrmHaupt_pruefen.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
-  "tester/tests/TfrmHaupt_pruefen.cpp|tester/main/TfrmValdrixErweiterteAnzeige.h|drives the extended display window of the main window"
-  "tester/tests/TfrmHaupt_spezial.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
   "tester/tests/TfrmHaupt_stapel.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
   "tester/tests/TfrmOptionen_AuswertenRoehre.cpp|tester/main/ampel.h|the traffic-light evaluation of the results lives in tester/main"
   "tester/tests/TfrmValdrix_AlleTest.cpp|tester/main/TfrmHaupt.h|main window: Meldung, btnListeAnzeigenClick, chkInclMessdaten, chkInclMessdatenClick, chkSynchronisierenTubestock, its controls by name"
