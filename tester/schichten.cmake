@@ -30,10 +30,6 @@ set(VALDRIX_SCHICHTEN_OHNE_FENSTER core)
 # The includes against the table that remain, by file: "<file>|<included header>|<why>".
 # An entry that no longer holds fails the check: the list only shrinks.
 set(VALDRIX_SCHICHTEN_AUSNAHMEN
-  "tester/tests/TfrmHaupt_messdaten.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
-  "tester/tests/TfrmHaupt_pruefen.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
-  "tester/tests/TfrmHaupt_pruefen.cpp|tester/main/TfrmValdrixErweiterteAnzeige.h|drives the extended display window of the main window"
-  "tester/tests/TfrmHaupt_spezial.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
   "tester/tests/TfrmOptionen_AuswertenRoehre.cpp|tester/main/ampel.h|the traffic-light evaluation of the results lives in tester/main"
   "tester/tests/ergebnisraster.h|tester/main/ampel.h|the traffic-light evaluation of the results lives in tester/main"
   "tester/curves/TfrmHaupt_auswertung.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"

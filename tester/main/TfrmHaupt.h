@@ -202,8 +202,9 @@ public:
     void PruefenObKurzschlussA_G2Execute();
     // The main window as the test procedures use it.
     PruefUmgebung &pruefUmgebung();
-    // Launchers of the special-test windows (tester/tests/TfrmHaupt_spezial.cpp) and the
-    // batch settings window behind the menu button beside "Sta&pelverarbeitung".
+    // Launchers of the special-test windows (TfrmHaupt_spezial.cpp, over
+    // tester/tests/spezialstart.h) and the batch settings window behind the menu button
+    // beside "Sta&pelverarbeitung".
     void btnRegenerierenClick();
     void btnManuellClick();
     void btnLeistungsstestClick();
@@ -215,7 +216,8 @@ public:
     void btnTestZeitverlaufClick();
     void btnZaehlroehreClick();
     void btnAllMenueClick();
-    // Measured-data file, list of measured tubes (tester/tests/TfrmHaupt_messdaten.cpp).
+    // Measured-data file, list of measured tubes (TfrmHaupt_messdaten.cpp, over
+    // tester/tests/messdatenablauf.h).
     void btnMessdatenSpeichernClick();
     void btnMessdatenLadenClick();
     void chkInclMessdatenClick();
@@ -377,16 +379,6 @@ private:
     void pruefenAufbauen();  // test procedures: their buttons, timer and the short-test note
     void bestandAufbauen();  // number edit, stock link and batch buttons, import controls
     bool stapelDurchgang();  // one pass of the batch run; true when another pass follows
-    // The launchers' shared steps: the voltage check (false: stop), and, with the buttons
-    // locked and system 1 checked, whether the test grid lets the tube through (else the
-    // refusal line, built from the checked type, is logged).
-    bool spannungFrei();
-    bool spezialErlaubt(int spalte, const std::function<QString()> &ablehnung);
-    void spezialKopf(const char *knopf, bool normal = false);
-    // Both power testers: refused for a Nixie tube (message text nixieText).
-    void leistungspruefer(const char *knopf, const QString &klasse, int nixieText);
-    // Shows a special window: modal, or left open (the stabiliser window of a batch run).
-    void spezialZeigen(const QString &klasse, bool modal = true);
     // Live values: builds their labels, LEDs and timers (TfrmHaupt_live.cpp).
     void liveAnzeigeAufbauen();
     void luefterSenden(int wert);

@@ -10,6 +10,9 @@
 #include "tester/curves/kennlinienchart.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/curves/TfrmKennlinienauswahl.h"
+#include "tester/curves/kurvensatz.h"
+#include "tester/special/TfrmValdrixStabi.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmSoundtestBemerkungen.h"
 #include "tester/tests/pruefumgebung.h"
@@ -18,6 +21,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QLabel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -286,6 +291,46 @@ public:
     {
         h.raise();
         h.activateWindow();
+    }
+    // Measured data:
+    void neuLoeschen() override { h.NeuLoeschenExecute(); }
+    void messungsIdSetzen(const QString &id) override
+    {
+        if (h.edtID)
+            h.edtID->setText(id);
+        if (auto *nummer = h.findChild<QLineEdit *>(QStringLiteral("edtMessungNummer")))
+            nummer->setText(id);
+    }
+    void kennlinienAuswahlLeeren() override
+    {
+        auto *auswahl = qobject_cast<TfrmKennlinienauswahl *>(FensterVon(QStringLiteral("TfrmKennlinienauswahl")));
+        if (!auswahl)
+            return;
+        for (int c = 1; c <= Kurven::kPunkte; ++c) {
+            auswahl->grdWertetabelle->setCell(c, 1, QStringLiteral("0"));
+            auswahl->grdWertetabelle->setCell(c, 2, QStringLiteral("0"));
+        }
+    }
+    void stabiMessdatenUebernehmen() override
+    {
+        if (auto *stabi = qobject_cast<TfrmValdrixStabi *>(FensterVon(QStringLiteral("TfrmValdrixStabi"))))
+            stabi->MessdatenUebernehmen();
+    }
+
+    // Special tests:
+    void spezialFensterZeigen(const QString &klasse, bool modal) override
+    {
+        if (modal || FensterIstLeer(klasse)) {
+            h.modalZeigen(klasse);
+            return;
+        }
+        if (QWidget *w = FensterVon(klasse))
+            w->show();
+    }
+    void instrumenteBezeichnen() override { h.InstrumenteBezeichnenExecute(); }
+    void meldungenInZwischenablage() override
+    {
+        QGuiApplication::clipboard()->setText(h.memMeldungen->toPlainText());
     }
 
 private:

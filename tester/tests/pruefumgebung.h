@@ -191,6 +191,26 @@ public:
     virtual void naechsteIdFreigeben(bool an) { (void)an; }
     // The main window to the front, active.
     virtual void hauptfensterNachVorn() {}
+    // Measured data: the tube type's row of the tube table into the window
+    // (RoehrendatenLadenExecute), the clearing before a file is loaded (NeuLoeschenExecute),
+    // the default file name (MessdatenDateinameBilden), the measurement ID as edtID shows
+    // it and set into edtID and the number edit, the curve picker's value table cleared, and
+    // the stabiliser window showing the loaded points again.
+    virtual void neuLoeschen() {}
+    virtual void messungsIdSetzen(const QString &id) { (void)id; }
+    virtual void kennlinienAuswahlLeeren() {}
+    virtual void stabiMessdatenUebernehmen() {}
+
+    // Special tests: shows a special-test window, modally or left open (a batch run's
+    // stabiliser window); names the instruments for the loaded tube; copies the message log
+    // to the clipboard.
+    virtual void spezialFensterZeigen(const QString &klasse, bool modal)
+    {
+        (void)klasse;
+        (void)modal;
+    }
+    virtual void instrumenteBezeichnen() {}
+    virtual void meldungenInZwischenablage() {}
 };
 
 // The environment of the running program, for the subsystems that need the main window's

@@ -13,6 +13,7 @@
 #include "tester/database/TfrmTubestock_Liste.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/core/ueberwachung.h"
+#include "tester/tests/messdatenablauf.h"
 #include "tester/tests/messdatendatei.h"
 #include "tester/tests/pruefzustand.h"
 
@@ -62,7 +63,7 @@ protected:
     QString speichern(const QString &name)
     {
         const QString pfad = bibliothek().messdatenOrdner + name;
-        const Messdaten m = h->messdatenErfassen();
+        const Messdaten m = MessdatenErfassen(h->pruefUmgebung());
         EXPECT_TRUE(TagDateiSchreiben(pfad, [&m](QIODevice &d) { MessdatenSchreiben(d, m); }));
         return pfad;
     }
@@ -377,7 +378,7 @@ TEST_F(EasyMatchFenster, BarcodeLaedtDieErsteMessungDesBestandsdatensatzes)
     const QString anlagen = ordner.datei(QStringLiteral("tubestock_docs/42"));
     QDir().mkpath(anlagen);
     messung(QStringLiteral("42"), 0.2);
-    const Messdaten m = h->messdatenErfassen();
+    const Messdaten m = MessdatenErfassen(h->pruefUmgebung());
     ASSERT_TRUE(TagDateiSchreiben(anlagen + QStringLiteral("/EF80_#42.rmd"), [&m](QIODevice &d) { MessdatenSchreiben(d, m); }));
     h->edtID->clear();
     // A slower clock: the second Enter must arrive during the first one's 350 ms wait.
@@ -424,7 +425,7 @@ TEST_F(EasyMatchFenster, AnlagenDerTrefferDerBestandsliste)
         const QString anlagen = ordner.datei(QStringLiteral("tubestock_docs/%1").arg(id == 77 ? 7 : id));
         QDir().mkpath(anlagen);
         messung(QString::number(id), 0.01 * id);
-        const Messdaten m = h->messdatenErfassen();
+        const Messdaten m = MessdatenErfassen(h->pruefUmgebung());
         ASSERT_TRUE(TagDateiSchreiben(anlagen + QStringLiteral("/EF80_#%1.rmd").arg(id),
                                       [&m](QIODevice &d) { MessdatenSchreiben(d, m); }));
     }

@@ -6,6 +6,7 @@
 #include "tester/tests/pruefzustand.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/special/TfrmValdrixStabi.h"
+#include "tester/tests/messdatenablauf.h"
 #include "tester/tests/messdatendatei.h"
 #include "tests/tester/tests/programm.h"
 
@@ -23,7 +24,7 @@ protected:
     // The window's measurement with the curve set as it stands, written and loaded back.
     void speichernUndLaden(const QString &roehre)
     {
-        Messdaten m = h->messdatenErfassen();
+        Messdaten m = MessdatenErfassen(h->pruefUmgebung());
         m.roehreAngefragt = roehre;
         const QString pfad = ordner.datei(QStringLiteral("kurven.rmd"));
         ASSERT_TRUE(TagDateiSchreiben(pfad, [&m](QIODevice &d) { MessdatenSchreiben(d, m); }));

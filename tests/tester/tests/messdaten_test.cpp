@@ -8,6 +8,7 @@
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/main/startende.h"
+#include "tester/tests/messdatenablauf.h"
 #include "tester/tests/messdatendatei.h"
 #include "tester/tests/pruefzustand.h"
 
@@ -99,7 +100,7 @@ TEST_F(MessdatenTestmodus, SpeichernLeerenLadenStelltAllesWiederHer)
     // The loaded state gives the same file again, byte for byte.
     QBuffer b;
     b.open(QIODevice::WriteOnly);
-    MessdatenSchreiben(b, h->messdatenErfassen());
+    MessdatenSchreiben(b, MessdatenErfassen(h->pruefUmgebung()));
     EXPECT_EQ(b.data(), bytes);
 
     // A loaded measurement counts as not measured.
@@ -145,7 +146,7 @@ TEST_F(MessdatenTestmodus, DeutschGespeichertEnglischGeladen)
 
 TEST_F(MessdatenTestmodus, DateiEinesAelterenProgrammsMitAlterKurvenart)
 {
-    Messdaten m = h->messdatenErfassen();
+    Messdaten m = MessdatenErfassen(h->pruefUmgebung());
     m.roehreAngefragt = QStringLiteral("EF80");
     m.version = QStringLiteral("10.2.7.9");
     m.roehrenDaten.setCell(1, 51, QStringLiteral("UA-Kennl."));

@@ -1,15 +1,10 @@
-// The main window's side of the test procedures: its handlers of the test buttons and
-// the PruefUmgebung the procedures run over.
+// The main window's side of the test procedures: the controls of their buttons, the
+// quick test's heating timer and the short-test note, and the handlers of the test
+// buttons, which run the procedures of tester/tests over the window's PruefUmgebung.
 #include "tester/main/TfrmHaupt.h"
 
 #include "platform/gridwidget.h"
 #include "platform/programmtakt.h"
-#include "platform/zeigerinstrument.h"
-#include "tester/main/TfrmValdrixErweiterteAnzeige.h"
-#include "common/fensterregister.h"
-#include "tester/core/hauptzustand.h"
-#include "tester/special/TfrmWarten.h"
-#include "tester/tests/TfrmSoundtestBemerkungen.h"
 #include "tester/tests/abbruch.h"
 #include "tester/tests/durchgangstests.h"
 #include "tester/tests/ergebnisraster.h"
@@ -17,15 +12,11 @@
 #include "tester/tests/schnelltest.h"
 #include "tester/tests/statischemessung.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLayout>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTabWidget>
 
 void TfrmHaupt::pruefenAufbauen()
 {

@@ -1,39 +1,28 @@
-// The main window's side of the measured-data file and the list of measured tubes: the
-// buttons "speichern Messdaten", "laden Messdaten", "Messdaten->Liste" and "Liste anzeigen".
-#include "tester/main/TfrmHaupt.h"
+#include "tester/tests/messdatenablauf.h"
 
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
 #include "common/texthilfen.h"
 #include "common/version.h"
 #include "common/zustand.h"
-#include "platform/gridwidget.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
-#include "platform/uhr.h"
-#include "tester/curves/TfrmKennlinienauswahl.h"
-#include "tester/curves/kennlinienumgebung.h"
-#include "tester/curves/kurvensatz.h"
-#include "common/fensterregister.h"
+#include "platform/stringgrid.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
-#include "tester/special/TfrmValdrixStabi.h"
+#include "tester/curves/kennlinienaufnahme.h"
+#include "tester/curves/kennlinienumgebung.h"
+#include "tester/curves/kurvensatz.h"
+#include "tester/tests/messdatendatei.h"
 #include "tester/tests/messlauf.h"
 #include "tester/tests/pruefumgebung.h"
-#include "tester/device/schutzeinstellungen.h"
-#include "tester/tests/TfrmGemesseneRoehren.h"
-#include "tester/tests/gemesseneroehren.h"
-#include "tester/tests/messdatendatei.h"
 #include "tester/tests/pruefzustand.h"
 
-#include <QCheckBox>
-#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTabWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,7 +31,7 @@ const char *const kMemos[] = {"memFadentest", "memKurzschlusstest", "memVakum"};
 
 // The stored region of a window grid (columns from the first data column, rows from the
 // first data row) as the file keeps it.
-MemoryGrid gridKopie(const GridWidget &g)
+MemoryGrid gridKopie(const StringGrid &g)
 {
     MemoryGrid m(g.colCount(), g.rowCount(), g.fixedCols(), g.fixedRows());
     for (int c = g.fixedCols(); c < g.colCount(); ++c)
@@ -52,7 +41,7 @@ MemoryGrid gridKopie(const GridWidget &g)
 }
 
 // Stored cells over the window grid, which grows to the stored counts and never shrinks.
-void gridUebernehmen(GridWidget &g, const MemoryGrid &m)
+void gridUebernehmen(StringGrid &g, const MemoryGrid &m)
 {
     if (g.colCount() < m.colCount())
         g.setColCount(m.colCount());
@@ -63,34 +52,36 @@ void gridUebernehmen(GridWidget &g, const MemoryGrid &m)
             g.setCell(c, r, m.cell(c, r));
 }
 
-TfrmGemesseneRoehren *listenFenster()
+QString memoText(PruefUmgebung &u, const QString &memo)
 {
-    return qobject_cast<TfrmGemesseneRoehren *>(FensterVon(QStringLiteral("TfrmGemesseneRoehren")));
+    return u.memoZeilen(memo).join(QLatin1Char('\n'));
+}
+
+// A stored memo text (lines ended by CR LF in the file) into the memo.
+void memoAus(PruefUmgebung &u, const QString &memo, QString text)
+{
+    u.memoSetzen(memo, text.replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n')));
 }
 
 } // namespace
 
-Messdaten TfrmHaupt::messdatenErfassen() const
+Messdaten MessdatenErfassen(PruefUmgebung &u)
 {
     Messdaten m;
     const RoehrenDaten &r = roehre();
     m.roehreAngefragt = r.nameAngefragt;
-    m.roehrenDaten = gridKopie(*grdRoehrenDaten);
-    m.emission = gridKopie(*grdEmission);
-    auto memo = [this](const char *name) {
-        const auto *e = findChild<QPlainTextEdit *>(QString::fromLatin1(name));
-        return e ? e->toPlainText() : QString();
-    };
-    m.fadentest = memo("memFadentest");
-    m.kurzschlusstest = memo("memKurzschlusstest");
-    m.vakuum = memo("memVakum");
+    m.roehrenDaten = gridKopie(u.roehrenDaten());
+    m.emission = gridKopie(u.emission());
+    m.fadentest = memoText(u, QStringLiteral("memFadentest"));
+    m.kurzschlusstest = memoText(u, QStringLiteral("memKurzschlusstest"));
+    m.vakuum = memoText(u, QStringLiteral("memVakum"));
     const Kurvensatz &k = kurvensatz();
     std::copy(std::begin(k.ia), std::end(k.ia), m.ia.begin());
     std::copy(std::begin(k.ig2), std::end(k.ig2), m.ig2.begin());
     std::copy(std::begin(k.u), std::end(k.u), m.u.begin());
     m.wechselspannungsSimulation = k.acSimulation;
-    m.bemerkungen = memo("memDruckbemerkungen");
-    m.id = edtID ? edtID->text() : QString();
+    m.bemerkungen = memoText(u, QStringLiteral("memDruckbemerkungen"));
+    m.id = u.messungsId();
     m.roehreDaten = r.nameZuLaden;
     m.version = TMyVersion().FileVersion;
     const StatischeErgebnisse &e = pruefung().ergebnisse;
@@ -108,21 +99,21 @@ Messdaten TfrmHaupt::messdatenErfassen() const
 namespace {
 // The stored curves drawn into the main-window charts, system by system, through the
 // recording's own sweep (the redraw flag is set: nothing is switched or measured).
-void kennlinienNeuZeichnen(TfrmHaupt &h)
+void kennlinienNeuZeichnen(PruefUmgebung &u, KennlinienUmgebung &k)
 {
     Kurvensatz &ks = kurvensatz();
     RoehrenDaten &r = roehre();
-    const StringGrid &d = *h.grdRoehrenDaten;
-    const StringGrid &test = h.pruefUmgebung().testRaster();
+    const StringGrid &d = u.roehrenDaten();
+    const StringGrid &test = u.testRaster();
     const auto zahl = [&](int s, int zeile) { return TextNachDouble(d.cell(s, zeile)); };
     for (int s = 1; s <= 3; ++s) {
         r.aktuellesSystem = s;
         r.systemart = d.cell(s, RoehrenDatenZeile::kZeileArt);
         if (r.systemart == QLatin1String("-"))
             continue;
-        h.GridToGlobalExecute();
-        h.RoehrenDatenPruefenExecute();
-        h.RowInGridSuchenExecute();
+        u.gridToGlobal();
+        u.roehrenDatenPruefen();
+        u.rowInGridSuchen();
         ks.art = Kurven::kG1;
         if (test.cell(7, r.systemartZeile) != QLatin1String("nein"))
             for (int c = 1; c <= 3; ++c) {
@@ -131,7 +122,7 @@ void kennlinienNeuZeichnen(TfrmHaupt &h)
                 ks.serieIg2 = ks.serienIg2[s][Kurven::kG1][c];
                 ks.zeile = 4 * c + 34;
                 r.ua = zahl(s, ks.zeile);
-                h.KennlinieAufnehmenExecute();
+                KennlinienSweep(u, k).ausfuehren();
             }
         const QString kennlinie = d.cell(s, 51);
         const int art = kennlinie == QLatin1String("UA/IA") || kennlinie == QLatin1String("UA+UG2/IA") ? Kurven::kA : Kurven::kG2;
@@ -146,80 +137,69 @@ void kennlinienNeuZeichnen(TfrmHaupt &h)
             r.ug1 = zahl(s, z + 1);
             r.ug2 = 0.0;
             r.ug3 = zahl(s, z + 3);
-            h.kennlinienUmgebung().ausgangsAchseMaximum(s, zahl(s, art == Kurven::kA ? 52 : 54));
+            k.ausgangsAchseMaximum(s, zahl(s, art == Kurven::kA ? 52 : 54));
             ks.serieIa = ks.serienIa[s][art][c];
             ks.serieIg2 = ks.serienIg2[s][art][c];
-            h.KennlinieAufnehmenExecute();
+            KennlinienSweep(u, k).ausfuehren();
         }
     }
 }
 } // namespace
 
-void TfrmHaupt::messdatenAnwenden(const Messdaten &m)
+void MessdatenAnwenden(PruefUmgebung &u, KennlinienUmgebung &k, const Messdaten &m)
 {
     MessdatenZustand &md = pruefung().messdaten;
     // The tube type of the file from the tube table: grid, names, test grid.
     roehre().nameZuLaden = m.roehreAngefragt;
     if (!md.mehrfachLaden)
-        RoehrendatenLadenExecute();
+        u.roehrendatenLaden();
+    StringGrid &daten = u.roehrenDaten();
+    StringGrid &emission = u.emission();
 
     // Tube data: curve-kind texts of older files first, so that the separator pass
     // cannot turn their points into commas.
-    gridUebernehmen(*grdRoehrenDaten, m.roehrenDaten);
+    gridUebernehmen(daten, m.roehrenDaten);
     for (int c = 1; c <= 3; ++c)
-        for (int r = 2; r < grdRoehrenDaten->rowCount(); ++r) {
-            const QString alt = grdRoehrenDaten->cell(c, r);
+        for (int r = 2; r < daten.rowCount(); ++r) {
+            const QString alt = daten.cell(c, r);
             const QString neu = KurvenartAltNachNeu(r, alt);
-            grdRoehrenDaten->setCell(c, r, neu != alt ? neu : DezimaltrennzeichenAnpassen(alt));
+            daten.setCell(c, r, neu != alt ? neu : DezimaltrennzeichenAnpassen(alt));
         }
 
     // Results.
-    for (int c = grdEmission->fixedCols(); c < grdEmission->colCount(); ++c)
-        for (int r = grdEmission->fixedRows(); r < grdEmission->rowCount(); ++r)
-            grdEmission->setCell(c, r, QString());
-    gridUebernehmen(*grdEmission, m.emission);
+    for (int c = emission.fixedCols(); c < emission.colCount(); ++c)
+        for (int r = emission.fixedRows(); r < emission.rowCount(); ++r)
+            emission.setCell(c, r, QString());
+    gridUebernehmen(emission, m.emission);
     for (int c = 1; c <= 3; ++c) {
-        for (int r = 2; r < grdEmission->rowCount(); ++r)
-            grdEmission->setCell(c, r, DezimaltrennzeichenAnpassen(grdEmission->cell(c, r)));
-        grdEmission->setCell(c, 1, grdRoehrenDaten->cell(c, 1).remove(QStringLiteral("(double)")));
+        for (int r = 2; r < emission.rowCount(); ++r)
+            emission.setCell(c, r, DezimaltrennzeichenAnpassen(emission.cell(c, r)));
+        emission.setCell(c, 1, daten.cell(c, 1).remove(QStringLiteral("(double)")));
     }
 
     const QString texte[] = {m.fadentest, m.kurzschlusstest, m.vakuum};
     for (int i = 0; i < 3; ++i)
-        if (auto *e = findChild<QPlainTextEdit *>(QString::fromLatin1(kMemos[i]))) {
-            QString t = texte[i];
-            e->setPlainText(t.replace(QLatin1String("\r\n"), QLatin1String("\n")));
-        }
+        memoAus(u, QString::fromLatin1(kMemos[i]), texte[i]);
 
     // The curve set.
-    KennliniendatenLoeschenExecute();
-    Kurvensatz &k = kurvensatz();
-    std::copy(m.ia.begin(), m.ia.end(), std::begin(k.ia));
-    std::copy(m.ig2.begin(), m.ig2.end(), std::begin(k.ig2));
-    std::copy(m.u.begin(), m.u.end(), std::begin(k.u));
+    k.eingangLoeschen();
+    k.ausgangLoeschen();
+    Kurvensatz &ks = kurvensatz();
+    std::copy(m.ia.begin(), m.ia.end(), std::begin(ks.ia));
+    std::copy(m.ig2.begin(), m.ig2.end(), std::begin(ks.ig2));
+    std::copy(m.u.begin(), m.u.end(), std::begin(ks.u));
     // The picker's value table shows no curve of the old measurement any more.
-    if (auto *auswahl = qobject_cast<TfrmKennlinienauswahl *>(FensterVon(QStringLiteral("TfrmKennlinienauswahl"))))
-        for (int c = 1; c <= Kurven::kPunkte; ++c) {
-            auswahl->grdWertetabelle->setCell(c, 1, QStringLiteral("0"));
-            auswahl->grdWertetabelle->setCell(c, 2, QStringLiteral("0"));
-        }
+    u.kennlinienAuswahlLeeren();
     // A stabiliser measurement (system 1): its window shows the loaded points again.
     roehre().aktuellesSystem = 1;
-    GridToGlobalExecute();
-    RowInGridSuchenExecute();
-    if (pruefUmgebung().testRaster().cell(Testspalte::kStabi, roehre().systemartZeile) == QLatin1String("ja"))
-        if (auto *stabi = qobject_cast<TfrmValdrixStabi *>(FensterVon(QStringLiteral("TfrmValdrixStabi"))))
-            stabi->MessdatenUebernehmen();
-    k.acSimulation = m.wechselspannungsSimulation;
+    u.gridToGlobal();
+    u.rowInGridSuchen();
+    if (u.testRaster().cell(Testspalte::kStabi, roehre().systemartZeile) == QLatin1String("ja"))
+        u.stabiMessdatenUebernehmen();
+    ks.acSimulation = m.wechselspannungsSimulation;
 
-    if (auto *e = findChild<QPlainTextEdit *>(QStringLiteral("memDruckbemerkungen"))) {
-        QString t = m.bemerkungen;
-        e->setPlainText(t.replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    }
-    if (edtID)
-        edtID->setText(m.id);
-    if (auto *nummer = findChild<QLineEdit *>(QStringLiteral("edtMessungNummer")))
-        nummer->setText(m.id);
+    memoAus(u, QStringLiteral("memDruckbemerkungen"), m.bemerkungen);
+    u.messungsIdSetzen(m.id);
     haupt().messungId = static_cast<qint32>(TextNachDouble(m.id));
 
     // Static results only from files of programs that wrote them.
@@ -235,15 +215,15 @@ void TfrmHaupt::messdatenAnwenden(const Messdaten &m)
     e.aufheizzeit = neu ? m.aufheizzeit : 0.0;
 
     if (!md.mehrfachLaden) {
-        KennlinienLegendeExecute();
-        ChartXAchseEingangskennlinienBeschriftenExecute();
-        k.neuZeichnen = 1;
-        kennlinienNeuZeichnen(*this);
-        k.neuZeichnen = 0;
+        k.legende();
+        k.eingangsAchseBeschriften();
+        ks.neuZeichnen = 1;
+        kennlinienNeuZeichnen(u, k);
+        ks.neuZeichnen = 0;
     }
 }
 
-void TfrmHaupt::btnMessdatenSpeichernClick()
+void MessdatenSpeichern(PruefUmgebung &u)
 {
     PruefZustand &p = pruefung();
     MessdatenZustand &md = p.messdaten;
@@ -252,13 +232,13 @@ void TfrmHaupt::btnMessdatenSpeichernClick()
         Prompt::zeigen(Meldungstext(706));
         return;
     }
-    TastenSperrenExecute();
-    MessdatenDateinameBilden();
+    u.tastenSperren();
+    u.messdatenDateinameBilden();
     const QString ordner = bibliothek().messdatenOrdner;
     QString pfad = Pfade::inOrdner(ordner, md.dateiname + QStringLiteral(".rmd"));
-    auto ende = [this] {
+    auto ende = [&u] {
         QDir::setCurrent(bibliothek().programmordner);
-        TastenFreigebenExecute();
+        u.tastenFreigeben();
     };
     auto fehlgeschlagen = [&](const QString &datei) {
         md.speichernAbgebrochen = 1;
@@ -274,7 +254,7 @@ void TfrmHaupt::btnMessdatenSpeichernClick()
     if (!ohneDialog) {
         const QString gewaehlt = Prompt::aktuell().dateiSpeichern(QString(), pfad, kFilter);
         if (gewaehlt.isEmpty()) {
-            Meldung(Meldungstext(643));
+            u.meldung(Meldungstext(643));
             md.speichernAbgebrochen = 1;
             md.dateiname.clear();
             ende();
@@ -282,27 +262,26 @@ void TfrmHaupt::btnMessdatenSpeichernClick()
         }
         pfad = gewaehlt;
     }
-    const Messdaten m = messdatenErfassen();
+    const Messdaten m = MessdatenErfassen(u);
     if (!TagDateiSchreiben(pfad, [&m](QIODevice &d) { MessdatenSchreiben(d, m); })) {
         fehlgeschlagen(pfad);
         return;
     }
     md.gespeichert = pfad;
-    Meldung(Meldungstext(253) + QStringLiteral(": ") + pfad);
-    if (QWidget *tab = PageControl1->findChild<QWidget *>(QStringLiteral("tabMeldungen")))
-        PageControl1->setCurrentWidget(tab);
+    u.meldung(Meldungstext(253) + QStringLiteral(": ") + pfad);
+    u.seiteZeigen(QStringLiteral("tabMeldungen"));
     ende();
 }
 
-void TfrmHaupt::btnMessdatenLadenClick()
+void MessdatenLaden(PruefUmgebung &u, KennlinienUmgebung &k)
 {
     HauptZustand &hz = haupt();
     MessdatenZustand &md = pruefung().messdaten;
-    TastenSperrenExecute();
-    NeuLoeschenExecute();
-    auto ende = [this] {
+    u.tastenSperren();
+    u.neuLoeschen();
+    auto ende = [&u] {
         QDir::setCurrent(bibliothek().programmordner);
-        TastenFreigebenExecute();
+        u.tastenFreigeben();
     };
     md.geladen.clear();
     const int quelle = hz.ladeModus;
@@ -357,55 +336,12 @@ void TfrmHaupt::btnMessdatenLadenClick()
         // Nothing of a damaged file is applied: the window stays cleared.
         if (!md.mehrfachLaden)
             Prompt::zeigen(QStringLiteral("Messdaten-Datei beschädigt: ") + pfad);
-        Meldung(QStringLiteral("Messdaten-Datei beschädigt: ") + pfad + QStringLiteral(" (") + grund + QLatin1Char(')'));
+        u.meldung(QStringLiteral("Messdaten-Datei beschädigt: ") + pfad + QStringLiteral(" (") + grund + QLatin1Char(')'));
         ende();
         return;
     }
-    messdatenAnwenden(m);
+    MessdatenAnwenden(u, k, m);
     md.geladen = pfad;
     ende();
 }
 
-void TfrmHaupt::chkInclMessdatenClick()
-{
-    pruefung().messdaten.anlageEinschliessen = chkInclMessdaten && chkInclMessdaten->isChecked() ? 1 : 0;
-}
-
-namespace {
-
-// The list window shown (it keeps its rows while hidden); nullptr while not built.
-TfrmGemesseneRoehren *listeZeigen(TfrmHaupt &h)
-{
-    TfrmGemesseneRoehren *liste = listenFenster();
-    if (!liste) {
-        h.modalZeigen(QStringLiteral("TfrmGemesseneRoehren"));
-        return nullptr;
-    }
-    if (!liste->isVisible())
-        liste->show();
-    return liste;
-}
-
-} // namespace
-
-void TfrmHaupt::btnExportierenClick()
-{
-    TfrmGemesseneRoehren *liste = listeZeigen(*this);
-    if (!liste)
-        return;
-    const QStringList zeile = GemesseneRoehreZeile(*grdEmission, pruefung().ergebnisse, haupt().messungId,
-                                                   roehre().nameZuLaden, Uhr::datumZeit());
-    if (!liste->zeileHinzufuegen(zeile))
-        Meldung(SpeicherFehlerText(QStringLiteral("tuberesults.csv")));
-    liste->raise();
-    liste->activateWindow();
-}
-
-void TfrmHaupt::btnListeAnzeigenClick()
-{
-    // The rows in memory are the list; the local file holds the same rows.
-    if (TfrmGemesseneRoehren *liste = listeZeigen(*this)) {
-        liste->raise();
-        liste->activateWindow();
-    }
-}
