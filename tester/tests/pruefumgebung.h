@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QChart;
+class QColor;
 class StringGrid;
 
 class PruefUmgebung {
@@ -95,6 +97,60 @@ public:
     virtual void aufwaermFensterZeigen() = 0;
     // Maxima of the extended display's cathode-current and power meters.
     virtual void erweiterteAnzeigeMaxima(int ik, int pa, int pg2, int ph) = 0;
+
+    // Special tests: what the special-test windows show in the main window or take from it.
+    // Its meters by name ("vrmAnodenspannung" ...): caption, colour and full scale; the name
+    // of the meter at place i of its row (empty past the row).
+    virtual QString instrumentName(int i)
+    {
+        (void)i;
+        return {};
+    }
+    virtual QString instrumentTitel(const QString &name)
+    {
+        (void)name;
+        return {};
+    }
+    virtual void instrumentTitelSetzen(const QString &name, const QString &titel)
+    {
+        (void)name;
+        (void)titel;
+    }
+    virtual void instrumentFarbeSetzen(const QString &name, const QColor &farbe)
+    {
+        (void)name;
+        (void)farbe;
+    }
+    virtual void instrumentMaximumSetzen(const QString &name, double maximum)
+    {
+        (void)name;
+        (void)maximum;
+    }
+    // The meters named after the rails of the socket, and ranged after the cards.
+    virtual void instrumenteBezeichnen() {}
+    virtual void instrumenteBereiche() {}
+    // The G3 voltage as its value label shows it, and the unit shown beside the G3 meter.
+    virtual QString g3Anzeige() { return {}; }
+    virtual void g3EinheitZeigen(const QString &einheit) { (void)einheit; }
+    // The remark of the loaded tube as the main window shows it.
+    virtual QString roehrenBemerkung() { return {}; }
+    // The heater's regulation chosen in the main window: current (true) or voltage.
+    virtual bool stromregelung() { return false; }
+    virtual void regelungWaehlen(bool strom) { (void)strom; }
+    // The measurement ID as the main window shows it.
+    virtual QString messungIdText() { return {}; }
+    // Clears the curve data of the input and output curves, and the results grid.
+    virtual void kennliniendatenLoeschen() {}
+    virtual void emissionLoeschen() {}
+    // The chart of curve tab n (0..2 the input curves of systems A..C, 3..5 their output
+    // curves); null when the main window has none.
+    virtual QChart *kennlinienChart(int n)
+    {
+        (void)n;
+        return nullptr;
+    }
+    // Hides the extended display window or shows it again.
+    virtual void erweiterteAnzeigeZeigen(bool sichtbar) { (void)sichtbar; }
 };
 
 // The environment of the running program, for the subsystems that need the main window's
