@@ -21,6 +21,7 @@
 #include "platform/zeigerinstrument.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/curves/chartschriften.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
 #include "common/version.h"
@@ -120,14 +121,6 @@ GridWidget *systemTabelle(QWidget *parent, const char *name, const QStringList &
         g->setCell(c, 0, koepfe[c]);
     g->hide();
     return g;
-}
-
-void schriftGroesse(QFont &f, int h)
-{
-    if (f.pointSize() > 0)
-        f.setPointSize(qMax(1, f.pointSize() * h / 768));
-    else if (f.pixelSize() > 0)
-        f.setPixelSize(qMax(1, f.pixelSize() * h / 768));
 }
 
 } // namespace
@@ -571,26 +564,6 @@ void TfrmHaupt::skalieren(int h)
 
     for (QChartView *v : kennlinienCharts)
         ChartSchriftenSkalieren(v->chart(), h);
-}
-
-void ChartSchriftenSkalieren(QChart *c, int h)
-{
-    if (!c)
-        return;
-    QFont f = c->titleFont();
-    schriftGroesse(f, h);
-    c->setTitleFont(f);
-    for (QAbstractAxis *a : c->axes()) {
-        QFont t = a->titleFont();
-        schriftGroesse(t, h);
-        a->setTitleFont(t);
-        QFont lf = a->labelsFont();
-        schriftGroesse(lf, h);
-        a->setLabelsFont(lf);
-    }
-    QFont lg = c->legend()->font();
-    schriftGroesse(lg, h);
-    c->legend()->setFont(lg);
 }
 
 void TfrmHaupt::showEvent(QShowEvent *e)

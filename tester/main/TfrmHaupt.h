@@ -51,10 +51,6 @@ struct GridMasse {
 // (h - 10) : 768 less 1.
 GridMasse GridMasseSkalieren(const GridMasse &alt, int h, bool breiteSkalieren);
 
-// The fonts of a chart's title, axis titles, axis labels and legend by h : 768, for the
-// charts that follow the screen height beyond the common scaling.
-void ChartSchriftenSkalieren(QChart *chart, int h);
-
 class TfrmHaupt : public QMainWindow, public SchaltUmgebung {
     Q_OBJECT
 public:

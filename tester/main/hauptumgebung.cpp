@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QValueAxis>
 #include <QTextEdit>
@@ -245,6 +246,32 @@ public:
             i->setMaxValue(InstrumenteBereicheBerechnen().maximum[nr]);
     }
     void instrumenteBereiche() override { h.InstrumenteBereicheExecute(); }
+    // Special tests:
+    QString instrumentName(int i) override
+    {
+        return i >= 0 && i < h.instrumente.size() ? h.instrumente[i]->objectName() : QString();
+    }
+    QString instrumentTitel(const QString &name) override
+    {
+        ZeigerInstrument *m = instrument(name);
+        return m ? m->caption() : QString();
+    }
+    void instrumentTitelSetzen(const QString &name, const QString &titel) override
+    {
+        if (ZeigerInstrument *m = instrument(name))
+            m->setCaption(titel);
+    }
+    void instrumentFarbeSetzen(const QString &name, const QColor &farbe) override
+    {
+        if (ZeigerInstrument *m = instrument(name))
+            m->setFarbe(farbe);
+    }
+    void instrumentMaximumSetzen(const QString &name, double maximum) override
+    {
+        if (ZeigerInstrument *m = instrument(name))
+            m->setMaxValue(maximum);
+    }
+    QString g3Anzeige() override { return beschriftung(QStringLiteral("labGitterspannungG3")); }
     void g3EinheitZeigen(const QString &einheit) override
     {
         if (auto *l = h.findChild<QLabel *>(QStringLiteral("StaticText2")))
@@ -332,8 +359,35 @@ public:
     {
         QGuiApplication::clipboard()->setText(h.memMeldungen->toPlainText());
     }
+    QString roehrenBemerkung() override { return beschriftung(QStringLiteral("labBemerkungen")); }
+    bool stromregelung() override { return h.rbnStromregelung && h.rbnStromregelung->isChecked(); }
+    void regelungWaehlen(bool strom) override
+    {
+        if (QRadioButton *r = strom ? h.rbnStromregelung : h.rbnSpannungsregelung)
+            r->setChecked(true);
+    }
+    void kennliniendatenLoeschen() override { h.KennliniendatenLoeschenExecute(); }
+    void emissionLoeschen() override { h.grdEmissionLoeschenExecute(); }
+    QChart *kennlinienChart(int n) override
+    {
+        if (n < 0 || h.kennlinienCharts.size() < 6 || n >= h.kennlinienCharts.size())
+            return nullptr;
+        return h.kennlinienCharts[n]->chart();
+    }
+    void erweiterteAnzeigeZeigen(bool sichtbar) override
+    {
+        if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige())
+            e->setVisible(sichtbar);
+    }
 
 private:
+    ZeigerInstrument *instrument(const QString &name) { return h.findChild<ZeigerInstrument *>(name); }
+    QString beschriftung(const QString &label)
+    {
+        auto *l = h.findChild<QLabel *>(label);
+        return l ? l->text() : QString();
+    }
+
     QPlainTextEdit *memoVon(const QString &name) { return h.findChild<QPlainTextEdit *>(name); }
 
     // The program's warm-up window; one of our own when the window list is not created.

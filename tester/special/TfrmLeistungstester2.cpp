@@ -7,8 +7,8 @@
 #include "platform/programmtakt.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
@@ -92,8 +92,8 @@ void TfrmLeistungstester2::RadioGroup1Click()
     if (m_laeuft && !laufEndePruefen()) {
         Laufwache::Abschnitt abschnitt(m_wache);
         roehre().ug2 = m_pruefspannung;
-        if (TfrmHaupt *h = frmHaupt())
-            h->G2SpannungEinschaltenExecute();
+        if (SchaltUmgebung *su = schaltUmgebung())
+            G2SpannungEinschalten(*su);
     }
 }
 
@@ -119,7 +119,7 @@ bool TfrmLeistungstester2::warten(int ms)
 
 void TfrmLeistungstester2::btnStartClick()
 {
-    TfrmHaupt *h = frmHaupt();
+    SchaltUmgebung *su = schaltUmgebung();
     const int relais = geraet().delayRelais;
     if (m_wache.laeuft())
         return;
@@ -138,8 +138,8 @@ void TfrmLeistungstester2::btnStartClick()
     actPinsEinschaltenExecute();
     if (!warten(relais))
         return;
-    if (h)
-        h->HeizungEinschaltenExecute();
+    if (su)
+        HeizungEinschalten(*su);
     schaltung().regelungH = 1;
     if (!warten(relais))
         return;

@@ -16,10 +16,10 @@
 #include "platform/ton.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
@@ -66,20 +66,15 @@ QByteArray name(const char *vorn, int k)
     return QByteArray(vorn) + kNamen[k];
 }
 
-TfrmHaupt *hauptfenster()
+const StringGrid *roehrenGrid()
 {
-    return frmHaupt();
-}
-
-GridWidget *roehrenGrid()
-{
-    TfrmHaupt *h = hauptfenster();
-    return h ? h->grdRoehrenDaten : nullptr;
+    PruefUmgebung *h = hauptUmgebung();
+    return h ? &h->roehrenDaten() : nullptr;
 }
 
 QString rgZelle(int spalte, int zeile)
 {
-    GridWidget *g = roehrenGrid();
+    const StringGrid *g = roehrenGrid();
     return g ? g->cell(spalte, zeile) : QString();
 }
 
@@ -308,10 +303,8 @@ bool TfrmManuell::triodeFM() const
 
 void TfrmManuell::fehlerZeile(const QString &zeile)
 {
-    if (TfrmHaupt *h = hauptfenster()) {
-        h->MeldungStilFehler();
-        h->Meldung(zeile);
-    }
+    if (PruefUmgebung *h = hauptUmgebung())
+        h->fehler(zeile);
 }
 
 bool TfrmManuell::doppeltriode() const
@@ -522,8 +515,8 @@ void TfrmManuell::chkUeberspannungerkennenClick()
 void TfrmManuell::chkPentodeMinusClick()
 {
     schaltung().pentodeMinus = chkPentodeMinus->isChecked() ? 1 : 0;
-    if (TfrmHaupt *h = hauptfenster())
-        h->InstrumenteBezeichnenExecute();
+    if (PruefUmgebung *h = hauptUmgebung())
+        h->instrumenteBezeichnen();
 }
 
 void TfrmManuell::btnInfoClick()
@@ -550,7 +543,7 @@ void TfrmManuell::bedienelementeSperren(bool gesperrt)
 
 void TfrmManuell::btnStartClick()
 {
-    TfrmHaupt *h = hauptfenster();
+    PruefUmgebung *h = hauptUmgebung();
     VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &u = ueberwachung();
     SchaltZustand &s = schaltung();
@@ -603,10 +596,10 @@ void TfrmManuell::btnStartClick()
         }
     } else if (h) {
         s.manuelleBeschaltung = 1;
-        h->SockelBelegungSchaltenExecute();
+        h->sockelBelegungSchalten();
         if (doppeltriode()) {
             r.aktuellesSystem = 2;
-            h->SockelBelegungSchaltenExecute();
+            h->sockelBelegungSchalten();
             r.aktuellesSystem = 1;
         }
         s.manuelleBeschaltung = 0;
@@ -835,8 +828,8 @@ void TfrmManuell::btnStopClick()
         MidiSenden16Bit(55, 0);
     else
         MidiSenden(11, 0);
-    if (TfrmHaupt *h = hauptfenster())
-        h->GeregeltAbschaltenExecute();
+    if (PruefUmgebung *h = hauptUmgebung())
+        h->geregeltAbschalten();
     WartenMs(200);
     if (btnRelSoundtest->isChecked())
         btnRelSoundtest->setChecked(false);
@@ -981,7 +974,7 @@ void TfrmManuell::btnSystemCClick()
 
 void TfrmManuell::DatenUebernehmenExecute()
 {
-    TfrmHaupt *h = hauptfenster();
+    PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
     const GeraeteEinstellungen &g = geraet();
@@ -1055,9 +1048,9 @@ void TfrmManuell::DatenUebernehmenExecute()
     }
     // 9.
     r.aktuellesSystem = s;
-    h->GridToGlobalExecute();
+    h->gridToGlobal();
     r.ug2 = m_kanal[kG2].Sollwert;
-    h->InstrumenteBezeichnenExecute();
+    h->instrumenteBezeichnen();
     AbbruchgrenzenSetzen(*umgebung());
     // 10.
     const bool pentode = r.systemart == QLatin1String("Pentode");
@@ -1068,7 +1061,8 @@ void TfrmManuell::DatenUebernehmenExecute()
     // 11.
     labSystemart->setToolTip(FremdspracheGewaehlt() ? art + QStringLiteral(" - ") + TexteUebersetzen(art) : QString());
     // 12: row labels from the rail names.
-    if (auto *schienen = h->findChild<GridWidget *>(QStringLiteral("grdNameSchiene"))) {
+    if (SchaltUmgebung *su = schaltUmgebung()) {
+        const StringGrid *schienen = &su->nameSchienenTabelle();
         const int z = r.systemartZeile;
         const auto n = [&](int spalte) { return schienen->cell(spalte, z); };
         grdStatDatenAnzeigen->setCell(0, 2, QStringLiteral("U ") + n(3) + QStringLiteral(" [V]"));

@@ -14,7 +14,6 @@
 #include "platform/programmtakt.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
@@ -61,14 +60,8 @@ const int kStellen[3] = {2, 1, 3};
 
 QString rgZelle(int spalte, int zeile)
 {
-    TfrmHaupt *h = frmHaupt();
-    return h ? h->grdRoehrenDaten->cell(spalte, zeile) : QString();
-}
-
-ZeigerInstrument *instrument(const char *n)
-{
-    TfrmHaupt *h = frmHaupt();
-    return h ? h->findChild<ZeigerInstrument *>(QString::fromLatin1(n)) : nullptr;
+    PruefUmgebung *h = hauptUmgebung();
+    return h ? h->roehrenDaten().cell(spalte, zeile) : QString();
 }
 
 std::function<void()> &suchschrittHaken()
@@ -260,7 +253,7 @@ void TfrmManuellVorwiderstand::btnSystemCClick() { systemWaehlen(3); }
 
 void TfrmManuellVorwiderstand::DatenUebernehmenExecute()
 {
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
     const GeraeteEinstellungen &g = geraet();
@@ -317,8 +310,8 @@ void TfrmManuellVorwiderstand::DatenUebernehmenExecute()
         editZeigen(k);
     }
     // 7.
-    h->RoehrenDatenPruefenExecute();
-    h->RowInGridSuchenExecute();
+    h->roehrenDatenPruefen();
+    h->rowInGridSuchen();
     PruefUmgebung *u = umgebung();
     const bool thyratron = u && u->testRaster().cell(Testspalte::kThyratron, r.systemartZeile) == QLatin1String("ja")
                            && g.karteVersionG1 >= kKartenVersion12Bit;
@@ -328,9 +321,9 @@ void TfrmManuellVorwiderstand::DatenUebernehmenExecute()
         labSystemart->setText(labSystemart->text() + QStringLiteral(" - ") + TexteUebersetzen(labSystemart->text()));
     // 9.
     r.aktuellesSystem = m_system;
-    h->GridToGlobalExecute();
+    h->gridToGlobal();
     r.uh = m_kanal[kH].Sollwert;
-    h->InstrumenteBezeichnenExecute();
+    h->instrumenteBezeichnen();
     if (u)
         AbbruchgrenzenSetzen(*u);
     (void)v;
@@ -389,7 +382,7 @@ void TfrmManuellVorwiderstand::bedienelementeSperren(bool gesperrt)
 
 void TfrmManuellVorwiderstand::btnStartClick()
 {
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
     VerbindungsZustand &v = verbindung();
@@ -411,7 +404,7 @@ void TfrmManuellVorwiderstand::btnStartClick()
     // 4: pins 1 to 8 by their roles, jack 10 to the G3 rail, jack 9 to the anode rail.
     s.manuelleBeschaltung = 1;
     s.beschaltetePins = 8;
-    h->SockelBelegungSchaltenExecute();
+    h->sockelBelegungSchalten();
     s.beschaltetePins = 10;
     s.manuelleBeschaltung = 0;
     MidiSenden(10, 4);
@@ -496,8 +489,7 @@ void TfrmManuellVorwiderstand::Timer200Timer()
 void TfrmManuellVorwiderstand::stopZeilen()
 {
     PruefUmgebung *u = umgebung();
-    TfrmHaupt *h = frmHaupt();
-    if (!u || !h)
+    if (!u)
         return;
     const VerbindungsZustand &v = verbindung();
     const QString memo = QStringLiteral("memDruckbemerkungen");
@@ -511,10 +503,8 @@ void TfrmManuellVorwiderstand::stopZeilen()
         return;
     }
     QString g3Titel, g3Wert;
-    if (ZeigerInstrument *m = instrument("vrmGitterspannungG3"))
-        g3Titel = m->caption();
-    if (auto *l = h->findChild<QLabel *>(QStringLiteral("labGitterspannungG3")))
-        g3Wert = l->text();
+    g3Titel = u->instrumentTitel(QStringLiteral("vrmGitterspannungG3"));
+    g3Wert = u->g3Anzeige();
     u->memoAnhaengen(memo, QStringLiteral("manual mode: System ") + sys + QStringLiteral(":"));
     u->memoAnhaengen(memo, QStringLiteral("Uh=") + edtman[kH]->text() + QStringLiteral("V, Ih=") + ZahlAllgemein(v.ih)
                                + QStringLiteral("mA, Ua=") + edtman[kA]->text() + QStringLiteral("V, Ia=") + ZahlAllgemein(v.ia)
@@ -542,8 +532,8 @@ void TfrmManuellVorwiderstand::btnStopClick()
     WartenMs(300);
     s.regelungH = 0;
     btnHeizspannungNachregeln->setChecked(false);
-    if (TfrmHaupt *h = frmHaupt())
-        h->GeregeltAbschaltenExecute();
+    if (PruefUmgebung *h = hauptUmgebung())
+        h->geregeltAbschalten();
     MidiSenden(63, 0);
     v.manuellZustand = 1;
     // 3. A run that an error ended says why.
@@ -606,9 +596,8 @@ void TfrmManuellVorwiderstand::btnTestThyratronClick()
         } else {
             grdThyratron->setCell(1, kThIa, ZahlAllgemein(Runden2(v.ia)));
             grdThyratron->setCell(1, kThUgZuend, ZahlAllgemein(editWert(kG1)));
-            if (TfrmHaupt *h = frmHaupt())
-                if (auto *l = h->findChild<QLabel *>(QStringLiteral("labGitterspannungG3")))
-                    grdThyratron->setCell(1, kThUaBrenn, l->text());
+            if (PruefUmgebung *h = hauptUmgebung())
+                grdThyratron->setCell(1, kThUaBrenn, h->g3Anzeige());
             // 4: the blocking grid voltage again; the burning tube keeps burning.
             edtman[kG1]->setText(g1Text);
             edtmanG1Change();

@@ -18,8 +18,9 @@
 #include "platform/prompt.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/curves/chartachsen.h"
+#include "tester/curves/chartschriften.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
+#include "tester/core/meldungen.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/main/roehrenlogik.h"
 #include "tester/core/schaltzustand.h"
@@ -28,6 +29,7 @@
 #include "tester/special/regenerierung.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/special/spezialhilfen.h"
+#include "tester/tests/pruefumgebung.h"
 
 #include <QChart>
 #include <QChartView>
@@ -70,12 +72,12 @@ QString T(int n)
 
 void hauptMeldung(const QString &zeile, bool fehler = false)
 {
-    if (TfrmHaupt *h = frmHaupt()) {
+    if (MeldungsLog *log = meldungsLog()) {
         if (fehler)
-            h->MeldungStilFehler();
+            log->MeldungStilFehler();
         else
-            h->MeldungStilNormal();
-        h->Meldung(zeile);
+            log->MeldungStilNormal();
+        log->Meldung(zeile);
     } else {
         verbindung().meldungen << zeile;
     }
@@ -87,10 +89,19 @@ QColor farbeVon(int wert)
     return QColor(wert & 0xFF, (wert >> 8) & 0xFF, (wert >> 16) & 0xFF);
 }
 
-ZeigerInstrument *instrument(const char *name)
+// The main window's meter of the name: caption and colour, or full scale.
+void instrumentBeschriften(const char *name, const QString &titel, const QColor &farbe)
 {
-    TfrmHaupt *h = frmHaupt();
-    return h ? h->findChild<ZeigerInstrument *>(QString::fromLatin1(name)) : nullptr;
+    if (PruefUmgebung *h = hauptUmgebung()) {
+        h->instrumentTitelSetzen(QString::fromLatin1(name), titel);
+        h->instrumentFarbeSetzen(QString::fromLatin1(name), farbe);
+    }
+}
+
+void instrumentMaximum(const char *name, double maximum)
+{
+    if (PruefUmgebung *h = hauptUmgebung())
+        h->instrumentMaximumSetzen(QString::fromLatin1(name), maximum);
 }
 
 bool ueberstromMerker()
@@ -474,7 +485,7 @@ void TfrmRegenerieren::FormActivate()
     PageControl1->setTabText(1, T(635));
 
     if (spezialZustand().regenerierenErstaufruf == 1) {
-        TfrmHaupt *h = frmHaupt();
+        PruefUmgebung *h = hauptUmgebung();
         z.anodenOffset = 0.0;
         verbindung().aktiverErhoehungswert = 0.0;
         if (!rbnAhi->isChecked())
@@ -482,9 +493,9 @@ void TfrmRegenerieren::FormActivate()
         else
             rbnAhiClick();
         bereichsbeschriftung();
-        z.stromregelungGemerkt = h && h->rbnStromregelung && h->rbnStromregelung->isChecked();
-        if (z.stromregelungGemerkt && h->rbnSpannungsregelung)
-            h->rbnSpannungsregelung->setChecked(true);
+        z.stromregelungGemerkt = h && h->stromregelung();
+        if (z.stromregelungGemerkt)
+            h->regelungWaehlen(false);
         verbindung().stromregelung = false;
         z.heizspannungGemerkt = roehre().uh;
         for (QSlider *s : {potH, potA, potG2})
@@ -528,9 +539,9 @@ void TfrmRegenerieren::FormActivate()
             edtValdrix_Regenerier->setCurrentIndex(index);
         }
         spezialZustand().regenerierenErstaufruf = 0;
-        if (ZeigerInstrument *vrm = instrument("vrmAnodenspannung"))
-            vrm->setMaxValue(g.karteVersionA >= kKartenVersion12Bit ? std::trunc(g.bereichA.umaxHi + g.aErhoehungVorhanden)
-                                                                    : 600.0);
+        instrumentMaximum("vrmAnodenspannung", g.karteVersionA >= kKartenVersion12Bit
+                                                   ? std::trunc(g.bereichA.umaxHi + g.aErhoehungVorhanden)
+                                                   : 600.0);
         QCoreApplication::processEvents();
     }
     emit aktiviert();
@@ -541,13 +552,12 @@ void TfrmRegenerieren::FormClose()
     RegenerierZustand &z = regenerierung();
     GeraeteEinstellungen &g = geraet();
     z.regenerierenAktiv = 0;
-    if (TfrmHaupt *h = frmHaupt(); h && h->rbnStromregelung) {
+    if (PruefUmgebung *h = hauptUmgebung()) {
         if (z.stromregelungGemerkt)
-            h->rbnStromregelung->setChecked(true);
-        verbindung().stromregelung = h->rbnStromregelung->isChecked();
+            h->regelungWaehlen(true);
+        verbindung().stromregelung = h->stromregelung();
     }
-    if (ZeigerInstrument *vrm = instrument("vrmAnodenspannung"))
-        vrm->setMaxValue(g.maxMAnodenspannung >= 325.0 ? 325.0 : 300.0);
+    instrumentMaximum("vrmAnodenspannung", g.maxMAnodenspannung >= 325.0 ? 325.0 : 300.0);
     roehre().uh = z.heizspannungGemerkt;
     if (z.gesichert) {
         g.kurzschluss600 = z.kurzschluss600Gemerkt;
@@ -621,10 +631,10 @@ void TfrmRegenerieren::RegenerierdatenLadenExecute()
             }
     }
     dbase_close();
-    if (TfrmHaupt *h = frmHaupt()) {
-        h->GridToGlobalExecute();
+    if (PruefUmgebung *h = hauptUmgebung()) {
+        h->gridToGlobal();
         labSystemart->setText(roehre().systemart);
-        h->RoehrenDatenPruefenExecute();
+        h->roehrenDatenPruefen();
     }
     BerechnungenExecute();
     z.gesamtzeit = 0;
@@ -647,22 +657,10 @@ void TfrmRegenerieren::BerechnungenExecute()
         trkMaximum->setValue(f - oben + 1);
     }
     achseStrom->setMax(oben);
-    if (ZeigerInstrument *v = instrument("vrmSchirmgitterspannung")) {
-        v->setCaption(T(374));
-        v->setFarbe(farbeVon(14220542));
-    }
-    if (ZeigerInstrument *v = instrument("vrmSchirmgitterstrom")) {
-        v->setCaption(T(375));
-        v->setFarbe(farbeVon(14220542));
-    }
-    if (ZeigerInstrument *v = instrument("vrmGitterspannung")) {
-        v->setCaption(T(376));
-        v->setFarbe(Qt::gray);
-    }
-    if (ZeigerInstrument *v = instrument("vrmGitterspannungG3")) {
-        v->setCaption(T(377));
-        v->setFarbe(Qt::gray);
-    }
+    instrumentBeschriften("vrmSchirmgitterspannung", T(374), farbeVon(14220542));
+    instrumentBeschriften("vrmSchirmgitterstrom", T(375), farbeVon(14220542));
+    instrumentBeschriften("vrmGitterspannung", T(376), Qt::gray);
+    instrumentBeschriften("vrmGitterspannungG3", T(377), Qt::gray);
 }
 
 void TfrmRegenerieren::ChartVorbereitenExecute()
@@ -803,7 +801,7 @@ void TfrmRegenerieren::btnStartClick()
     if (m_laeuft)
         return;
     RegenerierZustand &z = regenerierung();
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     btnStart->setEnabled(false);
     tmrRegenerierAnzeige->start();
     bereichsknoepfeFreigeben(false);
@@ -850,7 +848,7 @@ void TfrmRegenerieren::btnStartClick()
     m_g1Pin = 0;
     const int sp = std::clamp(r.aktuellesSystem, 1, 3);
     for (int pin = 1; pin <= 10; ++pin) {
-        const QString f = h ? h->grdRoehrenDaten->cell(sp, 3 + pin) : QString();
+        const QString f = h ? h->roehrenDaten().cell(sp, 3 + pin) : QString();
         if (f == QLatin1String("F1") || f == QLatin1String("K") || f == QLatin1String("S") || f == QLatin1String("G5")
             || f == QLatin1String("G3"))
             MidiSenden(pin, 2);
@@ -967,7 +965,7 @@ void TfrmRegenerieren::btnStartClick()
                     if (r.hatG1 == 1 && h) {
                         QList<int> g1Pins;
                         for (int pin = 1; pin <= 10; ++pin)
-                            if (h->grdRoehrenDaten->cell(sp, 3 + pin) == QLatin1String("G1")) {
+                            if (h->roehrenDaten().cell(sp, 3 + pin) == QLatin1String("G1")) {
                                 g1Pins << pin;
                                 MidiSenden(pin, 0);
                             }
@@ -1241,7 +1239,7 @@ void TfrmRegenerieren::PotisAnSpannungenAnpassenExecute()
 void TfrmRegenerieren::tmrSendenTimer()
 {
     RegenerierZustand &z = regenerierung();
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     Laufwache::Takt takt(m_wache);
     if (!takt.frei() || !m_wache.laeuft() || z.sendenLaeuft == 1 || !h)
         return;
@@ -1254,7 +1252,7 @@ void TfrmRegenerieren::tmrSendenTimer()
     if (z.heizungSenden == 1) {
         const int position = z.heizungSendePosition;
         sz.softstartUnterdrueckt = 1;
-        h->HeizungEinschaltenExecute();
+        h->heizungEinschalten();
         sz.softstartUnterdrueckt = 0;
         sz.regelungH = heizungNachregeln();
         if (z.heizungSendePosition == position)
@@ -1263,13 +1261,13 @@ void TfrmRegenerieren::tmrSendenTimer()
     if (z.anodeSenden == 1) {
         const int position = z.anodeSendePosition;
         sz.anodeBehalten = 1;
-        h->AnodenspannungEinschaltenExecute();
+        h->anodeEinschalten();
         if (z.anodeSendePosition == position)
             z.anodeSenden = 0;
     }
     if (z.g1Senden == 1) {
         const int position = z.g1SendePosition;
-        h->G2SpannungEinschaltenExecute();
+        h->g2Einschalten();
         if (z.g1SendePosition == position)
             z.g1Senden = 0;
     }

@@ -8,7 +8,7 @@
 #include "platform/programmtakt.h"
 #include "platform/ton.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
+#include "tester/tests/pruefumgebung.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/spezialzustand.h"
@@ -28,8 +28,8 @@ constexpr int kEingesetzt = 15; // above this, 11 ticks with a filament: a new t
 // The tube-data grid's cell of socket pin p (1..10) of a system (1..3).
 QString pinZelle(int system, int pin)
 {
-    const TfrmHaupt *h = frmHaupt();
-    return h ? h->grdRoehrenDaten->cell(system, pin + 3) : QString();
+    PruefUmgebung *u = hauptUmgebung();
+    return u ? u->roehrenDaten().cell(system, pin + 3) : QString();
 }
 
 } // namespace

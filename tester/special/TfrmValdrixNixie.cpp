@@ -11,11 +11,11 @@
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/spezialhilfen.h"
+#include "tester/tests/pruefumgebung.h"
 #include "tester/special/fensterteile.h"
 
 #include <QButtonGroup>
@@ -41,8 +41,8 @@ QString T(int n)
 
 void log(const QString &zeile)
 {
-    if (TfrmHaupt *h = frmHaupt())
-        h->Meldung(zeile);
+    if (PruefUmgebung *h = hauptUmgebung())
+        h->meldung(zeile);
 }
 
 bool anode(const QString &symbol)
@@ -167,10 +167,10 @@ void TfrmValdrixNixie::fensterBauen()
 
 void TfrmValdrixNixie::FormActivate()
 {
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
-    const StringGrid &d = *h->grdRoehrenDaten;
+    const StringGrid &d = h->roehrenDaten();
     // Operating voltage, burning voltage, IKmin, IKmax, series resistor: numbers or nothing
     // is switched.
     const int zeilen[5] = {25, 30, 27, 28, 32};
@@ -275,7 +275,7 @@ void TfrmValdrixNixie::KathodeTestenExecute()
 
 bool TfrmValdrixNixie::symbolNixie(int r)
 {
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     const GeraeteEinstellungen &g = geraet();
     RoehrenDaten &rd = roehre();
     MidiSenden(63, 0);
@@ -294,7 +294,7 @@ bool TfrmValdrixNixie::symbolNixie(int r)
         rd.uh = 12.75;
         schaltung().regelungH = 0;
         schaltung().softstartUnterdrueckt = 1;
-        h->HeizungEinschaltenExecute();
+        h->heizungEinschalten();
         schaltung().softstartUnterdrueckt = 0;
         if (!wartenGeprueft(g.delayRelais))
             return false;
@@ -305,7 +305,7 @@ bool TfrmValdrixNixie::symbolNixie(int r)
     MidiSenden(10, 16);
     log(T(361));
     rd.ug2 = TextNachDouble(edtBetriebsspannung->text());
-    h->G2SpannungEinschaltenExecute();
+    h->g2Einschalten();
     const int t = wartezeit();
     log(T(362) + QStringLiteral(" ") + ZahlAllgemein(t * 0.001) + QStringLiteral(" s"));
     if (!wartenGeprueft(t))
@@ -320,7 +320,7 @@ bool TfrmValdrixNixie::symbolNixie(int r)
 
 bool TfrmValdrixNixie::symbolBiquinaer(int r)
 {
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     const GeraeteEinstellungen &g = geraet();
     RoehrenDaten &rd = roehre();
     // The anodes' lines; lines above 10 have no pin of their own and count as not found.
@@ -356,7 +356,7 @@ bool TfrmValdrixNixie::symbolBiquinaer(int r)
     MidiSenden(a1, 16);
     log(QStringLiteral("A1"));
     rd.ug2 = TextNachDouble(edtBetriebsspannung->text());
-    h->G2SpannungEinschaltenExecute();
+    h->g2Einschalten();
     int t = wartezeit();
     log(T(362) + QStringLiteral(" ") + ZahlAllgemein(t * 0.001) + QStringLiteral(" s"));
     if (!wartenGeprueft(t))

@@ -7,7 +7,6 @@
 #include "platform/gridwidget.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
@@ -78,8 +77,8 @@ void TfrmValdrixStabi::fensterBauen()
 void TfrmValdrixStabi::FormActivate()
 {
     labStatusBar->clear();
-    if (TfrmHaupt *h = frmHaupt()) {
-        const StringGrid &d = *h->grdRoehrenDaten;
+    if (PruefUmgebung *h = hauptUmgebung()) {
+        const StringGrid &d = h->roehrenDaten();
         edtBetriebsspannung->setText(d.cell(1, 16));
         edtStabilisierungsspannung->setText(d.cell(1, 23));
         edtSollstrom->setText(d.cell(1, 27));
@@ -88,13 +87,12 @@ void TfrmValdrixStabi::FormActivate()
     stopp = false;
     g3MessgeraetStab();
     memMeldung->clear();
-    if (TfrmHaupt *h = frmHaupt())
-        if (auto *bem = h->findChild<QLabel *>(QStringLiteral("labBemerkungen"))) {
-            const QString t = bem->text();
-            const int p = static_cast<int>(t.indexOf(QLatin1String("I:"))) + 1;
-            if (p > 0 && p + 2 < t.size())
-                memMeldung->setPlainText(t.mid(p + 1));
-        }
+    if (PruefUmgebung *h = hauptUmgebung()) {
+        const QString t = h->roehrenBemerkung();
+        const int p = static_cast<int>(t.indexOf(QLatin1String("I:"))) + 1;
+        if (p > 0 && p + 2 < t.size())
+            memMeldung->setPlainText(t.mid(p + 1));
+    }
 }
 
 void TfrmValdrixStabi::FormClose()
@@ -133,7 +131,7 @@ void TfrmValdrixStabi::btnMessenClick()
 {
     const GeraeteEinstellungen &g = geraet();
     VerbindungsZustand &v = verbindung();
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
     // Mode 2 steps the 16-bit anode card by its resolution: without one no step is possible.
@@ -154,8 +152,7 @@ void TfrmValdrixStabi::btnMessenClick()
     lauf();
 
     // End, whichever way the run ended.
-    if (h->edtID)
-        h->edtID->setText(QString::number(::haupt().messungId));
+    h->messungIdZeigen();
     messungAbschliessen();
 }
 
@@ -165,31 +162,31 @@ void TfrmValdrixStabi::lauf()
     VerbindungsZustand &v = verbindung();
     SchaltZustand &s = schaltung();
     RoehrenDaten &rd = roehre();
-    TfrmHaupt *h = frmHaupt();
-    PruefUmgebung &u = h->pruefUmgebung();
+    PruefUmgebung *h = hauptUmgebung();
+    PruefUmgebung &u = *h;
     const bool modus2 = m_modus2;
     const bool sechzehnBit = modus2 && g.karteVersionA >= kKartenVersion12Bit;
     const auto anlegen = [&](double spannung) {
         rd.ua = spannung;
-        h->AnodenspannungEinschaltenExecute();
+        h->anodeEinschalten();
     };
     const auto status = [&](const QString &t) { labStatusBar->setText(t); };
     const auto manuell = [&] {
-        h->MeldungStilNormal();
-        h->Meldung(QStringLiteral("abort manual"));
+        h->stil(MeldungStilArt::Normal);
+        h->meldung(QStringLiteral("abort manual"));
     };
     const auto ustabJetzt = [&] { return modus2 ? v.ug3 : Runden1(v.ua - 0.001 * istab * r); };
 
     const auto vorbereiten = [&] {
         hauptfensterLeeren();
-        h->MeldungStilNormal();
-        h->Meldung(modus2 ? QStringLiteral("Stabitest - mode 2") : QStringLiteral("Stabitest - mode 1"));
+        h->stil(MeldungStilArt::Normal);
+        h->meldung(modus2 ? QStringLiteral("Stabitest - mode 2") : QStringLiteral("Stabitest - mode 1"));
     };
 
     if (!modus2) {
         vorbereiten();
         // The resistor alone between the anode supply and ground.
-        h->Meldung(T(450));
+        h->meldung(T(450));
         status(T(450));
         MidiSenden(62, 0);
         if (warten(g.delayRelais))
@@ -236,11 +233,11 @@ void TfrmValdrixStabi::lauf()
                    [](int schiene) { return schiene; });
     MidiSenden(10, 4);
     MidiSenden(9, 32);
-    h->Meldung(T(442));
+    h->meldung(T(442));
     if (modus2 && warten(g.delayKurz))
         return;
     const double iz = 2.0 * v.ia + 0.08;
-    h->Meldung(T(443) + ZahlAllgemein(iz));
+    h->meldung(T(443) + ZahlAllgemein(iz));
 
     // Ignition search.
     const double umax = (sechzehnBit ? g.bereichA.umaxHi : g.maxSAnodenspannung1) + g.aErhoehungVorhanden;
@@ -293,11 +290,11 @@ void TfrmValdrixStabi::lauf()
         s.anodeBehalten = 1;
     if (!gezuendet) {
         status(T(452));
-        h->MeldungStilFehler();
-        h->Meldung(T(452));
+        h->stil(MeldungStilArt::Fehler);
+        h->meldung(T(452));
         return;
     }
-    h->Meldung(T(444));
+    h->meldung(T(444));
     u.memoAnhaengen(QStringLiteral("memFadentest"), T(445) + edtUzuend->text() + QStringLiteral(" V"));
     status(T(453));
     if (imax == 0.0)
@@ -349,8 +346,8 @@ void TfrmValdrixStabi::lauf()
                 return;
             }
             if (v.abbruchcode == Abbruch::kVersorgung) {
-                h->MeldungStilFehler();
-                h->Meldung(QStringLiteral("abort: Current to high"));
+                h->stil(MeldungStilArt::Fehler);
+                h->meldung(QStringLiteral("abort: Current to high"));
                 return;
             }
             if (abbruch())
@@ -371,8 +368,8 @@ void TfrmValdrixStabi::lauf()
         Glimm::TabelleBereinigen(t);
     const int beste = Glimm::BesterPunkt(t, isoll);
     grdMesswerte->setCellColor(Glimm::kSpalteIstab, beste, Qt::green);
-    StringGrid &e = *h->grdEmission;
-    const StringGrid &d = *h->grdRoehrenDaten;
+    StringGrid &e = h->emission();
+    const StringGrid &d = h->roehrenDaten();
     const auto wertText = [&](int spalte) {
         return modus2 ? ZahlAllgemein(Runden2(TextNachDouble(t.cell(spalte, beste)))) : t.cell(spalte, beste);
     };
@@ -388,7 +385,7 @@ void TfrmValdrixStabi::lauf()
     if (modus2)
         e.setCell(1, 13, cboVorwiderstand->currentText());
 
-    h->KennliniendatenLoeschenExecute();
+    h->kennliniendatenLoeschen();
     if (modus2)
         zeile = Glimm::LetzteZeile(t, Glimm::kSpalteUstab);
     Glimm::KurveUebertragen(t, zeile, modus2 ? Glimm::Uebertragung::StabiModus2 : Glimm::Uebertragung::StabiModus1);
@@ -399,10 +396,10 @@ void TfrmValdrixStabi::lauf()
 
 void TfrmValdrixStabi::MessdatenUebernehmen()
 {
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
-    edtUzuend->setText(h->grdEmission->cell(1, 9));
+    edtUzuend->setText(h->emission().cell(1, 9));
     tabelleLeeren();
     Kurvensatz &ks = kurvensatz();
     double groesste = 0.0;

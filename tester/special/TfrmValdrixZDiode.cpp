@@ -8,7 +8,6 @@
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
@@ -55,10 +54,10 @@ void TfrmValdrixZDiode::fensterBauen()
 void TfrmValdrixZDiode::FormActivate()
 {
     labStatusBar->clear();
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
-    const StringGrid &d = *h->grdRoehrenDaten;
+    const StringGrid &d = h->roehrenDaten();
     edtZ_Pmax->setText(d.cell(1, 19));
     edtZ_Ustab->setText(d.cell(1, 23));
     // A preset that is no number stops the activation with the conversion error; the run
@@ -112,7 +111,7 @@ void TfrmValdrixZDiode::btnMessenClick()
 {
     const GeraeteEinstellungen &g = geraet();
     VerbindungsZustand &v = verbindung();
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
     if (g.karteVersionG3 < 6.0) {
@@ -137,8 +136,8 @@ void TfrmValdrixZDiode::lauf()
     const GeraeteEinstellungen &g = geraet();
     VerbindungsZustand &v = verbindung();
     RoehrenDaten &rd = roehre();
-    TfrmHaupt *h = frmHaupt();
-    PruefUmgebung &u = h->pruefUmgebung();
+    PruefUmgebung *h = hauptUmgebung();
+    PruefUmgebung &u = *h;
     const bool sechzehnBit = g.karteVersionA >= kKartenVersion12Bit;
 
     const int n = Glimm::Schrittanzahl(edtMaxAnzahlMessungen->text());
@@ -154,10 +153,10 @@ void TfrmValdrixZDiode::lauf()
     pinsVerdrahten([](int schiene) { return schiene == 2 ? 16 : schiene == 0 ? 2 : 0; }, 564, 565, 566,
                    [](int schiene) { return schiene == 2 ? 4 : schiene; });
     MidiSenden(9, 20);
-    h->Meldung(Meldungstext(567));
+    h->meldung(Meldungstext(567));
     MidiSenden(10, 32);
     const double iz = 2.0 * v.ia + 0.08;
-    h->Meldung(Meldungstext(568) + ZahlAllgemein(iz));
+    h->meldung(Meldungstext(568) + ZahlAllgemein(iz));
 
     zeile = 0;
     schaltung().anodeBehalten = 0;
@@ -171,7 +170,7 @@ void TfrmValdrixZDiode::lauf()
         if (stopp)
             return;
         rd.ua = spannung;
-        h->AnodenspannungEinschaltenExecute();
+        h->anodeEinschalten();
         if (warten(schrittWarten))
             return;
         istab = v.ia;
@@ -190,8 +189,8 @@ void TfrmValdrixZDiode::lauf()
     Glimm::TabelleSortieren(t, Glimm::kSpalteUBetrieb);
     const int beste = Glimm::BesterPunkt(t, imittel);
     grdMesswerte->setCellColor(Glimm::kSpalteIstab, beste, Qt::green);
-    StringGrid &e = *h->grdEmission;
-    const StringGrid &d = *h->grdRoehrenDaten;
+    StringGrid &e = h->emission();
+    const StringGrid &d = h->roehrenDaten();
     e.setCell(1, 1, d.cell(1, 1));
     e.setCell(1, 2, d.cell(1, 27));
     e.setCell(1, 3, t.cell(Glimm::kSpalteIstab, beste));
@@ -200,7 +199,7 @@ void TfrmValdrixZDiode::lauf()
     if (d.cell(1, 18) != QLatin1String("0,0"))
         e.setCell(1, 11, d.cell(1, 18));
 
-    h->KennliniendatenLoeschenExecute();
+    h->kennliniendatenLoeschen();
     Glimm::KurveUebertragen(t, zeile, Glimm::Uebertragung::ZDiode);
     kurveZeichnen(TextNachDouble(t.cell(Glimm::kSpalteUstab, zeile)), false);
     u.seiteZeigen(QStringLiteral("tabEmission"));

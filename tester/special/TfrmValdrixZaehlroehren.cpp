@@ -9,12 +9,12 @@
 #include "platform/netztaste.h"
 #include "platform/programmtakt.h"
 #include "platform/zeigerinstrument.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/spezialhilfen.h"
+#include "tester/tests/pruefumgebung.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,8 +32,8 @@ constexpr int kVorgabeZeilen[8] = {25, 23, 24, 26, 27, 28, 30, 32};
 
 void log(const QString &zeile)
 {
-    if (TfrmHaupt *h = frmHaupt())
-        h->Meldung(zeile);
+    if (PruefUmgebung *h = hauptUmgebung())
+        h->meldung(zeile);
 }
 
 } // namespace
@@ -126,13 +126,13 @@ void TfrmValdrixZaehlroehren::fensterBauen()
 
 void TfrmValdrixZaehlroehren::FormActivate()
 {
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
     PageControl1->setTabVisible(0, true);
     PageControl1->setTabVisible(1, false);
     PageControl1->setCurrentIndex(0);
-    const StringGrid &d = *h->grdRoehrenDaten;
+    const StringGrid &d = h->roehrenDaten();
     for (int z = 0; z < 8; ++z) {
         QString t = d.cell(1, kVorgabeZeilen[z]);
         if (z == 3)
@@ -152,13 +152,11 @@ void TfrmValdrixZaehlroehren::FormActivate()
         }
     fuehrungen = g3 ? 3 : g2 ? 2 : 1;
     grdDekatronVorgaben->setCell(1, 9, QString::number(fuehrungen));
-    for (const char *name : {"vrmHeizstrom", "vrmSchirmgitterstrom"})
-        if (auto *m = h->findChild<ZeigerInstrument *>(QString::fromLatin1(name))) {
-            m->setCaption(QString());
-            m->setFarbe(QColor(128, 128, 128));
-        }
-    if (auto *m = h->findChild<ZeigerInstrument *>(QStringLiteral("vrmAnodenstrom")))
-        m->setCaption(QStringLiteral("Ik"));
+    for (const char *name : {"vrmHeizstrom", "vrmSchirmgitterstrom"}) {
+        h->instrumentTitelSetzen(QString::fromLatin1(name), QString());
+        h->instrumentFarbeSetzen(QString::fromLatin1(name), QColor(128, 128, 128));
+    }
+    h->instrumentTitelSetzen(QStringLiteral("vrmAnodenstrom"), QStringLiteral("Ik"));
     stopp = false;
 }
 
@@ -191,7 +189,7 @@ bool TfrmValdrixZaehlroehren::beginnen()
 
 void TfrmValdrixZaehlroehren::vorbereiten()
 {
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     VerbindungsZustand &v = verbindung();
     SchaltZustand &s = schaltung();
     RoehrenDaten &r = roehre();
@@ -211,9 +209,9 @@ void TfrmValdrixZaehlroehren::vorbereiten()
     r.ua = TextNachDouble(grdDekatronVorgaben->cell(1, 1));
     r.ug2 = TextNachDouble(grdDekatronVorgaben->cell(1, 2));
     r.ug1 = TextNachDouble(grdDekatronVorgaben->cell(1, 3));
-    h->G1SpannungEinschaltenExecute();
-    h->G2SpannungEinschaltenExecute();
-    h->AnodenspannungEinschaltenExecute();
+    h->g1Einschalten();
+    h->g2Einschalten();
+    h->anodeEinschalten();
 }
 
 // True when the run must end: the stop request (Esc, "be&enden", "Spinner" off, closing)
@@ -362,6 +360,6 @@ void TfrmValdrixZaehlroehren::FormClose()
     MidiSenden(63, 0);
     verbindung().g3Positiv = false;
     verbindung().aktiverErhoehungswert = 0.0;
-    if (TfrmHaupt *h = frmHaupt())
-        h->InstrumenteBereicheExecute();
+    if (PruefUmgebung *h = hauptUmgebung())
+        h->instrumenteBereiche();
 }

@@ -12,7 +12,8 @@
 #include "platform/prompt.h"
 #include "platform/stringgrid.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
+#include "tester/core/meldungen.h"
+#include "tester/tests/pruefumgebung.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/regelung.h"
@@ -77,10 +78,10 @@ QLineEdit *edit(QWidget *eltern, const char *name, const QString &text, const QS
 // A line in the main window's message log, in the error style when fehler is set.
 void hauptMeldung(const QString &zeile, bool fehler)
 {
-    if (TfrmHaupt *h = frmHaupt()) {
+    if (MeldungsLog *log = meldungsLog()) {
         if (fehler)
-            h->MeldungStilFehler();
-        h->Meldung(zeile);
+            log->MeldungStilFehler();
+        log->Meldung(zeile);
     }
 }
 
@@ -112,11 +113,11 @@ QString dezimaltrennerAnpassen(QString text)
     return text;
 }
 
-bool hauptKastenAngehakt(const char *name, int system)
+// The main window's selection box of the system (chkSystemA..C).
+bool hauptKastenAngehakt(int system)
 {
-    if (TfrmHaupt *h = frmHaupt())
-        if (auto *c = h->findChild<QCheckBox *>(QString::fromLatin1(name)))
-            return c->isChecked();
+    if (PruefUmgebung *u = hauptUmgebung())
+        return u->systemAngehakt(system);
     return roehre().systemGewaehlt[system - 1] != 0;
 }
 
@@ -454,9 +455,9 @@ void TfrmWarten::FormActivate()
     GroupBox1->setVisible(mitAutostart);
     Panel1->setVisible(!mitAutostart);
     actChtIaWarmupVorbereitenExecute();
-    const TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *u = hauptUmgebung();
     for (int n = 1; n <= 3; ++n) {
-        const QString zelle = h ? h->grdEmission->cell(n, 4) : QString();
+        const QString zelle = u ? u->emission().cell(n, 4) : QString();
         if (!zelle.isEmpty())
             labSystem[n - 1]->setText(QString::number(n) + QStringLiteral(": ") + zelle + QStringLiteral(" %"));
         else
@@ -590,8 +591,8 @@ void TfrmWarten::chkAutostartAusClick()
 QString TfrmWarten::geltendeZeit()
 {
     const int c = roehre().aktuellesSystem;
-    const bool a = hauptKastenAngehakt("chkSystemA", 1);
-    const bool b = hauptKastenAngehakt("chkSystemB", 2);
+    const bool a = hauptKastenAngehakt(1);
+    const bool b = hauptKastenAngehakt(2);
     bool erste = c == 1 || (c == 2 && !a) || (c == 3 && !a && !b);
     if (pruefung().stapelFolgemessung == 1)
         erste = false;
@@ -683,8 +684,8 @@ void TfrmWarten::WarteTimer1Timer()
                 ++m_konstantZaehler;
                 // While the 12-bit heater current is still being corrected the current
                 // cannot count as steady.
-                const TfrmHaupt *hf = frmHaupt();
-                const bool stromregelung = hf && hf->rbnStromregelung && hf->rbnStromregelung->isChecked();
+                PruefUmgebung *hu = hauptUmgebung();
+                const bool stromregelung = hu && hu->stromregelung();
                 if (geraet().karteVersionH >= kKartenVersion12Bit && stromregelung && schaltung().regelungH == 1
                     && schaltung().heizungStabil == 0) {
                     m_konstantZaehler = 0;

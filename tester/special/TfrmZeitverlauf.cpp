@@ -19,7 +19,6 @@
 #include "platform/tempordner.h"
 #include "tester/curves/chartachsen.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
@@ -244,8 +243,7 @@ void TfrmZeitverlauf::fensterBauen()
 
 PruefUmgebung *TfrmZeitverlauf::umgebung() const
 {
-    TfrmHaupt *h = frmHaupt();
-    return h ? &h->pruefUmgebung() : nullptr;
+    return hauptUmgebung();
 }
 
 void TfrmZeitverlauf::meldung(const QString &zeile)
@@ -468,7 +466,7 @@ void TfrmZeitverlauf::nichtGestartet()
 
 void TfrmZeitverlauf::btnStartClick()
 {
-    TfrmHaupt *h = frmHaupt();
+    PruefUmgebung *h = hauptUmgebung();
     PruefUmgebung *u = umgebung();
     if (!h || !u)
         return;
@@ -506,7 +504,7 @@ void TfrmZeitverlauf::btnStartClick()
     m_laeuft = 1;
     ue.ueberspannungAktiv = 0;
     u->datenZeileWaehlen(1);
-    h->grdEmissionLoeschenExecute();
+    h->emissionLoeschen();
     u->seiteZeigen(QStringLiteral("tabMeldungen"));
     // The abort code is reset before the first wait of the run: an Esc while the all-off
     // below awaits its echo ends the run at its first check instead of being lost.
@@ -520,33 +518,33 @@ void TfrmZeitverlauf::btnStartClick()
     s.letzterG2Wert8 = 0;
     s.letzterHeizwert8 = 0;
     ue.stromUeberwachung = 0;
-    const QString art = h->grdRoehrenDaten->cell(r.aktuellesSystem, 1);
+    const QString art = h->roehrenDaten().cell(r.aktuellesSystem, 1);
     m_wache.beginnen();
     // 7.
     if (art == QLatin1String("-"))
         return nichtGestartet();
     // 8.
-    h->GridToGlobalExecute();
-    h->RoehrenDatenPruefenExecute();
+    h->gridToGlobal();
+    h->roehrenDatenPruefen();
     if (r.pruefErgebnis == 1) {
         fehler(T(657));
         return nichtGestartet();
     }
     // 9.
-    h->RowInGridSuchenExecute();
+    h->rowInGridSuchen();
     meldung(T(276) + QString::number(r.aktuellesSystem) + QStringLiteral(" - ") + art);
     meldung(QString());
     // 10: AC heating simulated by raising the supplies; the grid resistor in for a G1.
     if (g.wechselstromheizung == 1 && r.heizart.startsWith(QLatin1Char('~'))) {
         if (r.hatG1 == 1)
             MidiSenden(36, 1);
-        h->WechselspannungsheizungSimulierenExecute();
+        h->wechselspannungsheizungSimulieren();
     }
     // 11.
     if (!chkSoftstartHeizung->isChecked())
         pruefung().heizgrenzeFaktor = 1.5;
     AbbruchgrenzenSetzen(*u);
-    h->SockelBelegungSchaltenExecute();
+    h->sockelBelegungSchalten();
     WartenMs(g.delayRelais);
     ue.stromUeberwachung = 1;
     // 12.1
@@ -555,7 +553,7 @@ void TfrmZeitverlauf::btnStartClick()
     // 12.2
     v.abbruchcode = 0;
     s.softstartUnterdrueckt = chkSoftstartHeizung->isChecked() ? 0 : 1;
-    h->HeizungEinschaltenExecute();
+    h->heizungEinschalten();
     if (m_wache.pruefen(u)) {
         MidiSenden(63, 0);
         return nichtGestartet();
@@ -566,7 +564,7 @@ void TfrmZeitverlauf::btnStartClick()
     if (!stufeGeprueft(287))
         return;
     // 12.3
-    h->G1SpannungEinschaltenExecute();
+    h->g1Einschalten();
     if (btnRug->text() == kRug200)
         MidiSenden(23, 1);
     if (modus() == 1) {
@@ -579,7 +577,7 @@ void TfrmZeitverlauf::btnStartClick()
     if (!stufeGeprueft(288))
         return;
     // 12.4
-    h->G3SpannungEinschaltenExecute();
+    h->g3Einschalten();
     if (!stufeGeprueft(289))
         return;
     // 12.5
@@ -591,15 +589,15 @@ void TfrmZeitverlauf::btnStartClick()
             return;
     }
     // 12.6
-    h->PruefenObKurzschlussA_G2Execute();
+    PruefenObKurzschlussA_G2(*h);
     if (pruefung().kurzschlussAG2 == 1) {
         MidiSenden(63, 0);
         return nichtGestartet();
     }
-    h->AnodenspannungEinschaltenExecute();
+    h->anodeEinschalten();
     if (!stufeGeprueft(290))
         return;
-    h->G2SpannungEinschaltenExecute();
+    h->g2Einschalten();
     if (!stufeGeprueft(291))
         return;
     // 13.
@@ -709,12 +707,12 @@ void TfrmZeitverlauf::btnStopClick()
     btnStop->setEnabled(false);
     // 2.
     if (chkTypWertZurueckschreiben->isChecked()) {
-        if (TfrmHaupt *h = frmHaupt()) {
+        if (PruefUmgebung *h = hauptUmgebung()) {
             const int spalte = modus() == 1 ? 2 : 1;
             const RoehrenDaten &r = roehre();
             const double wert = TypWert(*grdMesswerte, spalte, m_zeile);
             const int system = std::clamp(r.aktuellesSystem, 1, 3);
-            m_prozent = TypWertZurueckschreiben(*h->grdEmission, system, h->grdRoehrenDaten->cell(system, 1), wert, nennIa());
+            m_prozent = TypWertZurueckschreiben(h->emission(), system, h->roehrenDaten().cell(system, 1), wert, nennIa());
             meldung(QString());
         }
     }
@@ -801,8 +799,8 @@ void TfrmZeitverlauf::btnDruckenClick()
             QString kopf = gesucht;
             if (gesucht != geladen)
                 kopf += QStringLiteral(" (") + geladen + QStringLiteral(")");
-            TfrmHaupt *h = frmHaupt();
-            kopf += QStringLiteral("    #") + (h && h->edtID ? h->edtID->text() : QString());
+            PruefUmgebung *h = hauptUmgebung();
+            kopf += QStringLiteral("    #") + (h ? h->messungsId() : QString());
             DruckText(kopf);
             DruckSteuercode(QStringLiteral("14"));
             DruckText(QString(25, QLatin1Char(' ')));

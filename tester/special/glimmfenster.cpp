@@ -11,8 +11,9 @@
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
+#include "tester/core/meldungen.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/schalten.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/glimmpruefung.h"
 #include "tester/special/fensterteile.h"
@@ -52,17 +53,13 @@ public:
     }
 };
 
-ZeigerInstrument *g3Messgeraet()
-{
-    TfrmHaupt *h = frmHaupt();
-    return h ? h->findChild<ZeigerInstrument *>(QStringLiteral("vrmGitterspannungG3")) : nullptr;
-}
+// The main window's G3 meter.
+const QString kG3Messgeraet = QStringLiteral("vrmGitterspannungG3");
 
 void einheitG3(const QString &text)
 {
-    if (TfrmHaupt *h = frmHaupt())
-        if (auto *l = h->findChild<QLabel *>(QStringLiteral("StaticText2")))
-            l->setText(text);
+    if (PruefUmgebung *u = HauptUmgebung())
+        u->g3EinheitZeigen(text);
 }
 
 } // namespace
@@ -250,37 +247,36 @@ void GlimmFenster::g3MessgeraetStab(const QString &titel)
 {
     if (geraet().karteVersionG3 < 6.0)
         return;
-    if (ZeigerInstrument *m = g3Messgeraet()) {
-        m->setCaption(titel);
-        m->setFarbe(FarbwertNachFarbe(14220542));
-        m->setMaxValue(600.0);
+    if (PruefUmgebung *u = HauptUmgebung()) {
+        u->instrumentTitelSetzen(kG3Messgeraet, titel);
+        u->instrumentFarbeSetzen(kG3Messgeraet, FarbwertNachFarbe(14220542));
+        u->instrumentMaximumSetzen(kG3Messgeraet, 600.0);
     }
     einheitG3(QStringLiteral("V"));
 }
 
 void GlimmFenster::g3MessgeraetZurueck()
 {
-    if (ZeigerInstrument *m = g3Messgeraet()) {
-        m->setCaption(Meldungstext(51));
-        m->setFarbe(QColor(128, 128, 128));
+    if (PruefUmgebung *u = HauptUmgebung()) {
+        u->instrumentTitelSetzen(kG3Messgeraet, Meldungstext(51));
+        u->instrumentFarbeSetzen(kG3Messgeraet, QColor(128, 128, 128));
+        u->instrumenteBereiche();
     }
-    if (TfrmHaupt *h = frmHaupt())
-        h->InstrumenteBereicheExecute();
     einheitG3(QStringLiteral("-V"));
 }
 
 void GlimmFenster::hauptfensterLeeren()
 {
-    TfrmHaupt *h = frmHaupt();
-    if (!h)
+    PruefUmgebung *hu = HauptUmgebung();
+    if (!hu)
         return;
-    PruefUmgebung &u = h->pruefUmgebung();
+    PruefUmgebung &u = *hu;
     u.seiteZeigen(QStringLiteral("tabMeldungen"));
-    h->KennliniendatenLoeschenExecute();
+    u.kennliniendatenLoeschen();
     u.logLeeren();
     for (const char *memo : {"memFadentest", "memKurzschlusstest", "memVakum"})
         u.memoSetzen(QString::fromLatin1(memo), {});
-    h->grdEmissionLoeschenExecute();
+    u.emissionLoeschen();
     u.memoSetzen(QStringLiteral("memDruckbemerkungen"), {});
 }
 
@@ -295,9 +291,9 @@ bool GlimmFenster::warten(int ms)
     // A stop during the wait ends the run before it switches anything more.
     if (stopp) {
         if (stoppMelden)
-            if (TfrmHaupt *h = frmHaupt()) {
-                h->MeldungStilNormal();
-                h->Meldung(QStringLiteral("abort manual"));
+            if (MeldungsLog *log = meldungsLog()) {
+                log->MeldungStilNormal();
+                log->Meldung(QStringLiteral("abort manual"));
             }
         return true;
     }
@@ -307,16 +303,13 @@ bool GlimmFenster::warten(int ms)
 void GlimmFenster::pinsVerdrahten(const std::function<int(int)> &wert, int tPin, int tSchiene, int tGelegt,
                                   const std::function<int(int)> &schienenZahl)
 {
-    TfrmHaupt *h = frmHaupt();
+    SchaltUmgebung *h = schaltUmgebung();
     if (!h)
-        return;
-    const auto *pinSchiene = h->findChild<GridWidget *>(QStringLiteral("grdPinSchiene"));
-    const auto *nameSchiene = h->findChild<GridWidget *>(QStringLiteral("grdNameSchiene"));
-    if (!pinSchiene || !nameSchiene)
         return;
     const RoehrenDaten &r = roehre();
     for (const Glimm::PinSchiene &p :
-         Glimm::PinsNachSchienen(*h->grdRoehrenDaten, r.aktuellesSystem, *pinSchiene, *nameSchiene, r.systemartZeile, wert)) {
+         Glimm::PinsNachSchienen(h->roehrenDatenTabelle(), r.aktuellesSystem, h->pinSchienenTabelle(),
+                                 h->nameSchienenTabelle(), r.systemartZeile, wert)) {
         MidiSenden(p.pin, p.wert);
         h->Meldung(Meldungstext(tPin) + QString::number(p.pin) + QStringLiteral("(") + p.name + Meldungstext(tSchiene)
                    + QString::number(schienenZahl(p.schiene)) + QStringLiteral("(") + p.schienenName
@@ -326,10 +319,10 @@ void GlimmFenster::pinsVerdrahten(const std::function<int(int)> &wert, int tPin,
 
 void GlimmFenster::kurveZeichnen(double uMax, bool ganzzahlig)
 {
-    TfrmHaupt *h = frmHaupt();
-    if (!h || h->kennlinienCharts.size() < 6)
+    PruefUmgebung *u = HauptUmgebung();
+    QChart *chart = u ? u->kennlinienChart(3) : nullptr;
+    if (!chart)
         return;
-    QChart *chart = h->kennlinienCharts[3]->chart();
     ChartTitelZeileSetzen(chart, 1, QStringLiteral("UA-Kennlinie"));
     if (QValueAxis *x = ChartAchseX(chart)) {
         x->setTitleText(QStringLiteral("UA"));

@@ -11,8 +11,8 @@
 #include "platform/prompt.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
-#include "tester/main/TfrmValdrixErweiterteAnzeige.h"
+#include "tester/core/meldungen.h"
+#include "tester/tests/pruefumgebung.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/leistungstester.h"
@@ -163,8 +163,8 @@ void LeistungstesterFenster::punktSetzen(int pin, int p)
 
 void LeistungstesterFenster::meldung(const QString &zeile)
 {
-    if (TfrmHaupt *h = frmHaupt())
-        h->Meldung(zeile);
+    if (MeldungsLog *log = meldungsLog())
+        log->Meldung(zeile);
 }
 
 void LeistungstesterFenster::statusSetzen(int text, const char *farbe)
@@ -208,16 +208,16 @@ void LeistungstesterFenster::abbruch(int text)
 
 void LeistungstesterFenster::instrumenteBeschriften(std::initializer_list<Instrument> liste)
 {
-    TfrmHaupt *h = frmHaupt();
-    if (!h)
+    PruefUmgebung *u = HauptUmgebung();
+    if (!u)
         return;
     for (const Instrument &i : liste) {
-        if (i.index >= h->instrumente.size())
+        const QString name = u->instrumentName(i.index);
+        if (name.isEmpty())
             continue;
-        ZeigerInstrument *z = h->instrumente[i.index];
-        z->setCaption(Meldungstext(i.text));
+        u->instrumentTitelSetzen(name, Meldungstext(i.text));
         if (i.farbe != 0)
-            z->setFarbe(i.farbe == 1 ? kGelb : kGrau);
+            u->instrumentFarbeSetzen(name, i.farbe == 1 ? kGelb : kGrau);
     }
 }
 
@@ -234,8 +234,8 @@ void LeistungstesterFenster::FormActivate()
     if (m_aktiviert)
         return;
     m_aktiviert = true;
-    if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige())
-        e->hide();
+    if (PruefUmgebung *u = HauptUmgebung())
+        u->erweiterteAnzeigeZeigen(false);
     aktivieren();
     labRName->setText(roehre().nameZuLaden);
     actgrdPinbezeichnungNachGrpBoxExecute();
@@ -252,8 +252,8 @@ void LeistungstesterFenster::FormClose()
     btnStopClick();
     m_aktiviert = false;
     if (geraet().erweiterteAnzeige != 0)
-        if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige())
-            e->show();
+        if (PruefUmgebung *u = HauptUmgebung())
+            u->erweiterteAnzeigeZeigen(true);
 }
 
 void LeistungstesterFenster::btnOKClick()
@@ -275,12 +275,13 @@ void LeistungstesterFenster::btnSystemCClick() { systemWaehlen(3); }
 
 void LeistungstesterFenster::DatenUebernehmenExecute()
 {
-    TfrmHaupt *h = frmHaupt();
-    if (!h || m_system < 1)
+    PruefUmgebung *u = HauptUmgebung();
+    if (!u || m_system < 1)
         return;
+    const StringGrid &daten = u->roehrenDaten();
     for (int pin = 0; pin < 10; ++pin)
-        grdPinbezeichnungen->setCell(pin, 0, h->grdRoehrenDaten->cell(m_system, kZeilePin1 + pin));
-    labSystemart->setText(h->grdRoehrenDaten->cell(m_system, kZeileArt));
+        grdPinbezeichnungen->setCell(pin, 0, daten.cell(m_system, kZeilePin1 + pin));
+    labSystemart->setText(daten.cell(m_system, kZeileArt));
     actgrdPinbezeichnungNachGrpBoxExecute();
 }
 

@@ -13,7 +13,6 @@
 #include "platform/programmtakt.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/main/TfrmHaupt.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/meldungen.h"
 #include "tester/core/roehrendaten.h"
@@ -26,6 +25,7 @@
 #include "tester/special/manuellversorgung.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/tests/abbruch.h"
+#include "tester/tests/pruefumgebung.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -349,9 +349,8 @@ void ManuellFensterBasis<Kanal, N>::bereichUmschalten(int k, int art)
         double meter = zwoelfBit(kA) ? std::trunc(c.Bereichsmaximum) : (hi ? 300.0 : 50.0);
         if (art == 2)
             meter = zwoelfBit(kA) ? std::trunc(Karte(kA).umaxHi + g.aErhoehungVorhanden) : 600.0;
-        if (TfrmHaupt *h = frmHaupt())
-            if (auto *m = h->findChild<ZeigerInstrument *>(QStringLiteral("vrmAnodenspannung")))
-                m->setMaxValue(meter);
+        if (PruefUmgebung *u = HauptUmgebung())
+            u->instrumentMaximumSetzen(QStringLiteral("vrmAnodenspannung"), meter);
     }
     if (k == kG1)
         v.g1MessbereichHi = hi ? 1 : 0;
@@ -480,9 +479,9 @@ template <class Kanal, int N>
 void ManuellFensterBasis<Kanal, N>::g1InstrumentZurueck()
 {
     const GeraeteEinstellungen &g = geraet();
-    if (TfrmHaupt *h = frmHaupt())
-        if (auto *m = h->findChild<ZeigerInstrument *>(QStringLiteral("vrmGitterspannung")))
-            m->setMaxValue(g.maxMG1Spannung >= 100.0 ? 100.0 : g.maxMG1Spannung >= 60.0 ? 60.0 : 50.0);
+    if (PruefUmgebung *u = HauptUmgebung())
+        u->instrumentMaximumSetzen(QStringLiteral("vrmGitterspannung"),
+                                   g.maxMG1Spannung >= 100.0 ? 100.0 : g.maxMG1Spannung >= 60.0 ? 60.0 : 50.0);
 }
 
 template <class Kanal, int N>

@@ -1,6 +1,6 @@
 #include "tester/special/spezialhilfen.h"
 
-#include "tester/main/TfrmHaupt.h"
+#include "tester/tests/pruefumgebung.h"
 
 #include <QLabel>
 
@@ -14,11 +14,10 @@ bool StatusBlinken(QLabel *status)
 
 QString InfoAusBemerkung()
 {
-    TfrmHaupt *h = frmHaupt();
-    const auto *bem = h ? h->findChild<QLabel *>(QStringLiteral("labBemerkungen")) : nullptr;
-    if (!bem)
+    PruefUmgebung *u = hauptUmgebung();
+    if (!u)
         return {};
-    const QString text = bem->text();
+    const QString text = u->roehrenBemerkung();
     const int p = text.indexOf(QStringLiteral("I:")) + 1; // 1-based, 0 when absent
     if (p > 0 && p + 2 < text.size())
         return text.mid(p + 1);
@@ -27,6 +26,5 @@ QString InfoAusBemerkung()
 
 PruefUmgebung *HauptUmgebung()
 {
-    TfrmHaupt *h = frmHaupt();
-    return h ? &h->pruefUmgebung() : nullptr;
+    return hauptUmgebung();
 }

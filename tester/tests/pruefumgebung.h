@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QChart;
+class QColor;
 class StringGrid;
 
 class PruefUmgebung {
@@ -132,6 +134,19 @@ public:
         (void)name;
         return {};
     }
+    // Special tests: what the special-test windows show in the main window or take from it.
+    // Its meters by name ("vrmAnodenspannung" ...): caption, colour and full scale; the name
+    // of the meter at place i of its row (empty past the row).
+    virtual QString instrumentName(int i)
+    {
+        (void)i;
+        return {};
+    }
+    virtual QString instrumentTitel(const QString &name)
+    {
+        (void)name;
+        return {};
+    }
     // What a curve chart of the window shows: the voltage axis' range and caption, the top
     // of the current axis, the title and the names of curves 1..3.
     struct KurvenAnsicht {
@@ -211,6 +226,40 @@ public:
     }
     virtual void instrumenteBezeichnen() {}
     virtual void meldungenInZwischenablage() {}
+    virtual void instrumentTitelSetzen(const QString &name, const QString &titel)
+    {
+        (void)name;
+        (void)titel;
+    }
+    virtual void instrumentFarbeSetzen(const QString &name, const QColor &farbe)
+    {
+        (void)name;
+        (void)farbe;
+    }
+    virtual void instrumentMaximumSetzen(const QString &name, double maximum)
+    {
+        (void)name;
+        (void)maximum;
+    }
+    // The G3 voltage as its value label shows it.
+    virtual QString g3Anzeige() { return {}; }
+    // The remark of the loaded tube as the main window shows it.
+    virtual QString roehrenBemerkung() { return {}; }
+    // The heater's regulation chosen in the main window: current (true) or voltage.
+    virtual bool stromregelung() { return false; }
+    virtual void regelungWaehlen(bool strom) { (void)strom; }
+    // Clears the curve data of the input and output curves, and the results grid.
+    virtual void kennliniendatenLoeschen() {}
+    virtual void emissionLoeschen() {}
+    // The chart of curve tab n (0..2 the input curves of systems A..C, 3..5 their output
+    // curves); null when the main window has none.
+    virtual QChart *kennlinienChart(int n)
+    {
+        (void)n;
+        return nullptr;
+    }
+    // Hides the extended display window or shows it again.
+    virtual void erweiterteAnzeigeZeigen(bool sichtbar) { (void)sichtbar; }
 };
 
 // The environment of the running program, for the subsystems that need the main window's
