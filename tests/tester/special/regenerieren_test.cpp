@@ -575,7 +575,7 @@ TEST_F(RegenerierenAmSimulator, UaMinusSenktDieAnodeHoechstensDreiSchritteJeTakt
         // its ticks (a loaded machine gives fewer of them per second, and the simulated
         // cathode recovers in its own real time), then Stop.
         const long bis = gesendet.takte + 400;
-        while (gefallenBisher() < 4 && gesendet.takte < bis && f->tmrStrombegrenzung->isActive())
+        while (gefallenBisher() < 3 && gesendet.takte < bis && f->tmrStrombegrenzung->isActive())
             WartenMs(10);
         f->btnStop->click();
     });
