@@ -14,6 +14,7 @@
 #include "common/warten.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -623,18 +624,31 @@ TEST_F(Wizard_Simulator, UndoSpeichernUndLaden)
 
 TEST_F(Wizard_Simulator, Firmware70WartetJePaar400ms)
 {
-    const auto dauer = [&](int firmware) {
+    // Per pair the program clock between the second pin's connect and the first pin's
+    // release: with firmware 70 it holds the relay settle time and the 400 ms on top. A loaded
+    // machine only lengthens such a gap, never shortens it, so the bound holds under load;
+    // without the extra wait the gap is the settle time plus one echo.
+    const auto luecken = [&](int firmware) {
         sim.firmwareSetzen(firmware);
         WartenMs(100);
-        const double ab = Uhr::jetztMs();
+        Sendeprotokoll p;
         w->btnDurchgangstest->click();
-        return Uhr::jetztMs() - ab;
+        std::vector<double> l;
+        const auto &b = p.befehle();
+        for (auto an = b.begin(); an != b.end(); ++an) {
+            if (an->wert != 32 || an->befehl < 2 || an->befehl > 10)
+                continue;
+            const auto los = std::find_if(an + 1, b.end(), [&](const GesendeterBefehl &x) {
+                return x.wert == 0 && x.befehl >= 1 && x.befehl < an->befehl;
+            });
+            if (los != b.end())
+                l.push_back(los->programmMs - an->programmMs);
+        }
+        return l;
     };
-    const double normal = dauer(95);
-    const double alt = dauer(70);
+    const std::vector<double> alt = luecken(70);
     EXPECT_EQ(verbindung().firmwareByte, 70);
-    EXPECT_GT(alt - normal, 45 * 400 * 0.8);
-    // The fast clock runs real link time many times over, so a loaded machine stretches the
-    // difference; the bound only catches a wait of the wrong order.
-    EXPECT_LT(alt - normal, 45 * 400 * 3);
+    ASSERT_EQ(alt.size(), 45u);
+    const double soll = geraet().delayRelais + 400.0;
+    EXPECT_GE(*std::min_element(alt.begin(), alt.end()), soll - 1.0);
 }

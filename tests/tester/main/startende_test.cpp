@@ -47,6 +47,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <functional>
+#include "common/warten.h"
 #include <qpa/qwindowsysteminterface.h>
 #include "tests/tester/zustand.h"
 
@@ -777,14 +779,27 @@ TEST_F(ProgrammAmTester, TemperaturUeberwachungLaeuftNachDemStart)
     h->FormActivate();
     ASSERT_TRUE(gestartet());
     EXPECT_FALSE(verbindung().testmodus);
+    // Bounded by the live-value timer's own ticks, not by the wall clock: a loaded machine
+    // only makes the ticks come later.
+    long takte = 0;
+    QObject::connect(h->Timer1, &QTimer::timeout, h, [&] { ++takte; });
+    const auto innerhalbTakte = [&](long anzahl, const std::function<bool()> &erreicht) {
+        const long bis = takte + anzahl;
+        while (!erreicht()) {
+            if (takte >= bis || !h->Timer1->isActive())
+                return erreicht();
+            WartenMs(10);
+        }
+        return true;
+    };
     // The live-value timer sees the heat sink: the fan goes on, the running test must stop.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(innerhalbTakte(500, [&] {
         const auto log = sim.protokoll();
         return std::find(log.begin(), log.end(), TesterSimulation::Befehl{45, 1, 0}) != log.end();
-    }, kGrenzeMs));
+    })) << takte;
     // The start-up's tube load writes the chart titles, which set the abort code back to 0;
     // the supervision reports the hot heat sink again on its next tick.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return verbindung().abbruchcode == Abbruch::kTemperatur; }, kGrenzeMs));
+    EXPECT_TRUE(innerhalbTakte(500, [&] { return verbindung().abbruchcode == Abbruch::kTemperatur; })) << takte;
     h->TimerAusschalten();
 }
 

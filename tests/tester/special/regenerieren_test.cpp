@@ -552,11 +552,31 @@ TEST_F(RegenerierenAmSimulator, UaMinusSenktDieAnodeHoechstensDreiSchritteJeTakt
     ASSERT_NE(fenster(), nullptr);
     QObject zaehler; // ends the counting with the test
     QObject::connect(fenster()->tmrStrombegrenzung, &ProgrammTakt::timeout, &zaehler, [&gesendet] { ++gesendet.takte; });
-    lauf([](TfrmRegenerieren *f, int s) {
+    // The anode values as sent so far, and how often they fell from the highest on.
+    const auto anodeWerte = [&gesendet] {
+        std::vector<GesendeterBefehl> a;
+        for (const GesendeterBefehl &x : gesendet.befehle())
+            if (x.befehl == 12 && x.wert > 0)
+                a.push_back(x);
+        return a;
+    };
+    const auto gefallenBisher = [&anodeWerte] {
+        const auto a = anodeWerte();
+        const auto h = std::max_element(a.begin(), a.end(), [](const auto &x, const auto &y) { return x.wert < y.wert; });
+        int n = 0;
+        for (auto it = h; it != a.end() && it + 1 != a.end(); ++it)
+            n += it->wert > (it + 1)->wert;
+        return n;
+    };
+    lauf([&](TfrmRegenerieren *f, int s) {
         if (s != 1)
             return;
-        // Four seconds of the stage, then Stop.
-        WartenMs(4000);
+        // The stage runs until the limiting has lowered the anode a few times, bounded by
+        // its ticks (a loaded machine gives fewer of them per second, and the simulated
+        // cathode recovers in its own real time), then Stop.
+        const long bis = gesendet.takte + 400;
+        while (gefallenBisher() < 3 && gesendet.takte < bis && f->tmrStrombegrenzung->isActive())
+            WartenMs(10);
         f->btnStop->click();
     });
     // The anode values as sent: from the highest on they fall, by at most 3 steps per
