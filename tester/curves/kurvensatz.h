@@ -11,6 +11,8 @@
 //   curve-run flag            = ueberwachung().kennlinieLaeuft
 //   AC simulation offset      = roehre().wechselHeizungOffset (taken over by GridToGlobalExecute)
 //   current system            = roehre().aktuellesSystem
+#include "tester/tests/kurvenmasse.h"
+
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -19,22 +21,8 @@
 #include <functional>
 
 namespace Kurven {
-constexpr int kArten = 3;    // 0 G1 curves, 1 A curves, 2 G2 curves
-constexpr int kSysteme = 4;  // 1..3 (0 is never filled)
-constexpr int kKurven = 4;   // 1..3 (0 the planned sweep row)
-constexpr int kPunkte = 41;
-constexpr int kWerte = kArten * kSysteme * kKurven * kPunkte; // 1968
-constexpr int kG1 = 0, kA = 1, kG2 = 2;
-// A current that was never measured (cleared, or a point the sweep skipped).
-constexpr double kLeer = -99.0;
 // The colour values of curves 1, 2 and 3 (red, blue, green; blue-green-red bytes).
 constexpr int kFarbeRot = 255, kFarbeBlau = 16711680, kFarbeGruen = 32768;
-
-// Flat index of a value, kind-major: the order the measured-data file stores.
-constexpr int index(int art, int system, int kurve, int punkt)
-{
-    return art * 656 + system * 164 + kurve * 41 + punkt;
-}
 // The colour of curve 1..3.
 int farbe(int kurve);
 } // namespace Kurven

@@ -125,8 +125,3 @@ QList<int> TemperaturgrenzenPruefen()
     }
     return meldungen;
 }
-
-QString SpeicherFehlerText(const QString &dateiname)
-{
-    return QStringLiteral("error: cannot save file '") + dateiname + QStringLiteral("', write protected?");
-}

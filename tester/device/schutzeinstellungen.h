@@ -4,6 +4,7 @@
 // "Kurzschluss.dat", "ValdrixHSoftstartOptionen.dat", "Ueberspannung.dat" and
 // "TemperaturOptionen.dat". Each is a fixed sequence of 'd' and 'i' records of fields of
 // geraet(), without a header. Plain logic; the six settings dialogs edit the values.
+#include "common/speicherfehler.h"
 #include "tester/core/geraeteeinstellungen.h"
 
 #include <QList>
@@ -42,9 +43,6 @@ bool SchutzdateiSpeichern(Schutzdatei art, const QString &pfad);
 // limit at most 120 °C (message text 614), the fan-off limit below the fan-on limit, else
 // one degree below it (615). Returns the numbers of the messages due.
 QList<int> TemperaturgrenzenPruefen();
-
-// The message of a settings file that could not be written, by its name.
-QString SpeicherFehlerText(const QString &dateiname);
 
 inline bool RegelungLaden(const QString &pfad) { return SchutzdateiLaden(Schutzdatei::Regelung, pfad); }
 inline bool RegelungSpeichern(const QString &pfad) { return SchutzdateiSpeichern(Schutzdatei::Regelung, pfad); }
