@@ -8,20 +8,25 @@
 # - database, etiketten: subsystem 7's library (vx_roehrendb), which the database program
 #   links too; what it needs of the program it runs in goes through
 #   tester/database/programmanbindung.h.
-# - the subsystems build on the core and on subsystem 7's library; they do not include
-#   the main window (tester/main) but through the exceptions below.
+# - the subsystems build on the core and on subsystem 7's library, and on each other in one
+#   direction, lowest first: tests (the procedures, their state and PruefUmgebung), curves
+#   (the curve set, the tube logic, the curve windows), special (the special tests, which
+#   draw curves), device (the settings and service dialogs, which open the manual mode),
+#   printing (prints results and curves), identifizierung (the identification wizard, which
+#   runs the manual mode's heater search). Each may include the ones before it. They do not
+#   include the main window (tester/main) but through the exceptions below.
 # - main, the window of the program, may include everything.
 set(VALDRIX_SCHICHTEN
   "core:"
   "database:etiketten"
   "etiketten:database"
-  "tests:core database etiketten curves device special printing identifizierung"
-  "curves:core database etiketten tests device special printing identifizierung"
-  "device:core database etiketten tests curves special printing identifizierung"
-  "special:core database etiketten tests curves device printing identifizierung"
-  "printing:core database etiketten tests curves device special identifizierung"
-  "identifizierung:core database etiketten tests curves device special printing"
-  "main:core database etiketten tests curves device special printing identifizierung")
+  "tests:core database etiketten"
+  "curves:core database etiketten tests"
+  "special:core database etiketten tests curves"
+  "device:core database etiketten tests curves special"
+  "printing:core database etiketten tests curves special device"
+  "identifizierung:core database etiketten tests curves special device printing"
+  "main:core database etiketten tests curves special device printing identifizierung")
 
 # The folders whose sources need no window: no header of Qt Widgets or Qt Charts, neither
 # included themselves nor through a header of the project.
@@ -30,23 +35,22 @@ set(VALDRIX_SCHICHTEN_OHNE_FENSTER core)
 # The includes against the table that remain, by file: "<file>|<included header>|<why>".
 # An entry that no longer holds fails the check: the list only shrinks.
 set(VALDRIX_SCHICHTEN_AUSNAHMEN
-  "tester/tests/TfrmOptionen_AuswertenRoehre.cpp|tester/main/ampel.h|the traffic-light evaluation of the results lives in tester/main"
-  "tester/tests/ergebnisraster.h|tester/main/ampel.h|the traffic-light evaluation of the results lives in tester/main"
+  "tester/tests/TfrmValdrix_AlleTest.cpp|tester/curves/TfrmKennlinienAuswerten.h|the batch page reads and restarts the easy match of the curve evaluation window (easyMatchG1Kurven, easyMatchNeuBeginnen). Mend: both as methods of PruefUmgebung that the main window fills"
+  "tester/tests/TfrmValdrix_AlleTest.cpp|tester/printing/TfrmValdrix_Drucken.h|the batch page shows a chosen print job in the print dialog (DruckdialogJobAnzeigen). Mend: a method of PruefUmgebung that the main window fills"
+  "tester/tests/abbruch.cpp|tester/special/spezialzustand.h|the abort check reads whether the time-course window switches off by itself (spezialZustand().zeitverlaufFensterOffen). Mend: that flag in the test state (pruefung()) or a hook of PruefUmgebung, set by TfrmZeitverlauf"
+  "tester/tests/messdatenablauf.cpp|tester/curves/kennlinienaufnahme.h|loading measured data draws the stored curves again with the curve recording of tester/curves. Mend: the redraw as a hook of KennlinienUmgebung"
+  "tester/tests/messdatenablauf.cpp|tester/curves/kennlinienumgebung.h|the measured data carry the curves: their file steps take the curve environment (KennlinienUmgebung). Mend: the measured-data steps to tester/curves or the environment down to tester/tests"
+  "tester/tests/messdatenablauf.cpp|tester/curves/kurvensatz.h|the measured data carry the curve set (kurvensatz()). Mend: as for kennlinienumgebung.h"
+  "tester/tests/spezialstart.cpp|tester/special/spezialzustand.h|the regeneration launcher marks the window's first call (spezialZustand().regenerierenErstaufruf). Mend: the launchers of the special windows to tester/special"
+  "tester/tests/stapellauf.cpp|tester/special/TfrmWarten.h|the batch run loads the auto-start file (AutoStartDateiLaden, declared with the warm-up window of tester/special). Mend: that reader in a header of its own in tester/tests"
   "tester/curves/TfrmHaupt_auswertung.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
-  "tester/curves/TfrmHaupt_auswertung.cpp|tester/main/kpadatei.h|the KPA file of the tube logic lives in tester/main"
   "tester/curves/TfrmHaupt_kennlinien.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
-  "tester/curves/TfrmHaupt_kennlinien.cpp|tester/main/roehrenlogik.h|the tube logic (RoehrenLogik) lives in tester/main: it needs the tube database"
   "tester/curves/TfrmKennlinienAuswerten.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, Meldung, btnMessdatenLadenClick, its controls by name, grdRoehrenDaten, roehrenLogik"
-  "tester/curves/TfrmKennlinienAuswerten.cpp|tester/main/instrumente.h|names the main window instruments (InstrumenteBenennen)"
-  "tester/curves/TfrmKennlinienAuswerten.cpp|tester/main/roehrenlogik.h|the tube logic (RoehrenLogik) lives in tester/main: it needs the tube database"
   "tester/curves/TfrmKennlinienAuswerten_csv.cpp|tester/main/TfrmHaupt.h|main window: labVersion"
   "tester/curves/TfrmKennlinienAuswerten_easymatch.cpp|tester/main/TfrmHaupt.h|main window: Meldung, btnMessdatenLadenClick, btnMessdatenTubestockClick, edtID, its controls by name, grdRoehrenDaten, modalZeigen"
   "tester/curves/TfrmKennlinienAuswerten_klirr.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, RoehrenDatenPruefenExecute, grdRoehrenDaten"
   "tester/curves/TfrmKennlinienAuswerten_kurven.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, grdRoehrenDaten"
   "tester/curves/TfrmKennlinienAuswerten_tracer.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, InstrumenteBezeichnenExecute, KennliniendatenAusgangLoeschenExecute, KennliniendatenEingangLoeschenExecute, Meldung, MeldungStilFehler, RowInGridSuchenExecute, btnKennlinienClick, chkAG2, chkG1, chkNurEineKennlinie, its controls by name, grdRoehrenDaten, rbnSpannungsregelung, rbnStromregelung, roehrenLogik"
-  "tester/curves/TfrmKennlinienAuswerten_tracer.cpp|tester/main/roehrenlogik.h|the tube logic (RoehrenLogik) lives in tester/main: it needs the tube database"
   "tester/curves/TfrmKennlinienAuswerten_zeichnen.cpp|tester/main/TfrmHaupt.h|main window: messungAusAuswertung"
   "tester/curves/TfrmKennlinienauswahl.cpp|tester/main/TfrmHaupt.h|main window: grdRoehrenDaten"
-  "tester/curves/kurvensatz.cpp|tester/main/roehrenlogik.h|the tube logic (RoehrenLogik) lives in tester/main: it needs the tube database"
-  "tester/special/TfrmRegenerieren.cpp|tester/main/roehrenlogik.h|the tube logic (RoehrenLogik) lives in tester/main: it needs the tube database"
 )

@@ -12,10 +12,10 @@
 #include "tester/curves/TfrmKennlinienKopieAuswahl.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/kurvensatz.h"
-#include "tester/device/schutzeinstellungen.h"
+#include "common/speicherfehler.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
-#include "tester/main/kpadatei.h"
+#include "tester/curves/kpadatei.h"
 #include "tester/core/roehrendaten.h"
 
 #include <QCheckBox>

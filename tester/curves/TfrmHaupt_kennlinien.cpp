@@ -17,7 +17,7 @@
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
-#include "tester/main/roehrenlogik.h"
+#include "tester/curves/roehrenlogik.h"
 #include "tester/core/verbindung.h"
 
 #include <QChart>

@@ -18,7 +18,7 @@
 #include "tester/curves/auswertechartview.h"
 #include "tester/curves/zeichenelemente.h"
 #include "tester/curves/kurvencsv.h"
-#include "tester/device/schutzeinstellungen.h"
+#include "common/speicherfehler.h"
 #include "tester/main/TfrmHaupt.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"

@@ -20,7 +20,7 @@
 #include "tester/database/listendefinition.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/database/tubestock.h"
-#include "tester/device/schutzeinstellungen.h"
+#include "common/speicherfehler.h"
 #include "tester/main/TfrmHaupt.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"

@@ -11,7 +11,7 @@
 #include "platform/prompt.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/kurvenauswahl.h"
-#include "tester/device/schutzeinstellungen.h"
+#include "common/speicherfehler.h"
 #include "tester/main/TfrmHaupt.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"

@@ -1,6 +1,6 @@
 #include "tester/curves/kurvensatz.h"
 
-#include "tester/main/roehrenlogik.h"
+#include "tester/curves/roehrenlogik.h"
 
 namespace {
 Kurvensatz &instanz()

@@ -13,8 +13,8 @@
 #include "tester/main/TfrmRS232Ports.h"
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/firmwarepruefung.h"
-#include "tester/main/portsuche.h"
+#include "tester/core/firmwarepruefung.h"
+#include "tester/core/portsuche.h"
 #include "tester/core/verbindung.h"
 
 #include <QLabel>

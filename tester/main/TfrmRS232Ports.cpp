@@ -7,7 +7,7 @@
 #include "common/zustand.h"
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
-#include "tester/main/portsuche.h"
+#include "tester/core/portsuche.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -9,7 +9,7 @@
 #include "platform/seriellport.h"
 #include "platform/uhr.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/portsuche.h"
+#include "tester/core/portsuche.h"
 #include "tester/core/verbindung.h"
 
 #include <QCoreApplication>

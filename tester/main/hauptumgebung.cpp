@@ -6,7 +6,7 @@
 #include "platform/programmtakt.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
-#include "tester/main/instrumente.h"
+#include "tester/core/instrumente.h"
 #include "tester/curves/kennlinienchart.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"

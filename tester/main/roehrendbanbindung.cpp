@@ -2,7 +2,7 @@
 
 #include "tester/database/programmanbindung.h"
 #include "tester/etiketten/etikettvariablen.h"
-#include "tester/main/ampel.h"
+#include "tester/tests/ampel.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
 

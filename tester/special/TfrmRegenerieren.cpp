@@ -22,7 +22,7 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/meldungen.h"
 #include "tester/core/roehrendaten.h"
-#include "tester/main/roehrenlogik.h"
+#include "tester/curves/roehrenlogik.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"

@@ -7,8 +7,8 @@
 #include "platform/pfade.h"
 #include "platform/prompt.h"
 #include "tester/core/meldungen.h"
-#include "tester/main/ampel.h"
 #include "tester/core/ueberwachung.h"
+#include "tester/tests/ampel.h"
 #include "tester/tests/ergebnisraster.h"
 
 #include <QCheckBox>

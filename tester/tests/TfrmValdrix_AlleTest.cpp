@@ -12,7 +12,7 @@
 #include "platform/pfade.h"
 #include "platform/prompt.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/device/schutzeinstellungen.h"
+#include "common/speicherfehler.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/printing/TfrmValdrix_Drucken.h"
 #include "common/fensterregister.h"

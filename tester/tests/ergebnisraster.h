@@ -1,7 +1,7 @@
 #pragma once
 // The static result grid grdEmission (one column per system, one row per quantity) and
 // the traffic-light thresholds file "options_evaluate_tube.dat".
-#include "tester/main/ampel.h"
+#include "tester/tests/ampel.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 // The reader parses and checks the whole file before anything of the window changes, so a
 // damaged file leaves nothing half applied; the window applies what it returns.
 #include "platform/stringgrid.h"
-#include "tester/curves/kurvensatz.h"
+#include "tester/tests/kurvenmasse.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 // One fuzz input: the bytes as a tube's curve parameter file (".KPA"); what the reader
 // took is written and must read back the same. Shared by the libFuzzer target and the
 // bounded run of the tests.
-#include "tester/main/kpadatei.h"
+#include "tester/curves/kpadatei.h"
 
 #include <QBuffer>
 #include <QByteArray>

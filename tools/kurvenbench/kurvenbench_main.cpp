@@ -29,7 +29,7 @@
 #include "tester/main/fenstererzeugung.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
-#include "tester/main/roehrenlogik.h"
+#include "tester/curves/roehrenlogik.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/TfrmWarten.h"
 #include "tools/messreihe.h"

@@ -26,7 +26,7 @@
 #include "tester/main/TfrmHaupt.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
-#include "tester/main/roehrenlogik.h"
+#include "tester/curves/roehrenlogik.h"
 #include "tester/main/startende.h"
 #include "tester/core/verbindung.h"
 

@@ -14,7 +14,7 @@
 #include "tester/curves/kurvencsv.h"
 #include "tester/curves/kurvenzuordnung.h"
 #include "tester/curves/kurvensatz.h"
-#include "tester/main/kpadatei.h"
+#include "tester/curves/kpadatei.h"
 #include "tester/main/startende.h"
 #include "tester/core/ueberwachung.h"
 #include "tests/fuzz/kpa_fuzz_koerper.h"

@@ -2,7 +2,7 @@
 
 #include "common/warten.h"
 #include "platform/uhr.h"
-#include "tester/main/portsuche.h"
+#include "tester/core/portsuche.h"
 
 #include <QFile>
 #include <QTest>

@@ -11,7 +11,7 @@
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/fensterliste.h"
 #include "tester/core/hauptzustand.h"
-#include "tester/main/portsuche.h"
+#include "tester/core/portsuche.h"
 #include "tests/support/testhilfen.h"
 
 #include <QCheckBox>

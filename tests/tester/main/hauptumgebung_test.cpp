@@ -2,7 +2,7 @@
 // windows use it: its instruments, name and ID fields, labels, pages by caption, the look
 // of its curve charts, the load button, showing a window and ending the program.
 #include "platform/zeigerinstrument.h"
-#include "tester/main/instrumente.h"
+#include "tester/core/instrumente.h"
 #include "tester/tests/pruefumgebung.h"
 #include "tester/tests/pruefzustand.h"
 #include "tests/tester/tests/programm.h"

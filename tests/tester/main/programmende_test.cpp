@@ -7,7 +7,7 @@
 #include "platform/bereitmeldung.h"
 #include "platform/pfade.h"
 #include "platform/signalende.h"
-#include "tester/main/portsuche.h"
+#include "tester/core/portsuche.h"
 #include "tester/special/TfrmRegenerieren.h"
 #include "tester/special/regenerierung.h"
 #include "tools/startbench/programmlauf.h"

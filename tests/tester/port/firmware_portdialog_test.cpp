@@ -5,7 +5,7 @@
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/TfrmRS232Ports.h"
 #include "tester/main/fenstererzeugung.h"
-#include "tester/main/firmwarepruefung.h"
+#include "tester/core/firmwarepruefung.h"
 #include "tester/core/hauptzustand.h"
 
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "platform/seriellport.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
-#include "tester/main/portsuche.h"
+#include "tester/core/portsuche.h"
 #include "tester/core/verbindung.h"
 #include "tests/support/testhilfen.h"
 #include "tools/tester-sim/testersim.h"

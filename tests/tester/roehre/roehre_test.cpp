@@ -16,7 +16,7 @@
 #include "platform/zeigerinstrument.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
-#include "tester/main/roehrenlogik.h"
+#include "tester/curves/roehrenlogik.h"
 #include "tests/support/testhilfen.h"
 
 #include <QDir>

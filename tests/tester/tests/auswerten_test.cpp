@@ -5,9 +5,9 @@
 
 #include "common/tagdatei.h"
 #include "platform/uhr.h"
-#include "tester/main/ampel.h"
 #include "tester/main/startende.h"
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
+#include "tester/tests/ampel.h"
 #include "tester/tests/ergebnisraster.h"
 
 #include <QBuffer>

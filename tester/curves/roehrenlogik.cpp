@@ -1,4 +1,4 @@
-#include "tester/main/roehrenlogik.h"
+#include "tester/curves/roehrenlogik.h"
 
 #include "common/dbase.h"
 #include "common/meldungstexte.h"
@@ -13,7 +13,7 @@
 #include "tester/database/roehreneditor.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/hauptzustand.h"
-#include "tester/main/kpadatei.h"
+#include "tester/curves/kpadatei.h"
 #include "tester/core/roehrendaten.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "tester/main/kpadatei.h"
+#include "tester/curves/kpadatei.h"
 
 #include "common/tagdatei.h"
 

@@ -1,4 +1,4 @@
-#include "tester/main/firmwarepruefung.h"
+#include "tester/core/firmwarepruefung.h"
 
 #include "common/meldungstexte.h"
 #include "tester/core/geraeteeinstellungen.h"

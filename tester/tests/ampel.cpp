@@ -1,4 +1,4 @@
-#include "tester/main/ampel.h"
+#include "tester/tests/ampel.h"
 
 #include "common/texthilfen.h"
 #include "common/zustand.h"

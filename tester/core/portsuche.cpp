@@ -1,4 +1,4 @@
-#include "tester/main/portsuche.h"
+#include "tester/core/portsuche.h"
 
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"

@@ -1,4 +1,4 @@
-#include "tester/main/instrumente.h"
+#include "tester/core/instrumente.h"
 #include "tester/core/schaltzustand.h"
 
 #include "platform/stringgrid.h"
