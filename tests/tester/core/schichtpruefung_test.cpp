@@ -99,6 +99,13 @@ TEST_F(SchichtPruefung, VerboteneIncludesHaltenDieKonfigurationAn)
         // A subsystem does not include the main window beyond the listed exceptions.
         {"tester/curves/kurvensatz.h", "#include \"tester/main/TfrmHaupt.h\"", "", "",
          "tester/curves/kurvensatz.h: tester/curves must not include \"tester/main/TfrmHaupt.h\""},
+        // The subsystems include each other one way only: none includes one above it.
+        {"tester/tests/pruefzustand.h", "#include \"tester/special/spezialzustand.h\"", "", "",
+         "tester/tests/pruefzustand.h: tester/tests must not include \"tester/special/spezialzustand.h\""},
+        {"tester/curves/kurvensatz.h", "#include \"tester/device/optionen.h\"", "", "",
+         "tester/curves/kurvensatz.h: tester/curves must not include \"tester/device/optionen.h\""},
+        {"tester/printing/etikettendruck.cpp", "#include \"tester/identifizierung/laufdatei.h\"", "", "",
+         "tester/printing/etikettendruck.cpp: tester/printing must not include \"tester/identifizierung/laufdatei.h\""},
         // A folder the table does not name.
         {"", "", "", "tester/neu/neu.cpp", "tester/neu/neu.cpp: the folder tester/neu is missing from the table"},
         // An exception that no longer holds must go from the list.
