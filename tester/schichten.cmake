@@ -46,11 +46,8 @@ set(VALDRIX_SCHICHTEN_AUSNAHMEN
   "tester/curves/TfrmHaupt_auswertung.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
   "tester/curves/TfrmHaupt_kennlinien.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
   "tester/curves/TfrmKennlinienAuswerten.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, Meldung, btnMessdatenLadenClick, its controls by name, grdRoehrenDaten, roehrenLogik"
-  "tester/curves/TfrmKennlinienAuswerten_csv.cpp|tester/main/TfrmHaupt.h|main window: labVersion"
   "tester/curves/TfrmKennlinienAuswerten_easymatch.cpp|tester/main/TfrmHaupt.h|main window: Meldung, btnMessdatenLadenClick, btnMessdatenTubestockClick, edtID, its controls by name, grdRoehrenDaten, modalZeigen"
   "tester/curves/TfrmKennlinienAuswerten_klirr.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, RoehrenDatenPruefenExecute, grdRoehrenDaten"
   "tester/curves/TfrmKennlinienAuswerten_kurven.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, grdRoehrenDaten"
   "tester/curves/TfrmKennlinienAuswerten_tracer.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, InstrumenteBezeichnenExecute, KennliniendatenAusgangLoeschenExecute, KennliniendatenEingangLoeschenExecute, Meldung, MeldungStilFehler, RowInGridSuchenExecute, btnKennlinienClick, chkAG2, chkG1, chkNurEineKennlinie, its controls by name, grdRoehrenDaten, rbnSpannungsregelung, rbnStromregelung, roehrenLogik"
-  "tester/curves/TfrmKennlinienAuswerten_zeichnen.cpp|tester/main/TfrmHaupt.h|main window: messungAusAuswertung"
-  "tester/curves/TfrmKennlinienauswahl.cpp|tester/main/TfrmHaupt.h|main window: grdRoehrenDaten"
 )

@@ -19,7 +19,7 @@
 #include "tester/curves/zeichenelemente.h"
 #include "tester/curves/kurvencsv.h"
 #include "common/speicherfehler.h"
-#include "tester/main/TfrmHaupt.h"
+#include "tester/tests/pruefumgebung.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
@@ -289,8 +289,8 @@ bool TfrmKennlinienAuswerten::BildSpeichernCSVExecute()
     in.datum = PufferNachText();
     UhrzeitJetzt();
     in.zeit = PufferNachText();
-    if (TfrmHaupt *h = frmHaupt())
-        in.version = h->labVersion ? h->labVersion->text() : QString();
+    if (PruefUmgebung *u = hauptUmgebung())
+        in.version = u->anzeigeText(QStringLiteral("labVersion"));
     in.roehre = roehre().nameZuLaden;
     in.ueberschrift = edtUeberschrift->text();
     in.bemerkungen = bemerkungsZeilen();

@@ -13,7 +13,7 @@
 #include "tester/curves/auswertechartview.h"
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvencsv.h"
-#include "tester/main/TfrmHaupt.h"
+#include "tester/tests/pruefumgebung.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/verbindung.h"
@@ -538,8 +538,8 @@ void TfrmKennlinienAuswerten::edtMessungNummerChange()
         return; // the change of the text ran this handler for "0"
     }
     haupt().messungId = std::atoi(text.toLatin1().constData());
-    if (TfrmHaupt *h = frmHaupt())
-        h->messungAusAuswertung(text);
+    if (PruefUmgebung *u = hauptUmgebung())
+        u->messungAusAuswertung(text);
 }
 
 void TfrmKennlinienAuswerten::anwendungsfilterSetzen(bool an)

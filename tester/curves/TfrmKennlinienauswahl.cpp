@@ -12,9 +12,9 @@
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/kurvenauswahl.h"
 #include "common/speicherfehler.h"
-#include "tester/main/TfrmHaupt.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/tests/pruefumgebung.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -215,8 +215,8 @@ bool TfrmKennlinienauswahl::cboWohinChange()
     k.kurve = w.kurve;
     const KurvenSerie *basis = k.serienIa[w.system][k.art][w.kurve];
     const QString basisTitel = basis ? basis->titel() : QString();
-    if (TfrmHaupt *h = frmHaupt())
-        roehre().wechselHeizungOffset = TextNachDouble(h->grdRoehrenDaten->cell(w.system, 65));
+    if (PruefUmgebung *u = hauptUmgebung())
+        roehre().wechselHeizungOffset = TextNachDouble(u->roehrenDaten().cell(w.system, 65));
     w.offset = k.acSimulation == 1 ? roehre().wechselHeizungOffset : 0.0;
     QString praefix;
     KurvenAuswahl::laden(*grdWertetabelle, k, k.art, w, &praefix);

@@ -380,6 +380,9 @@ public:
             e->setVisible(sichtbar);
     }
 
+    // Curve evaluation:
+    void messungAusAuswertung(const QString &nummer) override { h.messungAusAuswertung(nummer); }
+
 private:
     ZeigerInstrument *instrument(const QString &name) { return h.findChild<ZeigerInstrument *>(name); }
     QString beschriftung(const QString &label)

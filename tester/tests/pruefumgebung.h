@@ -260,6 +260,10 @@ public:
     }
     // Hides the extended display window or shows it again.
     virtual void erweiterteAnzeigeZeigen(bool sichtbar) { (void)sichtbar; }
+
+    // Curve evaluation: the measurement number the evaluation window shows, taken over by
+    // the main window's number field and its stock designation.
+    virtual void messungAusAuswertung(const QString &nummer) { (void)nummer; }
 };
 
 // The environment of the running program, for the subsystems that need the main window's

@@ -1,7 +1,9 @@
 // The main window's side of the environment as the device, printing and identification
 // windows use it: its instruments, name and ID fields, labels, pages by caption, the look
 // of its curve charts, the load button, showing a window and ending the program.
+#include "common/fensterregister.h"
 #include "platform/zeigerinstrument.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/core/instrumente.h"
 #include "tester/tests/pruefumgebung.h"
 #include "tester/tests/pruefzustand.h"
@@ -150,4 +152,20 @@ TEST_F(HauptUmgebung_Fenster, LadenZeigenUndBeenden)
     h->beenden = nullptr;
     u->programmBeenden(); // no end registered: nothing happens
     EXPECT_EQ(beendet, 1);
+}
+
+// The curve evaluation window reaches the main window only through the environment: a
+// measurement number typed there lands in the main window's number field, and the program
+// version it writes into its CSV files is the main window's.
+TEST_F(HauptUmgebung_Fenster, KurvenauswertungUeberDieUmgebung)
+{
+    auto *a = qobject_cast<TfrmKennlinienAuswerten *>(FensterVon(QStringLiteral("TfrmKennlinienAuswerten")));
+    ASSERT_NE(a, nullptr);
+    auto *nummer = h->findChild<QLineEdit *>(QStringLiteral("edtMessungNummer"));
+    ASSERT_NE(nummer, nullptr);
+    a->edtMessungNummer->setText(QStringLiteral("4711"));
+    EXPECT_EQ(nummer->text(), QStringLiteral("4711"));
+    ASSERT_NE(h->labVersion, nullptr);
+    EXPECT_FALSE(h->labVersion->text().isEmpty());
+    EXPECT_EQ(u->anzeigeText(QStringLiteral("labVersion")), h->labVersion->text());
 }
