@@ -30,6 +30,13 @@ void nachladen(Versorgung v)
     verbindung().einschwingZaehler[v] = werte[v];
 }
 
+// A log line of a switching action; a quiet switching (the tester state's `ruhig`) writes none.
+void leiseMelden(SchaltUmgebung &su, const QString &zeile)
+{
+    if (!schaltung().ruhig)
+        su.Meldung(zeile);
+}
+
 bool zwoelfBit(double version)
 {
     return version >= kKartenVersion12Bit;
@@ -253,10 +260,7 @@ void G1SpannungEinschalten(SchaltUmgebung &su)
     SchaltZustand &s = schaltung();
     const RoehrenDaten &r = roehre();
     const GeraeteEinstellungen &g = geraet();
-    auto log = [&](const QString &z) {
-        if (!s.ruhig)
-            su.Meldung(z);
-    };
+    const auto log = [&su](const QString &z) { leiseMelden(su, z); };
     nachladen(kG1);
     double v = std::fabs(r.ug1);
     s.g1AnzeigeOffset = 0.0;
@@ -322,10 +326,7 @@ void G2SpannungEinschalten(SchaltUmgebung &su)
     SchaltZustand &s = schaltung();
     const RoehrenDaten &r = roehre();
     const GeraeteEinstellungen &g = geraet();
-    auto log = [&](const QString &z) {
-        if (!s.ruhig)
-            su.Meldung(z);
-    };
+    const auto log = [&su](const QString &z) { leiseMelden(su, z); };
     nachladen(kG2);
     if (zwoelfBit(g.karteVersionG2)) {
         const Wandlerwert w = Wandlerwert12Bit(r.ug2, g.bereichG2, true);
@@ -362,13 +363,9 @@ void G2SpannungEinschalten(SchaltUmgebung &su)
 void G3SpannungEinschalten(SchaltUmgebung &su)
 {
     VerbindungsZustand &vb = verbindung();
-    const SchaltZustand &s = schaltung();
     const RoehrenDaten &r = roehre();
     const GeraeteEinstellungen &g = geraet();
-    auto log = [&](const QString &z) {
-        if (!s.ruhig)
-            su.Meldung(z);
-    };
+    const auto log = [&su](const QString &z) { leiseMelden(su, z); };
     nachladen(kG3);
     double v = std::fabs(r.ug3);
     if (r.hatG3 == 0 || vb.magischesAuge) {
@@ -398,10 +395,7 @@ void AnodenspannungEinschalten(SchaltUmgebung &su)
     SchaltZustand &s = schaltung();
     RoehrenDaten &r = roehre();
     const GeraeteEinstellungen &g = geraet();
-    auto log = [&](const QString &z) {
-        if (!s.ruhig)
-            su.Meldung(z);
-    };
+    const auto log = [&su](const QString &z) { leiseMelden(su, z); };
     // G2 goes to 0 V while the raise relay switches, and back afterwards.
     auto g2Null = [&](double &gemerkt) {
         if (r.hatG2 != 1)

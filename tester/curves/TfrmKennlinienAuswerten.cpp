@@ -98,11 +98,6 @@ Qt::PenStyle stiftStil(unsigned char stil)
     }
 }
 
-QString lokaleEinstellungenDatei(const QString &name)
-{
-    return Pfade::inOrdner(bibliothek().einstellungenOrdner, name);
-}
-
 } // namespace
 
 // ---- Creation ------------------------------------------------------------------------

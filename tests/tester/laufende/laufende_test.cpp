@@ -326,6 +326,38 @@ Verfahren abgleichassistent()
     return v;
 }
 
+// The operator starts the measurement in the warm-up window a while (300 ms of program
+// time) after it showed; an ending may come meanwhile, "starten" is pressed all the same.
+// `ausloesen` starts the procedure that shows the window.
+void MitAufwaermstart(const std::function<void()> &ausloesen)
+{
+    QObject kontext;
+    double gezeigt = -1.0;
+    QTimer bediener;
+    bediener.setInterval(1);
+    QObject::connect(&bediener, &QTimer::timeout, &kontext, [&] {
+        auto *f = qobject_cast<TfrmWarten *>(QApplication::activeModalWidget());
+        if (!f)
+            return;
+        if (gezeigt < 0.0)
+            gezeigt = Uhr::jetztMs();
+        if (Uhr::jetztMs() - gezeigt >= 300.0) {
+            bediener.stop();
+            klicken(f->btnOK);
+        }
+    });
+    bediener.start();
+    ausloesen();
+}
+
+// The window whose close box the operator uses: the warm-up window while it is in front.
+QWidget *aufwaermFensterOder(QWidget *w)
+{
+    if (auto *f = qobject_cast<TfrmWarten *>(QApplication::activeModalWidget()))
+        return f;
+    return w;
+}
+
 // The identification wizard's searches on EF80. Tabs 2 and 3 share one path, tabs 5 and 6
 // another that waits in the warm-up window first: the heater-pin search (after the
 // continuity test it builds on) and the cathode search (after both) stand for them; a
@@ -360,25 +392,7 @@ Verfahren identifizierung(const char *name, bool kathoden, int befehle, int ms)
             z->PageControl1->setCurrentIndex(4);
             z->edtValdrix_Heizung_vo->setText(QStringLiteral("6,3"));
             z->TabSheet5Enter();
-            // The operator starts the measurement in the warm-up window a while after it
-            // showed (an ending may come meanwhile; "starten" is pressed all the same).
-            QObject kontext;
-            double gezeigt = -1.0;
-            QTimer bediener;
-            bediener.setInterval(1);
-            QObject::connect(&bediener, &QTimer::timeout, &kontext, [&] {
-                auto *f = qobject_cast<TfrmWarten *>(QApplication::activeModalWidget());
-                if (!f)
-                    return;
-                if (gezeigt < 0.0)
-                    gezeigt = Uhr::jetztMs();
-                if (Uhr::jetztMs() - gezeigt >= 300.0) {
-                    bediener.stop();
-                    klicken(f->btnOK);
-                }
-            });
-            bediener.start();
-            z->btnPruefen5->click();
+            MitAufwaermstart([z] { z->btnPruefen5->click(); });
         },
         [](QWidget *w) { return als<TfrmValdrix_Zudadidavoriz>(w)->wache().laeuft(); },
         [](QWidget *) { return std::vector<ProgrammTakt *>{}; },
@@ -392,11 +406,7 @@ Verfahren identifizierung(const char *name, bool kathoden, int befehle, int ms)
         ms,
         5,
         {},
-        [](QWidget *w) -> QWidget * {
-            if (auto *f = qobject_cast<TfrmWarten *>(QApplication::activeModalWidget()))
-                return f;
-            return w;
-        },
+        aufwaermFensterOder,
     };
 }
 
@@ -429,23 +439,7 @@ Verfahren kurventracer()
             a->grdUa->setCell(0, 1, QStringLiteral("100"));
             a->edtUaSch->setText(QStringLiteral("50"));
             a->btnUa->click();
-            QObject kontext;
-            double gezeigt = -1.0;
-            QTimer bediener;
-            bediener.setInterval(1);
-            QObject::connect(&bediener, &QTimer::timeout, &kontext, [&] {
-                auto *f = qobject_cast<TfrmWarten *>(QApplication::activeModalWidget());
-                if (!f)
-                    return;
-                if (gezeigt < 0.0)
-                    gezeigt = Uhr::jetztMs();
-                if (Uhr::jetztMs() - gezeigt >= 300.0) {
-                    bediener.stop();
-                    klicken(f->btnOK);
-                }
-            });
-            bediener.start();
-            a->btnStart->click();
+            MitAufwaermstart([a] { a->btnStart->click(); });
         },
         [](QWidget *) { return kurvensatz().tracer.laeuft || ueberwachung().kennlinieLaeuft != 0; },
         [](QWidget *w) { return std::vector<ProgrammTakt *>{als<TfrmKennlinienAuswerten>(w)->tmrTracerWache}; },
@@ -462,11 +456,7 @@ Verfahren kurventracer()
         8000,
         5,
         {},
-        [](QWidget *w) -> QWidget * {
-            if (auto *f = qobject_cast<TfrmWarten *>(QApplication::activeModalWidget()))
-                return f;
-            return w;
-        },
+        aufwaermFensterOder,
     };
     v.nebenher = true;
     return v;

@@ -198,6 +198,37 @@ TEST_P(SignalAmSimulator, EndetWieDerSchliessknopf)
 
 INSTANTIATE_TEST_SUITE_P(Signale, SignalAmSimulator, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
 
+namespace {
+
+// Lays out a program folder in `ordner`, starts the tester program there in test mode on the
+// offscreen display and waits for it to be ready. `nochNicht` names a file that must not
+// exist before the start (empty: none).
+::testing::AssertionResult BisBereitStarten(QProcess &p, const TestHilfen::TempOrdner &ordner, const QString &nochNicht = {})
+{
+    const QString erfasser = bibliothek().datenerfasser;
+    const bool angelegt = Programmlauf::ordnerAnlegen(TestHilfen::programmordner() + QStringLiteral("/Valdrix"), ordner.pfad());
+    bibliothek().datenerfasser = erfasser;
+    if (!angelegt)
+        return ::testing::AssertionFailure() << "no program folder in " << ordner.pfad().toStdString();
+    if (!nochNicht.isEmpty() && QFileInfo::exists(nochNicht))
+        return ::testing::AssertionFailure() << nochNicht.toStdString() << " exists before the start";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(BereitMeldung::variable()), QStringLiteral("600"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VALDRIX_TESTDRUCKER"), QStringLiteral("Protokolldrucker=") + ordner.datei(QStringLiteral("t.pdf")));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(ordner.pfad());
+    p.start(ordner.datei(QStringLiteral("Valdrix")), {});
+    QByteArray aus;
+    while (!aus.contains("bereit") && p.waitForReadyRead(kGrenzeMs))
+        aus += p.readAllStandardOutput();
+    if (!aus.contains("bereit"))
+        return ::testing::AssertionFailure() << aus.toStdString() << p.readAllStandardError().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
 // The tester program itself, a process in a laid-out program folder: each of the signals
 // ends it as its close box does (the files of the shut-down written, a normal end with
 // code 0), not by the signal's default end.
@@ -208,23 +239,9 @@ TEST(ProgrammEnde, SignalBeendetDasProgrammWieDerSchliessknopf)
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         TestHilfen::TempOrdner ordner;
-        const QString erfasser = bibliothek().datenerfasser;
-        ASSERT_TRUE(Programmlauf::ordnerAnlegen(TestHilfen::programmordner() + QStringLiteral("/Valdrix"), ordner.pfad()));
-        bibliothek().datenerfasser = erfasser;
         const QString positionen = ordner.datei(QStringLiteral("Fensterpos.dat"));
-        ASSERT_FALSE(QFileInfo::exists(positionen));
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(BereitMeldung::variable()), QStringLiteral("600"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("VALDRIX_TESTDRUCKER"), QStringLiteral("Protokolldrucker=") + ordner.datei(QStringLiteral("t.pdf")));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(ordner.pfad());
-        p.start(ordner.datei(QStringLiteral("Valdrix")), {});
-        QByteArray aus;
-        while (!aus.contains("bereit") && p.waitForReadyRead(kGrenzeMs))
-            aus += p.readAllStandardOutput();
-        ASSERT_TRUE(aus.contains("bereit")) << aus.toStdString() << p.readAllStandardError().toStdString();
+        ASSERT_TRUE(BisBereitStarten(p, ordner, positionen));
         ::kill(static_cast<pid_t>(p.processId()), signal);
         ASSERT_TRUE(p.waitForFinished(kGrenzeMs));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
@@ -241,21 +258,8 @@ TEST(ProgrammEnde, StartLaedtDenSpoolerNichtVorDemErstenRohdruck)
     if (imKindprozess())
         GTEST_SKIP();
     TestHilfen::TempOrdner ordner;
-    const QString erfasser = bibliothek().datenerfasser;
-    ASSERT_TRUE(Programmlauf::ordnerAnlegen(TestHilfen::programmordner() + QStringLiteral("/Valdrix"), ordner.pfad()));
-    bibliothek().datenerfasser = erfasser;
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(BereitMeldung::variable()), QStringLiteral("600"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("VALDRIX_TESTDRUCKER"), QStringLiteral("Protokolldrucker=") + ordner.datei(QStringLiteral("t.pdf")));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(ordner.pfad());
-    p.start(ordner.datei(QStringLiteral("Valdrix")), {});
-    QByteArray aus;
-    while (!aus.contains("bereit") && p.waitForReadyRead(kGrenzeMs))
-        aus += p.readAllStandardOutput();
-    ASSERT_TRUE(aus.contains("bereit")) << aus.toStdString() << p.readAllStandardError().toStdString();
+    ASSERT_TRUE(BisBereitStarten(p, ordner));
     QFile karte(QStringLiteral("/proc/%1/maps").arg(p.processId()));
     ASSERT_TRUE(karte.open(QIODevice::ReadOnly));
     const QByteArray geladen = karte.readAll();
