@@ -45,9 +45,4 @@ set(VALDRIX_SCHICHTEN_AUSNAHMEN
   "tester/tests/stapellauf.cpp|tester/special/TfrmWarten.h|the batch run loads the auto-start file (AutoStartDateiLaden, declared with the warm-up window of tester/special). Mend: that reader in a header of its own in tester/tests"
   "tester/curves/TfrmHaupt_auswertung.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
   "tester/curves/TfrmHaupt_kennlinien.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
-  "tester/curves/TfrmKennlinienAuswerten.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, Meldung, btnMessdatenLadenClick, its controls by name, grdRoehrenDaten, roehrenLogik"
-  "tester/curves/TfrmKennlinienAuswerten_easymatch.cpp|tester/main/TfrmHaupt.h|main window: Meldung, btnMessdatenLadenClick, btnMessdatenTubestockClick, edtID, its controls by name, grdRoehrenDaten, modalZeigen"
-  "tester/curves/TfrmKennlinienAuswerten_klirr.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, RoehrenDatenPruefenExecute, grdRoehrenDaten"
-  "tester/curves/TfrmKennlinienAuswerten_kurven.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, grdRoehrenDaten"
-  "tester/curves/TfrmKennlinienAuswerten_tracer.cpp|tester/main/TfrmHaupt.h|main window: FormActivate, InstrumenteBezeichnenExecute, KennliniendatenAusgangLoeschenExecute, KennliniendatenEingangLoeschenExecute, Meldung, MeldungStilFehler, RowInGridSuchenExecute, btnKennlinienClick, chkAG2, chkG1, chkNurEineKennlinie, its controls by name, grdRoehrenDaten, rbnSpannungsregelung, rbnStromregelung, roehrenLogik"
 )

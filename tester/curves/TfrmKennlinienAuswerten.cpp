@@ -21,11 +21,12 @@
 #include "tester/curves/kurvenlegende.h"
 #include "tester/curves/kurvensatz.h"
 #include "common/speicherfehler.h"
-#include "tester/main/TfrmHaupt.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/instrumente.h"
+#include "tester/core/meldungen.h"
 #include "tester/curves/roehrenlogik.h"
+#include "tester/tests/pruefumgebung.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 
@@ -69,8 +70,8 @@ bool KennlinienlaufSperrt(const QString &aktion)
 {
     if (!ueberwachung().kennlinieLaeuft && !kurvensatz().tracer.laeuft)
         return false;
-    if (TfrmHaupt *h = frmHaupt())
-        h->Meldung(QStringLiteral("'") + aktion
+    if (MeldungsLog *log = meldungsLog())
+        log->Meldung(QStringLiteral("'") + aktion
                    + QStringLiteral("' ist während der Kennlinienaufnahme nicht möglich - bitte Ende der Aufnahme abwarten"));
     return true;
 }
@@ -111,9 +112,9 @@ TfrmKennlinienAuswerten::TfrmKennlinienAuswerten(QWidget *parent) : QDialog(pare
     aufbauen();
     FormCreate();
     // The tube loader loads the tracer's parameter file of a tube, or resets the tab.
-    if (TfrmHaupt *h = frmHaupt()) {
-        h->roehrenLogik().ctpLaden = [this](const QString &pfad) { return tracerDateiLaden(pfad); };
-        h->roehrenLogik().ctpZuruecksetzen = [this] { tracerZuruecksetzen(); };
+    if (RoehrenLogik *logik = hauptLogik()) {
+        logik->ctpLaden = [this](const QString &pfad) { return tracerDateiLaden(pfad); };
+        logik->ctpZuruecksetzen = [this] { tracerZuruecksetzen(); };
     }
 }
 
@@ -128,10 +129,16 @@ TfrmKennlinienAuswerten::~TfrmKennlinienAuswerten()
             k.serieIg2 = nullptr;
     }
     modell.geaendert = nullptr;
-    if (TfrmHaupt *h = frmHaupt()) {
-        h->roehrenLogik().ctpLaden = nullptr;
-        h->roehrenLogik().ctpZuruecksetzen = nullptr;
+    if (RoehrenLogik *logik = hauptLogik()) {
+        logik->ctpLaden = nullptr;
+        logik->ctpZuruecksetzen = nullptr;
     }
+}
+
+RoehrenLogik *TfrmKennlinienAuswerten::hauptLogik()
+{
+    PruefUmgebung *u = hauptUmgebung();
+    return u ? u->roehrenLogik() : nullptr;
 }
 
 KurvenSerie *TfrmKennlinienAuswerten::kurvenSerie(int nummer)
@@ -471,8 +478,8 @@ void TfrmKennlinienAuswerten::FormActivate()
     if (gruppenIndex(radGrafikSpeichernZiel) < 0)
         gruppenIndexSetzen(radGrafikSpeichernZiel, 0);
     modell.bandStart = modell.bandEnde = 0;
-    if (TfrmHaupt *h = frmHaupt())
-        labWatt->setText(h->grdRoehrenDaten->cell(updSystemNr->value(), 19));
+    if (PruefUmgebung *u = hauptUmgebung())
+        labWatt->setText(u->roehrenDaten().cell(updSystemNr->value(), 19));
     // The easy-match table's heading.
     const QColor gelb(255, 255, 128), gruen(128, 255, 128), orange(255, 170, 130);
     const QColor farben[3] = {gelb, gruen, orange};
@@ -750,8 +757,8 @@ void TfrmKennlinienAuswerten::btnLadenMessdatenClick()
     modell.messdatenLaden = 1;
     // The main window's loader: it asks for the file and fills the curve set this window
     // then draws from.
-    if (auto *h = qobject_cast<TfrmHaupt *>(FensterVon(QStringLiteral("TfrmHaupt"))))
-        h->btnMessdatenLadenClick();
+    if (PruefUmgebung *u = hauptUmgebung())
+        u->messdatenLaden();
     QCoreApplication::processEvents();
     modell.bandStart = modell.bandEnde = 0;
     chartAktualisieren();

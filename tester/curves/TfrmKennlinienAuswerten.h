@@ -35,6 +35,7 @@ class QTabWidget;
 class QValueAxis;
 class QVBoxLayout;
 class ProgrammTakt;
+class RoehrenLogik;
 
 class TfrmKennlinienAuswerten : public QDialog {
     Q_OBJECT
@@ -336,6 +337,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // The tube logic of the running program (the main window's); null without one.
+    static RoehrenLogik *hauptLogik();
     void aufbauen();
     void zeichnenAufbauen(QVBoxLayout *l);
     // The open dialog of "zurückladen" at the save location's folder (pattern muster); the

@@ -21,12 +21,13 @@
 #include "tester/database/roehrendbzustand.h"
 #include "tester/database/tubestock.h"
 #include "common/speicherfehler.h"
-#include "tester/main/TfrmHaupt.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/meldungen.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
 #include "tester/tests/messnummer.h"
+#include "tester/tests/pruefumgebung.h"
 #include "tester/tests/pruefzustand.h"
 
 #include <QApplication>
@@ -244,22 +245,22 @@ void TfrmKennlinienAuswerten::btnLoeschenTabelleKennlinienClick()
 
 void TfrmKennlinienAuswerten::MessdatenFuerKennlinienaufnahmeKopierenExecute()
 {
-    if (TfrmHaupt *h = frmHaupt())
-        EasyMatch::ReferenzKopieren(*h->grdRoehrenDaten, *grdMessdaten, easyMatchG1Kurven());
+    if (PruefUmgebung *u = hauptUmgebung())
+        EasyMatch::ReferenzKopieren(u->roehrenDaten(), *grdMessdaten, easyMatchG1Kurven());
 }
 
 void TfrmKennlinienAuswerten::MessDatenFuerKennlinienaufnahmePruefenExecute()
 {
     easyMatchPasst = 1;
-    if (TfrmHaupt *h = frmHaupt())
-        if (!EasyMatch::ReferenzPasst(*h->grdRoehrenDaten, *grdMessdaten, easyMatchG1Kurven()))
+    if (PruefUmgebung *u = hauptUmgebung())
+        if (!EasyMatch::ReferenzPasst(u->roehrenDaten(), *grdMessdaten, easyMatchG1Kurven()))
             easyMatchPasst = 0;
 }
 
 void TfrmKennlinienAuswerten::btnMessdatenNachTabelleClick()
 {
-    TfrmHaupt *h = frmHaupt();
-    if (!h)
+    PruefUmgebung *u = hauptUmgebung();
+    if (!u)
         return;
     if (grdTabelleKennlinien->rowCount() <= EasyMatch::kLeereTabelleZeilen) {
         MessdatenFuerKennlinienaufnahmeKopierenExecute();
@@ -271,8 +272,8 @@ void TfrmKennlinienAuswerten::btnMessdatenNachTabelleClick()
             return;
         }
     }
-    const QString roehre = ::roehre().nameZuLaden, id = h->edtID ? h->edtID->text() : QString();
-    const EasyMatch::Kurvenwahl wahl = EasyMatch::KurvenWaehlen(*h->grdRoehrenDaten, easyMatchG1Kurven());
+    const QString roehre = ::roehre().nameZuLaden, id = u->messungsId();
+    const EasyMatch::Kurvenwahl wahl = EasyMatch::KurvenWaehlen(u->roehrenDaten(), easyMatchG1Kurven());
     EasyMatch::MessungEintragen(*grdTabelleKennlinien, kurvensatz(), wahl, EasyMatch::MessungsName(roehre, id));
     MemoZeileAnhaengenText(roehre + QStringLiteral(" #") + id);
     rbnMatchKennlinien->setEnabled(false);
@@ -356,8 +357,8 @@ bool TfrmKennlinienAuswerten::VizeRavorTableSpeichernExecute(bool warten)
                                   rbnUg2UaKennlinie->isChecked());
     });
     if (!ok) {
-        if (TfrmHaupt *h = frmHaupt())
-            h->Meldung(SpeicherFehlerText(easyMatchDatei));
+        if (MeldungsLog *log = meldungsLog())
+            log->Meldung(SpeicherFehlerText(easyMatchDatei));
         if (warten)
             WartenMs(2000);
     }
@@ -446,12 +447,12 @@ void TfrmKennlinienAuswerten::mehrfachBeginnen()
 
 void TfrmKennlinienAuswerten::mehrfachDatei(const QString &pfad, const std::function<bool(const QString &)> &idPasst)
 {
-    TfrmHaupt *h = frmHaupt();
-    if (!h)
+    PruefUmgebung *u = hauptUmgebung();
+    if (!u)
         return;
     haupt().ladeModus = 2;
     pruefung().messdaten.pfad = pfad;
-    h->btnMessdatenLadenClick();
+    u->messdatenLaden();
     const QString datei = QFileInfo(pfad).fileName();
     if (!messdatenGeladen(datei))
         return;
@@ -471,8 +472,8 @@ void TfrmKennlinienAuswerten::mehrfachEnden()
 
 void TfrmKennlinienAuswerten::btnMultiLoadClick()
 {
-    TfrmHaupt *h = frmHaupt();
-    if (!h)
+    PruefUmgebung *u = hauptUmgebung();
+    if (!u)
         return;
     const QString name = edtMultiLoadName->text();
     if (name.isEmpty()) {
@@ -482,8 +483,8 @@ void TfrmKennlinienAuswerten::btnMultiLoadClick()
     mehrfachBeginnen();
     const qint32 von = FuehrendeZahlMitVorzeichen(edtMultiLoadAb->text());
     const qint32 bis = FuehrendeZahlMitVorzeichen(edtMultiLoadBis->text());
-    const auto imBereich = [this, h, von, bis](const QString &datei) {
-        const qint32 id = FuehrendeZahlMitVorzeichen(h->edtID ? h->edtID->text() : QString());
+    const auto imBereich = [this, u, von, bis](const QString &datei) {
+        const qint32 id = FuehrendeZahlMitVorzeichen(u->messungsId());
         if (id >= von && id <= bis)
             return true;
         MemoZeileAnhaengenText(datei + QStringLiteral(" - ") + Meldungstext(653));
@@ -500,8 +501,8 @@ void TfrmKennlinienAuswerten::btnMultiLoadClick()
 
 void TfrmKennlinienAuswerten::btnVizeRavorVonBDLadenMehrereClick()
 {
-    TfrmHaupt *h = frmHaupt();
-    if (!h)
+    PruefUmgebung *u = hauptUmgebung();
+    if (!u)
         return;
     RoehrenDbZustand &z = roehrenDb();
     HauptZustand &hz = haupt();
@@ -510,7 +511,7 @@ void TfrmKennlinienAuswerten::btnVizeRavorVonBDLadenMehrereClick()
     hz.ladeModus = 3;
     const int modus = z.tubestock.bestandsmodus;
     z.tubestock.bestandsmodus = 3;
-    h->modalZeigen(QStringLiteral("TfrmTubestock_Liste"));
+    u->modalZeigen(QStringLiteral("TfrmTubestock_Liste"));
     z.tubestock.bestandsmodus = modus;
     hz.ladeModus = 0;
 
@@ -553,20 +554,20 @@ void TfrmKennlinienAuswerten::memBarcodereaderKeyDown(int taste)
     const qint32 id = FuehrendeZahlMitVorzeichen(text);
     RoehrenDbZustand &z = roehrenDb();
     z.tubestockId = id;
-    TfrmHaupt *h = frmHaupt();
-    if (id >= 0 && h) {
+    PruefUmgebung *u = hauptUmgebung();
+    if (id >= 0 && u) {
         haupt().ladeModus = 4;
         const QString ordner = TubestockAnlagenpfad(id);
         const QString datei = ErsteMessdatei(ordner);
         if (datei.isEmpty()) {
             const QString zeile = Meldungstext(687) + QStringLiteral(" (#") + QString::number(id) + QLatin1Char(')');
-            h->Meldung(zeile);
+            u->meldung(zeile);
             MemoZeileAnhaengenText(zeile);
         } else {
             pruefung().messdaten.dialogDatei = QDir(ordner).filePath(datei);
-            h->btnMessdatenLadenClick();
+            u->messdatenLaden();
             if (messdatenGeladen(datei)) {
-                h->Meldung(Meldungstext(686));
+                u->meldung(Meldungstext(686));
                 btnMessdatenNachTabelleClick();
             }
         }
@@ -580,8 +581,8 @@ void TfrmKennlinienAuswerten::memBarcodereaderKeyDown(int taste)
 void TfrmKennlinienAuswerten::btnLaMessdBestandsDBClick()
 {
     modell.messdatenLaden = 1;
-    if (TfrmHaupt *h = frmHaupt())
-        h->btnMessdatenTubestockClick();
+    if (PruefUmgebung *u = hauptUmgebung())
+        u->messdatenAusBestandLaden();
     modell.bandStart = modell.bandEnde = 0;
     chartAktualisieren();
     modell.messdatenLaden = 0;

@@ -10,7 +10,7 @@
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
-#include "tester/main/TfrmHaupt.h"
+#include "tester/tests/pruefumgebung.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
 
@@ -161,8 +161,8 @@ void TfrmKennlinienAuswerten::btnInKennlinieKlirrClick()
     const int system = labSystemNrKlirr->text().toInt();
     const int kurve = labKennlinieNr->text().toInt();
     roehre().aktuellesSystem = system;
-    if (TfrmHaupt *h = frmHaupt())
-        h->RoehrenDatenPruefenExecute();
+    if (PruefUmgebung *u = hauptUmgebung())
+        u->roehrenDatenPruefen();
     btnLoeschenClick();
     if (auto *p = qobject_cast<TfrmKennlinienauswahl *>(FensterVon(QStringLiteral("TfrmKennlinienauswahl"))))
         p->FormActivate();
@@ -188,8 +188,8 @@ void TfrmKennlinienAuswerten::btnKlirrfaktorRechnenClick()
         return;
     const int system = labSystemNrKlirr->text().toInt();
     roehre().aktuellesSystem = system;
-    if (TfrmHaupt *h = frmHaupt())
-        h->RoehrenDatenPruefenExecute();
+    if (PruefUmgebung *u = hauptUmgebung())
+        u->roehrenDatenPruefen();
     FunktionBildenExecute();
     if (!polynomfit.gueltig)
         return; // the fit's message said why
@@ -214,8 +214,8 @@ void TfrmKennlinienAuswerten::btnKlirrfaktorRechnenClick()
         e.ig2 = Auswerterechnung::interpoliert(modell.serien[1].punkte, e.us + 2 * d).value_or(0.0);
     e.ra = ra;
     const int kurve = labKennlinieNr->text().toInt();
-    if (TfrmHaupt *h = frmHaupt())
-        e.ub = TextNachDouble(h->grdRoehrenDaten->cell(system, 34 + 4 * kurve));
+    if (PruefUmgebung *u = hauptUmgebung())
+        e.ub = TextNachDouble(u->roehrenDaten().cell(system, 34 + 4 * kurve));
     e.uebertrager = chkUebertrager->isChecked();
     const std::optional<Auswerterechnung::KlirrErgebnis> r = Auswerterechnung::klirrfaktorRechnen(e);
     if (!r) {

@@ -12,7 +12,7 @@
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/auswertechartview.h"
 #include "tester/curves/kurvenauswahl.h"
-#include "tester/main/TfrmHaupt.h"
+#include "tester/tests/pruefumgebung.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
 
@@ -38,8 +38,8 @@ TfrmKennlinienauswahl *picker()
 
 QString tabellenZelle(int system, int zeile)
 {
-    TfrmHaupt *h = frmHaupt();
-    return h ? h->grdRoehrenDaten->cell(system, zeile) : QString();
+    PruefUmgebung *u = hauptUmgebung();
+    return u ? u->roehrenDaten().cell(system, zeile) : QString();
 }
 } // namespace
 

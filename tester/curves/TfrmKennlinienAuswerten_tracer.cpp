@@ -17,14 +17,15 @@
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/meldungen.h"
 #include "common/speicherfehler.h"
-#include "tester/main/TfrmHaupt.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/curves/roehrenlogik.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/tests/pruefumgebung.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -109,11 +110,6 @@ qint32 ganzzahl(const QString &text)
 {
     TextNachPuffer(text);
     return PufferNachInt();
-}
-
-QCheckBox *hauptKasten(TfrmHaupt *h, const char *name)
-{
-    return h ? h->findChild<QCheckBox *>(QString::fromLatin1(name)) : nullptr;
 }
 
 } // namespace
@@ -423,9 +419,9 @@ void TfrmKennlinienAuswerten::tracerWacheTakt()
     if (ueberwachung().kennlinieLaeuft == 0 || (v.abbruchcode < 0 && v.abbruchcode != Abbruch::kVersorgung))
         return;
     if (lief && m_tracerWache.durchFehler())
-        if (TfrmHaupt *h = frmHaupt()) {
-            h->MeldungStilFehler();
-            h->Meldung(m_tracerWache.grundText());
+        if (MeldungsLog *log = meldungsLog()) {
+            log->MeldungStilFehler();
+            log->Meldung(m_tracerWache.grundText());
         }
     v.abbruchcode = Abbruch::kBediener;
 }
@@ -556,8 +552,8 @@ void TfrmKennlinienAuswerten::edtUg1BisExit()
 
 void TfrmKennlinienAuswerten::tracerHauptfensterZeigen()
 {
-    if (TfrmHaupt *h = frmHaupt())
-        h->InstrumenteBezeichnenExecute();
+    if (PruefUmgebung *u = hauptUmgebung())
+        u->instrumenteBezeichnen();
 }
 
 void TfrmKennlinienAuswerten::chkPentodeMinusClick()
@@ -599,30 +595,29 @@ void TfrmKennlinienAuswerten::chkSwapG1G3Click()
 
 void TfrmKennlinienAuswerten::actSpalte0FuellenExecute()
 {
-    TfrmHaupt *h = frmHaupt();
-    if (!h)
+    PruefUmgebung *u = hauptUmgebung();
+    if (!u)
         return;
     chkSwapG1G3->setChecked(false);
     chkPentodeMinus->setChecked(false);
     RoehrenDaten &r = roehre();
     r.aktuellesSystem = rbnSystem3->isChecked() ? 3 : rbnSystem2->isChecked() ? 2 : 1;
     const int s = r.aktuellesSystem;
-    const StringGrid &d = *h->grdRoehrenDaten;
+    const StringGrid &d = u->roehrenDaten();
     grdUg1->setCell(0, 1, d.cell(s, 24));
     grdUa->setCell(0, 1, d.cell(s, 23));
     grdUg2->setCell(0, 1, d.cell(s, 25));
     grdUg3->setCell(0, 1, d.cell(s, 26));
     // The nominal heater voltage as labHeizungVo shows it; while a tube loads, the label
     // takes the loader's text only after this fill, so that text is read.
-    const auto *heizung = h->findChild<QLabel *>(QStringLiteral("labHeizungVo"));
-    const RoehrenLogik &logik = h->roehrenLogik();
-    const QString nenn = logik.panel.geladen ? logik.panel.heizungVo : heizung ? heizung->text() : QString();
+    const RoehrenLogik *logik = u->roehrenLogik();
+    const QString nenn = logik && logik->panel.geladen ? logik->panel.heizungVo : u->anzeigeText(QStringLiteral("labHeizungVo"));
     grdUh->setCell(0, 1, ZahlAllgemein(TextNachDouble(nenn)));
     r.systemart = d.cell(s, 1);
-    h->RowInGridSuchenExecute();
+    u->rowInGridSuchen();
     Beschriftungen b;
-    if (auto *schienen = h->findChild<GridWidget *>(QStringLiteral("grdPinSchiene")))
-        b = BeschriftungenAusSchienen(*schienen, r.systemartZeile);
+    if (logik && logik->t.pinSchiene)
+        b = BeschriftungenAusSchienen(*logik->t.pinSchiene, r.systemartZeile);
     grpUg1->setTitle(b.ug1);
     grpUa->setTitle(b.ua);
     grpUg2->setTitle(b.ug2);
@@ -771,9 +766,9 @@ void TfrmKennlinienAuswerten::CurveTraceParameterSpeichernExecute()
     const CtpParameter p = ctpAusFenster();
     if (TagDateiSchreiben(tracerDatei, [&p](QIODevice &d) { CtpSchreiben(p, d); }))
         return;
-    if (TfrmHaupt *h = frmHaupt()) {
-        h->MeldungStilFehler();
-        h->Meldung(SpeicherFehlerText(tracerDatei));
+    if (MeldungsLog *log = meldungsLog()) {
+        log->MeldungStilFehler();
+        log->Meldung(SpeicherFehlerText(tracerDatei));
     }
     WartenMs(2000);
 }
@@ -788,9 +783,9 @@ bool TfrmKennlinienAuswerten::CurveTraceParameterLadenExecute()
     const bool ok = CtpLesen(f, p, fehler);
     f.close();
     if (!ok) {
-        if (TfrmHaupt *h = frmHaupt()) {
-            h->MeldungStilFehler();
-            h->Meldung(QStringLiteral("Datei '") + tracerDatei + QStringLiteral("' nicht geladen: ") + fehler);
+        if (MeldungsLog *log = meldungsLog()) {
+            log->MeldungStilFehler();
+            log->Meldung(QStringLiteral("Datei '") + tracerDatei + QStringLiteral("' nicht geladen: ") + fehler);
         }
         return false;
     }
@@ -859,13 +854,13 @@ void TfrmKennlinienAuswerten::btnStartClick()
     // the window alive) would record inside the first.
     if (tracerSperrt(QStringLiteral("Start")))
         return;
-    TfrmHaupt *h = frmHaupt();
-    if (!h)
+    PruefUmgebung *u = hauptUmgebung();
+    if (!u)
         return;
     Kurvensatz &ks = kurvensatz();
     KurvenTracer &t = ks.tracer;
     RoehrenDaten &r = roehre();
-    StringGrid &daten = *h->grdRoehrenDaten;
+    StringGrid &daten = u->roehrenDaten();
     t.laeuft = true;
     // The system of the tab's buttons (the tube loader leaves the current system past 3).
     const int s = rbnSystem3->isChecked() ? 3 : rbnSystem2->isChecked() ? 2 : 1;
@@ -894,16 +889,14 @@ void TfrmKennlinienAuswerten::btnStartClick()
     // 4.-5.
     if (chkGrafikVorherLoeschen->isChecked())
         btnLoeschenClick();
-    h->KennliniendatenEingangLoeschenExecute();
-    h->KennliniendatenAusgangLoeschenExecute();
+    u->kennliniendatenLoeschen();
     const double uhNenn = r.uh;
-    QCheckBox *kaesten[6] = {h->chkNurEineKennlinie, hauptKasten(h, "chkSystemA"), hauptKasten(h, "chkSystemB"),
-                             hauptKasten(h, "chkSystemC"), h->chkG1, h->chkAG2};
-    bool kastenVorher[6] = {};
-    for (int i = 0; i < 6; ++i)
-        kastenVorher[i] = kaesten[i] && kaesten[i]->isChecked();
-    const bool spannungsregelung = h->rbnSpannungsregelung->isChecked();
-    const bool stromregelung = h->rbnStromregelung->isChecked();
+    // The main window's curve choice, systems and regulation, put back after the run.
+    const PruefUmgebung::KennlinienWahl wahlVorher = u->kennlinienWahl();
+    bool systemVorher[3] = {};
+    for (int i = 0; i < 3; ++i)
+        systemVorher[i] = u->systemAngehakt(i + 1);
+    const bool stromregelung = u->stromregelung();
     const int zeilen[] = {39, 38, 40, 41, 50, 51, 53, 52, 54, 55};
     QStringList zeilenVorher;
     for (int z : zeilen)
@@ -937,20 +930,21 @@ void TfrmKennlinienAuswerten::btnStartClick()
     }
 
     // 13.
-    h->chkNurEineKennlinie->setChecked(true);
-    h->rbnSpannungsregelung->setChecked(true);
-    h->rbnStromregelung->setChecked(false);
+    PruefUmgebung::KennlinienWahl wahl = wahlVorher;
+    wahl.nurEine = true;
+    u->kennlinienWahlSetzen(wahl);
+    u->regelungWaehlen(false);
     for (int i = 1; i <= 3; ++i)
-        if (kaesten[i])
-            kaesten[i]->setChecked(i == s);
+        u->systemAnhaken(i, i == s);
 
     // 14.-16.
     const auto c0 = [this](int e) { return sweepGrid(e)->cell(0, 1); };
     QString art;
     if (tracerModus(Ug1) == KurvenTracer::Variabel) {
         art = chkSwapG1G3->isChecked() ? QStringLiteral("f(Ug3)") : QStringLiteral("f(Ug1)");
-        h->chkG1->setChecked(true);
-        h->chkAG2->setChecked(false);
+        wahl.eingang = true;
+        wahl.ausgang = false;
+        u->kennlinienWahlSetzen(wahl);
         daten.setCell(s, 39, c0(Ug1));
         daten.setCell(s, 38, c0(Ua));
         daten.setCell(s, 40, c0(Ug2));
@@ -960,8 +954,9 @@ void TfrmKennlinienAuswerten::btnStartClick()
     }
     const bool uaVar = tracerModus(Ua) == KurvenTracer::Variabel, ug2Var = tracerModus(Ug2) == KurvenTracer::Variabel;
     if (uaVar || ug2Var) {
-        h->chkG1->setChecked(false);
-        h->chkAG2->setChecked(true);
+        wahl.eingang = false;
+        wahl.ausgang = true;
+        u->kennlinienWahlSetzen(wahl);
         art = uaVar && ug2Var ? QStringLiteral("f(Ua & Ug2)") : uaVar ? QStringLiteral("f(Ua)") : QStringLiteral("f(Ug2)");
         daten.setCell(s, 51, uaVar && ug2Var ? QStringLiteral("UA+UG2/IA") : uaVar ? QStringLiteral("UA/IA") : QStringLiteral("UG2/IA"));
         daten.setCell(s, 53, c0(Ug1));
@@ -1002,7 +997,7 @@ void TfrmKennlinienAuswerten::btnStartClick()
     t.aktiv = 1;
     m_tracerWache.beginnen();
     tmrTracerWache->start();
-    h->btnKennlinienClick();
+    u->kennlinienAufnehmen();
     tmrTracerWache->stop();
     m_tracerWache.beenden(Laufwache::Grund::Fertig);
     t.aktiv = 0;
@@ -1035,18 +1030,15 @@ void TfrmKennlinienAuswerten::btnStartClick()
 
     // 20.-21. Everything the run changed in the main window back.
     r.uh = uhNenn;
-    for (int i = 0; i < 6; ++i)
-        if (kaesten[i])
-            kaesten[i]->setChecked(kastenVorher[i]);
-    if (spannungsregelung)
-        h->rbnSpannungsregelung->setChecked(true);
-    if (stromregelung)
-        h->rbnStromregelung->setChecked(true);
+    u->kennlinienWahlSetzen(wahlVorher);
+    for (int i = 0; i < 3; ++i)
+        u->systemAnhaken(i + 1, systemVorher[i]);
+    u->regelungWaehlen(stromregelung);
     for (int i = 0; i < zeilenVorher.size(); ++i)
         daten.setCell(s, zeilen[i], zeilenVorher.at(i));
     t.fokussieren = nullptr;
     t.uebergeben = nullptr;
     t.schrittZeigen = nullptr;
     leerlauf();
-    h->InstrumenteBezeichnenExecute();
+    u->instrumenteBezeichnen();
 }

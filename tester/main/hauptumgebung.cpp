@@ -383,6 +383,37 @@ public:
     // Curve evaluation:
     void messungAusAuswertung(const QString &nummer) override { h.messungAusAuswertung(nummer); }
 
+    // ---- Curve evaluation window:
+    void messdatenLaden() override { h.btnMessdatenLadenClick(); }
+    void messdatenAusBestandLaden() override { h.btnMessdatenTubestockClick(); }
+    void kennlinienAufnehmen() override { h.btnKennlinienClick(); }
+    KennlinienWahl kennlinienWahl() override
+    {
+        KennlinienWahl w;
+        w.eingang = h.chkG1 && h.chkG1->isChecked();
+        w.ausgang = h.chkAG2 && h.chkAG2->isChecked();
+        w.nurEine = h.chkNurEineKennlinie && h.chkNurEineKennlinie->isChecked();
+        return w;
+    }
+    void kennlinienWahlSetzen(const KennlinienWahl &w) override
+    {
+        if (h.chkNurEineKennlinie)
+            h.chkNurEineKennlinie->setChecked(w.nurEine);
+        if (h.chkG1)
+            h.chkG1->setChecked(w.eingang);
+        if (h.chkAG2)
+            h.chkAG2->setChecked(w.ausgang);
+    }
+    void systemAnhaken(int s, bool an) override
+    {
+        const char *namen[] = {"chkSystemA", "chkSystemB", "chkSystemC"};
+        if (s < 1 || s > 3)
+            return;
+        if (auto *c = h.findChild<QCheckBox *>(QString::fromLatin1(namen[s - 1])))
+            c->setChecked(an);
+    }
+    RoehrenLogik *roehrenLogik() override { return &h.roehrenLogik(); }
+
 private:
     ZeigerInstrument *instrument(const QString &name) { return h.findChild<ZeigerInstrument *>(name); }
     QString beschriftung(const QString &label)

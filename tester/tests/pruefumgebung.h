@@ -12,6 +12,7 @@
 
 class QChart;
 class QColor;
+class RoehrenLogik;
 class StringGrid;
 
 class PruefUmgebung {
@@ -264,6 +265,30 @@ public:
     // Curve evaluation: the measurement number the evaluation window shows, taken over by
     // the main window's number field and its stock designation.
     virtual void messungAusAuswertung(const QString &nummer) { (void)nummer; }
+
+    // ---- Curve evaluation window: what it loads, records and changes of the main window.
+    // Loads measured data as the load button does (the file the measurement's state names,
+    // else the one the operator picks), or from the stock records as their button does.
+    virtual void messdatenLaden() {}
+    virtual void messdatenAusBestandLaden() {}
+    // Records the curves of the loaded tube as the curves button does.
+    virtual void kennlinienAufnehmen() {}
+    // Which curves a recording takes: input (G1) and output (Ua/Ug2) curves, one curve per
+    // kind only; set as the operator's ticks set them.
+    struct KennlinienWahl {
+        bool eingang = false, ausgang = false, nurEine = false;
+    };
+    virtual KennlinienWahl kennlinienWahl() { return {}; }
+    virtual void kennlinienWahlSetzen(const KennlinienWahl &wahl) { (void)wahl; }
+    // Ticks or clears the selection box of system s (1..3), the counterpart of systemAngehakt.
+    virtual void systemAnhaken(int s, bool an)
+    {
+        (void)s;
+        (void)an;
+    }
+    // The tube logic of the loaded tube (its grids and panel texts, the loader's hooks);
+    // null when there is none.
+    virtual RoehrenLogik *roehrenLogik() { return nullptr; }
 };
 
 // The environment of the running program, for the subsystems that need the main window's
