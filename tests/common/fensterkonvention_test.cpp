@@ -133,7 +133,7 @@ TEST_F(Fensterkonvention, GepinnterOffscreenBildschirm)
                                    {"VALDRIX_KIND_HOEHENDATEI", QString::fromLatin1(f.hoehendatei)},
                                    {"VALDRIX_KIND_BILDSCHIRM", QString::number(f.bildschirm)},
                                    {"VALDRIX_KIND_ZAEHLER", QString::number(f.zaehler)}});
-        ASSERT_TRUE(kind.waitForFinished(60000));
+        ASSERT_TRUE(kind.waitForFinished(TestHilfen::kHaengtMs));
         const QByteArray ausgabe = kind.readAllStandardOutput();
         EXPECT_EQ(kind.exitCode(), 0) << f.bildschirm << " " << ausgabe.toStdString();
         EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << ausgabe.toStdString();

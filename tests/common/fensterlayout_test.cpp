@@ -128,7 +128,7 @@ TEST(Fensterlayout, JedesFensterDerVierProgrammeHaeltDieRegel)
         TestHilfen::selbstStarten(kind, QString::fromLatin1(programm) + QStringLiteral(".*"),
                                   {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + konfig},
                                    {QStringLiteral("VALDRIX_KIND_LAYOUT"), QStringLiteral("1")}});
-        ASSERT_TRUE(kind.waitForFinished(100000)) << programm;
+        ASSERT_TRUE(kind.waitForFinished(TestHilfen::kHaengtMs)) << programm;
         const QByteArray ausgabe = kind.readAllStandardOutput();
         EXPECT_EQ(kind.exitCode(), 0) << programm << "\n" << ausgabe.toStdString();
         EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << programm << "\n" << ausgabe.toStdString();

@@ -40,7 +40,9 @@ TEST(Warten, SchnelleUhrVerkuerztLangeWartezeiten)
     const double vorher = Uhr::jetztMs();
     WartenMs(60000);
     EXPECT_GE(Uhr::jetztMs() - vorher, 60000.0);
-    EXPECT_LT(echt.elapsed(), 1000);
+    // A small share of the minute waited (at real speed it takes all of it): however
+    // loaded the machine, 60 ms of real time do not stretch that far.
+    EXPECT_LT(echt.elapsed() * 10, 60000);
 }
 
 TEST(Warten, VerschachtelteWartezeiten)

@@ -55,7 +55,7 @@ TEST(EinzelInstanz, NachrichtAnDieLaufende)
     ASSERT_TRUE(erste.pruefen());
     QSignalSpy spy(&erste, &EinzelInstanz::nachrichtErhalten);
     ASSERT_TRUE(EinzelInstanz::senden(QStringLiteral("P"), ordner.pfad(), "zeigen"));
-    EXPECT_TRUE(spy.wait(5000) || spy.count() > 0);
+    EXPECT_TRUE(TestHilfen::warteBis([&] { return spy.count() > 0; }));
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toByteArray(), QByteArray("zeigen"));
     TestHilfen::TempOrdner leer;
@@ -75,26 +75,26 @@ TEST(EinzelInstanz, UeberlangeNachrichtWirdVerworfen)
 
     QLocalSocket flut;
     flut.connectToServer(EinzelInstanz::serverName(QStringLiteral("P"), ordner.pfad()));
-    ASSERT_TRUE(flut.waitForConnected(5000));
+    ASSERT_TRUE(flut.waitForConnected(TestHilfen::kHaengtMs));
     qint64 geschrieben = 0;
     QObject::connect(&flut, &QLocalSocket::bytesWritten, [&](qint64 n) { geschrieben += n; });
     const QByteArray viel(8 * 1024 * 1024, 'x');
     flut.write(viel);
     // The server hangs up on it long before the client could hand over its bytes.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return flut.state() == QLocalSocket::UnconnectedState; }, 20000));
+    EXPECT_TRUE(TestHilfen::warteBis([&] { return flut.state() == QLocalSocket::UnconnectedState; }));
     EXPECT_LT(geschrieben, viel.size());
     EXPECT_TRUE(erhalten.isEmpty());
 
     const QByteArray grenze(NachrichtenPuffer::kHoechstens, 'g');
     for (const QByteArray &n : {grenze, QByteArray("F3")}) {
         ASSERT_TRUE(EinzelInstanz::senden(QStringLiteral("P"), ordner.pfad(), n));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return erhalten.size() > 0 && erhalten.last() == n; }, 5000));
+        EXPECT_TRUE(TestHilfen::warteBis([&] { return erhalten.size() > 0 && erhalten.last() == n; }));
     }
     EXPECT_EQ(erhalten, (QList<QByteArray>{grenze, QByteArray("F3")}));
     // One byte over the bound is over.
     ASSERT_TRUE(EinzelInstanz::senden(QStringLiteral("P"), ordner.pfad(), grenze + "!"));
     ASSERT_TRUE(EinzelInstanz::senden(QStringLiteral("P"), ordner.pfad(), "zeigen"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return erhalten.size() == 3; }, 5000));
+    EXPECT_TRUE(TestHilfen::warteBis([&] { return erhalten.size() == 3; }));
     EXPECT_EQ(erhalten.last(), QByteArray("zeigen"));
 }
 

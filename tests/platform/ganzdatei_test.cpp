@@ -110,7 +110,7 @@ TEST(GanzeDatei, ResteEinesGetoetetenSchreibersEntfernt)
     TestHilfen::selbstStarten(kind, QStringLiteral("GanzeDatei.DISABLED_KindWirdBeimSchreibenGetoetet"),
                               {{QStringLiteral("VALDRIX_GANZDATEI_ZIEL"), o.datei(QStringLiteral("LetzteRoehre.dat"))}});
     QByteArray aus;
-    while (!aus.contains("VALDRIX_BEREIT") && kind.waitForReadyRead(60000))
+    while (!aus.contains("VALDRIX_BEREIT") && kind.waitForReadyRead(TestHilfen::kHaengtMs))
         aus += kind.readAllStandardOutput();
     ASSERT_TRUE(aus.contains("VALDRIX_BEREIT")) << aus.toStdString();
     auto reste = [&] {
@@ -127,7 +127,7 @@ TEST(GanzeDatei, ResteEinesGetoetetenSchreibersEntfernt)
     EXPECT_EQ(GanzeDatei::resteEntfernen(o.pfad()), 0);
     EXPECT_EQ(reste(), waehrend);
     kind.kill();
-    kind.waitForFinished(60000);
+    kind.waitForFinished(TestHilfen::kHaengtMs);
     EXPECT_EQ(reste(), waehrend);
     EXPECT_EQ(o.lesen(QStringLiteral("LetzteRoehre.dat")), QByteArray("alt"));
 
@@ -207,7 +207,7 @@ TEST(GanzeDatei, ResteEinerGetoetetenKopieEntfernt)
     EXPECT_EQ(GanzeDatei::resteEntfernen(o.pfad()), 0);
     EXPECT_TRUE(QFile::exists(o.datei(rest)));
     kind.kill();
-    kind.waitForFinished(60000);
+    kind.waitForFinished(TestHilfen::kHaengtMs);
     EXPECT_TRUE(QFile::exists(o.datei(rest)));
 
     EXPECT_EQ(GanzeDatei::resteEntfernen(o.pfad()), 1);

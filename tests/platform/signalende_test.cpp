@@ -2,6 +2,7 @@
 // inside the handler, once however many arrive, and the window's close as its close box
 // (a refused close is asked again by the next signal). The previous handlers come back.
 #include "platform/signalende.h"
+#include "tests/support/testhilfen.h"
 
 #include <QCloseEvent>
 #include <QTest>
@@ -54,7 +55,7 @@ TEST_P(SignalEndeTest, ImEreignisUndNurEinmal)
         ::kill(::getpid(), signal);
         // The handler returned: nothing of the end has run yet.
         EXPECT_TRUE(aufrufe.isEmpty());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !aufrufe.isEmpty(); }, 10000));
+        ASSERT_TRUE(TestHilfen::warteBis([&] { return !aufrufe.isEmpty(); }));
         EXPECT_EQ(aufrufe, QList<int>{signal});
         // A second signal while the end runs does not start it again.
         ::kill(::getpid(), signal);
@@ -74,11 +75,11 @@ TEST(SignalEnde, FensterWieSchliessknopfUndAbgelehntWiederholt)
     f.show();
     SignalEnde::Waechter w(&f);
     ::kill(::getpid(), SIGTERM);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.anfragen == 1; }, 10000));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return f.anfragen == 1; }));
     EXPECT_TRUE(f.isVisible());
     // Refused (an installation under way): the next signal asks again, and it closes.
     ::kill(::getpid(), SIGHUP);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.anfragen == 2; }, 10000));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return f.anfragen == 2; }));
     EXPECT_FALSE(f.isVisible());
     ::kill(::getpid(), SIGINT);
     QTest::qWait(50);

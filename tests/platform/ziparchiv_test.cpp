@@ -36,7 +36,7 @@ int inOrdner(const QString &ordner, const QString &programm, const QStringList &
     QProcess p;
     p.setWorkingDirectory(ordner);
     p.start(programm, args);
-    p.waitForFinished(60000);
+    p.waitForFinished(TestHilfen::kHaengtMs);
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 

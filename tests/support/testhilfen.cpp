@@ -1,5 +1,6 @@
 #include "tests/support/testhilfen.h"
 
+#include "common/warten.h"
 #include "platform/uhr.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QWidget>
 
 #include <csignal>
@@ -20,6 +22,25 @@ namespace TestHilfen {
 
 SchnelleUhr::SchnelleUhr(double faktor) { Uhr::setzeFaktor(faktor); }
 SchnelleUhr::~SchnelleUhr() { Uhr::setzeFaktor(1.0); }
+
+bool warteBis(const std::function<bool()> &bedingung)
+{
+    return QTest::qWaitFor(bedingung, kHaengtMs);
+}
+
+bool warteBisProgrammzeit(const std::function<bool()> &bedingung, int programmMs)
+{
+    constexpr int kSchrittMs = 10;
+    for (int gewartet = 0;; gewartet += kSchrittMs) {
+        if (bedingung())
+            return true;
+        if (gewartet >= programmMs)
+            return false;
+        WartenMs(kSchrittMs);
+        // Objects a handler released with deleteLater() go as in QTest's waits.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 TempOrdner::TempOrdner() = default;
 
@@ -77,7 +98,7 @@ void selbstStarten(QProcess &p, const QString &filter, const QList<QPair<QString
 bool bereit(QProcess &platz)
 {
     QByteArray aus;
-    while (!aus.contains("VALDRIX_BEREIT") && platz.waitForReadyRead(60000))
+    while (!aus.contains("VALDRIX_BEREIT") && platz.waitForReadyRead(kHaengtMs))
         aus += platz.readAllStandardOutput();
     return aus.contains("VALDRIX_BEREIT");
 }
@@ -98,10 +119,10 @@ EigenerXServer::EigenerXServer() : m_server(std::make_unique<QProcess>())
     m_server->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                                              QStringLiteral("tcp")});
-    if (!m_server->waitForStarted(30000))
+    if (!m_server->waitForStarted(kHaengtMs))
         return;
     QByteArray aus;
-    while (!aus.contains('\n') && m_server->waitForReadyRead(30000))
+    while (!aus.contains('\n') && m_server->waitForReadyRead(kHaengtMs))
         aus += m_server->readAllStandardOutput();
     bool ok = false;
     const int n = aus.trimmed().toInt(&ok);

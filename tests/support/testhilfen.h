@@ -22,6 +22,23 @@ public:
     ~SchnelleUhr();
 };
 
+// How long a test waits at most, in real time, for what does not run on the program clock:
+// the simulated tester's thread on its pseudo-terminal, a child process, the operating
+// system's sockets and signals, the window system. So generous that only a hang runs out;
+// a loaded machine (parallel tests on two cores) only makes the wait longer.
+inline constexpr int kHaengtMs = 90000;
+
+// Lets events run until bedingung holds; false when it still does not hold after kHaengtMs
+// of real time (a hang).
+bool warteBis(const std::function<bool()> &bedingung);
+
+// Lets events run, through the program's own delay, until bedingung holds; false when it
+// still does not hold after passes of the program clock that add up to programmMs. Each
+// pass waits its share on the program clock and lets everything due run, however late a
+// loaded machine lets the pass begin: a slow machine gives the program more time, never
+// less. For what the program's timers and waits alone bring about.
+bool warteBisProgrammzeit(const std::function<bool()> &bedingung, int programmMs);
+
 // A fresh folder that is removed afterwards.
 class TempOrdner {
 public:

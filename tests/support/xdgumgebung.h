@@ -63,7 +63,7 @@ public:
     {
         QProcess p;
         p.start(programm, argumente);
-        p.waitForFinished(60000);
+        p.waitForFinished(TestHilfen::kHaengtMs);
         if (code)
             *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();

@@ -20,7 +20,7 @@
 #include <vector>
 
 inline ::testing::AssertionResult SimulatorVerbinden(TesterSimulation::Simulator &sim, const TestHilfen::TempOrdner &ordner,
-                                                     int firmware = 95, int grenzeMs = 15000)
+                                                     int firmware = 95)
 {
     ordner.schreiben(QStringLiteral("ports.map"), QByteArray("COM7=") + sim.geraetepfad().c_str() + "\n");
     SeriellerPort &p = verbindungsPort();
@@ -29,7 +29,7 @@ inline ::testing::AssertionResult SimulatorVerbinden(TesterSimulation::Simulator
     if (!p.oeffnen())
         return ::testing::AssertionFailure() << "port 7 does not open";
     verbindung().empfangsSperreStart = false;
-    if (!QTest::qWaitFor([firmware] { return verbindung().firmwareByte == firmware; }, grenzeMs))
+    if (!TestHilfen::warteBis([firmware] { return verbindung().firmwareByte == firmware; }))
         return ::testing::AssertionFailure() << "no firmware code from the simulator";
     return ::testing::AssertionSuccess();
 }

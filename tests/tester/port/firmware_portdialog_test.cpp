@@ -7,6 +7,7 @@
 #include "tester/main/fenstererzeugung.h"
 #include "tester/core/firmwarepruefung.h"
 #include "tester/core/hauptzustand.h"
+#include "tests/support/testhilfen.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -117,7 +118,7 @@ TEST_F(MitHauptfenster, FirmwareWarnungEinmalInLogBeepUndMeldung)
     ASSERT_TRUE(verbindungsPort().oeffnen());
     schnittstelle().portNummer = 7;
     // The tester reports firmware 10.0; the options keep the main board at 0.
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().firmwareByte == 100; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().firmwareByte == 100; }));
     geraet().karteVersionH = geraet().karteVersionA = geraet().karteVersionG1 = 10.0;
     geraet().karteVersionG2 = geraet().karteVersionG3 = 10.0;
     haupt_->FirmwarePruefen();

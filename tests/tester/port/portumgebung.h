@@ -19,9 +19,6 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
-// Generous real-time bound for pty traffic under parallel test load.
-constexpr int kGrenzeMs = 20000;
-
 class PortUmgebung : public ::testing::Test {
 protected:
     TestHilfen::TempOrdner ordner;

@@ -57,7 +57,7 @@ protected:
             ++gesehenOffen;
             if (waehrendOffen)
                 waehrendOffen();
-            if (seit.elapsed() > kGrenzeMs) {
+            if (seit.elapsed() > TestHilfen::kHaengtMs) {
                 ADD_FAILURE() << "time-out dialog still open";
                 dialog->close();
             }
@@ -138,7 +138,7 @@ TEST_F(Zeitueberschreitung, PortWegBisErWiederkommtDannTestmodusAus)
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kSchnittstelleInaktiv);
     // The tester got the all-off first; commands reach it again.
     EXPECT_EQ(MidiSenden(21, 0), 0);
-    ASSERT_TRUE(sim.warteAufBefehle(2, kGrenzeMs));
+    ASSERT_TRUE(sim.warteAufBefehle(2, TestHilfen::kHaengtMs));
     const auto befehle = sim.protokoll();
     ASSERT_EQ(befehle.size(), 2u);
     EXPECT_EQ(befehle[0], (TesterSimulation::Befehl{63, 0}));

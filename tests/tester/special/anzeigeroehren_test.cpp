@@ -201,9 +201,18 @@ TEST_F(AnzeigeAmSimulator, DekatronStepsThroughItsPositions)
     EXPECT_EQ(d->fuehrungen, 3);
     EXPECT_EQ(d->grdDekatron->rowCount(), 11);
     sim.protokollLeeren();
+    const int vorher = verbindung().wiederholungenGesamt;
     d->btnTest->click();
     const std::vector<Befehl> p = sim.protokoll();
-    EXPECT_EQ(folgen(p, {{1, 1}, {2, 1}, {1, 0}, {3, 1}, {2, 0}, {3, 0}}), 10) << qPrintable(log());
+    // The commands as the tester took them, the link's resends of a loaded machine folded (a
+    // resend shows as the same command twice and would break a sequence).
+    std::vector<std::pair<int, int>> paare;
+    for (const Befehl &b : p)
+        paare.emplace_back(b.befehl, b.wert);
+    std::vector<Befehl> genommen;
+    for (const auto &[b, w] : OhneWiederholungen(paare, verbindung().wiederholungenGesamt - vorher))
+        genommen.push_back({b, w});
+    EXPECT_EQ(folgen(genommen, {{1, 1}, {2, 1}, {1, 0}, {3, 1}, {2, 0}, {3, 0}}), 10) << qPrintable(log());
     EXPECT_EQ(p.back(), (Befehl{63, 0}));
     // (350 - 190) V / 82 kOhm on every position but the weak one (60 %), reached at step 7.
     for (int z = 1; z <= 10; ++z) {

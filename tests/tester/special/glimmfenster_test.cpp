@@ -10,6 +10,7 @@
 #include "tester/tests/messlauf.h"
 #include "tester/tests/pruefzustand.h"
 #include "tests/tester/tests/programm.h"
+#include "tests/support/testhilfen.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -73,7 +74,7 @@ std::pair<double, double> gerade(const QList<QPointF> &punkte)
     py.start(python, {QStringLiteral("-c"),
                       QStringLiteral("import numpy as np; a, b = np.polyfit([%1], [%2], 1); print(a, b)")
                           .arg(xs.join(QLatin1Char(',')), ys.join(QLatin1Char(',')))});
-    if (!py.waitForFinished(60000) || py.exitCode() != 0)
+    if (!py.waitForFinished(TestHilfen::kHaengtMs) || py.exitCode() != 0)
         return {0.0, 0.0};
     const QList<QByteArray> w = py.readAllStandardOutput().trimmed().split(' ');
     return w.size() == 2 ? std::pair{w[0].toDouble(), w[1].toDouble()} : std::pair{0.0, 0.0};

@@ -15,6 +15,7 @@
 #include "tester/special/TfrmManuell.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/tests/pruefzustand.h"
+#include "tests/support/testhilfen.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -271,30 +272,31 @@ TEST_F(ManuellAmSimulator, SoftstartUndAbbruch)
         EXPECT_EQ(heizung[i - 1], 2 * i - 1) << i;
     m->btnStopClick();
 
-    // Esc after the 40th heater step: no further heater command, all off.
+    // Esc after the 40th heater step: no further heater command, all off. The key comes in
+    // that step's echo wait, right after the program wrote the step: the program's own
+    // writes decide the moment, not when a loaded machine lets the simulator take them.
     m->pot[kH]->setValue(200);
     sim.protokollLeeren();
     h->memMeldungen->clear();
-    auto *t = new QTimer(m);
-    t->setInterval(0);
-    QObject::connect(t, &QTimer::timeout, m, [this, m, t] {
-        int n = 0;
-        for (const auto &b : sim.protokoll())
-            n += b.befehl == 11 && b.wert > 0;
-        if (n >= 40) {
-            t->stop();
-            QTest::keyClick(m, Qt::Key_Escape);
-        }
-    });
-    t->start();
-    m->btnStartClick();
-    delete t;
+    const int vorherAbbruch = verbindung().wiederholungenGesamt;
+    {
+        Sendeprotokoll gesendet;
+        int schritte = 0;
+        gesendet.dabei = [&](int befehl, int wert) {
+            if (befehl == 11 && wert > 0 && ++schritte == 40)
+                QTest::keyClick(m, Qt::Key_Escape);
+        };
+        m->btnStartClick();
+    }
     EXPECT_FALSE(m->laeuft());
     EXPECT_TRUE(ProgrammMitRoehre::log().contains(Meldungstext(126)));
     const auto l = log();
-    int steigend = 0;
+    paare.clear();
     for (const auto &b : l)
-        steigend += b.befehl == 11 && b.wert > 0;
+        paare.emplace_back(b.befehl, b.wert);
+    int steigend = 0;
+    for (const auto &[b, w] : OhneWiederholungen(paare, verbindung().wiederholungenGesamt - vorherAbbruch))
+        steigend += b == 11 && w > 0;
     EXPECT_GE(steigend, 40);
     EXPECT_LE(steigend, 41);
     const std::size_t aus = befehlFinden(l, 63, 0, befehlFinden(l, 11, 79));
@@ -527,7 +529,7 @@ TEST_F(ManuellTestmodus, StapelOptionenBeimOeffnen)
     EXPECT_FALSE(m->chkSoftstart->isChecked());
     EXPECT_TRUE(m->memMeldung->toPlainText().contains(QStringLiteral("bitte Glimmen beobachten")));
     EXPECT_EQ(gespielt, QStringList{QStringLiteral("manuell.wav")});
-    EXPECT_TRUE(QTest::qWaitFor([m] { return m->laeuft(); }));
+    EXPECT_TRUE(TestHilfen::warteBisProgrammzeit([m] { return m->laeuft(); }, 60000));
     m->btnStopClick();
     Ton::abspielLauscherSetzen({});
     // Without the request the window keeps the values of the tube data.

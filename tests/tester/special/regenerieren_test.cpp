@@ -161,7 +161,7 @@ for r in t:
         print(json.dumps([x.decode('cp1252').strip() for x in v]))
 )"),
               ordner.datei(QStringLiteral("Regeneri.dbf"))});
-    ASSERT_TRUE(py.waitForFinished(30000));
+    ASSERT_TRUE(py.waitForFinished(TestHilfen::kHaengtMs));
     const QJsonArray felder = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
     ASSERT_EQ(felder.size(), 223);
     imFenster([&](TfrmRegenerieren *f) {
@@ -643,7 +643,7 @@ TEST_F(RegenerierenAmSimulator, WartenderSchieberwertGehtNichtVerloren)
                 f->potG2->setValue(gewollt);
                 fall.zwischenfall(f);
                 f->tmrSenden->start();
-                QDeadlineTimer frist(60000);
+                QDeadlineTimer frist(TestHilfen::kHaengtMs);
                 while (!frist.hasExpired() && sim.modell().dac8[3] != gewollt)
                     WartenMs(100);
                 gesendet = static_cast<int>(sim.modell().dac8[3]);
@@ -676,7 +676,7 @@ TEST_F(RegenerierenAmSimulator, ZweiterLaufSendetAuchUnveraenderteSchieber)
             // The sending timer puts the stage's values on the tester soon; on a loaded machine
             // the link takes its real time, so the wait is bounded in real time, not by the
             // fast program clock.
-            QDeadlineTimer frist(60000);
+            QDeadlineTimer frist(TestHilfen::kHaengtMs);
             while (!frist.hasExpired() && sim.modell().dac8[3] == 0)
                 WartenMs(100);
             gitterInStufe1 << static_cast<int>(sim.modell().dac8[3]);

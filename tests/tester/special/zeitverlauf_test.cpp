@@ -15,6 +15,7 @@
 #include "tester/special/spezialzustand.h"
 #include "tester/special/zeitverlauf.h"
 #include "tester/tests/pruefzustand.h"
+#include "tests/support/testhilfen.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -354,14 +355,14 @@ TEST_F(ZeitverlaufAmSimulator, DruckenQuerformatAlsPdf)
         GTEST_SKIP() << "poppler-utils not installed";
     QProcess t;
     t.start(pdftotext, {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(t.waitForFinished(30000));
+    ASSERT_TRUE(t.waitForFinished(TestHilfen::kHaengtMs));
     const QString text = QString::fromUtf8(t.readAllStandardOutput());
     for (const QString &s : {QStringLiteral("EF80"), QStringLiteral("#4711"), QStringLiteral("Bemerkung zum Verlauf"),
                              QStringLiteral("erstellt mit 'Valdrix - professional tube-testing-system'")})
         EXPECT_TRUE(text.contains(s)) << qPrintable(s) << "\n" << qPrintable(text);
     QProcess i;
     i.start(pdfinfo, {pdf});
-    ASSERT_TRUE(i.waitForFinished(30000));
+    ASSERT_TRUE(i.waitForFinished(TestHilfen::kHaengtMs));
     const QString info = QString::fromUtf8(i.readAllStandardOutput());
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(info);
     ASSERT_TRUE(m.hasMatch()) << qPrintable(info);
