@@ -1,4 +1,5 @@
 #include "common/fensteraufbau.h"
+#include "common/fensterteil.h"
 
 #include "common/meldungstexte.h"
 #include "common/zustand.h"
@@ -108,6 +109,17 @@ void bauen(QWidget *fenster, bool beimZeigen)
     }
 }
 
+// A window or part that waits with its build step.
+void eintragen(QWidget *fenster, std::function<void()> aufbau)
+{
+    Wartend w;
+    w.aufbau = std::move(aufbau);
+    w.warVergroessert = fenster->testAttribute(Qt::WA_Resized);
+    w.texte = texte();
+    wartende().insert(fenster, std::move(w));
+    QObject::connect(fenster, &QObject::destroyed, [fenster] { wartende().remove(fenster); });
+}
+
 } // namespace
 
 void FensterAufbauen(QWidget *fenster, std::function<void()> aufbau)
@@ -126,14 +138,18 @@ void FensterAufbauen(QWidget *fenster, std::function<void()> aufbau)
         };
         return;
     }
-    Wartend w;
-    w.aufbau = std::move(aufbau);
-    w.warVergroessert = fenster->testAttribute(Qt::WA_Resized);
-    w.texte = texte();
-    wartende().insert(fenster, std::move(w));
+    eintragen(fenster, std::move(aufbau));
     fenster->setAttribute(Qt::WA_Resized, true);
     fenster->installEventFilter(&ersteAnzeige());
-    QObject::connect(fenster, &QObject::destroyed, [fenster] { wartende().remove(fenster); });
+}
+
+void TeilAufbauen(QWidget *teil, std::function<void()> aufbau)
+{
+    if (!teil || verschiebenTiefe() == 0 || bibliothek().createTrace == 1) {
+        aufbau();
+        return;
+    }
+    eintragen(teil, std::move(aufbau));
 }
 
 QWidget *FensterBereit(QWidget *fenster)

@@ -1,4 +1,5 @@
 #include "common/fensterkonvention.h"
+#include "common/fensterteil.h"
 
 #include "common/fenstermass.h"
 #include "common/systemhilfen.h"
@@ -117,10 +118,10 @@ void rechteckSkalieren(QWidget *w, int z, int n)
 
 } // namespace
 
-void FensterSkalieren(QWidget *fenster, int z, int n)
+namespace {
+
+void kinderSkalieren(QWidget *fenster, int z, int n)
 {
-    if (!fenster || n <= 0)
-        return;
     const QList<QWidget *> kinder = fenster->findChildren<QWidget *>();
     // Decide first which controls carry their own size, before the window's font changes.
     QList<QWidget *> eigeneSchrift;
@@ -135,8 +136,23 @@ void FensterSkalieren(QWidget *fenster, int z, int n)
     }
     for (QWidget *k : eigeneSchrift)
         schriftSkalieren(k, z, n);
+}
+
+} // namespace
+
+void FensterSkalieren(QWidget *fenster, int z, int n)
+{
+    if (!fenster || n <= 0)
+        return;
+    kinderSkalieren(fenster, z, n);
     schriftSkalieren(fenster, z, n);
     rechteckSkalieren(fenster, z, n);
+}
+
+void TeilSkalieren(QWidget *teil, int z, int n)
+{
+    if (teil && n > 0)
+        kinderSkalieren(teil, z, n);
 }
 
 void GridSchriftenSkalieren(QTableView *grid, int z, int n)

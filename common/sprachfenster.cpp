@@ -285,6 +285,18 @@ void inFensterAnwenden(QWidget *fenster, const QString &komponente, const QStrin
         return;
     }
     QObject *o = FensterSprachZiel::komponenteSuchen(fenster, komponente);
+    if (!o) {
+        // A part of the window whose controls wait for their first use takes the record
+        // when they are built (one part after another until one has the control).
+        for (QWidget *teil : fenster->findChildren<QWidget *>())
+            if (!FensterAufgebaut(teil)) {
+                NachAufbau(teil, [fenster, komponente, art, text, listeLeeren] {
+                    inFensterAnwenden(fenster, komponente, art, text, listeLeeren);
+                });
+                return;
+            }
+        return;
+    }
     if (!PasstZuArt(o, art))
         return;
     if (IstListenArt(art)) {

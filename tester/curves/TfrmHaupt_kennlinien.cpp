@@ -4,10 +4,14 @@
 // KennlinienUmgebung the recording runs over.
 #include "tester/main/TfrmHaupt.h"
 
+#include "common/fensteraufbau.h"
+#include "common/fensterkonvention.h"
+#include "common/fensterteil.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "platform/gridwidget.h"
 #include "tester/curves/chartachsen.h"
+#include "tester/curves/chartschriften.h"
 #include "tester/curves/kennlinienaufnahme.h"
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kennlinienumgebung.h"
@@ -28,6 +32,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -86,11 +91,22 @@ int FarbeNachFarbwert(const QColor &farbe)
 
 namespace {
 
+QLineSeries *serieIn(const QList<QChartView *> &charts, const QString &name)
+{
+    for (QChartView *v : charts)
+        for (QAbstractSeries *s : v->chart()->series())
+            if (s->objectName() == name)
+                return qobject_cast<QLineSeries *>(s);
+    return nullptr;
+}
+
 // A chart series as the curve set draws into it. The current axis grows with the points
 // (to the next round number beyond them); the voltage axis stays where the actions put it.
-class ChartSerie : public QObject, public KurvenSerie {
+// The series is the main window's, found by its name; the first call builds the curve
+// page when it is not built yet.
+class ChartSerie : public KurvenSerie {
 public:
-    explicit ChartSerie(QLineSeries *serie) : QObject(serie), m_serie(serie) {}
+    ChartSerie(TfrmHaupt &h, const QString &name) : m_h(h), m_name(name) {}
     ~ChartSerie() override
     {
         // The curve set must not keep a series that is gone.
@@ -109,36 +125,42 @@ public:
 
     void titelSetzen(const QString &titel) override
     {
-        if (m_serie->name() != titel)
-            m_serie->setName(titel);
+        if (serie()->name() != titel)
+            serie()->setName(titel);
     }
-    QString titel() const override { return m_serie->name(); }
+    QString titel() const override { return serie()->name(); }
     void punktHinzufuegen(double x, double y, int farbe) override
     {
         if (farbe >= 0) {
             const QColor c = FarbwertNachFarbe(farbe);
-            if (m_serie->color() != c)
-                m_serie->setColor(c);
+            if (serie()->color() != c)
+                serie()->setColor(c);
         }
-        m_serie->append(x, y);
+        serie()->append(x, y);
         strecken(y);
     }
     void punkteErsetzen(const QList<QPointF> &punkte) override
     {
-        m_serie->replace(punkte);
+        serie()->replace(punkte);
         for (const QPointF &p : punkte)
             strecken(p.y());
     }
-    void leeren() override { m_serie->clear(); }
-    int anzahl() const override { return m_serie->count(); }
-    QPointF punkt(int i) const override { return m_serie->at(i); }
+    void leeren() override { serie()->clear(); }
+    int anzahl() const override { return serie()->count(); }
+    QPointF punkt(int i) const override { return serie()->at(i); }
 
 private:
+    QLineSeries *serie() const
+    {
+        if (!m_serie)
+            m_serie = serieIn(m_h.kennlinienCharts(), m_name);
+        return m_serie;
+    }
     // The vertical axis the series is drawn against (the chart owns the series, not as
     // its QObject parent: the axis is found through the attachment).
     QValueAxis *stromAchse() const
     {
-        for (QAbstractAxis *a : m_serie->attachedAxes())
+        for (QAbstractAxis *a : serie()->attachedAxes())
             if (a->orientation() == Qt::Vertical)
                 return qobject_cast<QValueAxis *>(a);
         return nullptr;
@@ -153,7 +175,9 @@ private:
         if (y < achse->min())
             achse->setMin(ChartAchsen::wachsenBis(achse->max(), y));
     }
-    QLineSeries *m_serie;
+    TfrmHaupt &m_h;
+    QString m_name;
+    mutable QPointer<QLineSeries> m_serie;
 };
 
 // A chart view that reports a double-click.
@@ -174,14 +198,27 @@ protected:
 const char kBuchstabe[3] = {'A', 'B', 'C'};
 constexpr int kLegendeVersatz = 41;
 
-QLineSeries *serieIn(const QList<QChartView *> &charts, const QString &name)
-{
-    for (QChartView *v : charts)
-        for (QAbstractSeries *s : v->chart()->series())
-            if (s->objectName() == name)
-                return qobject_cast<QLineSeries *>(s);
-    return nullptr;
-}
+// Builds the curve page at its first show.
+class BeimZeigen : public QObject {
+public:
+    BeimZeigen(QWidget *seite, std::function<void()> f) : QObject(seite), m_f(std::move(f))
+    {
+        seite->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o == parent()) {
+            o->removeEventFilter(this);
+            m_f();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
 
 class HauptKennlinienUmgebung : public KennlinienUmgebung {
 public:
@@ -208,10 +245,11 @@ public:
 
     void punktTabelle(int spalte, const QStringList &zeilen) override
     {
-        if (spalte < 0 || spalte >= h.grdt->colCount())
+        GridWidget *t = h.grdt();
+        if (spalte < 0 || spalte >= t->colCount())
             return;
-        for (int z = 0; z < zeilen.size() && z < h.grdt->rowCount(); ++z)
-            h.grdt->setCell(spalte, z, zeilen[z]);
+        for (int z = 0; z < zeilen.size() && z < t->rowCount(); ++z)
+            t->setCell(spalte, z, zeilen[z]);
     }
 
     void stopZeigen(bool sichtbar) override { h.btnStop->setVisible(sichtbar); }
@@ -219,7 +257,7 @@ public:
     {
         if (QWidget *tab = h.PageControl1->findChild<QWidget *>(QStringLiteral("tabKennlinien")))
             h.PageControl1->setCurrentWidget(tab);
-        h.pagKennlinien->setCurrentIndex(std::clamp(system, 1, 3) - 1);
+        h.pagKennlinien()->setCurrentIndex(std::clamp(system, 1, 3) - 1);
     }
     bool hauptfensterAktiv() override { return h.isActiveWindow(); }
     void hauptfensterFokussieren() override { h.activateWindow(); }
@@ -228,9 +266,9 @@ public:
 private:
     QValueAxis *ausgangsAchse(int system)
     {
-        if (system < 1 || system > 3 || h.kennlinienCharts.size() < 6)
+        if (system < 1 || system > 3 || h.kennlinienCharts().size() < 6)
             return nullptr;
-        return ChartAchseX(h.kennlinienCharts[3 + system - 1]->chart());
+        return ChartAchseX(h.kennlinienCharts()[3 + system - 1]->chart());
     }
     TfrmHaupt &h;
 };
@@ -242,10 +280,9 @@ private:
 QWidget *TfrmHaupt::kennlinienSeite()
 {
     auto *w = new QWidget;
-    auto *l = new QVBoxLayout(w);
-    l->setContentsMargins(2, 2, 2, 2);
-    // What "&Kennlinien" records.
-    auto *wahl = new QHBoxLayout;
+    m_kennlinienSeite = w;
+    // What "&Kennlinien" records: the batch run and the tracer set these before the page
+    // is shown.
     chkG1 = new QCheckBox(QStringLiteral("UG1-Kennlinien"), w);
     chkG1->setObjectName(QStringLiteral("chkG1"));
     chkAG2 = new QCheckBox(QStringLiteral("UA/UG2-Kennlinien"), w);
@@ -253,13 +290,56 @@ QWidget *TfrmHaupt::kennlinienSeite()
     chkAG2->setChecked(true);
     chkNurEineKennlinie = new QCheckBox(QStringLiteral("1 "), w);
     chkNurEineKennlinie->setObjectName(QStringLiteral("chkNurEineKennlinie"));
+    // The curve set draws into the charts' series through these.
+    KennlinienTabellenFuellen();
+    TeilAufbauen(w, [this] { kennlinienSeiteBauen(); });
+    if (!kennlinienSeiteGebaut())
+        new BeimZeigen(w, [this] { FensterBereit(m_kennlinienSeite); });
+    return w;
+}
+
+bool TfrmHaupt::kennlinienSeiteGebaut() const
+{
+    return m_pagKennlinien != nullptr;
+}
+
+QTabWidget *TfrmHaupt::pagKennlinien()
+{
+    FensterBereit(m_kennlinienSeite);
+    return m_pagKennlinien;
+}
+
+const QList<QChartView *> &TfrmHaupt::kennlinienCharts()
+{
+    FensterBereit(m_kennlinienSeite);
+    return m_kennlinienCharts;
+}
+
+const QList<QSlider *> &TfrmHaupt::kennlinienTrackbars()
+{
+    FensterBereit(m_kennlinienSeite);
+    return m_kennlinienTrackbars;
+}
+
+GridWidget *TfrmHaupt::grdt()
+{
+    FensterBereit(m_kennlinienSeite);
+    return m_grdt;
+}
+
+void TfrmHaupt::kennlinienSeiteBauen()
+{
+    QWidget *w = m_kennlinienSeite;
+    auto *l = new QVBoxLayout(w);
+    l->setContentsMargins(2, 2, 2, 2);
+    auto *wahl = new QHBoxLayout;
     for (QCheckBox *c : {chkG1, chkAG2, chkNurEineKennlinie})
         wahl->addWidget(c);
     wahl->addStretch();
     l->addLayout(wahl);
 
-    pagKennlinien = new QTabWidget(w);
-    pagKennlinien->setObjectName(QStringLiteral("pagKennlinien"));
+    auto *pag = new QTabWidget(w);
+    pag->setObjectName(QStringLiteral("pagKennlinien"));
     QList<QChartView *> eingang, ausgang;
     QFont schrift(QStringLiteral("Arial"), 8);
     const QPen gitter(QColor(192, 192, 192), 1, Qt::DotLine);
@@ -361,21 +441,91 @@ QWidget *TfrmHaupt::kennlinienSeite()
                                                           &TfrmHaupt::trkSystemCChange};
         connect(trk, &QSlider::valueChanged, this, aenderung[s]);
         sl->addWidget(trk);
-        kennlinienTrackbars.append(trk);
-        pagKennlinien->addTab(seite, QStringLiteral("System %1").arg(s + 1));
+        m_kennlinienTrackbars.append(trk);
+        pag->addTab(seite, QStringLiteral("System %1").arg(s + 1));
     }
-    kennlinienCharts = eingang + ausgang;
-    l->addWidget(pagKennlinien, 1);
+    m_kennlinienCharts = eingang + ausgang;
+    l->addWidget(pag, 1);
 
     // The point table of the sweep, on a panel that is never shown.
     auto *panel = new QWidget(w);
     panel->setObjectName(QStringLiteral("panKennlinienPunkte"));
     panel->hide();
-    grdt = new GridWidget(panel, 45, 5, 0, 0);
-    grdt->setObjectName(QStringLiteral("grdt"));
+    m_grdt = new GridWidget(panel, 45, 5, 0, 0);
+    m_grdt->setObjectName(QStringLiteral("grdt"));
+    m_pagKennlinien = pag;
 
-    KennlinienTabellenFuellen();
-    return w;
+    kennlinienStandAnwenden();
+    // Built while the page shows: its new controls show with it.
+    if (w->isVisible())
+        for (QWidget *k : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!k->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                k->show();
+}
+
+void TfrmHaupt::kennlinienStandAnwenden()
+{
+    KennlinienStand &st = m_kennlinienStand;
+    ReiterGanzZeigen(m_kennlinienSeite);
+    for (const QList<int> &sk : st.skalierungen) {
+        TeilSkalieren(m_kennlinienSeite, sk[0], sk[1]);
+        for (QChartView *v : m_kennlinienCharts)
+            ChartSchriftenSkalieren(v->chart(), sk[2]);
+    }
+    for (int e = 0; e < 2; ++e)
+        if (st.geloescht[e])
+            kennlinienChartsLoeschen(e == 0);
+    for (int i = 0; i < 6; ++i) {
+        if (st.titelGesetzt[i])
+            ChartTitelZeileSetzen(m_kennlinienCharts[i]->chart(), 1, st.titelZeile2[i]);
+        if (st.xTitelGesetzt[i])
+            ChartAchseX(m_kennlinienCharts[i]->chart())->setTitleText(st.xTitel[i]);
+    }
+    if (st.trackGesetzt)
+        for (QSlider *trk : m_kennlinienTrackbars)
+            trk->setMaximum(st.trackMaximum);
+    st = KennlinienStand{};
+}
+
+void TfrmHaupt::kennlinienTrackMaximum(int maximum)
+{
+    if (!kennlinienSeiteGebaut()) {
+        m_kennlinienStand.trackMaximum = maximum;
+        m_kennlinienStand.trackGesetzt = true;
+        return;
+    }
+    for (QSlider *trk : m_kennlinienTrackbars)
+        trk->setMaximum(maximum);
+}
+
+void TfrmHaupt::kennlinienSkalieren(int zaehler, int nenner, int hoehe)
+{
+    if (!kennlinienSeiteGebaut()) {
+        m_kennlinienStand.skalierungen.append({zaehler, nenner, hoehe});
+        return;
+    }
+    for (QChartView *v : m_kennlinienCharts)
+        ChartSchriftenSkalieren(v->chart(), hoehe);
+}
+
+void TfrmHaupt::kennlinienTitelZeile2(int chart, const QString &text)
+{
+    if (!kennlinienSeiteGebaut()) {
+        m_kennlinienStand.titelZeile2[chart] = text;
+        m_kennlinienStand.titelGesetzt[chart] = true;
+        return;
+    }
+    ChartTitelZeileSetzen(m_kennlinienCharts[chart]->chart(), 1, text);
+}
+
+void TfrmHaupt::kennlinienXTitel(int chart, const QString &text)
+{
+    if (!kennlinienSeiteGebaut()) {
+        m_kennlinienStand.xTitel[chart] = text;
+        m_kennlinienStand.xTitelGesetzt[chart] = true;
+        return;
+    }
+    ChartAchseX(m_kennlinienCharts[chart]->chart())->setTitleText(text);
 }
 
 void TfrmHaupt::KennlinienTabellenFuellen()
@@ -388,12 +538,12 @@ void TfrmHaupt::KennlinienTabellenFuellen()
                 // A and G2 curves share the output chart's series.
                 const int chartArt = art == 0 ? 0 : 1;
                 auto wrapper = [this](const QString &name) -> KurvenSerie * {
-                    QLineSeries *serie = serieIn(kennlinienCharts, name);
-                    if (!serie)
-                        return nullptr;
-                    if (auto *vorhanden = serie->findChild<ChartSerie *>(QString(), Qt::FindDirectChildrenOnly))
-                        return vorhanden;
-                    return new ChartSerie(serie);
+                    KurvenSerie *&serie = m_kennlinienSerien[name];
+                    if (!serie) {
+                        serie = new ChartSerie(*this, name);
+                        connect(this, &QObject::destroyed, [serie] { delete serie; });
+                    }
+                    return serie;
                 };
                 k.serienIa[s][art][c] = wrapper(KennlinienSerie(s, chartArt, c));
                 k.serienIg2[s][art][c] = wrapper(KennlinienSerieG2(s, chartArt, c));
@@ -432,19 +582,33 @@ void TfrmHaupt::kennlinienLoeschen(bool eingang)
         KurvenartLoeschen(Kurven::kA);
         KurvenartLoeschen(Kurven::kG2);
     }
+    if (kennlinienSeiteGebaut()) {
+        kennlinienChartsLoeschen(eingang);
+        return;
+    }
+    // The page is cleared when it is built; what was set on its charts before is gone.
+    KennlinienStand &st = m_kennlinienStand;
+    st.geloescht[eingang ? 0 : 1] = true;
+    for (int s = 0; s < 3; ++s)
+        st.titelGesetzt[(eingang ? 0 : 3) + s] = false;
+}
+
+void TfrmHaupt::kennlinienChartsLoeschen(bool eingang)
+{
+    const QList<QChartView *> &charts = m_kennlinienCharts;
     const int art = eingang ? 0 : 1;
     for (int s = 1; s <= 3; ++s) {
         for (int c = 1; c <= 3; ++c) {
-            if (QLineSeries *ia = serieIn(kennlinienCharts, KennlinienSerie(s, art, c))) {
+            if (QLineSeries *ia = serieIn(charts, KennlinienSerie(s, art, c))) {
                 ia->clear();
                 ia->setName(QStringLiteral(" "));
             }
-            if (QLineSeries *g2 = serieIn(kennlinienCharts, KennlinienSerieG2(s, art, c)))
+            if (QLineSeries *g2 = serieIn(charts, KennlinienSerieG2(s, art, c)))
                 g2->clear();
         }
-        if (kennlinienCharts.size() < 6)
+        if (charts.size() < 6)
             continue;
-        QChart *chart = kennlinienCharts[(eingang ? 0 : 3) + s - 1]->chart();
+        QChart *chart = charts[(eingang ? 0 : 3) + s - 1]->chart();
         ChartTitelZeileSetzen(chart, 1, QStringLiteral("-"));
         QValueAxis *x = ChartAchseX(chart);
         QValueAxis *y = ChartAchseY(chart);
@@ -497,22 +661,22 @@ void TfrmHaupt::KennlinienLegendeExecute()
         RowInGridSuchenExecute();
         const QString systemText = QStringLiteral(" (System ") + QString::number(n) + QLatin1Char(')');
         if (logik.t.test && logik.t.test->cell(7, r.systemartZeile) == QLatin1String("ja"))
-            ChartTitelZeileSetzen(kennlinienCharts[n - 1]->chart(), 1, grdRoehrenDaten->cell(n, 37) + systemText);
-        QChart *ausgang = kennlinienCharts[3 + n - 1]->chart();
+            kennlinienTitelZeile2(n - 1, grdRoehrenDaten->cell(n, 37) + systemText);
+        const int ausgang = 3 + n - 1;
         const QString art = grdRoehrenDaten->cell(n, kKennlinienArtZeile);
         if (art == QLatin1String("UA/IA") || art == QLatin1String("UA+UG2/IA")) {
-            ChartTitelZeileSetzen(ausgang, 1, art + systemText);
-            ChartAchseX(ausgang)->setTitleText(QStringLiteral("UA[V]"));
+            kennlinienTitelZeile2(ausgang, art + systemText);
+            kennlinienXTitel(ausgang, QStringLiteral("UA[V]"));
         }
         if (art == QLatin1String("UG2/IA")) {
-            ChartTitelZeileSetzen(ausgang, 1, art + systemText);
+            kennlinienTitelZeile2(ausgang, art + systemText);
             QString beschriftung = QStringLiteral("UG2[V]");
             if (n == 1 && r.externG2Spannung > 0.0)
                 beschriftung += QStringLiteral(" +extern: ") + ZahlAllgemein(r.externG2Spannung) + QStringLiteral("V");
-            ChartAchseX(ausgang)->setTitleText(beschriftung);
+            kennlinienXTitel(ausgang, beschriftung);
         }
         if (art == QLatin1String("UA+UG2/IA"))
-            ChartAchseX(ausgang)->setTitleText(QStringLiteral("UA+UG2[V]"));
+            kennlinienXTitel(ausgang, QStringLiteral("UA+UG2[V]"));
     }
     // The current system and its type as they were; its data taken again when another
     // system's data passed through the globals.
@@ -533,18 +697,18 @@ double trackOffset()
 
 void TfrmHaupt::ChartXAchseEingangskennlinienBeschriftenExecute()
 {
-    for (int n = 1; n <= 3 && n <= kennlinienTrackbars.size(); ++n) {
+    for (int n = 1; n <= 3 && n <= kennlinienTrackbars().size(); ++n) {
         const double start = TextNachDouble(grdRoehrenDaten->cell(n, 39));
-        ChartAchseX(kennlinienCharts[n - 1]->chart())->setMin(start);
-        kennlinienTrackbars[n - 1]->setValue(static_cast<int>(std::trunc(start + trackOffset())));
+        ChartAchseX(kennlinienCharts()[n - 1]->chart())->setMin(start);
+        kennlinienTrackbars()[n - 1]->setValue(static_cast<int>(std::trunc(start + trackOffset())));
     }
 }
 
 void TfrmHaupt::trkSystemChange(int system)
 {
-    if (system < 1 || system > kennlinienTrackbars.size())
+    if (system < 1 || system > m_kennlinienTrackbars.size())
         return;
-    ChartAchseX(kennlinienCharts[system - 1]->chart())->setMin(kennlinienTrackbars[system - 1]->value() - trackOffset());
+    ChartAchseX(m_kennlinienCharts[system - 1]->chart())->setMin(m_kennlinienTrackbars[system - 1]->value() - trackOffset());
 }
 
 void TfrmHaupt::trkSystemAChange() { trkSystemChange(1); }
@@ -586,7 +750,7 @@ void TfrmHaupt::crtAusgangskennlinieCDblClick() { kennlinienDoppelklick(false, 3
 
 void TfrmHaupt::btnUaUg2KennlinienClick()
 {
-    grdRoehrenDaten->setCurrentCell(kKennlinienArtZeile, pagKennlinien->currentIndex() + 1);
+    grdRoehrenDaten->setCurrentCell(kKennlinienArtZeile, pagKennlinien()->currentIndex() + 1);
     QCoreApplication::processEvents();
     grdRoehrenDatenClickCell(grdRoehrenDaten->currentRow(), grdRoehrenDaten->currentColumn());
     KennlinienLegendeExecute();

@@ -561,9 +561,7 @@ void TfrmHaupt::skalieren(int h)
     FensterSkalieren(this, h - 10, kEntwurfsHoehe);
     anwenden(grdRoehrenDaten, GridMasseSkalieren(roehre, h, true), true);
     anwenden(grdEmission, GridMasseSkalieren(emission, h, false), false);
-
-    for (QChartView *v : kennlinienCharts)
-        ChartSchriftenSkalieren(v->chart(), h);
+    kennlinienSkalieren(h - 10, kEntwurfsHoehe, h);
 }
 
 void TfrmHaupt::showEvent(QShowEvent *e)

@@ -4,6 +4,7 @@
 // functions (fensterliste.h, meldungsstil.h, hauptzustand.h, anbindung.h).
 #include "tester/core/schalten.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QTextCharFormat>
 #include <functional>
@@ -19,6 +20,7 @@ class QIODevice;
 class QChart;
 class QChartView;
 class KennlinienUmgebung;
+class KurvenSerie;
 class QSlider;
 class QGroupBox;
 class QLabel;
@@ -296,12 +298,17 @@ public:
     void KennlinienTabellenFuellen();
     // The main window as the curve recording uses it.
     KennlinienUmgebung &kennlinienUmgebung();
-    QTabWidget *pagKennlinien = nullptr;
-    QList<QSlider *> kennlinienTrackbars; // trkSystemA..C
+    // The "Kennlinien" page is built at its first show or first use: these build it.
+    QTabWidget *pagKennlinien();
+    const QList<QChartView *> &kennlinienCharts(); // A, B, C input, then A, B, C output
+    const QList<QSlider *> &kennlinienTrackbars(); // trkSystemA..C
+    GridWidget *grdt();                           // point table of the sweep (never shown)
+    // The maximum of the voltage-axis track bars (a tube's G1 range).
+    void kennlinienTrackMaximum(int maximum);
+    // What the curve recording records (exist from the start).
     QCheckBox *chkG1 = nullptr;
     QCheckBox *chkAG2 = nullptr;
     QCheckBox *chkNurEineKennlinie = nullptr;
-    GridWidget *grdt = nullptr;           // point table of the sweep (never shown)
 
     // ---- Live values, supervision, regulation and instruments ----
     // The timers' ticks; tests call them directly.
@@ -334,7 +341,6 @@ public:
     QTextEdit *memMeldungen = nullptr;
     GridWidget *grdRoehrenDaten = nullptr;
     GridWidget *grdEmission = nullptr;
-    QList<QChartView *> kennlinienCharts; // A, B, C input, then A, B, C output
     QList<ZeigerInstrument *> instrumente;
     LedAnzeige *ledCOM = nullptr;
     Lauftext *VrScrollText1 = nullptr;
@@ -380,7 +386,33 @@ private:
     void luefterSenden(int wert);
 
     void roehrenPanelAufbauen(QWidget *eltern, QLayout *layout);
+    // The curve page: its build, and what the start-up writes into it before (the
+    // clearing, chart titles, axis captions, track-bar maximum, scaling), applied there.
+    void kennlinienSeiteBauen();
+    void kennlinienStandAnwenden();
+    bool kennlinienSeiteGebaut() const;
+    void kennlinienTitelZeile2(int chart, const QString &text);
+    void kennlinienXTitel(int chart, const QString &text);
+    void kennlinienSkalieren(int zaehler, int nenner, int hoehe);
+    struct KennlinienStand {
+        bool geloescht[2] = {};       // input, output curves cleared
+        QString titelZeile2[6];       // second title line, when set
+        QString xTitel[6];            // caption of the voltage axis, when set
+        bool titelGesetzt[6] = {};
+        bool xTitelGesetzt[6] = {};
+        int trackMaximum = 0;         // the track bars' maximum, when set
+        bool trackGesetzt = false;
+        QList<QList<int>> skalierungen; // numerator, denominator, screen height
+    };
+    KennlinienStand m_kennlinienStand;
+    QWidget *m_kennlinienSeite = nullptr;
+    QTabWidget *m_pagKennlinien = nullptr;
+    QList<QChartView *> m_kennlinienCharts;
+    QList<QSlider *> m_kennlinienTrackbars;
+    GridWidget *m_grdt = nullptr;
+    QHash<QString, KurvenSerie *> m_kennlinienSerien; // the curve set's view of the series
     void kennlinienLoeschen(bool eingang);
+    void kennlinienChartsLoeschen(bool eingang);
     void trkSystemChange(int system);
     void kennlinienDoppelklick(bool eingang, int system);
     KennlinienUmgebung *m_kennlinienUmgebung = nullptr;

@@ -346,8 +346,7 @@ void TfrmHaupt::RoehrendatenLadenExecute()
     PageControl1->setCurrentWidget(PageControl1->findChild<QWidget *>(QStringLiteral("tabMeldungen")));
     // The voltage-axis track bars of the input charts reach the G1 range of the card.
     if (roehre().trackMaximum > 0)
-        for (QSlider *trk : kennlinienTrackbars)
-            trk->setMaximum(roehre().trackMaximum);
+        kennlinienTrackMaximum(roehre().trackMaximum);
     // The power meters of the extended display name the two anodes of a double triode.
     if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige()) {
         const bool doppel = grdRoehrenDaten->cell(1, 1) == QLatin1String("Triode(double)");

@@ -196,7 +196,7 @@ public:
             return a;
         const QChar buchstabe = QLatin1Char("ABC"[system - 1]);
         const QString name = (eingang ? QStringLiteral("crtEingangskennlinie") : QStringLiteral("crtAusgangskennlinie")) + buchstabe;
-        auto *v = h.findChild<QChartView *>(name);
+        auto *v = h.pagKennlinien()->findChild<QChartView *>(name);
         const QChart *chart = v ? v->chart() : nullptr;
         if (!chart)
             return a;
@@ -370,9 +370,10 @@ public:
     void emissionLoeschen() override { h.grdEmissionLoeschenExecute(); }
     QChart *kennlinienChart(int n) override
     {
-        if (n < 0 || h.kennlinienCharts.size() < 6 || n >= h.kennlinienCharts.size())
+        const QList<QChartView *> &charts = h.kennlinienCharts();
+        if (n < 0 || charts.size() < 6 || n >= charts.size())
             return nullptr;
-        return h.kennlinienCharts[n]->chart();
+        return charts[n]->chart();
     }
     void erweiterteAnzeigeZeigen(bool sichtbar) override
     {

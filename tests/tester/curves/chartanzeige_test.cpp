@@ -132,7 +132,7 @@ protected:
     }
     QChart *chart(const char *name) const
     {
-        auto *v = h->findChild<QChartView *>(QLatin1String(name));
+        auto *v = h->pagKennlinien()->findChild<QChartView *>(QLatin1String(name));
         return v ? v->chart() : nullptr;
     }
     // The six curves of system 1's output chart handed to the evaluation window.
@@ -256,8 +256,8 @@ TEST_F(Chartanzeige, StromachsenWachsenMitDerAufnahme)
     h->show();
     h->PageControl1->setCurrentWidget(h->PageControl1->findChild<QWidget *>(QStringLiteral("tabKennlinien")));
     for (int s = 0; s < 3; ++s) {
-        h->pagKennlinien->setCurrentIndex(s);
-        for (QChartView *v : {h->kennlinienCharts[s], h->kennlinienCharts[3 + s]}) {
+        h->pagKennlinien()->setCurrentIndex(s);
+        for (QChartView *v : {h->kennlinienCharts()[s], h->kennlinienCharts()[3 + s]}) {
             auslegen(v);
             achsenPruefen(v->chart(), qPrintable(v->objectName()));
         }

@@ -26,12 +26,12 @@ class KennlinienFenster : public ProgrammMitRoehre {
 protected:
     QChart *chart(const char *name) const
     {
-        auto *v = h->findChild<QChartView *>(QString::fromLatin1(name));
+        auto *v = h->pagKennlinien()->findChild<QChartView *>(QString::fromLatin1(name));
         return v ? v->chart() : nullptr;
     }
     static QPair<double, double> x(QChart *c) { return {ChartAchseX(c)->min(), ChartAchseX(c)->max()}; }
     static QPair<double, double> y(QChart *c) { return {ChartAchseY(c)->min(), ChartAchseY(c)->max()}; }
-    QSlider *trk(const char *name) const { return h->findChild<QSlider *>(QString::fromLatin1(name)); }
+    QSlider *trk(const char *name) const { return h->pagKennlinien()->findChild<QSlider *>(QString::fromLatin1(name)); }
     // A click on a radio button's indicator (the button is wider than its text).
     static void klicken(QRadioButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
     // Runs aktion on the kind dialog once it is shown modally.
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(KennlinienFenster, SechsChartsMitIhrenSerien)
 {
-    auto *pag = h->findChild<QTabWidget *>(QStringLiteral("pagKennlinien"));
+    QTabWidget *pag = h->pagKennlinien();
     ASSERT_TRUE(pag);
     ASSERT_EQ(pag->count(), 3);
     const char *buchstabe[3] = {"A", "B", "C"};
@@ -89,8 +89,8 @@ TEST_F(KennlinienFenster, SechsChartsMitIhrenSerien)
     EXPECT_EQ(k.serienIg2[1][Kurven::kG1][2], k.serienIg2[1][Kurven::kG1][2]);
     k.serienIg2[1][Kurven::kG1][2]->titelSetzen(QStringLiteral("x"));
     EXPECT_EQ(KurvenSerieVon(h, QStringLiteral("LineSeriesG2AEing2"))->name(), QStringLiteral("x"));
-    EXPECT_EQ(h->grdt->colCount(), 45);
-    EXPECT_FALSE(h->grdt->isVisibleTo(h));
+    EXPECT_EQ(h->grdt()->colCount(), 45);
+    EXPECT_FALSE(h->grdt()->isVisibleTo(h));
 }
 
 TEST_F(KennlinienFenster, LoeschenLeertTabellenSerienUndAchsen)
@@ -98,7 +98,7 @@ TEST_F(KennlinienFenster, LoeschenLeertTabellenSerienUndAchsen)
     Kurvensatz &k = kurvensatz();
     for (int i = 0; i < Kurven::kWerte; ++i)
         k.ia[i] = k.ig2[i] = k.u[i] = 3.0;
-    for (QChartView *v : h->kennlinienCharts) {
+    for (QChartView *v : h->kennlinienCharts()) {
         ChartTitelZeileSetzen(v->chart(), 1, QStringLiteral("alt"));
         ChartAchseX(v->chart())->setRange(-20, 400);
         ChartAchseY(v->chart())->setRange(0, 40);
@@ -117,7 +117,7 @@ TEST_F(KennlinienFenster, LoeschenLeertTabellenSerienUndAchsen)
                 ASSERT_EQ(k.iaWert(1, s, c, p), 3.0); // the output curves stay
             }
     for (int i = 0; i < 3; ++i) {
-        QChart *e = h->kennlinienCharts[i]->chart(), *a = h->kennlinienCharts[3 + i]->chart();
+        QChart *e = h->kennlinienCharts()[i]->chart(), *a = h->kennlinienCharts()[3 + i]->chart();
         EXPECT_EQ(ChartTitelZeile(e, 1), QStringLiteral("-"));
         EXPECT_EQ(ChartTitelZeile(a, 1), QStringLiteral("alt"));
         EXPECT_EQ(x(e), qMakePair(-5.0, 0.0));
@@ -134,7 +134,7 @@ TEST_F(KennlinienFenster, LoeschenLeertTabellenSerienUndAchsen)
     }
     h->KennliniendatenAusgangLoeschenExecute();
     for (int i = 0; i < 3; ++i) {
-        QChart *a = h->kennlinienCharts[3 + i]->chart();
+        QChart *a = h->kennlinienCharts()[3 + i]->chart();
         EXPECT_EQ(x(a), qMakePair(0.0, 300.0));
         EXPECT_EQ(y(a), qMakePair(0.0, 5.0));
         EXPECT_EQ(ChartTitelZeile(a, 1), QStringLiteral("-"));
@@ -209,7 +209,7 @@ TEST_F(KennlinienFenster, LegendeUeberDerZeichenflaecheUndDoppelklick)
     h->resize(1280, 1024);
     h->show();
     h->PageControl1->setCurrentWidget(h->PageControl1->findChild<QWidget *>(QStringLiteral("tabKennlinien")));
-    QChartView *v = h->findChild<QChartView *>(QStringLiteral("crtAusgangskennlinieA"));
+    QChartView *v = h->pagKennlinien()->findChild<QChartView *>(QStringLiteral("crtAusgangskennlinieA"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return v->chart()->plotArea().width() > 10; }, 5000));
     QCoreApplication::processEvents();
     // Wide enough for its titles: the entries start 41 pixels right of the plot's left edge.
@@ -269,7 +269,7 @@ TEST_F(KennlinienFenster, KennlinienartDialog)
 
     // "UA/UG2-Kennlinien" takes the system of the tab shown and retitles the charts.
     laden(QStringLiteral("ECC83"));
-    h->pagKennlinien->setCurrentIndex(1);
+    h->pagKennlinien()->setCurrentIndex(1);
     g->setCell(2, 51, QStringLiteral("xyz"));
     bool g2Gesperrt = false;
     imDialog([&](TfrmAG2Kennl *dlg) {

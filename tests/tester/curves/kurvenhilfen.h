@@ -45,9 +45,9 @@ inline std::vector<std::vector<double>> KurvenPython(const QString &art, const Q
 }
 
 // A line series of the main window's curve charts by name.
-inline QLineSeries *KurvenSerieVon(const TfrmHaupt *h, const QString &name)
+inline QLineSeries *KurvenSerieVon(TfrmHaupt *h, const QString &name)
 {
-    for (QChartView *v : h->kennlinienCharts)
+    for (QChartView *v : h->kennlinienCharts())
         for (QAbstractSeries *s : v->chart()->series())
             if (s->objectName() == name)
                 return qobject_cast<QLineSeries *>(s);

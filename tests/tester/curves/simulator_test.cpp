@@ -372,7 +372,7 @@ TEST_F(KennlinienAmSimulator, StoppImSweepSchaltetAbUndGibtFrei)
     QTimer stopp;
     stopp.setInterval(1);
     QObject::connect(&stopp, &QTimer::timeout, [&] {
-        if (h->grdt->cell(10, 0) == QStringLiteral("10")) {
+        if (h->grdt()->cell(10, 0) == QStringLiteral("10")) {
             stopp.stop();
             h->btnStop->click();
         }
@@ -383,7 +383,7 @@ TEST_F(KennlinienAmSimulator, StoppImSweepSchaltetAbUndGibtFrei)
     ASSERT_FALSE(p.empty());
     EXPECT_EQ(p.back(), (Befehl{63, 0}));
     EXPECT_TRUE(log().contains(QStringLiteral("Test abgebrochen durch Bediener!"))) << qPrintable(log());
-    EXPECT_TRUE(h->grdt->cell(12, 0).isEmpty()); // the sweep went no further
+    EXPECT_TRUE(h->grdt()->cell(12, 0).isEmpty()); // the sweep went no further
     EXPECT_EQ(kurvensatz().ia[Kurven::index(0, 1, 2, 0)], Kurven::kLeer); // no second curve
     EXPECT_EQ(haupt().tastenGesperrt, 0);
     EXPECT_TRUE(h->findChild<QPushButton *>(QStringLiteral("btnKennlinien"))->isEnabled());
@@ -423,7 +423,7 @@ TEST_F(KennlinienAmSimulator, StoppVorDemErstenPunktBeendetDenLauf)
     stopp.start();
     klicken();
     ASSERT_TRUE(gedrueckt);
-    EXPECT_TRUE(h->grdt->cell(0, 0).isEmpty()) << "a point was measured after STOP";
+    EXPECT_TRUE(h->grdt()->cell(0, 0).isEmpty()) << "a point was measured after STOP";
     for (int p = 0; p < 41; ++p)
         ASSERT_EQ(kurvensatz().ia[Kurven::index(0, 1, 1, p)], Kurven::kLeer) << p;
     EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));

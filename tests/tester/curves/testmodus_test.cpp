@@ -119,8 +119,8 @@ TEST_F(KennlinienTestmodus, EF80EingangsUndAusgangskennlinienWieDieSimulation)
         }
     EXPECT_EQ(serie(QStringLiteral("LineSeriesAEing1"))->name(), QStringLiteral("UA=170V, UG2=170V"));
     EXPECT_EQ(serie(QStringLiteral("LineSeriesAAusg2"))->name(), QStringLiteral("UG1=-2V, UG2=170V"));
-    EXPECT_EQ(ChartTitelZeile(h->kennlinienCharts[0]->chart(), 1), QStringLiteral("UG1/IA (System 1)"));
-    EXPECT_EQ(ChartTitelZeile(h->kennlinienCharts[3]->chart(), 1), QStringLiteral("UA/IA (System 1)"));
+    EXPECT_EQ(ChartTitelZeile(h->kennlinienCharts()[0]->chart(), 1), QStringLiteral("UG1/IA (System 1)"));
+    EXPECT_EQ(ChartTitelZeile(h->kennlinienCharts()[3]->chart(), 1), QStringLiteral("UA/IA (System 1)"));
 
     // The run ends switched off and unlocked, with measured data to store.
     EXPECT_EQ(ueberwachung().kennlinieLaeuft, 0);

@@ -215,6 +215,8 @@ protected:
     QStringList allesGezeigte()
     {
         QStringList z;
+        // The main window's curve page as it shows once the user opens it.
+        frmHaupt()->pagKennlinien();
         for (const QString &klasse : FensterReihenfolge())
             z += fensterInhalt(FensterVon(klasse));
         return z;

@@ -94,7 +94,7 @@ TEST_F(Hauptfenster, AufbauUndBeschriftung)
         EXPECT_EQ(p1->tabText(i), titel[i]);
     }
     EXPECT_EQ(fenster->PageControl2->tabText(0), QStringLiteral("&A"));
-    EXPECT_EQ(fenster->kennlinienCharts.size(), 6);
+    EXPECT_EQ(fenster->kennlinienCharts().size(), 6);
     for (const char *n : {"crtEingangskennlinieA", "crtEingangskennlinieB", "crtEingangskennlinieC",
                           "crtAusgangskennlinieA", "crtAusgangskennlinieB", "crtAusgangskennlinieC", "grdEmission",
                           "grdRoehrenDaten", "memMeldungen", "ledCOM", "VrScrollText1", "labVersion", "btnStop",

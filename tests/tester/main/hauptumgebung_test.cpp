@@ -98,7 +98,7 @@ TEST_F(HauptUmgebung_Fenster, FelderBeschriftungenUndSeiten)
 // top and the names of its three curves; no chart for a system outside 1..3.
 TEST_F(HauptUmgebung_Fenster, KurvenAnsichtEinesCharts)
 {
-    auto *v = h->findChild<QChartView *>(QStringLiteral("crtAusgangskennlinieB"));
+    auto *v = h->pagKennlinien()->findChild<QChartView *>(QStringLiteral("crtAusgangskennlinieB"));
     ASSERT_NE(v, nullptr);
     QChart *c = v->chart();
     c->setTitle(QStringLiteral("UA/IA - System 2"));
