@@ -355,7 +355,7 @@ TEST_F(ZelArtTest, FremdeTabellensperreBeimSpeichernLaesstSichAbbrechen)
     EXPECT_EQ(ordner.lesen(QStringLiteral("ZelArt.dbf")), vorher);
     EXPECT_EQ(ordner.lesen(QStringLiteral("ZelArt.dbt")), memoVorher);
     andere.write("x");
-    EXPECT_TRUE(andere.waitForFinished(60000));
+    EXPECT_TRUE(andere.waitForFinished(TestHilfen::kHaengtMs));
     EXPECT_EQ(andere.exitCode(), 10);
 }
 
@@ -687,7 +687,7 @@ protected:
                                       {{QStringLiteral("VALDRIX_REF_HELFER"), art},
                                        {QStringLiteral("VALDRIX_REF_TABELLE"), ordner.datei(tabelle)}});
             QByteArray aus;
-            while (!aus.contains("WARTET") && !aus.contains("GEPRUEFT") && p.waitForReadyRead(60000))
+            while (!aus.contains("WARTET") && !aus.contains("GEPRUEFT") && p.waitForReadyRead(TestHilfen::kHaengtMs))
                 aus += p.readAllStandardOutput();
             EXPECT_TRUE(aus.contains("WARTET") || aus.contains("GEPRUEFT"));
         };
@@ -698,7 +698,7 @@ protected:
         });
         EXPECT_TRUE(gestartet);
         p.write("x");
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
         return p.exitCode() - 10;
     }
 };

@@ -39,7 +39,7 @@ protected:
         p.setWorkingDirectory(QDir::tempPath());
         p.start(programm, {});
         QByteArray aus;
-        while (!aus.contains("bereit") && p.waitForReadyRead(60000))
+        while (!aus.contains("bereit") && p.waitForReadyRead(TestHilfen::kHaengtMs))
             aus += p.readAllStandardOutput();
         ASSERT_TRUE(aus.contains("bereit")) << aus.toStdString() << p.readAllStandardError().toStdString();
     }
@@ -57,11 +57,11 @@ TEST_F(Programm, ErsteInstanzRaeumtAufZweiteNicht)
     opDateienAnlegen();
     QProcess zweite;
     starten(zweite, 1);
-    ASSERT_TRUE(zweite.waitForFinished(60000));
+    ASSERT_TRUE(zweite.waitForFinished(TestHilfen::kHaengtMs));
     EXPECT_EQ(opDateien(), 5);
 
     erste.kill();
-    erste.waitForFinished(60000);
+    erste.waitForFinished(TestHilfen::kHaengtMs);
 }
 
 // SIGTERM, SIGINT and SIGHUP end the program as its close box does: the window positions
@@ -75,7 +75,7 @@ TEST_F(Programm, SignalEndetWieDerSchliessknopf)
         QProcess p;
         starten(p, 600);
         ::kill(static_cast<pid_t>(p.processId()), signal);
-        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
         EXPECT_EQ(p.exitCode(), 0);
         EXPECT_TRUE(QFile::exists(positionen));
@@ -93,7 +93,7 @@ TEST_F(Programm, AnzeigeWegEndetOhneAbsturz)
     QProcess p;
     starten(p, 600, x.anzeige());
     x.beenden();
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
     const QByteArray fehler = p.readAllStandardError();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << fehler.toStdString();
     EXPECT_TRUE(fehler.contains("X11")) << fehler.toStdString();

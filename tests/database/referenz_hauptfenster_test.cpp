@@ -8,6 +8,7 @@
 #include "database/TfrmValdrixDBZelArtMaske.h"
 #include "database/referenztabellen.h"
 #include "tester/database/TfrmDbaseAbfrage.h"
+#include "tests/support/testhilfen.h"
 
 #include <QProcess>
 #include <QPushButton>
@@ -38,7 +39,7 @@ int geloeschte(const QString &tabelle)
              QStringLiteral("import sys, dbfread\nt = dbfread.DBF(sys.argv[1], raw=True, load=True, "
                             "ignore_missing_memofile=True)\nprint(len(t.deleted))"),
              tabelle});
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput().trimmed().toInt();
 }

@@ -79,7 +79,7 @@ protected:
     {
         QProcess p;
         p.start(programm, argumente);
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
         return p.readAllStandardOutput();
     }
 

@@ -598,7 +598,7 @@ print(json.dumps({'felder': [f.name for f in t.fields], 'saetze': r, 'geloescht'
 )";
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(skript), pfad});
-        p.waitForFinished(60000);
+        p.waitForFinished(TestHilfen::kHaengtMs);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     }

@@ -60,7 +60,7 @@ TEST_F(Lieferung, BautDasSelbstentpackendeSetup)
     EXPECT_TRUE(code == 0 || code == 1) << code; // 1: the warning about the program before the archive
     QProcess p;
     p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), setup, QStringLiteral("Setup.opt")});
-    p.waitForFinished(60000);
+    p.waitForFinished(TestHilfen::kHaengtMs);
     QByteArray bytes = p.readAllStandardOutput();
     QBuffer b(&bytes);
     b.open(QIODevice::ReadOnly);
@@ -104,7 +104,7 @@ TEST_F(Lieferung, IconsLeererBestandUndGeschuetzteEinstellungen)
         << meldung.toStdString();
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), this->o.datei(QStringLiteral("Valdrix-Setup")), QStringLiteral("tubestock.dbf")});
-    unzip.waitForFinished(60000);
+    unzip.waitForFinished(TestHilfen::kHaengtMs);
     this->o.schreiben(QStringLiteral("geliefert.dbf"), unzip.readAllStandardOutput());
     const QByteArray vorlage = this->o.lesen(QStringLiteral("p/tubestock.dbf"));
     DbaseInstanz t(2);
@@ -119,7 +119,7 @@ TEST_F(Lieferung, IconsLeererBestandUndGeschuetzteEinstellungen)
     EXPECT_EQ(geliefert.mid(8), vorlage.mid(8, kopf - 8));
 
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), this->o.datei(QStringLiteral("Valdrix-Setup")), QStringLiteral("Setup.opt")});
-    unzip.waitForFinished(60000);
+    unzip.waitForFinished(TestHilfen::kHaengtMs);
     QByteArray bytes = unzip.readAllStandardOutput();
     QBuffer b(&bytes);
     b.open(QIODevice::ReadOnly);

@@ -21,7 +21,7 @@ QString bericht(const QString &log, const QStringList &installiert)
     p.start(QStringLiteral("/bin/bash"),
             {QStringLiteral("-c"), skript, QStringLiteral("bash"), quelle,
              QDir(quelle).filePath(QStringLiteral("tests/tools/konfiguration/") + log), installiert.join(QLatin1Char(' '))});
-    p.waitForFinished(60000);
+    p.waitForFinished(TestHilfen::kHaengtMs);
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
 

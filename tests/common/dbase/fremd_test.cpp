@@ -40,7 +40,7 @@ QString ausfuehren(const QString &programm, const QStringList &args, bool *ok)
 {
     QProcess p;
     p.start(programm, args);
-    *ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    *ok = p.waitForFinished(TestHilfen::kHaengtMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!*ok)
         ADD_FAILURE() << programm.toStdString() << ": " << p.readAllStandardError().toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());

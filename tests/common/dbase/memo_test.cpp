@@ -68,7 +68,7 @@ std::optional<QStringList> dbfreadMemos(const QString &pfad, const QString &feld
                             "t = dbfread.DBF(sys.argv[1], encoding='cp1252')\n"
                             "print(json.dumps([r[sys.argv[2]] or '' for r in t]))\n"),
              pfad, feld});
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QStringList r;
     for (const QJsonValue &v : QJsonDocument::fromJson(p.readAllStandardOutput()).array())
@@ -100,7 +100,7 @@ int station(const QList<QPair<QString, QString>> &umgebung, bool warten = false)
     TestHilfen::selbstStarten(*plaetze[0], QStringLiteral("MemoHelfer.Station"), u);
     if (warten)
         EXPECT_TRUE(TestHilfen::alleBereitDannWeiter(plaetze));
-    EXPECT_TRUE(plaetze[0]->waitForFinished(60000));
+    EXPECT_TRUE(plaetze[0]->waitForFinished(TestHilfen::kHaengtMs));
     return plaetze[0]->exitCode();
 }
 
@@ -342,7 +342,7 @@ TEST_F(MemoTest, DbfreadLiestEndmarkenMemos)
                             "for r in dbfread.DBF(sys.argv[1], encoding='cp1252'):\n"
                             "    sys.stdout.buffer.write((r['MEMO'] + '|').encode('utf-8'))\n"),
              pfad});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
               zeichen(700) + QLatin1Char('|') + texte[1] + QLatin1Char('|') + texte[2] + QLatin1Char('|'))
         << p.readAllStandardError().toStdString();
@@ -433,7 +433,7 @@ TEST_F(MemoTest, ZweiProzesseSchreibenJe200Memos)
     }
     ASSERT_TRUE(TestHilfen::alleBereitDannWeiter(plaetze));
     for (auto &p : plaetze) {
-        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_TRUE(p->waitForFinished(TestHilfen::kHaengtMs));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
     }
     ASSERT_EQ(dbase_open(pfad), 1);

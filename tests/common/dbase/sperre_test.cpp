@@ -46,7 +46,7 @@ int anderePlatz(const QString &aktion, const QString &tabelle, const QString &be
                                {QStringLiteral("VALDRIX_HELFER_TABELLE"), tabelle},
                                {QStringLiteral("VALDRIX_HELFER_BEDIENER"), bediener},
                                {QStringLiteral("VALDRIX_HELFER_ANZAHL"), QString::number(anzahl)}});
-    p.waitForFinished(60000);
+    p.waitForFinished(TestHilfen::kHaengtMs);
     return p.exitCode() - 10;
 }
 
@@ -234,7 +234,7 @@ TEST_F(DbaseTest, NurEinArbeitsplatzBekommtDieSperre)
         QStringList gewinner;
         int verweigert = 0;
         for (int i = 0; i < kPlaetze; ++i) {
-            ASSERT_TRUE(plaetze[i]->waitForFinished(60000));
+            ASSERT_TRUE(plaetze[i]->waitForFinished(TestHilfen::kHaengtMs));
             const int ergebnis = plaetze[i]->exitCode() - 10;
             if (ergebnis == 0)
                 gewinner << QStringLiteral("Platz%1").arg(i);
@@ -262,7 +262,7 @@ TEST_F(DbaseTest, ZweiProzesseHaengenJe1000SaetzeAn)
         prozesse << p;
     }
     for (QProcess *p : prozesse) {
-        EXPECT_TRUE(p->waitForFinished(60000));
+        EXPECT_TRUE(p->waitForFinished(TestHilfen::kHaengtMs));
         EXPECT_EQ(p->exitCode(), 10);
         delete p;
     }
@@ -371,7 +371,7 @@ int alsNobody(const QString &tabelle, const QString &bediener, QString *gezeigt)
     p.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                         QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
                                         QStringLiteral("--gtest_filter=Helfer.Platz")});
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(TestHilfen::kHaengtMs))
         return -100;
     *gezeigt = QString::fromUtf8(p.readAllStandardOutput());
     return p.exitCode() - 10;
@@ -461,6 +461,6 @@ TEST_F(DbaseTest, FremdeTabellensperreWartetSichtbarUndLaesstSichAbbrechen)
             EXPECT_EQ(t.anzahl, 2u);
         }
         // It may have ended while this one's wait let events through.
-        ASSERT_TRUE(andere.state() == QProcess::NotRunning || andere.waitForFinished(60000));
+        ASSERT_TRUE(andere.state() == QProcess::NotRunning || andere.waitForFinished(TestHilfen::kHaengtMs));
     }
 }

@@ -1,4 +1,5 @@
 #include "common/kurvenfit.h"
+#include "tests/support/testhilfen.h"
 
 #include <QFile>
 #include <QProcess>
@@ -154,7 +155,7 @@ TEST(Kurvenfit, StimmtMitNumpyUeberein)
             skript += QString("for v in np.polyval(np.polyfit(x,y,%1),x): print(repr(float(v)))\n").arg(grad);
             QProcess p;
             p.start(python, {"-c", skript});
-            ASSERT_TRUE(p.waitForFinished(30000));
+            ASSERT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
             const QStringList werte = QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
             ASSERT_EQ(werte.size(), static_cast<int>(punkte.size()));
             ASSERT_EQ(anpassen(punkte, grad), 1);

@@ -17,7 +17,7 @@ QString ausfuehren(const QString &programm, const QStringList &argumente)
 {
     QProcess p;
     p.start(programm, argumente);
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(TestHilfen::kHaengtMs))
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -136,7 +136,7 @@ TEST_F(BarcodeDatei, ZbarLiestDenTextZurueck)
         ASSERT_TRUE(BarcodeBitmapErzeugen(text, kBarcodeCode93));
         QProcess p;
         p.start(zbar, {"--quiet", "--raw", "-Sdisable", "-Scode93.enable", ordner.datei("barcode.bmp")});
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
         EXPECT_EQ(QString::fromLatin1(p.readAllStandardOutput()).trimmed(), text);
     }
 }

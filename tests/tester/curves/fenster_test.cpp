@@ -11,6 +11,7 @@
 #include "tester/curves/kurvensatz.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tests/tester/curves/kurvenhilfen.h"
+#include "tests/support/testhilfen.h"
 
 #include <QLabel>
 #include <QLegend>
@@ -210,7 +211,7 @@ TEST_F(KennlinienFenster, LegendeUeberDerZeichenflaecheUndDoppelklick)
     h->show();
     h->PageControl1->setCurrentWidget(h->PageControl1->findChild<QWidget *>(QStringLiteral("tabKennlinien")));
     QChartView *v = h->pagKennlinien()->findChild<QChartView *>(QStringLiteral("crtAusgangskennlinieA"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return v->chart()->plotArea().width() > 10; }, 5000));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return v->chart()->plotArea().width() > 10; }));
     QCoreApplication::processEvents();
     // Wide enough for its titles: the entries start 41 pixels right of the plot's left edge.
     const KurvenLegende *l = KurvenLegende::von(v->chart());

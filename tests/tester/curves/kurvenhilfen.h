@@ -22,7 +22,7 @@ inline std::vector<std::vector<double>> PythonZeilen(const QString &skript, cons
         return {};
     QProcess p;
     p.start(python, QStringList{TestHilfen::quellordner() + QLatin1Char('/') + skript} + argumente);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(TestHilfen::kHaengtMs) || p.exitCode() != 0)
         return {};
     std::vector<std::vector<double>> zeilen;
     for (const QByteArray &zeile : p.readAllStandardOutput().split('\n')) {

@@ -22,6 +22,7 @@
 #include "tester/curves/kurvensatz.h"
 #include "tester/core/ueberwachung.h"
 #include "tests/tester/curves/kurvenhilfen.h"
+#include "tests/support/testhilfen.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -517,7 +518,7 @@ TEST_F(Messen, GrafikDruckenAlsPdf)
         GTEST_SKIP() << "poppler-utils not installed";
     QProcess t;
     t.start(pdftotext, {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(t.waitForFinished(30000));
+    ASSERT_TRUE(t.waitForFinished(TestHilfen::kHaengtMs));
     const QString text = QString::fromUtf8(t.readAllStandardOutput());
     for (const QString &s : {QStringLiteral("EF80 Auswertung"), datum, QStringLiteral("Bemerkung eins"),
                              QStringLiteral("erstellt mit 'Valdrix - professional tube-testing-system'")})
@@ -527,7 +528,7 @@ TEST_F(Messen, GrafikDruckenAlsPdf)
     QProcess b;
     b.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-singlefile"), QStringLiteral("-png"),
                        pdf, ordner.datei(QStringLiteral("seite"))});
-    ASSERT_TRUE(b.waitForFinished(30000));
+    ASSERT_TRUE(b.waitForFinished(TestHilfen::kHaengtMs));
     QImage seite(ordner.datei(QStringLiteral("seite.png")));
     ASSERT_FALSE(seite.isNull());
     int rot = 0, rotAusserhalb = 0;

@@ -129,7 +129,7 @@ public:
     QList<QByteArray> bisJetzt()
     {
         EXPECT_TRUE(EinzelInstanz::senden(TesterInstanzName(), m_ordner, QByteArrayLiteral("ende")));
-        EXPECT_TRUE(QTest::qWaitFor([this] { return nachrichten.contains("ende"); }, 30000));
+        EXPECT_TRUE(TestHilfen::warteBis([this] { return nachrichten.contains("ende"); }));
         QList<QByteArray> n = nachrichten;
         n.removeAll("ende");
         nachrichten.clear();
@@ -282,7 +282,7 @@ TEST_F(BestandAnlagenTest, OhneTesterStartetDasProgrammMitDemPfad)
     QFile::setPermissions(ordner.datei(QStringLiteral("Valdrix")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     zeigen(QStringLiteral("EF80"), {QStringLiteral("EF80 #3 alt.rmd")});
     doppelklickAuf(QStringLiteral("EF80 #3 alt.rmd"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(protokoll); }, 30000));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return QFile::exists(protokoll); }));
     QFile f(protokoll);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("1\n") + QDir(anlagenordner()).filePath(QStringLiteral("EF80 #3 alt.rmd"))
@@ -466,7 +466,7 @@ protected:
     {
         QProcess p;
         p.start(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%w x %h"), datei});
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
     std::unique_ptr<TfrmVideoCapture> webcam;
@@ -592,7 +592,7 @@ TEST_F(WebcamTest, TagZweiFotografiertUndSchliesst)
     bool zu = false;
     QObject::connect(maske.get(), &QDialog::finished, [&] { zu = true; });
     maske->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return zu; }, 30000));
+    EXPECT_TRUE(TestHilfen::warteBis([&] { return zu; }));
     EXPECT_EQ(QDir(ordner.datei(QStringLiteral("tubestock_docs/") + maske->edttubestock_Id->text())).entryList({"*.jpg"}, QDir::Files).size(), 1);
 }
 

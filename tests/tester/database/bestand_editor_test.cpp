@@ -158,7 +158,7 @@ TEST_F(BestandEditorTest, ZweiArbeitsplaetzeSpeichernJeEinenNeuenSatzMitSeinenAn
                                    {QStringLiteral("VALDRIX_BESTAND_ORDNER"), ordner.pfad()}});
         ASSERT_TRUE(TestHilfen::alleBereitDannWeiter(plaetze));
         QProcess &b = *plaetze[0];
-        ASSERT_TRUE(b.waitForFinished(60000));
+        ASSERT_TRUE(b.waitForFinished(TestHilfen::kHaengtMs));
         // 10: it showed "(neu)" too and saved without a message.
         ASSERT_EQ(b.exitCode(), 10) << b.readAllStandardError().toStdString();
         // Then this workstation adds a text document to its record and saves it.
@@ -261,7 +261,7 @@ TEST_F(BestandEditorTest, SatzEinesAnderenBedienersWirdNichtGeschrieben)
     TestHilfen::selbstStarten(p, QStringLiteral("ListeHelfer.SperreHalten"),
                               {{QStringLiteral("VALDRIX_LISTE_TABELLE"), roehrenDb().sperrPfad},
                                {QStringLiteral("VALDRIX_LISTE_SATZ"), QStringLiteral("5")}});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
     ASSERT_EQ(p.exitCode(), 10) << p.readAllStandardError().toStdString();
     zeigen(5, [&] {
         EXPECT_EQ(maske->edttubestock_Designatio->text(), QStringLiteral("ECC88"));

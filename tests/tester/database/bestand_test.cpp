@@ -6,6 +6,7 @@
 #include "platform/rtf.h"
 #include "platform/stringgrid.h"
 #include "platform/uhr.h"
+#include "tests/support/testhilfen.h"
 
 #include <QBuffer>
 #include <QTextCursor>
@@ -30,7 +31,7 @@ protected:
     {
         QProcess p;
         p.start(QStringLiteral("unrtf"), {QStringLiteral("--text"), QStringLiteral("--nopict"), datei});
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         // Its text output (8-bit Latin-1) begins with a few comment lines of its own.
         QStringList zeilen;

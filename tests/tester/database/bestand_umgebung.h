@@ -12,6 +12,7 @@
 #include "tester/database/programmanbindung.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/database/tubestock.h"
+#include "tests/support/testhilfen.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,7 +48,7 @@ print(json.dumps({'saetze': r, 'geloescht': d}))
 )";
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(skript), ordner.datei("tubestock.dbf")});
-        p.waitForFinished(60000);
+        p.waitForFinished(TestHilfen::kHaengtMs);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(QStringLiteral("saetze")).toArray();
     }

@@ -97,7 +97,7 @@ TEST_F(Anlagen, AdressenWebsucheUndNurErlaubteZiele)
         EXPECT_EQ(QGuiApplication::clipboard()->text(), bildpfad);
         EXPECT_EQ(maske->edtBildpfad->text(), bildpfad);
         EXPECT_FALSE(maske->grpBildpfad->isHidden());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return maske->grpBildpfad->isHidden(); })); // 4 s of program time
+        EXPECT_TRUE(TestHilfen::warteBisProgrammzeit([&] { return maske->grpBildpfad->isHidden(); }, 60000)); // after 4 s
         EXPECT_FALSE(maske->tmrZwischenablageanzeigen->isActive());
         // The web search with the name before its first blank.
         tippen(maske->edtValdrix_Roehrenname, QStringLiteral("EL34 Siemens"));

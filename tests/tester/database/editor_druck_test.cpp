@@ -4,6 +4,7 @@
 #include "common/meldungstexte.h"
 #include "platform/drucker.h"
 #include "platform/uhr.h"
+#include "tests/support/testhilfen.h"
 
 #include <QDateTime>
 #include <QGroupBox>
@@ -17,7 +18,7 @@ QString ausfuehren(const QString &programm, const QStringList &args)
 {
     QProcess p;
     p.start(programm, args);
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
     EXPECT_EQ(p.exitCode(), 0) << programm.toStdString() << p.readAllStandardError().toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -21,7 +21,7 @@ int anderePlatz(const QString &ordner, const QString &name)
     QProcess p;
     TestHilfen::selbstStarten(p, QStringLiteral("EditorHelfer.Platz"),
                               {{QStringLiteral("VALDRIX_EDITOR_HELFER"), name}, {QStringLiteral("VALDRIX_EDITOR_ORDNER"), ordner}});
-    p.waitForFinished(60000);
+    p.waitForFinished(TestHilfen::kHaengtMs);
     return p.exitCode() - 10;
 }
 

@@ -116,7 +116,7 @@ print('|'.join(str(r[f]) for f in sys.argv[3:]))
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromLatin1(skript), tabelle,
                                                                  QString::number(satz)} + felder);
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('|'));
     }

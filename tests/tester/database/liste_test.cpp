@@ -560,7 +560,7 @@ TEST_F(ListeLoeschenTest, FremdeSperreVerhindertDasLoeschen)
     TestHilfen::selbstStarten(p, QStringLiteral("ListeHelfer.SperreHalten"),
                               {{QStringLiteral("VALDRIX_LISTE_TABELLE"), roehrenDb().sperrPfad},
                                {QStringLiteral("VALDRIX_LISTE_SATZ"), QString::number(satz)}});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
     ASSERT_EQ(p.exitCode(), 10) << p.readAllStandardError().toStdString();
     const int vorher = lebende();
     ASSERT_TRUE(loeschen(QStringLiteral("6SN7GT/VT231")));
@@ -668,7 +668,7 @@ protected:
             *ergebnis = e;
         QProcess i;
         i.start(QStringLiteral("pdfinfo"), {pdf});
-        i.waitForFinished(60000);
+        i.waitForFinished(TestHilfen::kHaengtMs);
         const QString info = QString::fromUtf8(i.readAllStandardOutput());
         int seiten = 0;
         for (const QString &z : info.split(QLatin1Char('\n')))
@@ -676,7 +676,7 @@ protected:
                 seiten = z.mid(6).trimmed().toInt();
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(60000);
+        p.waitForFinished(TestHilfen::kHaengtMs);
         return {seiten, QString::fromUtf8(p.readAllStandardOutput())};
     }
 };

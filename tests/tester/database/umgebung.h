@@ -68,7 +68,7 @@ protected:
     {
         QProcess p;
         p.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), skript} + argumente);
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }

@@ -22,6 +22,7 @@
 #include "common/warten.h"
 #include "common/TfrmValdrix_EinstellungenSichern.h"
 #include "tester/special/TfrmManuell.h"
+#include "tests/support/testhilfen.h"
 
 #include <QBuffer>
 #include <QtGui/private/qguiapplication_p.h>
@@ -46,8 +47,6 @@ using TesterSimulation::Schiene;
 using P = AbgleichPunkt;
 
 namespace {
-
-constexpr int kGrenzeMs = 60000;
 
 // One raw count of a channel's full scale.
 double zaehlung(double skala)
@@ -124,7 +123,7 @@ protected:
         a->punktKnopf(punkt)->click();
         beendet = false;
         QTest::mouseClick(a->btnStart, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return beendet; }, kGrenzeMs));
+        ASSERT_TRUE(TestHilfen::warteBis([this] { return beendet; }));
     }
     std::function<void()> weiter()
     {
@@ -141,12 +140,11 @@ protected:
     // Waits until the simulator holds the dialog's slider value.
     bool gesendet(Schiene s) const
     {
-        return QTest::qWaitFor(
+        return TestHilfen::warteBis(
             [&] {
                 return sim.modell().dac16[static_cast<int>(s)] == sd->SchiebePoti->value()
                        && !geraet().spannungSenden.wertGeaendert;
-            },
-            kGrenzeMs);
+            });
     }
     QStringList kalibrierdaten() const { return TagDateiPython(KalibrierdatenDatei()); }
     static double zahl(const QString &satz) { return satz.mid(2).toDouble(); }
@@ -430,7 +428,7 @@ TEST_F(Abgleich, OhneAufloesungWirdNichtsGeschaltet)
     karten();
     geraet().bereichG2.aufl = 0.0;
     oeffnen();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !geraet().spannungSenden.wertGeaendert; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([this] { return !geraet().spannungSenden.wertGeaendert; }));
     const std::size_t n = sim.protokoll().size();
     laufen(P::G2_Ilo);
     EXPECT_TRUE(schritte.isEmpty());
@@ -497,13 +495,13 @@ TEST_F(Abgleich, HeizkarteSacktUnterLastAb)
     oeffnen();
     sd->rbn[kHeizungLo]->click();
     sd->SchiebePoti->setValue(132); // 6.6 V
-    ASSERT_TRUE(QTest::qWaitFor([this] { return sim.modell().dac8[0] == 132; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([this] { return sim.modell().dac8[0] == 132; }));
     const double last = 1.0 / (1.0 / sim.roehre().heizwiderstandOhm + 1.0 / 3.3);
     const double u = 132 * 12.75 / 255.0;
     const TesterSimulation::Messwerte w = sim.messwerte();
     EXPECT_NEAR(w.uh, u * last / (last + 0.5), 1e-9);
     EXPECT_NEAR(w.ih, u / (last + 0.5) * 1000.0, 1e-6);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(verbindung().uh - w.uh) < zaehlung(12.7875) + 0.01; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return std::abs(verbindung().uh - w.uh) < zaehlung(12.7875) + 0.01; }));
 }
 
 TEST_F(Abgleich, AlarmBeendetDenSchritt)
@@ -565,7 +563,7 @@ TEST_F(Abgleich, StartImTaktDesSpannungsdialogsBeginntErstDanach)
     // set (the anode's upper calibration point).
     karten();
     oeffnen();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !geraet().spannungSenden.wertGeaendert; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return !geraet().spannungSenden.wertGeaendert; }));
     a->punktKnopf(P::A_U)->click();
     beendet = false;
     bool imTakt = false, obenGesendet = false;
@@ -594,7 +592,7 @@ TEST_F(Abgleich, StartImTaktDesSpannungsdialogsBeginntErstDanach)
         }
         a->btnOK->click();
     }};
-    ASSERT_TRUE(QTest::qWaitFor([this] { return beendet; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([this] { return beendet; }));
     EXPECT_TRUE(imTakt);
     EXPECT_TRUE(obenGesendet);
 }
@@ -621,7 +619,7 @@ TEST_F(Abgleich, AssistentNimmtKlicksNebenDemModalenDialog)
         t->start();
         sd->exec();
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return geprueft && !sd->isVisible(); }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return geprueft && !sd->isVisible(); }));
     EXPECT_FALSE(blockiert);
 }
 
@@ -759,7 +757,7 @@ protected:
         sd->show();
         QTest::mouseClick(sd->btnAbgleichassistent, Qt::LeftButton);
         ASSERT_TRUE(a->isVisible());
-        ASSERT_TRUE(QTest::qWaitFor([] { return !geraet().spannungSenden.wertGeaendert; }, kGrenzeMs));
+        ASSERT_TRUE(TestHilfen::warteBis([] { return !geraet().spannungSenden.wertGeaendert; }));
     }
     void TearDown() override
     {
@@ -773,7 +771,7 @@ protected:
     {
         a->punktKnopf(P::H_kal)->click();
         QTest::mouseClick(a->btnStart, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return beendet; }, kGrenzeMs));
+        ASSERT_TRUE(TestHilfen::warteBis([this] { return beendet; }));
     }
 };
 
@@ -825,7 +823,7 @@ TEST_F(Kompensation, HeizungLiegtAnDenStiftenDerSchritte)
     int pin1 = -1, pin2 = -1;
     double uh = 0.0, ih = 0.0;
     antwort = [&] {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sim.messwerte().uh > 5.0; }, kGrenzeMs));
+        ASSERT_TRUE(TestHilfen::warteBis([&] { return sim.messwerte().uh > 5.0; }));
         const TesterSimulation::Modell m = sim.modell();
         pin1 = m.pins[0];
         pin2 = m.pins[1];

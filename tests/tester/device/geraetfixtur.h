@@ -62,7 +62,7 @@ while p < len(b):
 )";
     QProcess p;
     p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(skript), datei});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(TestHilfen::kHaengtMs) || p.exitCode() != 0) {
         ADD_FAILURE() << "python3: " << p.readAllStandardError().toStdString();
         return {};
     }

@@ -5,6 +5,7 @@
 #include "platform/uhr.h"
 #include "tester/device/TfrmI2CSlaves.h"
 #include "tests/tester/device/fensteramsimulator.h"
+#include "tests/support/testhilfen.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,8 +14,6 @@
 using TesterSimulation::Befehl;
 
 namespace {
-
-constexpr int kGrenzeMs = 15000;
 
 class I2C : public FensterAmSimulator {
 protected:
@@ -29,7 +28,7 @@ protected:
     void firmware(int code)
     {
         sim.firmwareSetzen(code);
-        ASSERT_TRUE(QTest::qWaitFor([code] { return verbindung().firmwareByte == code; }, kGrenzeMs));
+        ASSERT_TRUE(TestHilfen::warteBis([code] { return verbindung().firmwareByte == code; }));
     }
 };
 

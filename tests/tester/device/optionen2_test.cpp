@@ -184,7 +184,7 @@ TEST_F(Optionen2, FensterhoeheUeberDemBildschirmWirdAbgelehnt)
     TestHilfen::selbstStarten(kind, QStringLiteral("Optionen2Kind.*"),
                               {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + konfig},
                                {QStringLiteral("VALDRIX_KIND_OPTIONEN2"), QStringLiteral("1")}});
-    ASSERT_TRUE(kind.waitForFinished(60000));
+    ASSERT_TRUE(kind.waitForFinished(TestHilfen::kHaengtMs));
     const QByteArray ausgabe = kind.readAllStandardOutput();
     EXPECT_EQ(kind.exitCode(), 0) << ausgabe.toStdString();
     EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << ausgabe.toStdString();

@@ -28,7 +28,6 @@ using TesterSimulation::Simulator;
 
 namespace {
 
-constexpr int kGrenzeMs = 15000;
 using Folge = Befehlsfolge;
 
 class PinRelais : public ProgrammMitRoehre {

@@ -11,6 +11,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tests/tester/device/geraetfixtur.h"
 #include "tests/tester/simulator.h"
+#include "tests/support/testhilfen.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -23,8 +24,6 @@ using TesterSimulation::Befehl;
 using TesterSimulation::Simulator;
 
 namespace {
-
-constexpr int kGrenzeMs = 15000;
 
 class Relais : public GeraetFixtur {
 protected:
@@ -85,7 +84,7 @@ TEST_F(Relais, JedeTasteSendetIhrenBefehlUndDasSchliessfeldSchaltetAlles)
     dlg->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Relais testen"));
-    ASSERT_TRUE(sim.warteAufBefehle(1, kGrenzeMs));
+    ASSERT_TRUE(sim.warteAufBefehle(1, TestHilfen::kHaengtMs));
     EXPECT_EQ(ab(0), (Folge{{63, 0}}));
     EXPECT_EQ(ueberwachung().temperaturUeberwachung, 0);
     EXPECT_TRUE(dlg->panMididaten->isVisible());

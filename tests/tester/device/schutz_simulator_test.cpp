@@ -9,6 +9,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tests/tester/device/geraetfixtur.h"
 #include "tests/tester/simulator.h"
+#include "tests/support/testhilfen.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -18,8 +19,6 @@ using TesterSimulation::Schiene;
 using TesterSimulation::Simulator;
 
 namespace {
-
-constexpr int kGrenzeMs = 15000;
 
 TesterSimulation::Optionen simOptionen()
 {
@@ -89,14 +88,14 @@ TEST_F(SchutzAmSimulator, AnodenkurzschlussAmStromlimitUndDasLoesenDesMerkers)
     // An 8-bit anode card in its hi range at 120 V; the short-circuit parameters as they start.
     anodeAn({{24, 1}, {12, 100}});
     roehre().ua = 120.0;
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().ua > 119.0; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ua > 119.0; }));
     ticks(3);
     EXPECT_EQ(verbindung().abbruchcode, 0);
 
     // The short: the card holds 243 mA (at or above 0.95 x 255.75 mA), the voltage is gone.
     sim.strombegrenzung(Schiene::Anode, 243.0);
     sim.last(Schiene::Anode, 0.0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().ia >= 242.97 && verbindung().ua < 1.0; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ia >= 242.97 && verbindung().ua < 1.0; }));
     ticks(5);
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kVersorgung);
     EXPECT_EQ(ueberwachung().stoerungA, 1);
@@ -105,13 +104,13 @@ TEST_F(SchutzAmSimulator, AnodenkurzschlussAmStromlimitUndDasLoesenDesMerkers)
 
     // 242 mA is below the share: the latch clears, no further line.
     sim.strombegrenzung(Schiene::Anode, 242.0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().ia > 241.0 && verbindung().ia < 242.5; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ia > 241.0 && verbindung().ia < 242.5; }));
     ticks(1);
     EXPECT_EQ(ueberwachung().stoerungA, 0);
     EXPECT_EQ(zeilen().filter(QStringLiteral("Überstrom/Kurzschluß")).size(), 1);
     // So the next short is reported again.
     sim.strombegrenzung(Schiene::Anode, 243.0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().ia >= 242.97; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ia >= 242.97; }));
     ticks(1);
     EXPECT_EQ(zeilen().filter(QStringLiteral("Überstrom/Kurzschluß Anodenspannung!")).size(), 2);
 }
@@ -125,11 +124,11 @@ TEST_F(SchutzAmSimulator, UeberspannungAmSechzehnBitAnodenkarte)
     ASSERT_EQ(MidiSenden16Bit(53, 2500), 0);
     verbindung().sollUa = 250.0;
     ueberwachung().ueberspannungAktiv = 1;
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().ua == 250.0; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ua == 250.0; }));
 
     // 9 V above the set voltage: inside the margin of 10 V.
     sim.ueberspannung(Schiene::Anode, 9.0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().ua == 259.0; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ua == 259.0; }));
     ticks(3);
     EXPECT_EQ(verbindung().abbruchcode, 0);
     EXPECT_TRUE(zeilen().filter(QStringLiteral("höher als erwartet")).isEmpty());
@@ -138,7 +137,7 @@ TEST_F(SchutzAmSimulator, UeberspannungAmSechzehnBitAnodenkarte)
     // check clears the anode latch on every tick, so the line comes again until the test
     // has switched off.)
     sim.ueberspannung(Schiene::Anode, 11.0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().ua == 261.0; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ua == 261.0; }));
     ticks(1);
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kVersorgung);
     EXPECT_EQ(zeilen().filter(QStringLiteral("höher als erwartet")),
@@ -174,7 +173,7 @@ TEST_F(SchutzAmSimulator, SchienenstoerungenDesSimulators)
     EXPECT_EQ(sim.messwerte().ug1, 0.0);
     ASSERT_EQ(MidiSenden(18, 1), 0);
     EXPECT_NEAR(sim.messwerte().ug1, 2.0, 1e-9);
-    ASSERT_TRUE(QTest::qWaitFor([] { return std::abs(verbindung().ug1 - 2.0) < 0.02; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return std::abs(verbindung().ug1 - 2.0) < 0.02; }));
     // The all-off command leaves the switches in place but switches the rails off.
     ASSERT_EQ(MidiSenden(63, 0), 0);
     EXPECT_EQ(sim.messwerte().ug1, 0.0);

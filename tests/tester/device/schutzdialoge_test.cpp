@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kGrenzeMs = 15000;
-
 class Schutzdialoge : public GeraetFixtur {
 protected:
     std::unique_ptr<EinstellungsDialog> dlg;
@@ -51,15 +49,15 @@ protected:
     // The operator switches to another window and back to the dialog.
     void fensterWechseln()
     {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get(), kGrenzeMs));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get(), TestHilfen::kHaengtMs));
         QWidget anderes;
         anderes.setObjectName(QStringLiteral("anderes"));
         anderes.show();
         anderes.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes, kGrenzeMs));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes, TestHilfen::kHaengtMs));
         ASSERT_FALSE(dlg->isActiveWindow());
         dlg->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get(), kGrenzeMs));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get(), TestHilfen::kHaengtMs));
     }
     QString datei(Schutzdatei art) const { return ordner.datei(SchutzdateiName(art)); }
     bool vorhanden(Schutzdatei art) const { return QFile::exists(datei(art)); }
@@ -152,21 +150,21 @@ TEST_F(Schutzdialoge, EineMeldungsboxDesDialogsNimmtDieEingabenNichtWeg)
             QWidget box;
             box.show();
             box.activateWindow();
-            aktiviert = QTest::qWaitForWindowActive(&box, kGrenzeMs);
+            aktiviert = QTest::qWaitForWindowActive(&box, TestHilfen::kHaengtMs);
             return SkriptPrompter::meldung(text, titel, k, s);
         }
         bool aktiviert = false;
     } fensterPrompter;
     Prompt::Installiert installiert(fensterPrompter);
     auto *d = oeffnen<TfrmValdrixRegelung>();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d, kGrenzeMs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d, TestHilfen::kHaengtMs));
     klicken(d->btnStandardwerte);
     d->edit(QStringLiteral("edtRegG2U__U"))->setText(QStringLiteral("x"));
     klicken(d->btnOK);
     ASSERT_TRUE(fensterPrompter.aktiviert);
     EXPECT_EQ(fensterPrompter.meldungen().size(), 1);
     d->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d, kGrenzeMs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d, TestHilfen::kHaengtMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(text("edtRegHUloU"), QStringLiteral("0,005"));
     EXPECT_EQ(text("edtRegG2U__U"), QStringLiteral("x"));

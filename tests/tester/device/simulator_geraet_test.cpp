@@ -21,14 +21,12 @@ using TesterSimulation::Simulator;
 
 namespace {
 
-constexpr int kGrenzeMs = 15000;
-
 class SimulatorGeraet : public SimulatorAmLink {
 protected:
     SimulatorGeraet() : SimulatorAmLink(SchnellerStrom()) {}
     void vorbereiten() override { SockelLeeren(sim); }
     // Waits until the link's measured value settles on what the predicate wants.
-    bool warteBis(const std::function<bool()> &bedingung) { return QTest::qWaitFor(bedingung, kGrenzeMs); }
+    static bool warteBis(const std::function<bool()> &bedingung) { return TestHilfen::warteBis(bedingung); }
 };
 
 // One raw count of a channel's full scale.

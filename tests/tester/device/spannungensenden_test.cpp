@@ -37,7 +37,6 @@ using TesterSimulation::Schiene;
 
 namespace {
 
-constexpr int kGrenzeMs = 15000;
 using Folge = Befehlsfolge;
 
 // One raw count of a channel's full scale.
@@ -66,15 +65,14 @@ protected:
     // Waits until the simulator received the command.
     bool empfangen(int befehl, int wert, std::size_t ab = 0) const
     {
-        return QTest::qWaitFor(
+        return TestHilfen::warteBis(
             [&] {
                 const std::vector<Befehl> p = sim.protokoll();
                 for (std::size_t i = ab; i < p.size(); ++i)
                     if (p[i].befehl == befehl && p[i].wert == wert)
                         return true;
                 return false;
-            },
-            kGrenzeMs);
+            });
     }
     QStringList zeilen() const
     {
@@ -195,7 +193,7 @@ TEST_F(SpannungenSenden, AchtBitWertUeberDemMaximum)
     EXPECT_EQ(dlg->edtAktuellerWert->text(), QStringLiteral("255"));
     EXPECT_EQ(dlg->labAktuelleSpannung->text(), QStringLiteral("306,000"));
     ASSERT_TRUE(empfangen(12, 255, n));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !geraet().spannungSenden.wertGeaendert; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return !geraet().spannungSenden.wertGeaendert; }));
     EXPECT_EQ(geraet().spannungSenden.letzterWert, 255);
     // The test panel: the frame of (12, 255) as the link wrote it.
     EXPECT_EQ(dlg->labMidi[0]->text(), QStringLiteral("144"));
@@ -256,7 +254,7 @@ TEST_F(SpannungenSenden, NeustartWaehrendEinerWahlImTaktSchaltetNichtsMehrEin)
             const int vorher = verbindung().neustartMeldungen;
             sim.neustart();
             // The report is in before the choice's wait ends, however loaded the machine.
-            berichtet = QTest::qWaitFor([&] { return verbindung().neustartMeldungen != vorher; }, kGrenzeMs);
+            berichtet = TestHilfen::warteBis([&] { return verbindung().neustartMeldungen != vorher; });
         }
     };
     dlg->Timer1Timer();
@@ -302,7 +300,7 @@ public:
 TEST_F(SpannungenSenden, NeustartBeiOffenerMeldungImTaktSchaltetSofortAb)
 {
     oeffnen();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !geraet().spannungSenden.wertGeaendert; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return !geraet().spannungSenden.wertGeaendert; }));
     OffeneMeldung box;
     Prompt::Installiert installiert(box);
     Sendeprotokoll protokoll;
@@ -334,7 +332,7 @@ TEST_F(SpannungenSenden, NeustartBeiOffenerMeldungImTaktSchaltetSofortAb)
         });
     };
     dlg->SchiebePoti->setValue(100);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return geschlossenAb > 0; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return geschlossenAb > 0; }));
     // Whatever the held tick still had pending goes out now, or must not.
     WartenMs(1500);
     protokoll.dabei = {};
@@ -406,8 +404,8 @@ TEST_F(SpannungenSenden, DaOffsetVomSchiebereglerInDieBereichsdatei)
     EXPECT_EQ(dlg->SchiebePoti->value(), 100);
     for (int schritte = 0; schritte < 60; ++schritte) {
         const int position = dlg->SchiebePoti->value();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return sim.modell().dac16[1] == position && !geraet().spannungSenden.wertGeaendert; }, kGrenzeMs));
+        ASSERT_TRUE(TestHilfen::warteBis(
+            [&] { return sim.modell().dac16[1] == position && !geraet().spannungSenden.wertGeaendert; }));
         if (std::abs(sim.messwerte().ua - 10.0) < 1e-9)
             break;
         QTest::mouseClick(dlg->btnG2Auf, Qt::LeftButton);
@@ -452,14 +450,14 @@ TEST_F(SpannungenSenden, KurzschlussAufDerG2Schiene)
     oeffnen();
     waehlen(kG2);
     dlg->SchiebePoti->setValue(100); // 120 V shown
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().ug2 > 119.0; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ug2 > 119.0; }));
     // "Überstromabschaltung aus": the short is held at the card's limit, nothing closes.
     QTest::mouseClick(dlg->chkUeberstromabschaltungAus, Qt::LeftButton);
     EXPECT_EQ(zeilen().last(),
               QStringLiteral("Vorsicht: Überstromabschaltung deaktiviert - bei Kurzschluss erfolgt keine Abschaltung"));
     sim.strombegrenzung(Schiene::G2, 51.15);
     sim.last(Schiene::G2, 0.0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().ig2 > 51.0 && verbindung().ug2 < 1.0; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ig2 > 51.0 && verbindung().ug2 < 1.0; }));
     for (int i = 0; i < 5; ++i)
         dlg->Timer1Timer();
     EXPECT_TRUE(dlg->isVisible());
@@ -468,7 +466,7 @@ TEST_F(SpannungenSenden, KurzschlussAufDerG2Schiene)
     QTest::mouseClick(dlg->chkUeberstromabschaltungAus, Qt::LeftButton);
     EXPECT_EQ(zeilen().last(), QStringLiteral("Überstromabschaltung ist aktiviert"));
     const std::size_t n = sim.protokoll().size();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->isVisible(); }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return !dlg->isVisible(); }));
     EXPECT_EQ(geraet().abgleichAktion, 2);
     EXPECT_EQ(ab(n).front(), (std::pair{63, 0}));
     const QStringList z = zeilen();
@@ -529,8 +527,8 @@ TEST_F(SpannungenSenden, RuhestromSucheFindetDenLeckstromDerKarten)
     // With the correction in force the leakage no longer shows at full voltage.
     waehlen(kAnodeHi);
     dlg->SchiebePoti->setValue(255);
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().ua > 300.0; }, kGrenzeMs));
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().ia < 0.01; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ua > 300.0; }));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ia < 0.01; }));
 }
 
 TEST_F(SpannungenSenden, SchliessenLaesstDieKalibrierungEinUndSchreibtDieDatei)

@@ -14,6 +14,7 @@
 #include "tester/main/startende.h"
 #include "tests/tester/device/geraetfixtur.h"
 #include "tests/tester/simulator.h"
+#include "tests/support/testhilfen.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -140,7 +141,7 @@ TEST_F(Start, TemperaturrampeAmSimulatorLuefterBei50AbbruchBei90)
     sim.temperaturRampe(45.0, 0.0);
     starten();
     ASSERT_FALSE(verbindung().testmodus);
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().temperatur == 45.0; }, 15000));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().temperatur == 45.0; }));
     verbindung().abbruchcode = 0;
     sim.protokollLeeren();
 
@@ -149,7 +150,7 @@ TEST_F(Start, TemperaturrampeAmSimulatorLuefterBei50AbbruchBei90)
     sim.temperaturRampe(45.0, 10.0);
     double beiLuefter = -1.0, beiAbbruch = -1.0;
     std::vector<TesterSimulation::Befehl> luefter;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(TestHilfen::warteBis(
         [&] {
             const double t = verbindung().temperatur;
             luefter.clear();
@@ -161,8 +162,7 @@ TEST_F(Start, TemperaturrampeAmSimulatorLuefterBei50AbbruchBei90)
             if (beiAbbruch < 0.0 && verbindung().abbruchcode == Abbruch::kTemperatur)
                 beiAbbruch = t;
             return beiAbbruch >= 0.0;
-        },
-        60000));
+        }));
     sim.stoppen();
     ASSERT_FALSE(luefter.empty());
     EXPECT_EQ(luefter.front().wert, 1);

@@ -65,14 +65,14 @@ protected:
         QProcess p;
         p.start(programm(QStringLiteral("pdftoppm")),
                 {"-r", "254", "-f", QString::number(nummer), "-l", QString::number(nummer), "-png", "-singlefile", pdf, ziel});
-        p.waitForFinished(120000);
+        p.waitForFinished(TestHilfen::kHaengtMs);
         return QImage(ziel + QStringLiteral(".png"));
     }
     QString text(const QString &pdf)
     {
         QProcess p;
         p.start(programm(QStringLiteral("pdftotext")), {"-layout", pdf, "-"});
-        p.waitForFinished(120000);
+        p.waitForFinished(TestHilfen::kHaengtMs);
         return QString::fromUtf8(p.readAllStandardOutput());
     }
     QString barcodes(const QImage &bild)
@@ -81,7 +81,7 @@ protected:
         bild.save(datei);
         QProcess p;
         p.start(programm(QStringLiteral("zbarimg")), {"--raw", "-q", datei});
-        p.waitForFinished(120000);
+        p.waitForFinished(TestHilfen::kHaengtMs);
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 

@@ -8,6 +8,7 @@
 #include "tester/database/roehrendbzustand.h"
 #include "tester/database/tubestock.h"
 #include "tester/etiketten/TfrmValdrixDBRollendruck.h"
+#include "tests/support/testhilfen.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -102,7 +103,7 @@ protected:
     {
         QProcess p;
         p.start(programm(QStringLiteral("pdfinfo")), {pdf()});
-        p.waitForFinished(60000);
+        p.waitForFinished(TestHilfen::kHaengtMs);
         for (const QString &z : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
             if (z.startsWith(QLatin1String("Pages:")))
                 return z.mid(6).trimmed().toInt();
@@ -112,7 +113,7 @@ protected:
     {
         QProcess p;
         p.start(programm(QStringLiteral("pdftotext")), {"-f", QString::number(nummer), "-l", QString::number(nummer), pdf(), "-"});
-        p.waitForFinished(60000);
+        p.waitForFinished(TestHilfen::kHaengtMs);
         return QString::fromUtf8(p.readAllStandardOutput());
     }
     std::unique_ptr<TfrmValdrixDBRollendruck> fenster;

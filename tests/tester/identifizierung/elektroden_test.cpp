@@ -11,6 +11,7 @@
 #include "tester/special/TfrmManuell.h"
 #include "tester/special/spezialzustand.h"
 #include "tests/tester/tests/programm.h"
+#include "tests/support/testhilfen.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -544,7 +545,7 @@ TEST_F(Wizard_Emission, UeberstromImStiftlaufBeendetDieSuche)
         t->stop();
         ab = log.size();
         sim.statuscode(5); // the tester cut its supplies
-        ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().ueberstrom; }, 5000));
+        ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ueberstrom; }));
     });
     sim.protokollLeeren();
     t->start();
@@ -611,9 +612,8 @@ TEST_F(Wizard_Emission, DurchgangUndHeizpinsEndenAufMeldungenDesTesters)
             else
                 sim.neustart();
             // The search waits meanwhile: what it sends from here on comes after the report.
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return verbindung().neustartMeldungen != neustarts || verbindung().ueberstromMeldungen != berichte; },
-                5000));
+            ASSERT_TRUE(TestHilfen::warteBis(
+                [&] { return verbindung().neustartMeldungen != neustarts || verbindung().ueberstromMeldungen != berichte; }));
             ab = sim.protokoll().size();
         });
         t->start();

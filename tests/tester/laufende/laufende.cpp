@@ -3,6 +3,7 @@
 #include "common/warten.h"
 #include "platform/uhr.h"
 #include "tester/core/portsuche.h"
+#include "tests/support/testhilfen.h"
 
 #include <QFile>
 #include <QTest>
@@ -31,15 +32,10 @@ const char *endeName(LaufEnde e)
     return "?";
 }
 
-// Program-time waits of 50 ms until bedingung holds, at most schritte of them.
+// Waits until bedingung holds, at most schritte x 50 ms of program time.
 bool bisZu(const std::function<bool()> &bedingung, int schritte)
 {
-    for (int i = 0; i < schritte; ++i) {
-        if (bedingung())
-            return true;
-        WartenMs(50);
-    }
-    return bedingung();
+    return TestHilfen::warteBisProgrammzeit(bedingung, schritte * 50);
 }
 
 QWidget *zeitueberschreitungsDialog()

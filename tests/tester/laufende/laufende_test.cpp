@@ -29,6 +29,7 @@
 
 #include "common/warten.h"
 #include "platform/drehschalter.h"
+#include "tests/support/testhilfen.h"
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -38,6 +39,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace {
@@ -258,7 +260,8 @@ Verfahren abgleichassistent()
             QEventLoop lauf;
             bool gedrueckt = false, wartet = false, beendet = false, gemeldet = false;
             double seit = 0.0;
-            const double t0 = Uhr::jetztMs();
+            QElapsedTimer echt;
+            echt.start();
             QObject::connect(a, &TfrmAbgleichassistent::schrittWartet, &kontext, [&] {
                 wartet = true;
                 seit = Uhr::jetztMs();
@@ -279,9 +282,10 @@ Verfahren abgleichassistent()
                 }
                 if (!a->laeuft() && !a->tmrAbgleichthread->isActive()) {
                     lauf.quit();
-                } else if (!gemeldet && Uhr::jetztMs() - t0 > 60000.0) {
+                } else if (!gemeldet && echt.elapsed() > TestHilfen::kHaengtMs) {
                     // A step that waits on although the ending was given: the window's close
-                    // ends it, so that the case can go on and report.
+                    // ends it, so that the case can go on and report. (Bounded in real time:
+                    // the steps wait for the simulated tester, which a loaded machine slows.)
                     gemeldet = true;
                     ADD_FAILURE() << "calibration assistant: the run went on after its ending";
                     a->close();

@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include "tests/tester/zustand.h"
+#include "tests/support/testhilfen.h"
 
 #include <gtest/gtest.h>
 
@@ -273,11 +274,11 @@ TEST_F(FehlerImTakt, DerZeitgeberLaeuftWeiter)
     h->werfen = true;
     h->Timer1->start();
     const auto ausnahmen = [this] { return zeilen().count(QStringLiteral("Exception TfrmHaupt::Timer1Timer")); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ausnahmen() >= 2; }, 15000));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return ausnahmen() >= 2; }));
     EXPECT_TRUE(h->Timer1->isActive());
     h->werfen = false;
     verbindung().ua = 42.0;
     auto *ua = h->findChild<QLabel *>(QStringLiteral("labAnodenspannung"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ua->text() == QStringLiteral("42,00"); }, 15000));
+    EXPECT_TRUE(TestHilfen::warteBis([&] { return ua->text() == QStringLiteral("42,00"); }));
     h->Timer1->stop();
 }

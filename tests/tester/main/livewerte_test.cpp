@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr int kGrenzeMs = 15000;
-
 class Livewerte : public ::testing::Test {
 protected:
     std::unique_ptr<TfrmHaupt> fenster;
@@ -234,11 +232,11 @@ protected:
     void temperatur(double t)
     {
         sim.temperaturRampe(t, 0.0);
-        ASSERT_TRUE(QTest::qWaitFor([t] { return verbindung().temperatur == t; }, kGrenzeMs));
+        ASSERT_TRUE(TestHilfen::warteBis([t] { return verbindung().temperatur == t; }));
         fenster->Timer1Timer();
         // The fan command is posted: let it go out and get its echo.
         QTest::qWait(50);
-        ASSERT_TRUE(QTest::qWaitFor([] { return !verbindung().sperre; }, kGrenzeMs));
+        ASSERT_TRUE(TestHilfen::warteBis([] { return !verbindung().sperre; }));
     }
     std::vector<TesterSimulation::Befehl> luefterBefehle()
     {
@@ -282,7 +280,7 @@ TEST_F(LivewerteAmSimulator, UeberstromUndUeberspannungSetzenAbbruch)
     // Anode current limit below what the tube draws: k31.
     ueberwachung().stromUeberwachung = 1;
     ueberwachung().grenzeIa = 1.0;
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().ia > 2.0; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ia > 2.0; }));
     verbindung().einschwingZaehler = {0, 0, 0, 0, 0};
     fenster->Timer1Timer();
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kVersorgung);
@@ -294,7 +292,7 @@ TEST_F(LivewerteAmSimulator, UeberstromUndUeberspannungSetzenAbbruch)
     ueberwachung().stromUeberwachung = 0;
     ueberwachung().ueberspannungAktiv = 1;
     ASSERT_EQ(MidiSenden(11, 142), 0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().uh > 7.0; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().uh > 7.0; }));
     fenster->Timer1Timer();
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kVersorgung);
     EXPECT_TRUE(log().contains(QStringLiteral("Uh höher als erwartet (Schwingungen?) !!! ist: 7")));

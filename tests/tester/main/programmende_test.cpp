@@ -25,8 +25,6 @@ using TesterSimulation::Befehl;
 
 namespace {
 
-constexpr int kGrenzeMs = 60000;
-
 // The child process of the display test: it runs the program on the X server the parent
 // started and talks to the parent's simulator.
 constexpr const char *kKindPort = "VALDRIX_KIND_ANZEIGE_PORT";
@@ -79,10 +77,10 @@ TEST(ProgrammEnde, AnzeigeWegSchaltetAbUndEndetOhneAbsturz)
                 return true;
         return false;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return g2An() || kind.state() == QProcess::NotRunning; }, 120000));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return g2An() || kind.state() == QProcess::NotRunning; }));
     ASSERT_TRUE(g2An()) << kind.readAll().toStdString();
     x.beenden();
-    ASSERT_TRUE(kind.waitForFinished(60000));
+    ASSERT_TRUE(kind.waitForFinished(TestHilfen::kHaengtMs));
     const QByteArray aus = kind.readAll();
     const std::string ausgabe = aus.toStdString();
     EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit) << ausgabe;
@@ -91,7 +89,7 @@ TEST(ProgrammEnde, AnzeigeWegSchaltetAbUndEndetOhneAbsturz)
     EXPECT_FALSE(aus.contains("test suite ran")) << ausgabe;
     EXPECT_TRUE(endetAllesAus(sim.protokoll())) << ausgabe;
     // (the anode's output decays within milliseconds once its relay is open)
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.messwerte().ua < 0.01; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return sim.messwerte().ua < 0.01; }));
     const TesterSimulation::Messwerte w = sim.messwerte();
     EXPECT_EQ(w.uh, 0.0);
     EXPECT_EQ(w.ug2, 0.0);
@@ -109,7 +107,7 @@ TEST_F(ProgrammEndeKind, DISABLED_StatischeMessungAufEigenerAnzeige)
     p.setzeProgrammordner(ordner.pfad());
     p.setzePortNummer(7);
     ASSERT_TRUE(p.oeffnen());
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().firmwareByte == 95; }, 15000));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().firmwareByte == 95; }));
     GeraeteEinstellungen &g = geraet();
     g.regHUloU = g.regHUloO = g.regHUhiU = g.regHUhiO = 0.2;
     g.regAUloU = g.regAUloO = 1.0;
@@ -165,7 +163,7 @@ TEST_P(SignalAmSimulator, EndetWieDerSchliessknopf)
         QObject::connect(f, &TfrmRegenerieren::stufeBegonnen, f, [&](int s) {
             if (s != 1 || beendet)
                 return;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return sim.messwerte().uh > 5.0; }, kGrenzeMs));
+            ASSERT_TRUE(TestHilfen::warteBis([&] { return sim.messwerte().uh > 5.0; }));
             heizungBeimSignal = sim.messwerte().uh;
             sim.protokollLeeren();
             ::kill(::getpid(), signal);
@@ -184,7 +182,7 @@ TEST_P(SignalAmSimulator, EndetWieDerSchliessknopf)
     const std::vector<Befehl> befehle = sim.protokoll();
     EXPECT_TRUE(endetAllesAus(befehle));
     EXPECT_EQ(befehlFinden(befehle, 45, 0) + 1, befehlFinden(befehle, 63, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.messwerte().ua < 0.01; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return sim.messwerte().ua < 0.01; }));
     const TesterSimulation::Messwerte w = sim.messwerte();
     EXPECT_EQ(w.uh, 0.0);
     EXPECT_EQ(w.ug2, 0.0);
@@ -220,7 +218,7 @@ namespace {
     p.setWorkingDirectory(ordner.pfad());
     p.start(ordner.datei(QStringLiteral("Valdrix")), {});
     QByteArray aus;
-    while (!aus.contains("bereit") && p.waitForReadyRead(kGrenzeMs))
+    while (!aus.contains("bereit") && p.waitForReadyRead(TestHilfen::kHaengtMs))
         aus += p.readAllStandardOutput();
     if (!aus.contains("bereit"))
         return ::testing::AssertionFailure() << aus.toStdString() << p.readAllStandardError().toStdString();
@@ -243,7 +241,7 @@ TEST(ProgrammEnde, SignalBeendetDasProgrammWieDerSchliessknopf)
         QProcess p;
         ASSERT_TRUE(BisBereitStarten(p, ordner, positionen));
         ::kill(static_cast<pid_t>(p.processId()), signal);
-        ASSERT_TRUE(p.waitForFinished(kGrenzeMs));
+        ASSERT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
         EXPECT_EQ(p.exitCode(), 0);
         EXPECT_TRUE(QFileInfo::exists(positionen));
@@ -266,5 +264,5 @@ TEST(ProgrammEnde, StartLaedtDenSpoolerNichtVorDemErstenRohdruck)
     EXPECT_TRUE(geladen.contains("Valdrix"));
     EXPECT_FALSE(geladen.contains("libcups.so")) << "the spooler's library was loaded at start";
     ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
-    ASSERT_TRUE(p.waitForFinished(kGrenzeMs));
+    ASSERT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
 }

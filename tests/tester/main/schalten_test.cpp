@@ -42,8 +42,6 @@ using TesterSimulation::Simulator;
 
 namespace {
 
-constexpr int kGrenzeMs = 15000;
-
 using Folge = std::vector<std::pair<int, int>>;
 
 Folge folge(const std::vector<Befehl> &v)
@@ -828,7 +826,7 @@ TEST_F(Schalten, StopWaehrendEinRelaisbefehlAufSeinEchoWartet)
         fenster->AnodenspannungEinschaltenExecute();
         fertig = true;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fertig; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return fertig; }));
     ASSERT_EQ(gedrueckt, 1);
     // A switch-off after it: the log is complete up to there.
     ASSERT_EQ(MidiSenden(21, 0), 0);
@@ -892,7 +890,7 @@ TEST_F(Schalten, RegelungSpringtNieMehrAlsEinenSchritt)
     Uhr::setzeFaktor(20.0);
     fenster->TimerEinschalten();
     prozedur.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.modell().dac8[1] >= 140; }, 60000));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return sim.modell().dac8[1] >= 140; }));
     prozedur.stop();
     fenster->TimerAusschalten();
     schaltung().regelungA = 0;
@@ -951,7 +949,7 @@ TEST_P(StopAbnahme, NachJedemStopZuletztAbschaltungUndAllesAus)
             fenster->btnStop->click();
             gedrueckt = true;
         });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return gedrueckt; }, kGrenzeMs));
+        ASSERT_TRUE(TestHilfen::warteBis([&] { return gedrueckt; }));
         // Live values and regulation keep running; then a switch-off marks the end.
         WartenMs(500);
         ASSERT_EQ(MidiSenden(21, 0), 0);

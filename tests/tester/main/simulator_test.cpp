@@ -19,9 +19,6 @@ using TesterSimulation::Simulator;
 
 namespace {
 
-// Generous real-time bound for pty traffic under parallel test load.
-constexpr int kGrenzeMs = 15000;
-
 std::vector<Befehl> befehle(std::initializer_list<std::pair<int, int>> l)
 {
     std::vector<Befehl> v;
@@ -55,7 +52,7 @@ protected:
     // Commands the simulator has logged once it has at least n.
     std::vector<Befehl> geloggt(std::size_t n)
     {
-        EXPECT_TRUE(sim.warteAufBefehle(n, kGrenzeMs));
+        EXPECT_TRUE(sim.warteAufBefehle(n, TestHilfen::kHaengtMs));
         return sim.protokoll();
     }
 };
@@ -273,7 +270,7 @@ TEST_F(AmSimulator, AllesAusBrichtDenWartendenBefehlAb)
     QTimer t;
     t.setSingleShot(true);
     QObject::connect(&t, &QTimer::timeout, [&] {
-        ASSERT_TRUE(sim.warteAufBefehle(1, kGrenzeMs));
+        ASSERT_TRUE(sim.warteAufBefehle(1, TestHilfen::kHaengtMs));
         // Inside the echo wait: another command is refused, the all-off goes through.
         verschachtelt = MidiSenden(12, 5);
         sim.echoVerwerfen(0);
@@ -299,7 +296,7 @@ TEST_F(AmSimulator, SpaetesEchoBestaetigtKeinenNeuenBefehl)
     ASSERT_GE(verbindung().wiederholungen, 1) << "no resend: the late echoes this test needs did not occur";
     const int geschrieben = verbindung().wiederholungen + 1;
     // The late echoes of the resends arrive; then the tester falls silent.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.echosAusgeliefert() >= geschrieben; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return sim.echosAusgeliefert() >= geschrieben; }));
     sim.stumm(true);
     const std::size_t vorher = sim.protokoll().size();
     int dialoge = 0;
@@ -339,29 +336,29 @@ TEST_F(AmSimulator, StatusbitsNurAusIhremRahmen)
     // A character of device text marks the end.
     const Protokoll::Rahmen ua = Protokoll::kanal10Bit(Protokoll::kUa, 0x100 + 39);
     sim.rohSenden({ua[0], ua[1], ua[2], 0x9B, 0x00, 0x00, 0x9D, 0x00, 0x00, 0xA1, 'X', 0x00});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return z.geraetetext.endsWith(QLatin1Char('X')); }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return z.geraetetext.endsWith(QLatin1Char('X')); }));
     EXPECT_EQ(z.statusLowByte, 39);
     EXPECT_EQ(z.abbruchcode, 0);
     EXPECT_TRUE(z.geraeteMeldung.isEmpty());
     EXPECT_EQ(z.durchgangsbyte, 0);
     // The restart code in its own frame still counts.
     sim.neustart();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return z.abbruchcode == Abbruch::kNeustartProzessor; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return z.abbruchcode == Abbruch::kNeustartProzessor; }));
 }
 
 TEST_F(AmSimulator, StatusmeldungenDesTesters)
 {
     VerbindungsZustand &z = verbindung();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return z.temperatur == 35.5; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return z.temperatur == 35.5; }));
     sim.geraetetext("V9");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return z.geraetetext == QStringLiteral("V9"); }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return z.geraetetext == QStringLiteral("V9"); }));
     sim.statuscode(5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return z.ueberstrom; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return z.ueberstrom; }));
     sim.temperaturRampe(80.0, 100.0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return z.temperatur > 85.0; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return z.temperatur > 85.0; }));
     sim.rohSenden({0x01, 0x7F, 0x93, 0x05});
     sim.neustart();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return z.abbruchcode == Abbruch::kNeustartProzessor; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return z.abbruchcode == Abbruch::kNeustartProzessor; }));
     EXPECT_EQ(z.geraeteMeldung, QStringLiteral("Fehler: Neustart Prozessor"));
 }
 
@@ -369,7 +366,7 @@ TEST_F(AmSimulator, RoehrenmodellUndNullVoltImAusZustand)
 {
     VerbindungsZustand &z = verbindung();
     // Everything off: exactly 0 on every channel.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return z.uh == 0.0 && z.ua == 0.0 && z.ia == 0.0; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return z.uh == 0.0 && z.ua == 0.0 && z.ia == 0.0; }));
     EXPECT_EQ(sim.messwerte().ua, 0.0);
 
     // A pentode: heater pins 4/5, cathode 7 on ground, G1 pin 2, G2 pin 8, anode pin 9.
@@ -385,8 +382,7 @@ TEST_F(AmSimulator, RoehrenmodellUndNullVoltImAusZustand)
     EXPECT_NEAR(m.ug1, 4.0, 0.01);
     EXPECT_GT(m.ia, 0.0);
     EXPECT_GT(m.ig2, 0.0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(z.ua - m.ua) < 0.2 && std::abs(z.ia - m.ia) < 0.2; },
-                                kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return std::abs(z.ua - m.ua) < 0.2 && std::abs(z.ia - m.ia) < 0.2; }));
     EXPECT_NEAR(z.uh, 6.3, 0.02);
     EXPECT_NEAR(z.ih, 300.0, 1.0);
     EXPECT_NEAR(z.ug1, 4.0, 0.02);
@@ -395,8 +391,7 @@ TEST_F(AmSimulator, RoehrenmodellUndNullVoltImAusZustand)
     ASSERT_EQ(MidiSenden(13, 255), 0);
     EXPECT_LT(sim.messwerte().ia, iaVorher);
     ASSERT_EQ(MidiSenden(63, 0), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return z.uh == 0.0 && z.ua == 0.0 && z.ia == 0.0 && z.ih == 0.0; },
-                                kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return z.uh == 0.0 && z.ua == 0.0 && z.ia == 0.0 && z.ih == 0.0; }));
 }
 
 TEST(SimulatorUmgebung, PortUeberUmgebungsvariable)
@@ -417,7 +412,7 @@ TEST(SimulatorUmgebung, PortUeberUmgebungsvariable)
     p.schliessen();
     EXPECT_TRUE(p.oeffnen());
     EXPECT_EQ(MidiSenden(45, 0), 0);
-    EXPECT_TRUE(sim.warteAufBefehle(2, kGrenzeMs));
+    EXPECT_TRUE(sim.warteAufBefehle(2, TestHilfen::kHaengtMs));
     alt.isNull() ? qunsetenv("VALDRIX_PORTS") : qputenv("VALDRIX_PORTS", alt);
     verbindungZuruecksetzen();
 }

@@ -56,9 +56,6 @@
 
 using TestHilfen::hex;
 
-namespace {
-constexpr int kGrenzeMs = 15000;
-}
 
 TEST(StartEndeDateien, FensterpositionAufDemDesktop)
 {
@@ -345,7 +342,7 @@ TEST_F(Programm, HerunterfahrenSchicktLuefterUndAllesAusUndSpeichert)
     haupt().messungId = 17;
 
     h->FormClose();
-    ASSERT_TRUE(sim.warteAufBefehle(2, kGrenzeMs));
+    ASSERT_TRUE(sim.warteAufBefehle(2, TestHilfen::kHaengtMs));
     const auto log = sim.protokoll();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2].befehl, 45);
@@ -611,7 +608,7 @@ TEST_F(Programm, StartMitDemSimulatorAmPort)
     h->FormActivate();
     EXPECT_FALSE(verbindung().testmodus);
     EXPECT_EQ(schnittstelle().portNummer, 7);
-    ASSERT_TRUE(sim.warteAufBefehle(1, kGrenzeMs));
+    ASSERT_TRUE(sim.warteAufBefehle(1, TestHilfen::kHaengtMs));
     // The all-off command went out once, after the settings were read.
     int allesAus = 0;
     for (const auto &b : sim.protokoll())
@@ -651,7 +648,7 @@ TEST_F(Programm, KurvenUebergabeUeberDenSocketDesHauptfensters)
                                            QStringLiteral("0A2"), 0}));
     // The database program's side: F3 over the local server the main window opened.
     ASSERT_TRUE(EinzelInstanz::senden(AnwendungstitelStart(), ordner.pfad(), QByteArrayLiteral("F3")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(datei); }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return !QFile::exists(datei); }));
     // The load button's action ran: the tube, the soft start ticked, its special window.
     EXPECT_EQ(h->labRName->text(), QStringLiteral("0A2"));
     EXPECT_TRUE(h->chkSoftstart->isChecked());
@@ -663,7 +660,7 @@ TEST_F(Programm, KurvenUebergabeUeberDenSocketDesHauptfensters)
     // A measured-data hand-over over the same connection.
     ASSERT_TRUE(UebergabeSchreiben(datei, {QStringLiteral("rmd"), QStringLiteral("/m/EL84.rmd"), QStringLiteral("EL84"), 0}));
     ASSERT_TRUE(EinzelInstanz::senden(AnwendungstitelStart(), ordner.pfad(), QByteArrayLiteral("F3")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(datei); }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return !QFile::exists(datei); }));
     EXPECT_EQ(haupt().startArgument, QStringLiteral("/m/EL84.rmd"));
     EXPECT_EQ(haupt().ladeModus, 0);
     EXPECT_TRUE(prompter.meldungen().contains(Meldungstext(22) + QStringLiteral(" - /m/EL84.rmd")));
@@ -844,7 +841,7 @@ TEST_F(ProgrammAmTester, TitelleisteSchliesstInJedemZustand)
         });
         beobachter.start();
         h->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return beendet > 0 && !QApplication::activeModalWidget(); }, kGrenzeMs));
+        ASSERT_TRUE(TestHilfen::warteBis([&] { return beendet > 0 && !QApplication::activeModalWidget(); }));
         beobachter.stop();
         Prompt::setzen(&prompter);
         EXPECT_EQ(warnungGesehen, f.firmware == 95);
@@ -883,7 +880,7 @@ TEST_F(ProgrammAmTester, SchliessenWaehrendDesStartsEndetIhnAnSeinemNaechstenSch
     beobachter.start();
     Uhr::setzeFaktor(10.0);
     h->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return beendet > 0; }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return beendet > 0; }));
     // The start-up ends at its next step: the port stays shut, no tube is loaded.
     QTest::qWait(50);
     beobachter.stop();
@@ -922,7 +919,7 @@ TEST_F(ProgrammAmTester, SchliessenImErststartDialogBehaeltDieGespeichertenWerte
     });
     beobachter.start();
     h->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return beendet > 0 && !QApplication::activeModalWidget(); }, kGrenzeMs));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return beendet > 0 && !QApplication::activeModalWidget(); }));
     QTest::qWait(50);
     beobachter.stop();
     // The close ended the start-up in the first-start dialog: no second dialog, no port.

@@ -31,7 +31,7 @@ QString ausfuehren(const QString &programm, const QStringList &argumente)
 {
     QProcess p;
     p.start(QStandardPaths::findExecutable(programm), argumente);
-    if (!p.waitForFinished(120000))
+    if (!p.waitForFinished(TestHilfen::kHaengtMs))
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }

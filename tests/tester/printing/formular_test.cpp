@@ -25,7 +25,7 @@ QString ausfuehren(const QString &programm, const QStringList &argumente)
 {
     QProcess p;
     p.start(programm, argumente);
-    if (!p.waitForFinished(120000))
+    if (!p.waitForFinished(TestHilfen::kHaengtMs))
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -439,7 +439,7 @@ print(json.dumps(rows))
         const QString pfad = quelle(QStringLiteral("data/programm/") + QLatin1String(n));
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(skript), pfad});
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
         const QJsonArray zeilen = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
         DbaseInstanz t(1);
         ASSERT_EQ(t.open(pfad), 1) << n;

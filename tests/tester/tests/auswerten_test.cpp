@@ -9,6 +9,7 @@
 #include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
 #include "tester/tests/ampel.h"
 #include "tester/tests/ergebnisraster.h"
+#include "tests/support/testhilfen.h"
 
 #include <QBuffer>
 #include <QLineEdit>
@@ -51,7 +52,7 @@ print(' '.join(repr(w) for w in werte), len(b))
 )";
     QProcess p;
     p.start(python, {QStringLiteral("-c"), QString::fromLatin1(skript), pfad});
-    p.waitForFinished(60000);
+    p.waitForFinished(TestHilfen::kHaengtMs);
     return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
 }
 

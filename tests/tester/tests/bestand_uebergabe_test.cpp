@@ -9,6 +9,7 @@
 #include "tester/database/TfrmVideoCapture.h"
 #include "tester/database/Tfrmtubestock_Maske.h"
 #include "tester/database/roehrendbzustand.h"
+#include "tests/support/testhilfen.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,16 +89,16 @@ while i < len(b):
 print('|'.join(out))
 )"),
                                         uebergabe});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("S:rmd|S:") + datei);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log().endsWith(Meldungstext(859)); }, 30000)) << log().toStdString();
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return log().endsWith(Meldungstext(859)); })) << log().toStdString();
     EXPECT_TRUE(QFile::exists(uebergabe));
     EXPECT_TRUE(grid(1, 4).isEmpty());
     h->TastenFreigebenExecute();
 
     // Then F3 arrives, the tester loads the file and deletes the exchange file.
     doppelklick(QStringLiteral("EF80_#3.rmd"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(uebergabe); }, 30000));
+    ASSERT_TRUE(TestHilfen::warteBis([&] { return !QFile::exists(uebergabe); }));
     EXPECT_EQ(grid(1, 4), emission);
     EXPECT_EQ(haupt().startArgument, datei);
     EXPECT_TRUE(prompter.meldungen().isEmpty()) << prompter.meldungen().join(QLatin1Char('\n')).toStdString();

@@ -87,7 +87,7 @@ print(json.dumps([{k: (v if not hasattr(v, 'isoformat') else v.isoformat()) for 
 )";
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(skript), tabelle()});
-        p.waitForFinished(60000);
+        p.waitForFinished(TestHilfen::kHaengtMs);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
     }

@@ -9,6 +9,7 @@
 #include "tester/special/TfrmStapelEndlosschleife.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/tests/pruefzustand.h"
+#include "tests/support/testhilfen.h"
 
 #include <QLabel>
 #include <QTest>
@@ -73,7 +74,7 @@ protected:
         ASSERT_TRUE(TesterSimulation::DurchgangSchalten(d, zeile)) << zeile;
         sim.durchgangSetzen(d);
         const int erwartet = QByteArray(zeile) == "pull" ? 0 : 1;
-        ASSERT_TRUE(QTest::qWaitFor([erwartet] { return verbindung().durchgangsbyte == erwartet; }, 5000)) << zeile;
+        ASSERT_TRUE(TestHilfen::warteBis([erwartet] { return verbindung().durchgangsbyte == erwartet; })) << zeile;
     }
     // Shows the prompt with its detection timer held, so the test gives the ticks.
     TfrmStapelEndlosschleife *oeffnen()
@@ -109,7 +110,7 @@ TEST_F(Endlos, EntnehmenUndEinsetzen)
     EXPECT_EQ(ton.dateien, QStringList{QStringLiteral("fertig.wav")});
 
     // The tube left in: nothing starts.
-    ASSERT_TRUE(QTest::qWaitFor([] { return verbindung().durchgangsbyte == 1; }, 5000));
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().durchgangsbyte == 1; }));
     ticks(p, 20);
     EXPECT_EQ(spezialZustand().erkennungsZaehler, 0);
     EXPECT_TRUE(p->labStatusBar->text().isEmpty());

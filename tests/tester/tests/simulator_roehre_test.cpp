@@ -23,8 +23,6 @@ using TesterSimulation::Simulator;
 
 namespace {
 
-constexpr int kGrenzeMs = 15000;
-
 class SimulatorRoehre : public SimulatorAmLink {
 protected:
     void vorbereiten() override { sim.profilSetzen("EF80"); }
@@ -40,7 +38,7 @@ protected:
     void anodeEingeschwungen()
     {
         const double ziel = sim.modell().relaisA ? sim.modell().ua : 0.0;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return std::fabs(sim.messwerte().ua - ziel) < 0.001; }, kGrenzeMs));
+        EXPECT_TRUE(TestHilfen::warteBis([&] { return std::fabs(sim.messwerte().ua - ziel) < 0.001; }));
     }
 };
 
@@ -93,7 +91,7 @@ TEST_F(SimulatorRoehre, EmissionUndAufheizen)
     EXPECT_EQ(sim.messwerte().ia, 0.0);
     senden({{11, 126}});
     EXPECT_LT(sim.messwerte().ia, voll * 0.5);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::fabs(sim.messwerte().ia - voll) < 1e-3; }, kGrenzeMs));
+    EXPECT_TRUE(TestHilfen::warteBis([&] { return std::fabs(sim.messwerte().ia - voll) < 1e-3; }));
 }
 
 TEST_F(SimulatorRoehre, AufheizenSchnellerBeiErhoehterHeizspannungUndOffenerHeizfaden)
@@ -128,7 +126,7 @@ TEST_F(SimulatorRoehre, DurchgangNachPfadenOhneBelegungAlleVerbunden)
 {
     // Channel 11 as the program's link sees it.
     const auto byteWird = [](int wert) {
-        return QTest::qWaitFor([wert] { return verbindung().durchgangsbyte == wert; }, kGrenzeMs);
+        return TestHilfen::warteBis([wert] { return verbindung().durchgangsbyte == wert; });
     };
     senden({{4, 16}, {5, 32}, {21, 1}});
     EXPECT_TRUE(byteWird(1));
@@ -253,8 +251,7 @@ protected:
     // The link's values after the fresh cycle behind the last echo.
     bool linkZeigt(double ia, double ig2) const
     {
-        return QTest::qWaitFor([&] { return std::fabs(verbindung().ia - ia) < 0.07 && std::fabs(verbindung().ig2 - ig2) < 0.07; },
-                               kGrenzeMs);
+        return TestHilfen::warteBis([&] { return std::fabs(verbindung().ia - ia) < 0.07 && std::fabs(verbindung().ig2 - ig2) < 0.07; });
     }
 };
 
@@ -343,7 +340,7 @@ TEST_F(SimulatorGesetze, StrombegrenzungUndVollausschlag)
     sim.roehreSetzen(TesterSimulation::TriodeModell(200.0, 20.0, PinBelegung{3, 1, 2, 0, 0, 4, 5}));
     senden({{13, 0}});
     EXPECT_DOUBLE_EQ(sim.messwerte().ia, 255.75);
-    EXPECT_TRUE(QTest::qWaitFor([] { return verbindung().ia > 255.0; }, kGrenzeMs)) << verbindung().ia;
+    EXPECT_TRUE(TestHilfen::warteBis([] { return verbindung().ia > 255.0; })) << verbindung().ia;
 }
 
 TEST_F(SimulatorGesetze, FrischerZyklusHinterJedemSchaltendenBefehl)
@@ -415,7 +412,7 @@ TEST_F(SimulatorRoehre, VerbrauchteKathodeErholtSichUndGitterstromAmG2Karte)
     senden({{11, 150}});
     const double iaHeiss = sim.messwerte().ia;
     sim.fehlerSetzen(f);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.messwerte().ia > iaHeiss * 2.4; }, kGrenzeMs));
+    EXPECT_TRUE(TestHilfen::warteBis([&] { return sim.messwerte().ia > iaHeiss * 2.4; }));
     QTest::qWait(200);
     const double iaVoll = sim.messwerte().ia;
     EXPECT_NEAR(iaVoll, iaHeiss / 0.4, iaHeiss / 0.4 * 0.05); // capped at 1

@@ -128,7 +128,7 @@ TEST_F(Stapel, GeoeffneteFensterStartenVonSelbst)
     });
     bool manuellLief = false, zeitverlaufLief = false;
     imModalenDialog<TfrmManuell>([&](TfrmManuell *m) {
-        manuellLief = QTest::qWaitFor([m] { return m->laeuft(); });
+        manuellLief = TestHilfen::warteBisProgrammzeit([m] { return m->laeuft(); }, 60000);
         m->btnStopClick();
         m->btnOKClick();
     });
@@ -154,7 +154,7 @@ TEST_F(Stapel, GeoeffneteFensterStartenVonSelbst)
     });
     imModalenDialog<TfrmZeitverlauf>([&](TfrmZeitverlauf *z) {
         EXPECT_EQ(spezialZustand().zeitverlaufAnforderung, 0);
-        zeitverlaufLief = QTest::qWaitFor([z] { return z->laeuft(); });
+        zeitverlaufLief = TestHilfen::warteBisProgrammzeit([z] { return z->laeuft(); }, 60000);
         z->btnZurueck->click();
     });
     klicken();
@@ -203,7 +203,7 @@ TEST_F(Stapel, NummerNachAbsturzNichtNochEinmal)
     QProcess kind;
     TestHilfen::selbstStarten(kind, QStringLiteral("Stapel.HelferLaufOhneProgrammende"),
                               {{QStringLiteral("VALDRIX_STAPEL_ORDNER"), ordner.pfad()}});
-    ASSERT_TRUE(kind.waitForFinished(120000));
+    ASSERT_TRUE(kind.waitForFinished(TestHilfen::kHaengtMs));
     ASSERT_EQ(kind.exitStatus(), QProcess::CrashExit) << kind.readAllStandardError().toStdString();
     const QString erste = ordner.datei(QStringLiteral("Messdaten/EF80_#1.rmd"));
     ASSERT_TRUE(QFileInfo::exists(erste));
@@ -364,7 +364,7 @@ TEST_F(StapelAmSimulator, EndlosschleifeUndAbbruchjob)
             TesterSimulation::DurchgangSchalten(d, zeile);
             sim.durchgangSetzen(d);
             const int erwartet = QByteArray(zeile) == "pull" ? 0 : 1;
-            QTest::qWaitFor([erwartet] { return verbindung().durchgangsbyte == erwartet; }, 5000);
+            TestHilfen::warteBis([erwartet] { return verbindung().durchgangsbyte == erwartet; });
         };
         if (prompts == 1) {
             schalten("pull");

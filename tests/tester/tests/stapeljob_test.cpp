@@ -487,7 +487,7 @@ TEST_F(StapelJob, MenueKnopfZeigtFenster)
     auto *menue = h->findChild<QPushButton *>(QStringLiteral("btnAllMenue"));
     ASSERT_NE(menue, nullptr);
     QTimer::singleShot(0, h, [this] {
-        QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; });
+        TestHilfen::warteBis([] { return QApplication::activeModalWidget() != nullptr; });
         if (auto *f = qobject_cast<TfrmValdrix_AlleTest *>(QApplication::activeModalWidget()))
             f->btnOK->click();
     });

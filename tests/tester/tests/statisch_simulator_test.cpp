@@ -58,7 +58,7 @@ std::vector<std::pair<double, double>> gesetz(const std::vector<Spannungen> &pun
         argumente << QString::number(s.ua, 'g', 12) << QString::number(s.ug2, 'g', 12) << QString::number(s.ug1, 'g', 12);
     QProcess p;
     p.start(python, argumente);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(TestHilfen::kHaengtMs) || p.exitCode() != 0)
         return {};
     std::vector<std::pair<double, double>> ergebnis;
     for (const QByteArray &zeile : p.readAllStandardOutput().split('\n')) {
