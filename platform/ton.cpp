@@ -1,9 +1,9 @@
 #include "platform/ton.h"
 
+#include "platform/medien.h"
+
 #include <QApplication>
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
 
 namespace {
 std::function<void(int, int)> &lauscher()
@@ -42,18 +42,9 @@ void abspielen(const QString &datei)
     }
     if (!QFileInfo(datei).isFile() || !qApp)
         return;
-    // The effect lives until it has played or failed; nobody waits for it.
-    auto *ton = new QSoundEffect(qApp);
-    QObject::connect(ton, &QSoundEffect::statusChanged, ton, [ton] {
-        if (ton->status() == QSoundEffect::Error)
-            ton->deleteLater();
-    });
-    QObject::connect(ton, &QSoundEffect::playingChanged, ton, [ton] {
-        if (!ton->isPlaying())
-            ton->deleteLater();
-    });
-    ton->setSource(QUrl::fromLocalFile(QFileInfo(datei).absoluteFilePath()));
-    ton->play();
+    // Qt Multimedia plays it, in the media module loaded at the first sound.
+    if (const Medien::AbspielenFn spielen = Medien::abspielen())
+        spielen(QFileInfo(datei).absoluteFilePath());
 }
 
 void abspielLauscherSetzen(std::function<void(const QString &)> l)

@@ -1,15 +1,11 @@
 #include "platform/webcam.h"
 
-#include <QCamera>
-#include <QCameraDevice>
+#include "platform/medien.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 namespace Webcam {
 
@@ -38,6 +34,9 @@ int BackendPruefen(const QStringList &pluginOrdner, const QString &wahl)
 
 int BackendPruefen()
 {
+    // The camera code itself is in the media module: without it no backend can be reached.
+    if (!QFileInfo(Medien::modulDatei()).isFile())
+        return 2;
     return BackendPruefen(QCoreApplication::libraryPaths(), qEnvironmentVariable("QT_MEDIA_BACKEND"));
 }
 
@@ -84,110 +83,40 @@ private:
     bool m_an = false;
 };
 
-// The camera through Qt Multimedia.
+// The camera through Qt Multimedia, in the media module loaded at the first camera use;
+// without the module there is no camera to connect.
 class KameraQuelle : public BildQuelle {
 public:
-    explicit KameraQuelle(QObject *parent) : BildQuelle(parent)
+    explicit KameraQuelle(QObject *parent) : BildQuelle(parent), m_kamera(Medien::kamera())
     {
-        m_sitzung.setVideoSink(&m_senke);
-        connect(&m_senke, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &f) {
-            m_frame = f;
-            if (m_vorschau)
-                emit bild(f.toImage());
-        });
-        connect(&m_geraete, &QMediaDevices::videoInputsChanged, this, [this] {
-            if (!m_kamera)
-                return;
-            const QByteArray id = m_kamera->cameraDevice().id();
-            for (const QCameraDevice &d : QMediaDevices::videoInputs())
-                if (d.id() == id)
-                    return;
-            emit fehler(QStringLiteral("vanished"));
-        });
+        if (!m_kamera)
+            return;
+        m_kamera->bild = [this](const QImage &b) { emit bild(b); };
+        m_kamera->fehler = [this](const QString &text) { emit fehler(text); };
     }
-    ~KameraQuelle() override { trennen(); }
 
-    bool verbinden() override
-    {
-        const QList<QCameraDevice> eingaenge = QMediaDevices::videoInputs();
-        if (eingaenge.isEmpty())
-            return false;
-        m_eingang = std::clamp(m_eingang, 0, int(eingaenge.size()) - 1);
-        m_kamera = std::make_unique<QCamera>(eingaenge.at(m_eingang));
-        connect(m_kamera.get(), &QCamera::errorOccurred, this, [this](QCamera::Error e, const QString &text) {
-            if (e != QCamera::NoError)
-                emit fehler(text);
-        });
-        m_sitzung.setCamera(m_kamera.get());
-        m_kamera->start();
-        if (m_kamera->error() != QCamera::NoError) {
-            trennen();
-            return false;
-        }
-        return true;
-    }
+    bool verbinden() override { return m_kamera && m_kamera->verbinden(); }
     bool trennen() override
     {
-        if (m_kamera) {
-            m_kamera->stop();
-            m_sitzung.setCamera(nullptr);
-            m_kamera.reset();
-        }
-        m_frame = QVideoFrame();
+        if (m_kamera)
+            m_kamera->trennen();
         return true;
     }
-    QImage standbild() const override { return m_frame.isValid() ? m_frame.toImage() : QImage(); }
-    void vorschauSetzen(bool an) override { m_vorschau = an; }
-    QStringList eingaenge() const override
+    QImage standbild() const override { return m_kamera ? m_kamera->standbild() : QImage(); }
+    void vorschauSetzen(bool an) override
     {
-        QStringList namen;
-        for (const QCameraDevice &d : QMediaDevices::videoInputs())
-            namen << d.description();
-        return namen;
+        if (m_kamera)
+            m_kamera->vorschauSetzen(an);
     }
-    int eingang() const override { return m_eingang; }
-    bool eingangWaehlen(int n) override
-    {
-        if (n < 0 || n >= QMediaDevices::videoInputs().size())
-            return false;
-        trennen();
-        m_eingang = n;
-        return verbinden();
-    }
-    QStringList formate() const override
-    {
-        QStringList t;
-        if (!m_kamera)
-            return t;
-        for (const QCameraFormat &f : m_kamera->cameraDevice().videoFormats())
-            t << QStringLiteral("%1 x %2, %3 fps").arg(f.resolution().width()).arg(f.resolution().height()).arg(f.maxFrameRate());
-        return t;
-    }
-    int format() const override
-    {
-        if (!m_kamera)
-            return -1;
-        return int(m_kamera->cameraDevice().videoFormats().indexOf(m_kamera->cameraFormat()));
-    }
-    bool formatWaehlen(int n) override
-    {
-        if (!m_kamera)
-            return false;
-        const QList<QCameraFormat> f = m_kamera->cameraDevice().videoFormats();
-        if (n < 0 || n >= f.size())
-            return false;
-        m_kamera->setCameraFormat(f.at(n));
-        return true;
-    }
+    QStringList eingaenge() const override { return m_kamera ? m_kamera->eingaenge() : QStringList(); }
+    int eingang() const override { return m_kamera ? m_kamera->eingang() : 0; }
+    bool eingangWaehlen(int n) override { return m_kamera && m_kamera->eingangWaehlen(n); }
+    QStringList formate() const override { return m_kamera ? m_kamera->formate() : QStringList(); }
+    int format() const override { return m_kamera ? m_kamera->format() : -1; }
+    bool formatWaehlen(int n) override { return m_kamera && m_kamera->formatWaehlen(n); }
 
 private:
-    QMediaDevices m_geraete;
-    QMediaCaptureSession m_sitzung;
-    QVideoSink m_senke;
-    std::unique_ptr<QCamera> m_kamera;
-    QVideoFrame m_frame;
-    int m_eingang = 0;
-    bool m_vorschau = false;
+    std::unique_ptr<Medien::Kamera> m_kamera;
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // Video capture for the webcam photo: a frame source that gives preview frames and a
-// still picture. The camera source runs on Qt Multimedia (the first video input is
-// driver 0, a QCamera in a QMediaCaptureSession, frames from a QVideoSink); the still
-// source shows one picture file and serves machines without a camera and the tests.
+// still picture. The camera source runs on Qt Multimedia in the media module
+// (platform/medien.h), loaded when the first camera source is made; the still source
+// shows one picture file and serves machines without a camera and the tests.
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -14,7 +14,8 @@ namespace Webcam {
 
 // Whether Qt Multimedia can capture here: 0 yes; 2 no media backend plugin in any of the
 // plugin folders ("multimedia" below each); 3 the backend chosen by QT_MEDIA_BACKEND is
-// not among them. Without arguments the library paths and the environment are checked.
+// not among them. Without arguments the library paths and the environment are checked,
+// and a missing media module counts as 2.
 int BackendPruefen();
 int BackendPruefen(const QStringList &pluginOrdner, const QString &wahl);
 

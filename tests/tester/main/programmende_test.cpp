@@ -250,7 +250,9 @@ TEST(ProgrammEnde, SignalBeendetDasProgrammWieDerSchliessknopf)
 
 // The libraries a start-up has no use for wait for their first use: at ready the program
 // has not loaded the print spooler's library (and the TLS and Kerberos libraries it brings),
-// which only a raw label job needs.
+// which only a raw label job needs, nor the media module of the program folder with Qt
+// Multimedia and the sound server's client and codec libraries, which only a sound or the
+// camera needs.
 TEST(ProgrammEnde, StartLaedtDenSpoolerNichtVorDemErstenRohdruck)
 {
     if (imKindprozess())
@@ -263,6 +265,9 @@ TEST(ProgrammEnde, StartLaedtDenSpoolerNichtVorDemErstenRohdruck)
     const QByteArray geladen = karte.readAll();
     EXPECT_TRUE(geladen.contains("Valdrix"));
     EXPECT_FALSE(geladen.contains("libcups.so")) << "the spooler's library was loaded at start";
+    EXPECT_TRUE(QFileInfo(ordner.datei(QStringLiteral("libValdrixMedien.so"))).isFile());
+    for (const char *bibliothek : {"libValdrixMedien.so", "libQt6Multimedia.so", "libpulse.so", "libsndfile.so"})
+        EXPECT_FALSE(geladen.contains(bibliothek)) << bibliothek << " was loaded at start";
     ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
     ASSERT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
 }
