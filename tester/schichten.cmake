@@ -35,14 +35,6 @@ set(VALDRIX_SCHICHTEN_OHNE_FENSTER core)
 # The includes against the table that remain, by file: "<file>|<included header>|<why>".
 # An entry that no longer holds fails the check: the list only shrinks.
 set(VALDRIX_SCHICHTEN_AUSNAHMEN
-  "tester/tests/TfrmValdrix_AlleTest.cpp|tester/curves/TfrmKennlinienAuswerten.h|the batch page reads and restarts the easy match of the curve evaluation window (easyMatchG1Kurven, easyMatchNeuBeginnen). Mend: both as methods of PruefUmgebung that the main window fills"
-  "tester/tests/TfrmValdrix_AlleTest.cpp|tester/printing/TfrmValdrix_Drucken.h|the batch page shows a chosen print job in the print dialog (DruckdialogJobAnzeigen). Mend: a method of PruefUmgebung that the main window fills"
-  "tester/tests/abbruch.cpp|tester/special/spezialzustand.h|the abort check reads whether the time-course window switches off by itself (spezialZustand().zeitverlaufFensterOffen). Mend: that flag in the test state (pruefung()) or a hook of PruefUmgebung, set by TfrmZeitverlauf"
-  "tester/tests/messdatenablauf.cpp|tester/curves/kennlinienaufnahme.h|loading measured data draws the stored curves again with the curve recording of tester/curves. Mend: the redraw as a hook of KennlinienUmgebung"
-  "tester/tests/messdatenablauf.cpp|tester/curves/kennlinienumgebung.h|the measured data carry the curves: their file steps take the curve environment (KennlinienUmgebung). Mend: the measured-data steps to tester/curves or the environment down to tester/tests"
-  "tester/tests/messdatenablauf.cpp|tester/curves/kurvensatz.h|the measured data carry the curve set (kurvensatz()). Mend: as for kennlinienumgebung.h"
-  "tester/tests/spezialstart.cpp|tester/special/spezialzustand.h|the regeneration launcher marks the window's first call (spezialZustand().regenerierenErstaufruf). Mend: the launchers of the special windows to tester/special"
-  "tester/tests/stapellauf.cpp|tester/special/TfrmWarten.h|the batch run loads the auto-start file (AutoStartDateiLaden, declared with the warm-up window of tester/special). Mend: that reader in a header of its own in tester/tests"
   "tester/curves/TfrmHaupt_auswertung.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
   "tester/curves/TfrmHaupt_kennlinien.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
 )

@@ -201,7 +201,7 @@ public:
     // The main window as the test procedures use it.
     PruefUmgebung &pruefUmgebung();
     // Launchers of the special-test windows (TfrmHaupt_spezial.cpp, over
-    // tester/tests/spezialstart.h) and the batch settings window behind the menu button
+    // tester/special/spezialstart.h) and the batch settings window behind the menu button
     // beside "Sta&pelverarbeitung".
     void btnRegenerierenClick();
     void btnManuellClick();
@@ -215,7 +215,7 @@ public:
     void btnZaehlroehreClick();
     void btnAllMenueClick();
     // Measured-data file, list of measured tubes (TfrmHaupt_messdaten.cpp, over
-    // tester/tests/messdatenablauf.h).
+    // tester/curves/messdatenablauf.h).
     void btnMessdatenSpeichernClick();
     void btnMessdatenLadenClick();
     void chkInclMessdatenClick();

@@ -1,6 +1,6 @@
 // The main window's side of the measured-data file and the list of measured tubes: the
 // buttons "speichern Messdaten", "laden Messdaten", "Messdaten->Liste" and "Liste anzeigen".
-// Saving and loading run over the window's environments (tester/tests/messdatenablauf.h).
+// Saving and loading run over the window's environments (tester/curves/messdatenablauf.h).
 #include "tester/main/TfrmHaupt.h"
 
 #include "common/fensterregister.h"
@@ -12,7 +12,7 @@
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/gemesseneroehren.h"
-#include "tester/tests/messdatenablauf.h"
+#include "tester/curves/messdatenablauf.h"
 #include "tester/tests/messdatendatei.h"
 #include "tester/tests/pruefumgebung.h"
 #include "tester/tests/pruefzustand.h"

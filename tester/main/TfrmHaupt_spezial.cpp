@@ -3,7 +3,7 @@
 #include "tester/main/TfrmHaupt.h"
 
 #include "tester/tests/pruefumgebung.h"
-#include "tester/tests/spezialstart.h"
+#include "tester/special/spezialstart.h"
 
 void TfrmHaupt::btnRegenerierenClick()
 {

@@ -16,6 +16,8 @@
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmSoundtestBemerkungen.h"
 #include "tester/tests/pruefumgebung.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/printing/TfrmValdrix_Drucken.h"
 
 #include <QChart>
 #include <QChartView>
@@ -438,6 +440,22 @@ private:
     TfrmHaupt &h;
     MemoryGrid m_leer{1, 1, 0, 0};
     QPointer<TfrmWarten> m_eigenesFenster;
+
+public:
+    // Batch page and batch run: the evaluation window's easy match, the print dialog's job,
+    // the warm-up window's autostart preset.
+    bool easyMatchG1Kurven() override
+    {
+        const TfrmKennlinienAuswerten *a = Auswertefenster();
+        return a ? a->easyMatchG1Kurven() : true;
+    }
+    void easyMatchNeuBeginnen(bool g1Kurven) override
+    {
+        if (TfrmKennlinienAuswerten *a = Auswertefenster())
+            a->easyMatchNeuBeginnen(g1Kurven);
+    }
+    void druckjobAnzeigen(const QString &name) override { DruckdialogJobAnzeigen(name); }
+    void autostartDateiLaden(const QString &pfad) override { AutoStartDateiLaden(pfad); }
 };
 
 } // namespace

@@ -337,7 +337,7 @@ void TfrmZeitverlauf::FormActivate()
         return;
     m_offen = true;
     const GeraeteEinstellungen &g = geraet();
-    spezialZustand().zeitverlaufFensterOffen = 1;
+    pruefung().zeitverlaufFensterOffen = 1;
     if (modus() < 0)
         modusSetzen(0);
     m_grenze = AchsenGrenze(g.maxMAnodenstrom);
@@ -382,7 +382,7 @@ void TfrmZeitverlauf::FormClose()
 {
     m_wache.beenden(Laufwache::Grund::Fenster);
     btnStopClick();
-    spezialZustand().zeitverlaufFensterOffen = 0;
+    pruefung().zeitverlaufFensterOffen = 0;
     m_offen = false;
 }
 

@@ -1,14 +1,12 @@
 #pragma once
-// Program-wide state of the special windows: the warm-up wait's times and counters and
-// the time-course window's open flag. One instance per run; tests reset it. The seconds
-// of the current wait are the regulation's warm-up counter (regelung().aufwaermSekunden),
-// which the heater regulation reads.
+// Program-wide state of the special windows: the warm-up wait's times and counters. One
+// instance per run; tests reset it. The seconds of the current wait are the regulation's
+// warm-up counter (regelung().aufwaermSekunden), which the heater regulation reads.
 struct SpezialZustand {
     int maxWartezeit = 300;            // s: 300, 900 or 3600
     int warteTicks = 0;                // 100-ms ticks within the current second, 0..9
     int autostartFesteZeit = 0;        // s, at least 5 once in force
     int autostartKonstantZeit = 0;     // s, at least 3 once in force
-    unsigned char zeitverlaufFensterOffen = 0; // the time-course window switches off itself
     unsigned char regenerierenErstaufruf = 0;  // the regeneration window was just opened by its launcher
     // Manual mode: the batch run's request to apply its manual-step options, and the heater
     // voltage (V, the edit's value) and measured heater current (mA) when the last run stopped,

@@ -13,8 +13,6 @@
 #include "platform/prompt.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "common/speicherfehler.h"
-#include "tester/curves/TfrmKennlinienAuswerten.h"
-#include "tester/printing/TfrmValdrix_Drucken.h"
 #include "common/fensterregister.h"
 #include "tester/core/meldungen.h"
 #include "tester/core/roehrendaten.h"
@@ -490,8 +488,8 @@ namespace {
 // The evaluation window's easy-match kind (G1 curves as it starts while there is none).
 bool easyMatchG1Kurven()
 {
-    const TfrmKennlinienAuswerten *a = Auswertefenster();
-    return a ? a->easyMatchG1Kurven() : true;
+    PruefUmgebung *u = hauptUmgebung();
+    return u ? u->easyMatchG1Kurven() : true;
 }
 
 } // namespace
@@ -646,8 +644,9 @@ void TfrmValdrix_AlleTest::feldDoppelklick(QLineEdit *f)
     const QString pfad = Prompt::aktuell().dateiOeffnen(QString(), ordner, filter);
     if (!pfad.isEmpty()) {
         ziel->setText(pfad);
-        if (name == QLatin1String("edtStapel_LadeDruckjob"))
-            DruckdialogJobAnzeigen(QFileInfo(pfad).fileName());
+        PruefUmgebung *u = hauptUmgebung();
+        if (u && name == QLatin1String("edtStapel_LadeDruckjob"))
+            u->druckjobAnzeigen(QFileInfo(pfad).fileName());
     }
     programmordnerWieder();
 }
@@ -769,8 +768,8 @@ void TfrmValdrix_AlleTest::rbnEasyMatchClick()
         return;
     if (Prompt::frage(QStringLiteral("vizeravor: ") + Meldungstext(690), QString(), Prompt::Knoepfe::JaAbbrechen)
         == Prompt::Antwort::Ja) {
-        if (TfrmKennlinienAuswerten *a = Auswertefenster())
-            a->easyMatchNeuBeginnen(rbnMatchKennlinien->isChecked());
+        if (PruefUmgebung *u = hauptUmgebung())
+            u->easyMatchNeuBeginnen(rbnMatchKennlinien->isChecked());
         return;
     }
     rbnMatchKennlinien->setChecked(g1);

@@ -7,7 +7,6 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
-#include "tester/special/spezialzustand.h"
 #include "tester/tests/pruefumgebung.h"
 #include "tester/tests/pruefzustand.h"
 
@@ -120,7 +119,7 @@ int AbbruchStatusPruefen(PruefUmgebung &u)
     switch (code) {
     case Abbruch::kBediener:
         u.fehler(Meldungstext(126));
-        if (spezialZustand().zeitverlaufFensterOffen) {
+        if (pruefung().zeitverlaufFensterOffen) {
             // The time-course window switches off by itself.
             ueberwachung().stromUeberwachung = 0;
             return 1;

@@ -289,6 +289,17 @@ public:
     // The tube logic of the loaded tube (its grids and panel texts, the loader's hooks);
     // null when there is none.
     virtual RoehrenLogik *roehrenLogik() { return nullptr; }
+
+    // Batch page and batch run (what they need of the curve, printing and warm-up windows):
+    // The evaluation window's easy-match kind: G1 curves (true, also while there is no such
+    // window) or output curves; a new easy-match table of that kind begun there.
+    virtual bool easyMatchG1Kurven() { return true; }
+    virtual void easyMatchNeuBeginnen(bool g1Kurven) { (void)g1Kurven; }
+    // The print dialog names the print job of that file name.
+    virtual void druckjobAnzeigen(const QString &name) { (void)name; }
+    // The warm-up window takes the autostart settings of that file (a preset "*.apf"); a file
+    // that does not open changes nothing.
+    virtual void autostartDateiLaden(const QString &pfad) { (void)pfad; }
 };
 
 // The environment of the running program, for the subsystems that need the main window's

@@ -190,6 +190,7 @@ struct PruefZustand {
     unsigned char unterschiedlicherFaden = 0; // systems 1 and 2 have different heater pins
     unsigned char kurzschlussAG2 = 0;       // a short between anode and G2 was found
     double heizgrenzeFaktor = 1.0;          // one-shot factor of the heater-current limit
+    unsigned char zeitverlaufFensterOffen = 0; // the time-course window is open: it switches off itself
 
     // Batch state the tests read.
     unsigned char stapelHeizungBehalten = 0; // the heater stayed on after the previous batch step

@@ -9,7 +9,6 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
-#include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmSoundtestBemerkungen.h"
 #include "tester/tests/abbruch.h"
 #include "tester/tests/messnummer.h"
@@ -62,7 +61,7 @@ void StapelLaufBeenden(PruefUmgebung &u)
         StapelJobLaden(s.edtStapel_BeiAbbruchDiesenJob);
     if (p.stapel.chkStapel_AutostartPresetCHK || p.stapel.chkStapel_AutostartPresetCHK2) {
         const QString ordner = bibliothek().globaleDatenOrdner;
-        AutoStartDateiLaden(Pfade::inOrdner(ordner, QStringLiteral("default.apf")));
+        u.autostartDateiLaden(Pfade::inOrdner(ordner, QStringLiteral("default.apf")));
         u.meldung(Meldungstext(842) + QLatin1Char(' ') + ordner + QStringLiteral("default.apf"));
     }
     MidiSenden(63, 0);

@@ -13,7 +13,7 @@
 #include "tester/database/TfrmTubestock_Liste.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/core/ueberwachung.h"
-#include "tester/tests/messdatenablauf.h"
+#include "tester/curves/messdatenablauf.h"
 #include "tester/tests/messdatendatei.h"
 #include "tester/tests/pruefzustand.h"
 

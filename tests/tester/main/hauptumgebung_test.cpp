@@ -2,18 +2,25 @@
 // windows use it: its instruments, name and ID fields, labels, pages by caption, the look
 // of its curve charts, the load button, showing a window and ending the program.
 #include "common/fensterregister.h"
+#include "common/tagdatei.h"
+#include "platform/gridwidget.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/core/instrumente.h"
+#include "tester/printing/TfrmValdrix_Drucken.h"
+#include "tester/special/TfrmWarten.h"
+#include "tester/special/autostartdatei.h"
 #include "tester/tests/pruefumgebung.h"
 #include "tester/tests/pruefzustand.h"
 #include "tests/tester/tests/programm.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QValueAxis>
 
@@ -168,4 +175,39 @@ TEST_F(HauptUmgebung_Fenster, KurvenauswertungUeberDieUmgebung)
     ASSERT_NE(h->labVersion, nullptr);
     EXPECT_FALSE(h->labVersion->text().isEmpty());
     EXPECT_EQ(u->anzeigeText(QStringLiteral("labVersion")), h->labVersion->text());
+}
+
+// The batch page and the batch run reach the curve evaluation, the print dialog and the
+// warm-up window only through the environment: the easy-match kind and a new table of the
+// other kind, the caption of a chosen print job, an autostart preset.
+TEST_F(HauptUmgebung_Fenster, StapelUeberDieUmgebung)
+{
+    auto *a = qobject_cast<TfrmKennlinienAuswerten *>(FensterVon(QStringLiteral("TfrmKennlinienAuswerten")));
+    ASSERT_NE(a, nullptr);
+    a->grdTabelleKennlinien->setRowCount(5);
+    a->grdTabelleKennlinien->setCell(4, 2, QStringLiteral("EF80 #1"));
+    ASSERT_TRUE(u->easyMatchG1Kurven());
+    u->easyMatchNeuBeginnen(false);
+    EXPECT_TRUE(a->rbnUg2UaKennlinie->isChecked());
+    EXPECT_FALSE(u->easyMatchG1Kurven());
+    EXPECT_EQ(a->grdTabelleKennlinien->cell(4, 2), QString());
+    u->easyMatchNeuBeginnen(true);
+    EXPECT_TRUE(u->easyMatchG1Kurven());
+
+    TfrmValdrix_Drucken *d = druckdialog();
+    ASSERT_NE(d, nullptr);
+    u->druckjobAnzeigen(QStringLiteral("stapel.pjb"));
+    EXPECT_EQ(d->grpPrintjob->title(), QStringLiteral("stapel.pjb"));
+
+    TfrmWarten *w = warten();
+    ASSERT_NE(w, nullptr);
+    AutostartWerte v;
+    v.autoZeit = QStringLiteral("45");
+    v.max300 = false;
+    v.max3600 = true;
+    const QString preset = ordner.datei(QStringLiteral("preset.apf"));
+    ASSERT_TRUE(TagDateiSchreiben(preset, [&v](QIODevice &d) { AutostartSchreiben(d, v); }));
+    u->autostartDateiLaden(preset);
+    EXPECT_EQ(w->edtAutoZeit->text(), QStringLiteral("45"));
+    EXPECT_TRUE(w->rbnMaxWarteS3600->isChecked());
 }

@@ -6,7 +6,7 @@
 #include "tester/tests/pruefzustand.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/special/TfrmValdrixStabi.h"
-#include "tester/tests/messdatenablauf.h"
+#include "tester/curves/messdatenablauf.h"
 #include "tester/tests/messdatendatei.h"
 #include "tests/tester/tests/programm.h"
 

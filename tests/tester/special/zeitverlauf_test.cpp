@@ -12,7 +12,6 @@
 #include "platform/programmtakt.h"
 #include "platform/tempordner.h"
 #include "tester/special/TfrmZeitverlauf.h"
-#include "tester/special/spezialzustand.h"
 #include "tester/special/zeitverlauf.h"
 #include "tester/tests/pruefzustand.h"
 #include "tests/support/testhilfen.h"
@@ -142,7 +141,7 @@ TEST_F(ZeitverlaufAmSimulator, LaufVomHauptfensterMitAbschaltfolgeUndRueckschrei
     bool gezeigt = false;
     imModalenDialog<TfrmZeitverlauf>([&](TfrmZeitverlauf *f) {
         gezeigt = true;
-        EXPECT_EQ(spezialZustand().zeitverlaufFensterOffen, 1);
+        EXPECT_EQ(pruefung().zeitverlaufFensterOffen, 1);
         // The left axis at activation: 1.1 x the nominal 10 mA, the track bar to match.
         EXPECT_EQ(f->grenze(), 255);
         EXPECT_DOUBLE_EQ(f->linkeAchseMaximum(), 11.0);
@@ -218,7 +217,7 @@ TEST_F(ZeitverlaufAmSimulator, LaufVomHauptfensterMitAbschaltfolgeUndRueckschrei
     });
     h->findChild<QPushButton *>(QStringLiteral("btnTestZeitverlauf"))->click();
     EXPECT_TRUE(gezeigt);
-    EXPECT_EQ(spezialZustand().zeitverlaufFensterOffen, 0);
+    EXPECT_EQ(pruefung().zeitverlaufFensterOffen, 0);
     EXPECT_EQ(haupt().tastenGesperrt, 0);
 }
 
@@ -281,7 +280,7 @@ TEST_F(ZeitverlaufAmSimulator, EscUndStrombegrenzungImLauf)
     EXPECT_EQ(sim.protokoll().front(), (Befehl{63, 0}));
     EXPECT_TRUE(z->btnStart->isEnabled());
     z->close();
-    EXPECT_EQ(spezialZustand().zeitverlaufFensterOffen, 0);
+    EXPECT_EQ(pruefung().zeitverlaufFensterOffen, 0);
 }
 
 TEST_F(ZeitverlaufAmSimulator, EscWaehrendDasErsteAllesAusAufSeinEchoWartet)

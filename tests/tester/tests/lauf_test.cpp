@@ -12,7 +12,6 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
-#include "tester/special/spezialzustand.h"
 #include "tester/tests/abbruch.h"
 #include "tester/tests/ergebnisraster.h"
 #include "tester/tests/pruefumgebung.h"
@@ -484,7 +483,7 @@ TEST_F(Lauf, AbbruchStatusJeCode)
     // The time-course window switches off by itself.
     u->log.clear();
     u->aufrufe.clear();
-    spezialZustand().zeitverlaufFensterOffen = 1;
+    pruefung().zeitverlaufFensterOffen = 1;
     verbindung().abbruchcode = -1;
     EXPECT_EQ(AbbruchStatusPruefen(*u), 1);
     EXPECT_TRUE(u->aufrufe.isEmpty());

@@ -8,7 +8,7 @@
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/main/startende.h"
-#include "tester/tests/messdatenablauf.h"
+#include "tester/curves/messdatenablauf.h"
 #include "tester/tests/messdatendatei.h"
 #include "tester/tests/pruefzustand.h"
 

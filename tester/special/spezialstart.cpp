@@ -1,4 +1,4 @@
-#include "tester/tests/spezialstart.h"
+#include "tester/special/spezialstart.h"
 
 #include "common/meldungstexte.h"
 #include "platform/gridwidget.h"

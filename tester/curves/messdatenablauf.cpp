@@ -1,4 +1,4 @@
-#include "tester/tests/messdatenablauf.h"
+#include "tester/curves/messdatenablauf.h"
 
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
