@@ -1,6 +1,7 @@
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/tests/pruefzustand.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
@@ -31,6 +32,7 @@
 #include "tester/core/verbindung.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QChart>
 #include <QCheckBox>
 #include <QClipboard>
@@ -64,6 +66,13 @@ TfrmKennlinienAuswerten *Auswertefenster()
     if (FensterIstLeer(QStringLiteral("TfrmKennlinienAuswerten")))
         return nullptr;
     return qobject_cast<TfrmKennlinienAuswerten *>(FensterVon(QStringLiteral("TfrmKennlinienAuswerten")));
+}
+
+TfrmKennlinienAuswerten *AuswertefensterObjekt()
+{
+    if (FensterIstLeer(QStringLiteral("TfrmKennlinienAuswerten")))
+        return nullptr;
+    return qobject_cast<TfrmKennlinienAuswerten *>(FensterObjekt(QStringLiteral("TfrmKennlinienAuswerten")));
 }
 
 bool KennlinienlaufSperrt(const QString &aktion)
@@ -109,13 +118,59 @@ TfrmKennlinienAuswerten::TfrmKennlinienAuswerten(QWidget *parent) : QDialog(pare
     setWindowTitle(QStringLiteral(" - Kennlinien auswerten"));
     setFont(QFont(QStringLiteral("Arial"), 8));
     setModal(false);
-    aufbauen();
-    FormCreate();
+    FensterAufbauen(this, [this] {
+        aufbauen();
+        FormCreate();
+    });
     // The tube loader loads the tracer's parameter file of a tube, or resets the tab.
     if (RoehrenLogik *logik = hauptLogik()) {
         logik->ctpLaden = [this](const QString &pfad) { return tracerDateiLaden(pfad); };
         logik->ctpZuruecksetzen = [this] { tracerZuruecksetzen(); };
     }
+}
+
+TfrmKennlinienAuswerten::NummerStand &TfrmKennlinienAuswerten::nummerWartet()
+{
+    if (!m_nummerWartet) {
+        m_nummerWartet.emplace();
+        NachAufbau(this, [this] {
+            const NummerStand s = *m_nummerWartet;
+            m_nummerWartet.reset();
+            if (s.text) {
+                const QSignalBlocker still(edtMessungNummer);
+                edtMessungNummer->setText(*s.text);
+            }
+            if (s.an)
+                edtMessungNummer->setEnabled(*s.an);
+            if (s.name)
+                labSynchroTubeStockRName->setText(*s.name);
+        });
+    }
+    return *m_nummerWartet;
+}
+
+void TfrmKennlinienAuswerten::messungNummerUebernehmen(const QString &text)
+{
+    if (FensterAufgebaut(this))
+        edtMessungNummer->setText(text);
+    else
+        nummerWartet().text = text;
+}
+
+void TfrmKennlinienAuswerten::messungNummerFreigeben(bool an)
+{
+    if (FensterAufgebaut(this))
+        edtMessungNummer->setEnabled(an);
+    else
+        nummerWartet().an = an;
+}
+
+void TfrmKennlinienAuswerten::bestandNameZeigen(const QString &name)
+{
+    if (FensterAufgebaut(this))
+        labSynchroTubeStockRName->setText(name);
+    else
+        nummerWartet().name = name;
 }
 
 TfrmKennlinienAuswerten::~TfrmKennlinienAuswerten()

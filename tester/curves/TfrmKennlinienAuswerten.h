@@ -15,6 +15,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 class AuswerteChartView;
 class GridWidget;
@@ -35,6 +36,7 @@ class QTabWidget;
 class QValueAxis;
 class QVBoxLayout;
 class ProgrammTakt;
+class PruefUmgebung;
 class RoehrenLogik;
 
 class TfrmKennlinienAuswerten : public QDialog {
@@ -195,6 +197,13 @@ public:
     // The mode the table matches (true: G1 curves) and, with the table cleared, a new one.
     bool easyMatchG1Kurven() const;
     void easyMatchNeuBeginnen(bool g1Kurven);
+    // The main window's stock number, whether it may be edited, and the stock record's name
+    // it shows beside it. Before the window is built they wait for its build, where the
+    // number is set without running the window's change handler: the main window ran its
+    // own for that number already.
+    void messungNummerUebernehmen(const QString &text);
+    void messungNummerFreigeben(bool an);
+    void bestandNameZeigen(const QString &name);
     // The close handler (the window only hides).
     void FormClose();
     // 1 when the loaded measurement's recording parameters equal the reference.
@@ -339,6 +348,31 @@ protected:
 private:
     // The tube logic of the running program (the main window's); null without one.
     static RoehrenLogik *hauptLogik();
+    // What reaches the window before its widgets are built (they are built at its first
+    // show or use, common/fensteraufbau.h) waits as plain state that the build applies:
+    // the easy-match table the start-up loads (and the end writes back when the window
+    // was never built), and the tracer tab's reset at a tube load.
+    struct EasyMatchStand;
+    std::shared_ptr<EasyMatchStand> m_easyMatchWartet;
+    void easyMatchZeigen(const EasyMatchStand &stand);
+    // Column 0 of the tracer's sweep grids, the captions and boxes the column-0 fill takes
+    // from system s of the loaded tube. Reading it makes s the tube's current system and
+    // finds its type's row, as the fill always did.
+    struct Spalte0 {
+        QString ug1, ua, ug2, ug3, uh, systemart;
+        Tracer::Beschriftungen b;
+    };
+    static Spalte0 spalte0Lesen(PruefUmgebung &u, int system);
+    void spalte0Zeigen(const Spalte0 &w);
+    // Set while a reset that waited for the build is applied: the fills show these values.
+    std::optional<Spalte0> m_spalte0Wartet;
+    bool m_tracerResetWartet = false;
+    struct NummerStand {
+        std::optional<QString> text, name;
+        std::optional<bool> an;
+    };
+    std::optional<NummerStand> m_nummerWartet;
+    NummerStand &nummerWartet();
     void aufbauen();
     void zeichnenAufbauen(QVBoxLayout *l);
     // The open dialog of "zurückladen" at the save location's folder (pattern muster); the
@@ -417,6 +451,9 @@ private:
 
 // The evaluation window; nullptr while it is not built into the window table.
 TfrmKennlinienAuswerten *Auswertefenster();
+// The same window object without building its widgets: only for what works on a window
+// not built yet (the easy-match file at the start-up and at the end, the stock number).
+TfrmKennlinienAuswerten *AuswertefensterObjekt();
 // The program folder as the current folder again (after a file dialog or search).
 void programmordnerZurueck();
 // True (and a log line naming the action) while a curve recording runs: user actions that

@@ -4,6 +4,7 @@
 // "easy-match II"). The rules without widgets are in easymatch.h.
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 
+#include "common/fensteraufbau.h"
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
 #include "common/texthilfen.h"
@@ -350,11 +351,45 @@ void TfrmKennlinienAuswerten::btnAutoMatchClick()
 
 // ---- The table file -------------------------------------------------------------------
 
+// The table read while the window waited for its build: its two grids as the file gave
+// them, the mode the build then ticks (0 the built one, 1 G1 curves, 2 output curves) and
+// the memo lines of a refused file.
+struct TfrmKennlinienAuswerten::EasyMatchStand {
+    MemoryGrid referenz{EasyMatch::kReferenzSpalten, EasyMatch::kReferenzZeilen, 1, 1};
+    MemoryGrid tabelle{EasyMatch::kSpalten, EasyMatch::kLeereTabelleZeilen, 0, 2};
+    bool ok = false;
+    int modus = 0;
+    QStringList memo;
+};
+
+void TfrmKennlinienAuswerten::easyMatchZeigen(const EasyMatchStand &stand)
+{
+    gridUebernehmen(stand.referenz, *grdMessdaten);
+    gridUebernehmen(stand.tabelle, *grdTabelleKennlinien);
+    if (stand.modus == 1)
+        rbnMatchKennlinien->setChecked(true);
+    else if (stand.modus == 2)
+        rbnUg2UaKennlinie->setChecked(true);
+    for (const QString &zeile : stand.memo)
+        MemoZeileAnhaengenText(zeile);
+    const bool leer = grdTabelleKennlinien->rowCount() < 4;
+    rbnMatchKennlinien->setEnabled(leer);
+    rbnUg2UaKennlinie->setEnabled(leer);
+}
+
 bool TfrmKennlinienAuswerten::VizeRavorTableSpeichernExecute(bool warten)
 {
-    const bool ok = TagDateiSchreiben(easyMatchDatei, [this](QIODevice &d) {
-        EasyMatch::DateiSchreiben(d, *grdMessdaten, *grdTabelleKennlinien, rbnMatchKennlinien->isChecked(),
-                                  rbnUg2UaKennlinie->isChecked());
+    // Never built: the table as the start-up loaded it, in the mode the build would tick.
+    // Built, or nothing loaded: the window's own grids.
+    const std::shared_ptr<EasyMatchStand> wartet = m_easyMatchWartet;
+    if (!wartet)
+        FensterBereit(this);
+    const bool ok = TagDateiSchreiben(easyMatchDatei, [this, &wartet](QIODevice &d) {
+        if (wartet)
+            EasyMatch::DateiSchreiben(d, wartet->referenz, wartet->tabelle, wartet->modus != 2, wartet->modus == 2);
+        else
+            EasyMatch::DateiSchreiben(d, *grdMessdaten, *grdTabelleKennlinien, rbnMatchKennlinien->isChecked(),
+                                      rbnUg2UaKennlinie->isChecked());
     });
     if (!ok) {
         if (MeldungsLog *log = meldungsLog())
@@ -367,35 +402,47 @@ bool TfrmKennlinienAuswerten::VizeRavorTableSpeichernExecute(bool warten)
 
 bool TfrmKennlinienAuswerten::VizeRavorTableLadenExecute(QString *fehler)
 {
-    MemoryGrid referenz(EasyMatch::kReferenzSpalten, EasyMatch::kReferenzZeilen, 1, 1);
-    MemoryGrid tabelle(EasyMatch::kSpalten, EasyMatch::kLeereTabelleZeilen, 0, 2);
-    EasyMatch::ReferenzLeeren(referenz);
-    EasyMatch::TabelleLeeren(tabelle);
-    bool g1 = true, ausgang = false, ok = false;
+    auto stand = std::make_shared<EasyMatchStand>();
+    EasyMatch::ReferenzLeeren(stand->referenz);
+    EasyMatch::TabelleLeeren(stand->tabelle);
+    bool g1 = true, ausgang = false;
     QString grund;
     QFile datei(Pfade::finden(easyMatchDatei));
     const bool offen = !easyMatchDatei.isEmpty() && datei.open(QIODevice::ReadOnly);
     if (offen)
-        ok = EasyMatch::DateiLesen(datei, referenz, tabelle, g1, ausgang, &grund);
-    gridUebernehmen(referenz, *grdMessdaten);
-    gridUebernehmen(tabelle, *grdTabelleKennlinien);
-    if (ok) {
-        if (g1)
-            rbnMatchKennlinien->setChecked(true);
-        else if (ausgang)
-            rbnUg2UaKennlinie->setChecked(true);
+        stand->ok = EasyMatch::DateiLesen(datei, stand->referenz, stand->tabelle, g1, ausgang, &grund);
+    if (stand->ok) {
+        stand->modus = g1 ? 1 : ausgang ? 2 : 0;
     } else if (offen) {
         const QString zeile = QStringLiteral("easy-match-Tabelle nicht geladen, Datei beschädigt: ") + easyMatchDatei
                               + QStringLiteral(" (") + grund + QLatin1Char(')');
         if (fehler)
             *fehler = zeile;
         else
-            MemoZeileAnhaengenText(zeile);
+            stand->memo.append(zeile);
     }
-    const bool leer = grdTabelleKennlinien->rowCount() < 4;
-    rbnMatchKennlinien->setEnabled(leer);
-    rbnUg2UaKennlinie->setEnabled(leer);
-    return ok;
+    if (FensterAufgebaut(this)) {
+        easyMatchZeigen(*stand);
+        return stand->ok;
+    }
+    // The start-up loads the table before the window is built: it waits for the build as
+    // one more load would have left the window (the mode of an earlier load stays unless
+    // this one sets its own, the memo keeps every line).
+    const std::shared_ptr<EasyMatchStand> vorher = m_easyMatchWartet;
+    if (vorher) {
+        if (stand->modus == 0)
+            stand->modus = vorher->modus;
+        stand->memo = vorher->memo + stand->memo;
+    }
+    m_easyMatchWartet = stand;
+    if (!vorher)
+        NachAufbau(this, [this] {
+            const std::shared_ptr<EasyMatchStand> s = std::move(m_easyMatchWartet);
+            m_easyMatchWartet.reset();
+            if (s)
+                easyMatchZeigen(*s);
+        });
+    return stand->ok;
 }
 
 void TfrmKennlinienAuswerten::btnTabelleSpeichernClick()

@@ -5,6 +5,7 @@
 // setting it changed back afterwards. Its settings are kept in ".ctp" files.
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 
+#include "common/fensteraufbau.h"
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
 #include "common/texthilfen.h"
@@ -596,36 +597,54 @@ void TfrmKennlinienAuswerten::chkSwapG1G3Click()
 void TfrmKennlinienAuswerten::actSpalte0FuellenExecute()
 {
     PruefUmgebung *u = hauptUmgebung();
-    if (!u)
+    if (!u && !m_spalte0Wartet)
         return;
     chkSwapG1G3->setChecked(false);
     chkPentodeMinus->setChecked(false);
+    if (m_spalte0Wartet)
+        spalte0Zeigen(*m_spalte0Wartet);
+    else
+        spalte0Zeigen(spalte0Lesen(*u, rbnSystem3->isChecked() ? 3 : rbnSystem2->isChecked() ? 2 : 1));
+}
+
+TfrmKennlinienAuswerten::Spalte0 TfrmKennlinienAuswerten::spalte0Lesen(PruefUmgebung &u, int s)
+{
     RoehrenDaten &r = roehre();
-    r.aktuellesSystem = rbnSystem3->isChecked() ? 3 : rbnSystem2->isChecked() ? 2 : 1;
-    const int s = r.aktuellesSystem;
-    const StringGrid &d = u->roehrenDaten();
-    grdUg1->setCell(0, 1, d.cell(s, 24));
-    grdUa->setCell(0, 1, d.cell(s, 23));
-    grdUg2->setCell(0, 1, d.cell(s, 25));
-    grdUg3->setCell(0, 1, d.cell(s, 26));
+    r.aktuellesSystem = s;
+    const StringGrid &d = u.roehrenDaten();
+    Spalte0 w;
+    w.ug1 = d.cell(s, 24);
+    w.ua = d.cell(s, 23);
+    w.ug2 = d.cell(s, 25);
+    w.ug3 = d.cell(s, 26);
     // The nominal heater voltage as labHeizungVo shows it; while a tube loads, the label
     // takes the loader's text only after this fill, so that text is read.
-    const RoehrenLogik *logik = u->roehrenLogik();
-    const QString nenn = logik && logik->panel.geladen ? logik->panel.heizungVo : u->anzeigeText(QStringLiteral("labHeizungVo"));
-    grdUh->setCell(0, 1, ZahlAllgemein(TextNachDouble(nenn)));
+    const RoehrenLogik *logik = u.roehrenLogik();
+    const QString nenn = logik && logik->panel.geladen ? logik->panel.heizungVo : u.anzeigeText(QStringLiteral("labHeizungVo"));
+    w.uh = ZahlAllgemein(TextNachDouble(nenn));
     r.systemart = d.cell(s, 1);
-    u->rowInGridSuchen();
-    Beschriftungen b;
+    u.rowInGridSuchen();
+    w.systemart = r.systemart;
     if (logik && logik->t.pinSchiene)
-        b = BeschriftungenAusSchienen(*logik->t.pinSchiene, r.systemartZeile);
-    grpUg1->setTitle(b.ug1);
-    grpUa->setTitle(b.ua);
-    grpUg2->setTitle(b.ug2);
-    grpUg3->setTitle(b.ug3);
-    if (b.tauschZeigen)
-        chkSwapG1G3->setText(b.tauschText);
-    chkSwapG1G3->setVisible(b.tauschZeigen);
-    chkPentodeMinus->setVisible(r.systemart == QLatin1String("Pentode"));
+        w.b = BeschriftungenAusSchienen(*logik->t.pinSchiene, r.systemartZeile);
+    return w;
+}
+
+void TfrmKennlinienAuswerten::spalte0Zeigen(const Spalte0 &w)
+{
+    grdUg1->setCell(0, 1, w.ug1);
+    grdUa->setCell(0, 1, w.ua);
+    grdUg2->setCell(0, 1, w.ug2);
+    grdUg3->setCell(0, 1, w.ug3);
+    grdUh->setCell(0, 1, w.uh);
+    grpUg1->setTitle(w.b.ug1);
+    grpUa->setTitle(w.b.ua);
+    grpUg2->setTitle(w.b.ug2);
+    grpUg3->setTitle(w.b.ug3);
+    if (w.b.tauschZeigen)
+        chkSwapG1G3->setText(w.b.tauschText);
+    chkSwapG1G3->setVisible(w.b.tauschZeigen);
+    chkPentodeMinus->setVisible(w.systemart == QLatin1String("Pentode"));
 }
 
 void TfrmKennlinienAuswerten::systemKlick(int system)
@@ -823,6 +842,7 @@ void TfrmKennlinienAuswerten::btnLadeParameterClick()
 
 bool TfrmKennlinienAuswerten::tracerDateiLaden(const QString &pfad)
 {
+    FensterBereit(this);
     QWidget *seite = findChild<QWidget *>(QStringLiteral("tabCurveTrace"));
     const bool warSichtbar = isVisible();
     if (!warSichtbar) {
@@ -842,6 +862,26 @@ bool TfrmKennlinienAuswerten::tracerDateiLaden(const QString &pfad)
 
 void TfrmKennlinienAuswerten::tracerZuruecksetzen()
 {
+    if (!FensterAufgebaut(this)) {
+        // A tube loaded before the window was built (the start-up's last tube): the reset
+        // and its two fills of system 1 wait for the build, but what the fills change of
+        // the loaded tube's state changes now, and they show the values read now.
+        PruefUmgebung *u = hauptUmgebung();
+        if (!u)
+            return;
+        spalte0Lesen(*u, 1);
+        m_spalte0Wartet = spalte0Lesen(*u, 1);
+        if (!m_tracerResetWartet) {
+            m_tracerResetWartet = true;
+            NachAufbau(this, [this] {
+                CurveTraceParameterZuruecksetzenExecute();
+                actSpalte0FuellenExecute();
+                m_spalte0Wartet.reset();
+                m_tracerResetWartet = false;
+            });
+        }
+        return;
+    }
     CurveTraceParameterZuruecksetzenExecute();
     actSpalte0FuellenExecute();
 }

@@ -127,8 +127,8 @@ void TfrmHaupt::edtMessungNummerChange()
     const QString text = nummer ? nummer->text() : QString();
     haupt().messungId = FuehrendeGanzzahl(text);
     SynchroExecute();
-    if (TfrmKennlinienAuswerten *a = Auswertefenster())
-        a->edtMessungNummer->setText(text);
+    if (TfrmKennlinienAuswerten *a = AuswertefensterObjekt())
+        a->messungNummerUebernehmen(text);
 }
 
 void TfrmHaupt::edtMessungNummerExit()
@@ -165,18 +165,18 @@ void TfrmHaupt::SynchroExecute()
 {
     if (haupt().startLaeuft || ProgrammEndet())
         return;
-    TfrmKennlinienAuswerten *a = Auswertefenster();
+    TfrmKennlinienAuswerten *a = AuswertefensterObjekt();
     if (!BestandSynchron()) {
         labSynchroTubeStockRName->setText(QString());
         if (a)
-            a->labSynchroTubeStockRName->setText(QString());
+            a->bestandNameZeigen(QString());
         return;
     }
     const QString bezeichnung = BestandBezeichnung(haupt().messungId);
     if (chkSynchronisierenTubestock->isChecked())
         labSynchroTubeStockRName->setText(bezeichnung);
     if (a)
-        a->labSynchroTubeStockRName->setText(bezeichnung);
+        a->bestandNameZeigen(bezeichnung);
 }
 
 void TfrmHaupt::messungAusAuswertung(const QString &text)
@@ -215,8 +215,8 @@ void TfrmHaupt::messungIdStart()
     }
     if (auto *b = findChild<QPushButton *>(QStringLiteral("btnBestandsdatenbank")))
         b->setEnabled(an);
-    if (TfrmKennlinienAuswerten *a = Auswertefenster())
-        a->edtMessungNummer->setEnabled(an);
+    if (TfrmKennlinienAuswerten *a = AuswertefensterObjekt())
+        a->messungNummerFreigeben(an);
     // With the option the number is the next free stock record; without it the number
     // kept in "ID.dat" at the last end.
     if (an) {

@@ -317,7 +317,7 @@ void TfrmHaupt::FormActivate()
     // 38. The easy-match table of the last run; a refused file is logged once the last
     // tube is loaded (loading a tube clears the log).
     QString easyMatchFehler;
-    if (TfrmKennlinienAuswerten *a = Auswertefenster()) {
+    if (TfrmKennlinienAuswerten *a = AuswertefensterObjekt()) {
         a->easyMatchDatei = easyMatchTabellenDatei();
         a->VizeRavorTableLadenExecute(&easyMatchFehler);
     }
@@ -557,7 +557,7 @@ void TfrmHaupt::zustandSpeichern()
         if (auto *warten = qobject_cast<TfrmWarten *>(FensterVon(QStringLiteral("TfrmWarten"))))
             warten->AutostartOptionenSpeichernExecute();
     if (startGelesen(kSchrittEasyMatch))
-        if (TfrmKennlinienAuswerten *a = Auswertefenster()) {
+        if (TfrmKennlinienAuswerten *a = AuswertefensterObjekt()) {
             a->easyMatchDatei = easyMatchTabellenDatei();
             a->VizeRavorTableSpeichernExecute();
         }

@@ -11,7 +11,10 @@
 #include "platform/pfade.h"
 #include "common/zustand.h"
 #include "platform/prompt.h"
+#include "platform/gridwidget.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/curves/easymatch.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
@@ -33,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QWindow>
@@ -181,6 +185,20 @@ protected:
             SchutzdateiSpeichern(Schutzdatei::Temperatur, einstellung("TemperaturOptionen.dat")));
         ASSERT_TRUE(SchutzdateiSpeichern(Schutzdatei::Regelung, einstellung("ValdrixRegelung.dat")));
         ASSERT_TRUE(SchutzdateiSpeichern(Schutzdatei::Kurzschluss, einstellung("Kurzschluss.dat")));
+        // The easy-match table of the last run: two measurements, output curves.
+        MemoryGrid referenz(EasyMatch::kReferenzSpalten, EasyMatch::kReferenzZeilen, 1, 1);
+        MemoryGrid tabelle(EasyMatch::kSpalten, EasyMatch::kLeereTabelleZeilen, 0, 2);
+        EasyMatch::ReferenzLeeren(referenz);
+        EasyMatch::TabelleLeeren(tabelle);
+        referenz.setCell(1, 2, QStringLiteral("250"));
+        tabelle.setRowCount(5);
+        for (int r = 3; r < 5; ++r)
+            for (int c = 0; c < EasyMatch::kSpalten; ++c)
+                tabelle.setCell(c, r, QString::number(r * 1000 + c));
+        easyMatchDatei = Pfade::inOrdner(bibliothek().lokaleDatenOrdner, QStringLiteral("LastVizeRavorTable.ema"));
+        ASSERT_TRUE(TagDateiSchreiben(easyMatchDatei, [&](QIODevice &d) {
+            EasyMatch::DateiSchreiben(d, referenz, tabelle, false, true);
+        }));
     }
     void TearDown() override
     {
@@ -212,6 +230,14 @@ protected:
         return h;
     }
 
+    QString easyMatchDatei;
+
+    static QByteArray inhalt(const QString &datei)
+    {
+        QFile f(datei);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     QStringList allesGezeigte()
     {
         QStringList z;
@@ -239,7 +265,7 @@ TEST_F(FensterAufbau, SpaeterGebauteFensterZeigenWasSofortGebauteZeigten)
           "TfrmLeistungstester2", "TfrmValdrixStabi", "TfrmValdrixZDiode", "TfrmKennlinienKopieAuswahl",
           "TfrmKennlinienCsvZurueckladen", "TfrmDbaseKurzabfrage", "TfrmValdrix_Verzeichnisse",
           "TfrmValdrix_LabelEditor", "TfrmValdrixDBRollendruck", "TfrmValdrixDBValdrixListe", "TfrmKyrillisch",
-          "TfrmTubestockZusammenstellung", "TfrmValdrixDBEttikettDrucken"}) {
+          "TfrmTubestockZusammenstellung", "TfrmValdrixDBEttikettDrucken", "TfrmKennlinienAuswerten"}) {
         const QWidget *w = FensterObjekt(QString::fromLatin1(klasse));
         EXPECT_FALSE(FensterAufgebaut(w)) << klasse;
         EXPECT_TRUE(w->findChildren<QWidget *>().isEmpty()) << klasse;
@@ -254,6 +280,12 @@ TEST_F(FensterAufbau, SpaeterGebauteFensterZeigenWasSofortGebauteZeigten)
             ++abweichungen;
             ADD_FAILURE() << "sofort:  " << sofort[i].toStdString() << "\nspaeter: " << spaeter[i].toStdString();
         }
+    // The easy-match table the start-up loaded reached the evaluation window built after it.
+    const auto *auswertung = qobject_cast<TfrmKennlinienAuswerten *>(FensterObjekt(QStringLiteral("TfrmKennlinienAuswerten")));
+    ASSERT_TRUE(auswertung);
+    EXPECT_EQ(auswertung->grdTabelleKennlinien->rowCount(), 5);
+    EXPECT_EQ(auswertung->grdTabelleKennlinien->cell(7, 4), QStringLiteral("4007"));
+    EXPECT_TRUE(auswertung->rbnUg2UaKennlinie->isChecked());
     // The language file and the stored places reached the waiting windows.
     EXPECT_TRUE(sofort.join(QLatin1Char('\n')).contains(QStringLiteral(" - Delays (en)")));
     EXPECT_TRUE(sofort.join(QLatin1Char('\n')).contains(QStringLiteral("labAktion QLabel")));
@@ -307,4 +339,19 @@ TEST_F(FensterAufbau, BeimZeigenGebautesFensterOeffnetGanz)
         ++geprueft;
     }
     EXPECT_GT(geprueft, 10);
+}
+
+// A run that never opens the evaluation window ends by writing back the easy-match table
+// its start-up loaded, byte for byte (the end builds the window only to read its place).
+TEST_F(FensterAufbau, NieGebautesAuswertefensterSchreibtSeineTabelleZurueck)
+{
+    const QByteArray vorher = inhalt(easyMatchDatei);
+    ASSERT_FALSE(vorher.isEmpty());
+    TfrmHaupt *h = starten(false);
+    const QWidget *a = FensterObjekt(QStringLiteral("TfrmKennlinienAuswerten"));
+    ASSERT_TRUE(a);
+    ASSERT_FALSE(FensterAufgebaut(a));
+    ASSERT_TRUE(QFile::remove(easyMatchDatei));
+    h->FormClose();
+    EXPECT_EQ(inhalt(easyMatchDatei), vorher);
 }
