@@ -43,6 +43,4 @@ set(VALDRIX_SCHICHTEN_AUSNAHMEN
   "tester/tests/messdatenablauf.cpp|tester/curves/kurvensatz.h|the measured data carry the curve set (kurvensatz()). Mend: as for kennlinienumgebung.h"
   "tester/tests/spezialstart.cpp|tester/special/spezialzustand.h|the regeneration launcher marks the window's first call (spezialZustand().regenerierenErstaufruf). Mend: the launchers of the special windows to tester/special"
   "tester/tests/stapellauf.cpp|tester/special/TfrmWarten.h|the batch run loads the auto-start file (AutoStartDateiLaden, declared with the warm-up window of tester/special). Mend: that reader in a header of its own in tester/tests"
-  "tester/curves/TfrmHaupt_auswertung.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
-  "tester/curves/TfrmHaupt_kennlinien.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
 )
