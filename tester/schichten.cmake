@@ -35,6 +35,4 @@ set(VALDRIX_SCHICHTEN_OHNE_FENSTER core)
 # The includes against the table that remain, by file: "<file>|<included header>|<why>".
 # An entry that no longer holds fails the check: the list only shrinks.
 set(VALDRIX_SCHICHTEN_AUSNAHMEN
-  "tester/curves/TfrmHaupt_auswertung.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
-  "tester/curves/TfrmHaupt_kennlinien.cpp|tester/main/TfrmHaupt.h|a part of the main window class (methods of TfrmHaupt)"
 )

@@ -109,8 +109,9 @@ TEST_F(SchichtPruefung, VerboteneIncludesHaltenDieKonfigurationAn)
         // A folder the table does not name.
         {"", "", "", "tester/neu/neu.cpp", "tester/neu/neu.cpp: the folder tester/neu is missing from the table"},
         // An exception that no longer holds must go from the list.
-        {"tester/curves/TfrmHaupt_kennlinien.cpp", "", "#include \"tester/main/TfrmHaupt.h\"", "",
-         "exception no longer holds, remove it from tester/schichten.cmake: tester/curves/TfrmHaupt_kennlinien.cpp "
+        {"tester/schichten.cmake",
+         "list(APPEND VALDRIX_SCHICHTEN_AUSNAHMEN \"tester/curves/kurvensatz.h|tester/main/TfrmHaupt.h|stale\")", "", "",
+         "exception no longer holds, remove it from tester/schichten.cmake: tester/curves/kurvensatz.h "
          "includes tester/main/TfrmHaupt.h"},
     };
     for (const Fall &f : faelle) {

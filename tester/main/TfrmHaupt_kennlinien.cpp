@@ -10,14 +10,13 @@
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "platform/gridwidget.h"
-#include "tester/curves/chartachsen.h"
 #include "tester/curves/chartschriften.h"
 #include "tester/curves/kennlinienaufnahme.h"
 #include "tester/curves/kennlinienchart.h"
+#include "tester/curves/kennlinienseite.h"
 #include "tester/curves/kennlinienumgebung.h"
 #include "tester/curves/kurvenlegende.h"
 #include "tester/curves/kurvensatz.h"
-#include "tester/core/geraeteeinstellungen.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
@@ -31,8 +30,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -43,160 +40,7 @@
 #include <cmath>
 #include <functional>
 
-// ---- Chart helpers -----------------------------------------------------------------------
-
-QString ChartTitelZeile(const QChart *chart, int zeile)
-{
-    return chart ? chart->property(zeile == 0 ? "titelZeile1" : "titelZeile2").toString() : QString();
-}
-
-void ChartTitelZeileSetzen(QChart *chart, int zeile, const QString &text)
-{
-    if (!chart)
-        return;
-    chart->setProperty(zeile == 0 ? "titelZeile1" : "titelZeile2", text);
-    chart->setTitle(ChartTitelZeile(chart, 0).toHtmlEscaped() + QStringLiteral("<br>")
-                    + ChartTitelZeile(chart, 1).toHtmlEscaped());
-}
-
 namespace {
-QValueAxis *achse(const QChart *chart, Qt::Alignment wo)
-{
-    if (!chart)
-        return nullptr;
-    const QList<QAbstractAxis *> achsen = chart->axes(wo == Qt::AlignBottom ? Qt::Horizontal : Qt::Vertical);
-    return achsen.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(achsen.first());
-}
-} // namespace
-
-QValueAxis *ChartAchseX(const QChart *chart)
-{
-    return achse(chart, Qt::AlignBottom);
-}
-
-QValueAxis *ChartAchseY(const QChart *chart)
-{
-    return achse(chart, Qt::AlignLeft);
-}
-
-QColor FarbwertNachFarbe(int farbwert)
-{
-    return QColor(farbwert & 0xFF, (farbwert >> 8) & 0xFF, (farbwert >> 16) & 0xFF);
-}
-
-int FarbeNachFarbwert(const QColor &farbe)
-{
-    return farbe.red() | (farbe.green() << 8) | (farbe.blue() << 16);
-}
-
-namespace {
-
-QLineSeries *serieIn(const QList<QChartView *> &charts, const QString &name)
-{
-    for (QChartView *v : charts)
-        for (QAbstractSeries *s : v->chart()->series())
-            if (s->objectName() == name)
-                return qobject_cast<QLineSeries *>(s);
-    return nullptr;
-}
-
-// A chart series as the curve set draws into it. The current axis grows with the points
-// (to the next round number beyond them); the voltage axis stays where the actions put it.
-// The series is the main window's, found by its name; the first call builds the curve
-// page when it is not built yet.
-class ChartSerie : public KurvenSerie {
-public:
-    ChartSerie(TfrmHaupt &h, const QString &name) : m_h(h), m_name(name) {}
-    ~ChartSerie() override
-    {
-        // The curve set must not keep a series that is gone.
-        Kurvensatz &k = kurvensatz();
-        for (auto *tabelle : {&k.serienIa, &k.serienIg2})
-            for (auto &s : *tabelle)
-                for (auto &a : s)
-                    for (KurvenSerie *&c : a)
-                        if (c == this)
-                            c = nullptr;
-        if (k.serieIa == this)
-            k.serieIa = nullptr;
-        if (k.serieIg2 == this)
-            k.serieIg2 = nullptr;
-    }
-
-    void titelSetzen(const QString &titel) override
-    {
-        if (serie()->name() != titel)
-            serie()->setName(titel);
-    }
-    QString titel() const override { return serie()->name(); }
-    void punktHinzufuegen(double x, double y, int farbe) override
-    {
-        if (farbe >= 0) {
-            const QColor c = FarbwertNachFarbe(farbe);
-            if (serie()->color() != c)
-                serie()->setColor(c);
-        }
-        serie()->append(x, y);
-        strecken(y);
-    }
-    void punkteErsetzen(const QList<QPointF> &punkte) override
-    {
-        serie()->replace(punkte);
-        for (const QPointF &p : punkte)
-            strecken(p.y());
-    }
-    void leeren() override { serie()->clear(); }
-    int anzahl() const override { return serie()->count(); }
-    QPointF punkt(int i) const override { return serie()->at(i); }
-
-private:
-    QLineSeries *serie() const
-    {
-        if (!m_serie)
-            m_serie = serieIn(m_h.kennlinienCharts(), m_name);
-        return m_serie;
-    }
-    // The vertical axis the series is drawn against (the chart owns the series, not as
-    // its QObject parent: the axis is found through the attachment).
-    QValueAxis *stromAchse() const
-    {
-        for (QAbstractAxis *a : serie()->attachedAxes())
-            if (a->orientation() == Qt::Vertical)
-                return qobject_cast<QValueAxis *>(a);
-        return nullptr;
-    }
-    void strecken(double y)
-    {
-        QValueAxis *achse = stromAchse();
-        if (!achse || !std::isfinite(y))
-            return;
-        if (y > achse->max())
-            achse->setMax(ChartAchsen::wachsenBis(achse->min(), y));
-        if (y < achse->min())
-            achse->setMin(ChartAchsen::wachsenBis(achse->max(), y));
-    }
-    TfrmHaupt &m_h;
-    QString m_name;
-    mutable QPointer<QLineSeries> m_serie;
-};
-
-// A chart view that reports a double-click.
-class KennlinienChartView : public QChartView {
-public:
-    using QChartView::QChartView;
-    std::function<void()> doppelklick;
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent *e) override
-    {
-        QChartView::mouseDoubleClickEvent(e);
-        if (e->button() == Qt::LeftButton && doppelklick)
-            doppelklick();
-    }
-};
-
-const char kBuchstabe[3] = {'A', 'B', 'C'};
-constexpr int kLegendeVersatz = 41;
 
 // Builds the curve page at its first show.
 class BeimZeigen : public QObject {
@@ -338,113 +182,25 @@ void TfrmHaupt::kennlinienSeiteBauen()
     wahl->addStretch();
     l->addLayout(wahl);
 
-    auto *pag = new QTabWidget(w);
-    pag->setObjectName(QStringLiteral("pagKennlinien"));
-    QList<QChartView *> eingang, ausgang;
-    QFont schrift(QStringLiteral("Arial"), 8);
-    const QPen gitter(QColor(192, 192, 192), 1, Qt::DotLine);
-    const QColor farben[3] = {Qt::red, Qt::blue, QColor(0, 255, 0)};
-    const char *const eingangsTitel[3] = {"250V", "150V", "100V"};
-    const char *const ausgangsTitel[3] = {"-5V", "-10V", "-15V"};
-    for (int s = 0; s < 3; ++s) {
-        auto *seite = new QWidget;
-        seite->setObjectName(QStringLiteral("tabSystem") + QLatin1Char(kBuchstabe[s]));
-        auto *sl = new QVBoxLayout(seite);
-        sl->setContentsMargins(1, 1, 1, 1);
-        auto *charts = new QHBoxLayout;
-        for (int e = 0; e < 2; ++e) {
-            const bool istEingang = e == 0;
-            auto *c = new QChart;
-            c->setBackgroundBrush(Qt::white);
-            c->setBackgroundRoundness(0);
-            c->setMargins(QMargins(0, 0, istEingang ? 0 : 2, 0));
-            c->setTitleFont(schrift);
-            ChartTitelZeileSetzen(c, 0, QString());
-            ChartTitelZeileSetzen(c, 1, QStringLiteral("-"));
-            auto *x = new QValueAxis;
-            x->setTitleText(istEingang ? QStringLiteral("UG1[V]") : QStringLiteral("UA(G2)  [V]"));
-            auto *y = new QValueAxis;
-            y->setTitleText(istEingang ? QStringLiteral("IA [mA]") : QString());
-            if (istEingang)
-                x->setRange(-5, 0);
-            else
-                x->setRange(0, 300);
-            y->setRange(0, 5);
-            for (QValueAxis *a : {x, y}) {
-                a->setTitleFont(schrift);
-                a->setLabelsFont(schrift);
-                a->setGridLinePen(gitter);
-            }
-            if (istEingang)
-                y->setGridLinePen(QPen(QColor(192, 192, 192), 1, Qt::DashDotDotLine));
-            c->addAxis(x, Qt::AlignBottom);
-            c->addAxis(y, Qt::AlignLeft);
-            const int system = s + 1;
-            const int art = istEingang ? 0 : 1;
-            QList<QLineSeries *> g2Serien;
-            for (int k = 1; k <= 3; ++k) {
-                auto *ia = new QLineSeries;
-                ia->setObjectName(KennlinienSerie(system, art, k));
-                ia->setName(QLatin1String(istEingang ? eingangsTitel[k - 1] : ausgangsTitel[k - 1]));
-                ia->setColor(farben[k - 1]);
-                c->addSeries(ia);
-                ia->attachAxis(x);
-                ia->attachAxis(y);
-            }
-            for (int k = 1; k <= 3; ++k) {
-                auto *g2 = new QLineSeries;
-                g2->setObjectName(KennlinienSerieG2(system, art, k));
-                if (istEingang && system == 3)
-                    g2->setName(QStringLiteral("G2 ") + QLatin1String(eingangsTitel[k - 1]));
-                QPen stift(istEingang ? QColor(0, 255, 0) : QColor(0, 128, 0));
-                stift.setStyle(Qt::DotLine);
-                g2->setPen(stift);
-                c->addSeries(g2);
-                g2->attachAxis(x);
-                g2->attachAxis(y);
-                g2Serien.append(g2);
-            }
-            for (QValueAxis *a : {x, y})
-                ChartAchsen::rundTeilen(c, a);
-            // The legend lies over the plot area, at its left, without a frame; the
-            // screen-grid curves have no entry.
-            c->legend()->setFont(schrift);
-            auto *legende = new KurvenLegende(c, KurvenLegende::Lage::ImPlotLinks, kLegendeVersatz);
-            for (QLineSeries *g2 : g2Serien)
-                legende->serieZeigen(g2, false);
-            connect(c, &QChart::plotAreaChanged, this, [this, c] { crtEingangskennlinieAGetLegendPos(c); });
-
-            auto *v = new KennlinienChartView(c, seite);
-            v->setObjectName((istEingang ? QStringLiteral("crtEingangskennlinie") : QStringLiteral("crtAusgangskennlinie"))
-                             + QLatin1Char(kBuchstabe[s]));
-            v->setRenderHint(QPainter::Antialiasing);
-            v->setMinimumSize(120, 100);
-            v->setRubberBand(QChartView::NoRubberBand);
-            v->doppelklick = [this, istEingang, system] {
-                static void (TfrmHaupt::*const handler[2][3])() = {
-                    {&TfrmHaupt::crtEingangskennlinieADblClick, &TfrmHaupt::crtEingangskennlinieBDblClick,
-                     &TfrmHaupt::crtEingangskennlinieCDblClick},
-                    {&TfrmHaupt::crtAusgangskennlinieADblClick, &TfrmHaupt::crtAusgangskennlinieBDblClick,
-                     &TfrmHaupt::crtAusgangskennlinieCDblClick}};
-                (this->*handler[istEingang ? 0 : 1][system - 1])();
-            };
-            charts->addWidget(v);
-            (istEingang ? eingang : ausgang).append(v);
-        }
-        sl->addLayout(charts, 1);
-        auto *trk = new QSlider(Qt::Horizontal, seite);
-        trk->setObjectName(QStringLiteral("trkSystem") + QLatin1Char(kBuchstabe[s]));
-        trk->setRange(1, 50);
-        trk->setValue(1);
-        trk->setMaximumWidth(300);
+    KennlinienReiterAktionen aktionen;
+    aktionen.doppelklick = [this](bool eingang, int system) {
+        static void (TfrmHaupt::*const handler[2][3])() = {
+            {&TfrmHaupt::crtEingangskennlinieADblClick, &TfrmHaupt::crtEingangskennlinieBDblClick,
+             &TfrmHaupt::crtEingangskennlinieCDblClick},
+            {&TfrmHaupt::crtAusgangskennlinieADblClick, &TfrmHaupt::crtAusgangskennlinieBDblClick,
+             &TfrmHaupt::crtAusgangskennlinieCDblClick}};
+        (this->*handler[eingang ? 0 : 1][system - 1])();
+    };
+    aktionen.trackGeaendert = [this](int system) {
         static void (TfrmHaupt::*const aenderung[3])() = {&TfrmHaupt::trkSystemAChange, &TfrmHaupt::trkSystemBChange,
                                                           &TfrmHaupt::trkSystemCChange};
-        connect(trk, &QSlider::valueChanged, this, aenderung[s]);
-        sl->addWidget(trk);
-        m_kennlinienTrackbars.append(trk);
-        pag->addTab(seite, QStringLiteral("System %1").arg(s + 1));
-    }
-    m_kennlinienCharts = eingang + ausgang;
+        (this->*aenderung[system - 1])();
+    };
+    aktionen.legendeAnordnen = [this](QChart *c) { crtEingangskennlinieAGetLegendPos(c); };
+    const KennlinienReiter reiter = KennlinienReiterBauen(w, aktionen);
+    QTabWidget *pag = reiter.reiter;
+    m_kennlinienTrackbars = reiter.trackbars;
+    m_kennlinienCharts = reiter.charts;
     l->addWidget(pag, 1);
 
     // The point table of the sweep, on a panel that is never shown.
@@ -540,7 +296,9 @@ void TfrmHaupt::KennlinienTabellenFuellen()
                 auto wrapper = [this](const QString &name) -> KurvenSerie * {
                     KurvenSerie *&serie = m_kennlinienSerien[name];
                     if (!serie) {
-                        serie = new ChartSerie(*this, name);
+                        // The first use builds the curve page when it is not built yet.
+                        serie = new KennlinienChartSerie(
+                            [this, name] { return KennlinienSerieIn(kennlinienCharts(), name); });
                         connect(this, &QObject::destroyed, [serie] { delete serie; });
                     }
                     return serie;
@@ -595,34 +353,7 @@ void TfrmHaupt::kennlinienLoeschen(bool eingang)
 
 void TfrmHaupt::kennlinienChartsLoeschen(bool eingang)
 {
-    const QList<QChartView *> &charts = m_kennlinienCharts;
-    const int art = eingang ? 0 : 1;
-    for (int s = 1; s <= 3; ++s) {
-        for (int c = 1; c <= 3; ++c) {
-            if (QLineSeries *ia = serieIn(charts, KennlinienSerie(s, art, c))) {
-                ia->clear();
-                ia->setName(QStringLiteral(" "));
-            }
-            if (QLineSeries *g2 = serieIn(charts, KennlinienSerieG2(s, art, c)))
-                g2->clear();
-        }
-        if (charts.size() < 6)
-            continue;
-        QChart *chart = charts[(eingang ? 0 : 3) + s - 1]->chart();
-        ChartTitelZeileSetzen(chart, 1, QStringLiteral("-"));
-        QValueAxis *x = ChartAchseX(chart);
-        QValueAxis *y = ChartAchseY(chart);
-        if (eingang) {
-            x->setMin(-5);
-            x->setMax(0);
-        } else {
-            x->setMax(1000);
-            x->setMin(0);
-            x->setMax(300);
-        }
-        y->setMin(0);
-        y->setMax(5);
-    }
+    KennlinienChartsLeeren(m_kennlinienCharts, eingang);
 }
 
 void TfrmHaupt::KennliniendatenEingangLoeschenExecute()
@@ -687,20 +418,12 @@ void TfrmHaupt::KennlinienLegendeExecute()
     RowInGridSuchenExecute();
 }
 
-namespace {
-double trackOffset()
-{
-    const GeraeteEinstellungen &g = geraet();
-    return g.karteVersionG1 >= kKartenVersion12Bit ? g.bereichG1.umaxHi + 1.0 : roehre().trackMaximum + 1.0;
-}
-} // namespace
-
 void TfrmHaupt::ChartXAchseEingangskennlinienBeschriftenExecute()
 {
     for (int n = 1; n <= 3 && n <= kennlinienTrackbars().size(); ++n) {
         const double start = TextNachDouble(grdRoehrenDaten->cell(n, 39));
         ChartAchseX(kennlinienCharts()[n - 1]->chart())->setMin(start);
-        kennlinienTrackbars()[n - 1]->setValue(static_cast<int>(std::trunc(start + trackOffset())));
+        kennlinienTrackbars()[n - 1]->setValue(static_cast<int>(std::trunc(start + KennlinienTrackOffset())));
     }
 }
 
@@ -708,7 +431,7 @@ void TfrmHaupt::trkSystemChange(int system)
 {
     if (system < 1 || system > m_kennlinienTrackbars.size())
         return;
-    ChartAchseX(m_kennlinienCharts[system - 1]->chart())->setMin(m_kennlinienTrackbars[system - 1]->value() - trackOffset());
+    ChartAchseX(m_kennlinienCharts[system - 1]->chart())->setMin(m_kennlinienTrackbars[system - 1]->value() - KennlinienTrackOffset());
 }
 
 void TfrmHaupt::trkSystemAChange() { trkSystemChange(1); }
