@@ -22,6 +22,10 @@ protected:
         Umgebung::SetUp();
         programm = ordner.datei(QStringLiteral("ValdrixDatenbank"));
         ASSERT_TRUE(QFile::copy(TestHilfen::programmordner() + QStringLiteral("/ValdrixDatenbank"), programm));
+        // An install has the media module beside the program; without it the picture window
+        // reports the missing camera backend with a box at start-up.
+        ASSERT_TRUE(QFile::copy(TestHilfen::programmordner() + QStringLiteral("/libValdrixMedien.so"),
+                                ordner.datei(QStringLiteral("libValdrixMedien.so"))));
         QFile::setPermissions(programm, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
     // Starts the program with the ready switch (it leaves its loop that many seconds after
