@@ -15,6 +15,7 @@
 #include "tester/database/hersteller.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/database/tubestock.h"
+#include "platform/medien.h"
 #include "platform/prompt.h"
 #include "platform/uhr.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
@@ -182,6 +183,7 @@ int alleFenster(const QString &ziel, const QString &ordner, const QStringList &w
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    Medien::ordnerSetzen(QStringLiteral(VALDRIX_PROGRAMMORDNER_PFAD));
     if (argc >= 3 && QByteArray(argv[1]) == "--fenster") {
         const QString ziel = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
         const QString muster =
