@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Quick start: install what is missing, build, and start Valdrix from the program folder
-# in build/ (test mode when no tester is attached).
+# Quick start: install what is missing, build the programs (not the tests), and start
+# Valdrix from the program folder in build/ (test mode when no tester is attached).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/setup.sh"
+bauen "the four programs, their data, the simulated tester and the delivery tool" 40 programme
 PROG="$BUILD/programm"
 cd "$PROG"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (only those missing), then configures and
-# builds everything into build/. Sourced by run.sh and test.sh.
+# Installs the Debian packages the build needs (only those missing) and configures the
+# build in build/; `bauen` builds what the caller names. Sourced by run.sh and test.sh.
 #
 # Packages are installed without their recommended packages, so every package that the
 # configure step, the build, the fuzz build or the tests need stands here by name, also
@@ -11,7 +11,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${VALDRIX_BUILD:-$ROOT/build}"
 
-PAKETE=(build-essential cmake ninja-build pkg-config clang libclang-rt-dev
+PAKETE=(build-essential cmake ninja-build pkg-config clang libclang-rt-dev mold
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev qt6-multimedia-dev
   libgl-dev barcode libzip-dev zlib1g-dev libcups2-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -96,8 +96,26 @@ fi
 JOBS="$(nproc)"
 mkdir -p "$BUILD"
 # shellcheck disable=SC2086
-if ! cmake -S "$ROOT" -B "$BUILD" -G Ninja ${VALDRIX_CMAKE_ARGS:-} 2>&1 | tee "$BUILD/konfiguration.log"; then
+if ! cmake -S "$ROOT" -B "$BUILD" -G Ninja ${VALDRIX_CMAKE_ARGS:-} >"$BUILD/konfiguration.log" 2>&1; then
+  cat "$BUILD/konfiguration.log"
   fehlende_pakete_nennen "$BUILD/konfiguration.log"
   exit 1
 fi
-cmake --build "$BUILD" -j "$JOBS"
+
+# bauen WHAT CPU_MINUTES [TARGET...]: builds the targets (all when none is named) and says
+# beforehand what is built and about how long a first build takes on this machine's cores
+# (CPU_MINUTES: what a first build of it costs one core; a rebuild takes only what changed).
+bauen() {
+  local was="$1" cpu_minuten="$2"
+  shift 2
+  local ziele=()
+  for z in "$@"; do ziele+=(--target "$z"); done
+  local schritte
+  schritte=$(ninja -C "$BUILD" -n "$@" 2>/dev/null | grep -c '^\[' || true)
+  if [ "${schritte:-0}" -eq 0 ]; then
+    echo "Building $was: up to date."
+  else
+    echo "Building $was: $schritte steps, a first build takes about $(((cpu_minuten + JOBS - 1) / JOBS)) min on $JOBS cores."
+  fi
+  cmake --build "$BUILD" -j "$JOBS" "${ziele[@]}"
+}

@@ -38,7 +38,7 @@ const QHash<QString, QString> &nichtPruefbar()
     return liste;
 }
 
-bool imKindprozess()
+bool imLayoutKindprozess()
 {
     return qEnvironmentVariableIsSet("VALDRIX_KIND_LAYOUT");
 }
@@ -117,7 +117,7 @@ QList<QWidget *> fensterDerReihe(const QStringList &klassen)
 // The parent: each program in a child on a pinned screen of 1280 x 1024 at 96 dpi.
 TEST(Fensterlayout, JedesFensterDerVierProgrammeHaeltDieRegel)
 {
-    if (imKindprozess())
+    if (imLayoutKindprozess())
         GTEST_SKIP();
     TestHilfen::TempOrdner ordner;
     const QString konfig = ordner.datei(QStringLiteral("bildschirm.json"));
@@ -139,7 +139,7 @@ class FensterlayoutValdrix : public ProgrammMitRoehre {};
 
 TEST_F(FensterlayoutValdrix, DISABLED_AlleFenster)
 {
-    if (!imKindprozess())
+    if (!imLayoutKindprozess())
         GTEST_SKIP();
     ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
     laden(QStringLiteral("EF80"));
@@ -151,7 +151,7 @@ class FensterlayoutDatenbank : public DatenbankTest::Umgebung {};
 
 TEST_F(FensterlayoutDatenbank, DISABLED_AlleFenster)
 {
-    if (!imKindprozess())
+    if (!imLayoutKindprozess())
         GTEST_SKIP();
     ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
     starten();
@@ -161,7 +161,7 @@ TEST_F(FensterlayoutDatenbank, DISABLED_AlleFenster)
 // Kelvara with its dialogs in the order of its entry, and Setup.
 TEST(FensterlayoutEinrichtung, DISABLED_AlleFenster)
 {
-    if (!imKindprozess())
+    if (!imLayoutKindprozess())
         GTEST_SKIP();
     ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
     TestHilfen::TempOrdner ordner;

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kStempel = QStringLiteral("18.06.2021, 14_03_22");
+const QString kInstallerStempel = QStringLiteral("18.06.2021, 14_03_22");
 
 class Installer : public SetupTest::Grundlage {
 protected:
@@ -282,9 +282,9 @@ TEST_F(Installer, SicherungenSchutzBilderUndLog)
     EXPECT_TRUE(SetupTest::modus(ziel + QStringLiteral("schreibgeschuetzt.dat")) & S_IWUSR);
 
     // Backups with the stamp after the whole name; listed files the target lacks: no line.
-    EXPECT_EQ(o.lesen(QStringLiteral("ziel/backup/Valdrix.opt") + kStempel), QByteArray("operator-opt"));
-    EXPECT_EQ(o.lesen(QStringLiteral("ziel/backup/Valdrix.dbf") + kStempel), QByteArray("alte-tabelle"));
-    EXPECT_TRUE(l.contains(QStringLiteral("Backup 'Valdrix.opt' nach ") + ziel + QStringLiteral("backup/Valdrix.opt") + kStempel));
+    EXPECT_EQ(o.lesen(QStringLiteral("ziel/backup/Valdrix.opt") + kInstallerStempel), QByteArray("operator-opt"));
+    EXPECT_EQ(o.lesen(QStringLiteral("ziel/backup/Valdrix.dbf") + kInstallerStempel), QByteArray("alte-tabelle"));
+    EXPECT_TRUE(l.contains(QStringLiteral("Backup 'Valdrix.opt' nach ") + ziel + QStringLiteral("backup/Valdrix.opt") + kInstallerStempel));
     EXPECT_FALSE(l.join(QLatin1Char('\n')).contains(QStringLiteral("nichtda.dbf")));
 
     // "valdrix.opt" protects Valdrix.opt; a listed name the target lacks is copied; a
@@ -379,8 +379,8 @@ TEST_F(Installer, GemeinsameEinstellungenMitSicherung)
         EXPECT_FALSE(QFileInfo::exists(o.datei(QStringLiteral("ziel/Standard.job"))));
         EXPECT_FALSE(QFileInfo::exists(o.datei(QStringLiteral("ziel/Zudadidavoriz.dat"))));
         // The operator's copy that was replaced is in the backup folder.
-        EXPECT_EQ(o.lesen(QStringLiteral("ziel/backup/Standard.job") + kStempel), QByteArray("job-operator"));
-        EXPECT_TRUE(log().contains(QStringLiteral("Backup 'Standard.job' nach ") + o.datei(QStringLiteral("ziel/backup/Standard.job")) + kStempel));
+        EXPECT_EQ(o.lesen(QStringLiteral("ziel/backup/Standard.job") + kInstallerStempel), QByteArray("job-operator"));
+        EXPECT_TRUE(log().contains(QStringLiteral("Backup 'Standard.job' nach ") + o.datei(QStringLiteral("ziel/backup/Standard.job")) + kInstallerStempel));
         // Nothing went to the current folder, the unpacked delivery.
         EXPECT_FALSE(QFileInfo::exists(o.datei(QStringLiteral("quelle/gemeinsam"))));
         fenster.reset();

@@ -37,7 +37,7 @@ protected:
 };
 
 // The record types of "Valdrix.opt" in order.
-const char kTypen[] = "idSdiSidddddddiiiSiiiid";
+const char kOptionenTypen[] = "idSdiSidddddddiiiSiiiid";
 
 } // namespace
 
@@ -57,7 +57,7 @@ TEST_F(Optionen, DateiHat23TypisierteSaetze)
     const QStringList saetze = TagDateiPython(datei());
     ASSERT_EQ(saetze.size(), 23);
     for (int i = 0; i < 23; ++i)
-        EXPECT_EQ(saetze[i].at(0), QLatin1Char(kTypen[i])) << i;
+        EXPECT_EQ(saetze[i].at(0), QLatin1Char(kOptionenTypen[i])) << i;
     EXPECT_EQ(saetze[0], QStringLiteral("i 2"));
     EXPECT_EQ(saetze[2], QStringLiteral("S dummy"));
     EXPECT_DOUBLE_EQ(saetze[3].mid(2).toDouble(), 12.45);

@@ -40,7 +40,7 @@ namespace {
 using Folge = Befehlsfolge;
 
 // One raw count of a channel's full scale.
-double zaehlung(double skala)
+double sendeZaehlung(double skala)
 {
     return skala / 4095.0;
 }
@@ -476,7 +476,7 @@ TEST_F(SpannungenSenden, KurzschlussAufDerG2Schiene)
     EXPECT_EQ(z[i + 1], QStringLiteral("elektronische Strombegrenzung aktiv - Spannungseinbruch"));
     EXPECT_EQ(z[i + 2], QStringLiteral("Uist=0V, Usoll=120V"));
     ASSERT_TRUE(z[i + 3].startsWith(QStringLiteral("I=")) && z[i + 3].endsWith(QStringLiteral("mA")));
-    EXPECT_NEAR(TextNachDouble(z[i + 3].mid(2)), 51.15, zaehlung(51.15));
+    EXPECT_NEAR(TextNachDouble(z[i + 3].mid(2)), 51.15, sendeZaehlung(51.15));
 }
 
 TEST_F(SpannungenSenden, CutSucheFindetDieBoedenDerKanaele)
@@ -488,16 +488,16 @@ TEST_F(SpannungenSenden, CutSucheFindetDieBoedenDerKanaele)
     const std::size_t n = sim.protokoll().size();
     QTest::mouseClick(dlg->btnCutAutosearch, Qt::LeftButton);
     // Each floor as the channel reports it plus the margin; the currents at least 0.009.
-    const double ua = std::round(0.30 / zaehlung(306.9)) * zaehlung(306.9);
-    EXPECT_NEAR(TextNachDouble(zelle(dlg->grdCut, "Ua lo   [V]")), ua + 0.01, zaehlung(306.9));
-    EXPECT_NEAR(TextNachDouble(zelle(dlg->grdCut, "Ua hi   [V]")), ua + 0.01, zaehlung(306.9));
+    const double ua = std::round(0.30 / sendeZaehlung(306.9)) * sendeZaehlung(306.9);
+    EXPECT_NEAR(TextNachDouble(zelle(dlg->grdCut, "Ua lo   [V]")), ua + 0.01, sendeZaehlung(306.9));
+    EXPECT_NEAR(TextNachDouble(zelle(dlg->grdCut, "Ua hi   [V]")), ua + 0.01, sendeZaehlung(306.9));
     EXPECT_EQ(zelle(dlg->grdCut, "Ia        [mA]"), QStringLiteral("0,009"));
     EXPECT_EQ(zelle(dlg->grdCut, "Ig2      [mA]"), QStringLiteral("0,009"));
-    EXPECT_NEAR(TextNachDouble(zelle(dlg->grdCut, "Uh lo   [V]")), 0.05 + 0.01, zaehlung(12.7875));
+    EXPECT_NEAR(TextNachDouble(zelle(dlg->grdCut, "Uh lo   [V]")), 0.05 + 0.01, sendeZaehlung(12.7875));
     EXPECT_EQ(zelle(dlg->grdCut, "Ug2     [V]"), QStringLiteral("0"));
     // Taken over into the values the conversion applies; the cut suppression is over.
     const Kalibrierdaten &k = geraet().kalibrierung;
-    EXPECT_NEAR(k.schnittUaLo, ua + 0.01, zaehlung(306.9));
+    EXPECT_NEAR(k.schnittUaLo, ua + 0.01, sendeZaehlung(306.9));
     EXPECT_EQ(k.schnittIaLo, 0.009);
     EXPECT_EQ(geraet().schnittUnterdrueckung, 0);
     EXPECT_EQ(geraet().kalibrierSchalter, 1);
@@ -518,10 +518,10 @@ TEST_F(SpannungenSenden, RuhestromSucheFindetDenLeckstromDerKarten)
     sim.leckstromSetzen(Schiene::G2, 0.05 / 306.0);
     oeffnen();
     QTest::mouseClick(dlg->btnMWObenAutosearch, Qt::LeftButton);
-    EXPECT_NEAR(TextNachDouble(zelle(dlg->grdKalMesswerteOben, "Ia hi [mA]")), 0.8, zaehlung(25.575));
-    EXPECT_NEAR(TextNachDouble(zelle(dlg->grdKalMesswerteOben, "Ia lo [mA]")), 0.8 * 51.0 / 306.0 + 0.001, zaehlung(25.575));
-    EXPECT_NEAR(TextNachDouble(zelle(dlg->grdKalMesswerteOben, "Ig2   [mA]")), 0.05, zaehlung(5.115));
-    EXPECT_NEAR(geraet().kalibrierung.ruhestromIaHi, 0.8, zaehlung(25.575));
+    EXPECT_NEAR(TextNachDouble(zelle(dlg->grdKalMesswerteOben, "Ia hi [mA]")), 0.8, sendeZaehlung(25.575));
+    EXPECT_NEAR(TextNachDouble(zelle(dlg->grdKalMesswerteOben, "Ia lo [mA]")), 0.8 * 51.0 / 306.0 + 0.001, sendeZaehlung(25.575));
+    EXPECT_NEAR(TextNachDouble(zelle(dlg->grdKalMesswerteOben, "Ig2   [mA]")), 0.05, sendeZaehlung(5.115));
+    EXPECT_NEAR(geraet().kalibrierung.ruhestromIaHi, 0.8, sendeZaehlung(25.575));
     EXPECT_EQ(geraet().kalibrierSchalter, 1);
     EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
     // With the correction in force the leakage no longer shows at full voltage.

@@ -26,7 +26,7 @@ using TesterSimulation::Befehl;
 
 namespace {
 
-QStringList namen(const StringGrid &g)
+QStringList gefundeneNamen(const StringGrid &g)
 {
     QStringList n;
     for (int r = 0; r < g.rowCount(); ++r)
@@ -36,7 +36,7 @@ QStringList namen(const StringGrid &g)
 }
 
 // Changes one field of the first record named name in the program folder's tube table.
-void feldAendern(const QString &name, int feld, const QString &wert)
+void identFeldAendern(const QString &name, int feld, const QString &wert)
 {
     ASSERT_EQ(dbase_open(QStringLiteral("Valdrix.dbf")), 1);
     for (quint32 n = 0; n < dbase().inst1.anzahl; ++n)
@@ -77,7 +77,7 @@ TEST_F(Vorselektion_Test, Fallliste)
         MemoryGrid g(kAuswahlSpalten, kAuswahlStartZeilen, 0, 0);
         const VorselektionErgebnis e = Vorselektion(g, {QString::fromUtf8(f.text), QString::fromUtf8(f.sockel),
                                                         QString::fromUtf8(f.topcap), f.stifte});
-        EXPECT_EQ(namen(g), f.erwartet) << f.text << " " << f.sockel;
+        EXPECT_EQ(gefundeneNamen(g), f.erwartet) << f.text << " " << f.sockel;
         EXPECT_EQ(e.anzahl, f.erwartet.size()) << f.text;
         EXPECT_EQ(g.rowCount(), std::max<qsizetype>(1, f.erwartet.size())) << f.text;
     }
@@ -87,14 +87,14 @@ TEST_F(Vorselektion_Test, VergleichsroehreUndFehlendeVergleichsroehre)
 {
     MemoryGrid g(kAuswahlSpalten, kAuswahlStartZeilen, 0, 0);
     Vorselektion(g, {QStringLiteral("12AX"), QStringLiteral("Noval B9A"), QString(), 9});
-    ASSERT_EQ(namen(g), QStringList{QStringLiteral("ECC83")});
+    ASSERT_EQ(gefundeneNamen(g), QStringList{QStringLiteral("ECC83")});
     EXPECT_EQ(g.cell(kVerweis, 0), QStringLiteral("12AX7"));
     // The comparison tube is gone: the chain stops at 12AX7 itself, which names itself as
     // the referring designation, instead of going on with the last record read.
-    feldAendern(QStringLiteral("ECC83"), 0, QStringLiteral("ECC83X"));
+    identFeldAendern(QStringLiteral("ECC83"), 0, QStringLiteral("ECC83X"));
     const VorselektionErgebnis e = Vorselektion(g, {QStringLiteral("12AX"), QString(), QString(), 9});
     EXPECT_EQ(e.fehlendeVergleiche, QStringList{QStringLiteral("12AX7")});
-    ASSERT_EQ(namen(g), QStringList{QStringLiteral("12AX7")}); // the record found last, no other one
+    ASSERT_EQ(gefundeneNamen(g), QStringList{QStringLiteral("12AX7")}); // the record found last, no other one
     EXPECT_EQ(g.cell(kVerweis, 0), QStringLiteral("12AX7"));
     EXPECT_EQ(g.cell(kSatz, 0).isEmpty(), false);
 }
@@ -174,10 +174,10 @@ TEST_F(Vorselektion_Test, GeladenerLaufFolgtDenNamen)
 {
     MemoryGrid g(kAuswahlSpalten, kAuswahlStartZeilen, 0, 0);
     Vorselektion(g, {QStringLiteral("EF8"), QStringLiteral("Noval B9A"), QString(), 9});
-    ASSERT_EQ(namen(g), (QStringList{QStringLiteral("EF80"), QStringLiteral("EF86")}));
+    ASSERT_EQ(gefundeneNamen(g), (QStringList{QStringLiteral("EF80"), QStringLiteral("EF86")}));
     // The table changed: EF80's number points at another record, EF86 is gone.
     g.setCell(kSatz, 0, QStringLiteral("3"));
-    feldAendern(QStringLiteral("EF86"), 0, QStringLiteral("EF86alt"));
+    identFeldAendern(QStringLiteral("EF86"), 0, QStringLiteral("EF86alt"));
     const QStringList fehlend = AuswahlSaetzePruefen(g);
     EXPECT_EQ(fehlend, QStringList{QStringLiteral("EF86")});
     EXPECT_EQ(g.cell(kSatz, 0), QStringLiteral("0"));
@@ -258,7 +258,7 @@ TEST_F(Wizard_Simulator, HeizpinsWiderstandUndAusschliessen)
     w->btnAuswahl1->click();
     EXPECT_EQ(w->labAnzahl->text(), QStringLiteral("11"));
     w->btnAuswahl2->click();
-    EXPECT_EQ(namen(*w->grdZudadidavoriz),
+    EXPECT_EQ(gefundeneNamen(*w->grdZudadidavoriz),
               (QStringList{QStringLiteral("EF80"), QStringLiteral("EL84"), QStringLiteral("EM84"), QStringLiteral("EZ80")}));
 }
 
@@ -568,7 +568,7 @@ TEST_F(Wizard_Simulator, VomHauptfensterBisZumAusschliessen)
     EXPECT_EQ(seite, 0);
     EXPECT_EQ(w->property("tag").toInt(), 0);
     EXPECT_TRUE(titel.endsWith(QString::fromUtf8(" - Röhrenidentifizierung")));
-    EXPECT_EQ(namen(*w->grdZudadidavoriz),
+    EXPECT_EQ(gefundeneNamen(*w->grdZudadidavoriz),
               (QStringList{QStringLiteral("EF80"), QStringLiteral("EL84"), QStringLiteral("EM84"), QStringLiteral("EZ80")}));
     EXPECT_EQ(w->labAnzahl->text(), QStringLiteral("4"));
     // Closing wrote the three test parameters.
@@ -616,10 +616,10 @@ TEST_F(Wizard_Simulator, UndoSpeichernUndLaden)
     EXPECT_EQ(w->grdHeizfadenPruefen->cell(11, 4), heizpins);
     EXPECT_EQ(w->grdDurchgang->cell(6, 3), QStringLiteral("X"));
     EXPECT_EQ(w->edtToleranzwiderstand->text(), QStringLiteral("0,50"));
-    EXPECT_EQ(namen(*w->grdZudadidavoriz),
+    EXPECT_EQ(gefundeneNamen(*w->grdZudadidavoriz),
               (QStringList{QStringLiteral("EF80"), QStringLiteral("EL84"), QStringLiteral("EM84"), QStringLiteral("EZ80")}));
     EXPECT_EQ(w->labAnzahl->text(), QStringLiteral("4"));
-    EXPECT_EQ(namen(*w->grdUndo).size(), 10);
+    EXPECT_EQ(gefundeneNamen(*w->grdUndo).size(), 10);
 }
 
 TEST_F(Wizard_Simulator, Firmware70WartetJePaar400ms)

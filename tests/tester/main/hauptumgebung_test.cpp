@@ -40,7 +40,7 @@ protected:
 };
 
 const QColor kGelb(kInstrumentAktiv[0], kInstrumentAktiv[1], kInstrumentAktiv[2]);
-const QColor kGrau(kInstrumentGrau[0], kInstrumentGrau[1], kInstrumentGrau[2]);
+const QColor kUmgebungGrau(kInstrumentGrau[0], kInstrumentGrau[1], kInstrumentGrau[2]);
 
 } // namespace
 
@@ -59,7 +59,7 @@ TEST_F(HauptUmgebung_Fenster, InstrumenteNachNummer)
     EXPECT_EQ(h->instrumente[7]->caption(), QStringLiteral("Umess(G3 card)"));
     EXPECT_EQ(h->instrumente[7]->maxValue(), 600.0);
     EXPECT_EQ(h->instrumente[7]->farbe(), kGelb);
-    EXPECT_EQ(h->instrumente[3]->farbe(), kGrau);
+    EXPECT_EQ(h->instrumente[3]->farbe(), kUmgebungGrau);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(h->instrumente[i]->caption(), vorher[i]) << i;
 

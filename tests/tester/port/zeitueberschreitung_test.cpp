@@ -20,7 +20,7 @@ using TesterSimulation::Simulator;
 
 namespace {
 
-const QString kNirgends = QStringLiteral("/nicht/vorhanden/tty");
+const QString kKeinPort = QStringLiteral("/nicht/vorhanden/tty");
 
 class Zeitueberschreitung : public PortUmgebung {
 protected:
@@ -113,7 +113,7 @@ TEST_F(Zeitueberschreitung, StummerTesterOeffnetDenDialogDerDenPortNeuOeffnet)
 TEST_F(Zeitueberschreitung, PortWegBisErWiederkommtDannTestmodusAus)
 {
     // The device vanishes: the link enters test mode (-6) and shows the dialog.
-    portsMap({{7, kNirgends}});
+    portsMap({{7, kKeinPort}});
     verbindungsPort().schliessen();
     waehrendOffen = [&] {
         // (once the port is back, test mode ends while the all-off goes out)
@@ -147,7 +147,7 @@ TEST_F(Zeitueberschreitung, PortWegBisErWiederkommtDannTestmodusAus)
 
 TEST_F(Zeitueberschreitung, InTestmodusGehen)
 {
-    portsMap({{7, kNirgends}});
+    portsMap({{7, kKeinPort}});
     verbindungsPort().schliessen();
     waehrendOffen = [&] {
         if (zaehle(QStringLiteral("close RS232")) >= 2) {
@@ -167,7 +167,7 @@ TEST_F(Zeitueberschreitung, InTestmodusGehen)
 
 TEST_F(Zeitueberschreitung, NeustartDesProzessorsSchliesstOhneNeuOeffnen)
 {
-    portsMap({{7, kNirgends}});
+    portsMap({{7, kKeinPort}});
     verbindungsPort().schliessen();
     waehrendOffen = [&] {
         if (zaehle(QStringLiteral("close RS232")) >= 1)
@@ -199,7 +199,7 @@ TEST_F(Zeitueberschreitung, OhnePortSchrittBleibtDerPortZu)
 TEST_F(Zeitueberschreitung, NurEinDialogZugleichUndAlsFensterGebaut)
 {
     int verschachtelt = 0;
-    portsMap({{7, kNirgends}});
+    portsMap({{7, kKeinPort}});
     verbindungsPort().schliessen();
     waehrendOffen = [&] {
         // A second request while it is open returns at once.

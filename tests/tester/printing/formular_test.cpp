@@ -21,7 +21,7 @@
 
 namespace {
 
-QString ausfuehren(const QString &programm, const QStringList &argumente)
+QString formularAusfuehren(const QString &programm, const QStringList &argumente)
 {
     QProcess p;
     p.start(programm, argumente);
@@ -106,12 +106,12 @@ TEST_F(Formular_, ProtokollseiteImPdf)
     const QString pdf = ordner.datei("protokoll.pdf");
     ASSERT_TRUE(QFileInfo::exists(pdf));
 
-    const QString text = ausfuehren(pdftotext, {pdf, "-"});
+    const QString text = formularAusfuehren(pdftotext, {pdf, "-"});
     for (const QString &t : {QString("EF80"), QString("Prüfprotokoll"), QString("erstellt mit"), QString("Heizspannung")})
         EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
 
     // Words of the heater block end left of X + W = 84 mm (238.1 pt).
-    const QString bbox = ausfuehren(pdftotext, {"-bbox", pdf, "-"});
+    const QString bbox = formularAusfuehren(pdftotext, {"-bbox", pdf, "-"});
     const QRegularExpression wort(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     int heizWoerter = 0;
     for (auto it = wort.globalMatch(bbox); it.hasNext();) {
@@ -124,7 +124,7 @@ TEST_F(Formular_, ProtokollseiteImPdf)
     }
     EXPECT_GE(heizWoerter, 5);
 
-    ausfuehren(pdftoppm, {"-r", "254", "-gray", "-singlefile", pdf, ordner.datei("seite")});
+    formularAusfuehren(pdftoppm, {"-r", "254", "-gray", "-singlefile", pdf, ordner.datei("seite")});
     QImage bild(ordner.datei("seite.pgm"));
     ASSERT_FALSE(bild.isNull());
     auto dunkel = [&](int x, int y) { return qGray(bild.pixel(x, y)) < 128; };
@@ -143,7 +143,7 @@ TEST_F(Formular_, ProtokollseiteImPdf)
         EXPECT_FALSE(dunkel(x, 200)) << x;
 
     bild.save(ordner.datei("seite.png"));
-    const QString code = ausfuehren(zbarimg, {"-q", "--raw", ordner.datei("seite.png")});
+    const QString code = formularAusfuehren(zbarimg, {"-q", "--raw", ordner.datei("seite.png")});
     EXPECT_TRUE(code.split('\n').contains("EF80#17")) << code.toStdString();
     // The barcode picture lies in the private folder, none in the program folder.
     EXPECT_TRUE(QFileInfo::exists(ordner.datei("privat/Barcode.bmp")));
@@ -436,8 +436,8 @@ TEST_F(Formular_, BarcodeLesbarBei300Dpi)
         }
         EXPECT_EQ(gefunden, 1) << hoehe;
         const QString pdf = ordner.datei("protokoll.pdf");
-        ausfuehren("pdftoppm", {"-r", "300", "-gray", "-singlefile", "-png", pdf, ordner.datei("seite300")});
-        const QString code = ausfuehren("zbarimg", {"-q", "--raw", ordner.datei("seite300.png")});
+        formularAusfuehren("pdftoppm", {"-r", "300", "-gray", "-singlefile", "-png", pdf, ordner.datei("seite300")});
+        const QString code = formularAusfuehren("zbarimg", {"-q", "--raw", ordner.datei("seite300.png")});
         EXPECT_TRUE(code.split('\n').contains("EF80#17")) << hoehe << ": " << code.toStdString();
     }
 }
@@ -453,7 +453,7 @@ TEST_F(Formular_, LangeFusszeileBleibtZwischenDenRaendern)
     seite(f);
     bibliothek().protokollzusatz.clear();
     const double pt = 72.0 / 25.4;
-    const QString bbox = ausfuehren(QStandardPaths::findExecutable("pdftotext"), {"-bbox", ordner.datei("protokoll.pdf"), "-"});
+    const QString bbox = formularAusfuehren(QStandardPaths::findExecutable("pdftotext"), {"-bbox", ordner.datei("protokoll.pdf"), "-"});
     const QRegularExpression wort(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     QSet<int> zeilen;
     int woerter = 0;

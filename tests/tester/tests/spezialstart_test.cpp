@@ -87,13 +87,13 @@ protected:
     }
 };
 
-struct Starter {
+struct SpezialStart {
     void (*starten)(PruefUmgebung &);
     const char *klasse;
     const char *test; // the test grid's column name
     int vorn, hinten; // the refusal text around "1 - <type>"
 };
-const Starter kStarter[] = {
+const SpezialStart kSpezialStarts[] = {
     {NixieStarten, "TfrmValdrixNixie", "Nixie", 301, 302},
     {StabiStarten, "TfrmValdrixStabi", "Stabi", 306, 307},
     {ZDiodeStarten, "TfrmValdrixZDiode", "ZDiode", 306, 576},
@@ -106,7 +106,7 @@ const Starter kStarter[] = {
 
 TEST_F(OhneHauptfenster, EinVerbotImTestrasterWirdGemeldetUndOeffnetKeinFenster)
 {
-    for (const Starter &s : kStarter) {
+    for (const SpezialStart &s : kSpezialStarts) {
         SCOPED_TRACE(s.klasse);
         u->log.clear();
         u->fenster.clear();
@@ -129,7 +129,7 @@ TEST_F(OhneHauptfenster, EinVerbotImTestrasterWirdGemeldetUndOeffnetKeinFenster)
 
 TEST_F(OhneHauptfenster, ErlaubtOeffnetDasFensterMitGesperrtenTastenUndGibtSieFrei)
 {
-    for (const Starter &s : kStarter) {
+    for (const SpezialStart &s : kSpezialStarts) {
         SCOPED_TRACE(s.klasse);
         u->art(1, QStringLiteral("Pentode"), {QString::fromLatin1(s.test)});
         u->log.clear();
@@ -176,7 +176,7 @@ TEST_F(OhneHauptfenster, StabiImStapelBleibtOffenUndDieMarkeWirdZurueckgesetzt)
 
 TEST_F(OhneHauptfenster, SpannungAmTesterStopptJedenStarter)
 {
-    for (const Starter &s : kStarter) {
+    for (const SpezialStart &s : kSpezialStarts) {
         SCOPED_TRACE(s.klasse);
         u->art(1, QStringLiteral("Pentode"), {QString::fromLatin1(s.test)});
         verbindung().ua = 300.0;

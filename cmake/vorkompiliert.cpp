@@ -1,0 +1,1 @@
+// Compiles the precompiled header of its kind (cmake/vorkompiliert.cmake); nothing else.
