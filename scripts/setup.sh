@@ -110,12 +110,6 @@ bauen() {
   shift 2
   local ziele=()
   for z in "$@"; do ziele+=(--target "$z"); done
-  local schritte
-  schritte=$(ninja -C "$BUILD" -n "$@" 2>/dev/null | grep -c '^\[' || true)
-  if [ "${schritte:-0}" -eq 0 ]; then
-    echo "Building $was: up to date."
-  else
-    echo "Building $was: $schritte steps, a first build takes about $(((cpu_minuten + JOBS - 1) / JOBS)) min on $JOBS cores."
-  fi
+  echo "Building $was; a first build takes about $(((cpu_minuten + JOBS - 1) / JOBS)) min on $JOBS cores, a rebuild only what changed."
   cmake --build "$BUILD" -j "$JOBS" "${ziele[@]}"
 }
