@@ -4,6 +4,7 @@
 #include "common/dbase_abfrage.h"
 #include "common/dbase_sperre.h"
 #include "common/meldungstexte.h"
+#include "common/speicherfehler.h"
 #include "common/systemhilfen.h"
 #include "common/tagdatei.h"
 #include "common/texthilfen.h"
@@ -130,8 +131,31 @@ int TubestockDatensatzSchreiben(int n, const QString &mitnehmen)
         return -1;
     const quint32 nummer = static_cast<quint32>(std::max(0, n));
     // Fields of the table beyond the 22 keep their values; a new record starts blank.
-    if (dbase_read(nummer) != 1)
+    const bool vorhanden = dbase_read(nummer) == 1;
+    if (!vorhanden)
         t.satz.fill(' ');
+    // The remarks go first, so that record and remarks are stored as a whole: a remarks
+    // file that cannot be written leaves the record as it was (the editor keeps both). A
+    // new record's remarks go into the folder that comes along with it.
+    const QTextDocument *bemerkung = bestand().bemerkung;
+    const bool mitBemerkung = bemerkung && !bemerkung->isEmpty();
+    QString vorOrdner = mitnehmen;
+    if (mitBemerkung && vorOrdner.isEmpty())
+        vorOrdner = vorhanden ? TubestockAnlagenpfad(nummer) : TubestockNeuerAnlagenpfad();
+    if (mitBemerkung) {
+        const QString datei = QDir(vorOrdner).filePath(kBemerkungDatei);
+        const QByteArray rtf = Rtf::schreiben(*bemerkung);
+        QString fehler;
+        int nummerFehler = EACCES;
+        if (!QDir().mkpath(vorOrdner)
+            || !GanzeDatei::schreiben(datei, [&](QIODevice &d) { return d.write(rtf) == rtf.size(); }, &fehler, &nummerFehler)) {
+            Prompt::zeigen(QString::fromUtf8("Fehler: die Bemerkung '%1' konnte nicht gespeichert werden: %2 - "
+                                             "der Datensatz wurde nicht gespeichert")
+                               .arg(QDir::toNativeSeparators(datei), SpeicherFehlerGrund(nummerFehler)));
+            QDir::setCurrent(AnbindungProgrammordner());
+            return kTubestockBemerkungNichtGespeichert;
+        }
+    }
     dbase_trText(F::Bezeichnung, s.bezeichnung);
     dbase_trText(F::Datum, s.datum);
     dbase_trText(F::Hersteller, s.hersteller);
@@ -150,27 +174,20 @@ int TubestockDatensatzSchreiben(int n, const QString &mitnehmen)
         dbase_trText(F::Typ1 + i, s.typ[i]);
     dbase_trText(F::Anzahl, QString::number(s.anzahl));
     // Field 0 is the position itself, decided by the engine when it writes.
-    if (dbase_write(nummer, [](quint32 position) { dbase_trText(F::Id, QString::number(position)); }) != 1)
+    if (dbase_write(nummer, [](quint32 position) { dbase_trText(F::Id, QString::number(position)); }) != 1) {
+        if (mitnehmen.isEmpty() && !vorhanden && !vorOrdner.isEmpty())
+            QDir(vorOrdner).removeRecursively(); // the folder made for this write only
+        QDir::setCurrent(AnbindungProgrammordner());
         return -1;
+    }
     const qint64 position = t.letzterGeschrieben;
     const QString ordner = TubestockAnlagenpfad(position);
     roehrenDb().dateianlagenpfad = ordner;
-    // Before the remarks: the remarks box, not a "remarks.rtf" added meanwhile, is what
-    // the record keeps.
-    if (!mitnehmen.isEmpty())
-        anlagenMitnehmen(mitnehmen, ordner, position);
+    if (!vorOrdner.isEmpty() && QDir::cleanPath(vorOrdner) != QDir::cleanPath(ordner))
+        anlagenMitnehmen(vorOrdner, ordner, position);
     const QString datei = QDir(ordner).filePath(kBemerkungDatei);
-    const QTextDocument *bemerkung = bestand().bemerkung;
-    if (!bemerkung || bemerkung->isEmpty()) {
-        if (QFileInfo::exists(datei))
-            QFile::remove(datei); // a failed delete is ignored
-    } else {
-        QString fehler;
-        const QByteArray rtf = Rtf::schreiben(*bemerkung);
-        if (!QDir().mkpath(ordner)
-            || !GanzeDatei::schreiben(datei, [&](QIODevice &d) { return d.write(rtf) == rtf.size(); }, &fehler))
-            Prompt::zeigen(QStringLiteral("error: cannot save file '") + datei + QStringLiteral("', write protected?"));
-    }
+    if (!mitBemerkung && QFileInfo::exists(datei))
+        QFile::remove(datei); // a failed delete is ignored
     QDir::setCurrent(AnbindungProgrammordner());
     return static_cast<int>(position);
 }
@@ -269,7 +286,8 @@ TubestockSpeichern TubestockSatzSpeichern()
     b.satz.id = z.aktuellerDatensatz;
     const int position = TubestockDatensatzSchreiben(z.aktuellerDatensatz, neu ? b.neuerAnlagenordner : QString());
     if (position < 0) {
-        Prompt::zeigen(QStringLiteral("Fehler: Datensatz %1 (%2) wurde nicht gespeichert").arg(z.aktuellerDatensatz).arg(b.satz.bezeichnung));
+        if (position != kTubestockBemerkungNichtGespeichert) // that one said so itself
+            Prompt::zeigen(QStringLiteral("Fehler: Datensatz %1 (%2) wurde nicht gespeichert").arg(z.aktuellerDatensatz).arg(b.satz.bezeichnung));
         b.neuerSatz = neu;
         z.speichernAbgelehnt = 1;
         return TubestockSpeichern::Schreibfehler;
