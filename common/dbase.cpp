@@ -1224,19 +1224,22 @@ bool DbaseTabelleAnlegen(const QString &pfad, const QVector<DbaseFeldDefinition>
 
 QByteArray DbaseLeererKopf(const QString &pfad)
 {
-    quint16 laenge = 0;
-    {
-        DbaseInstanz t(2);
-        if (t.open(pfad) != 1)
-            return {};
-        laenge = t.kopflaenge;
-        t.close();
-    }
-    QFile f(pfad);
+    // Read only, never opened for writing: the table may lie in a delivery on a medium or
+    // a share this account may only read.
+    QFile f(nativerPfad(pfad));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QByteArray kopf = f.read(laenge);
-    if (kopf.size() != laenge || laenge < 32)
+    const QByteArray anfang = f.read(32);
+    if (anfang.size() < 32)
+        return {};
+    const unsigned char *k = reinterpret_cast<const unsigned char *>(anfang.constData());
+    const int stufe = k[15];
+    const quint16 laenge = DbaseForm::kopflaengeEcht(qFromLittleEndian<quint16>(k + 8), stufe);
+    const quint16 satzlaenge = DbaseForm::satzlaengeEcht(qFromLittleEndian<quint16>(k + 10), stufe);
+    if (laenge < 33 || satzlaenge == 0 || (laenge - 33) / 32 > 255)
+        return {};
+    QByteArray kopf = anfang + f.read(laenge - 32);
+    if (kopf.size() != laenge)
         return {};
     qToLittleEndian<quint32>(0, kopf.data() + 4);
     return kopf;
