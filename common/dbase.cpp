@@ -680,10 +680,10 @@ void DbaseInstanz::laengePruefen()
     DbaseLaengenbefund b = DbaseLaengeLesen(fd, kopflaenge, satzlaenge);
     if (!b.gelesen || b.stimmt())
         return;
-    const bool bereinigen = b.nurAnzahlZuGross() || angehaengtOhneZahl(b);
-    if (bereinigen && !nurLesen) {
-        // Decided again under the lock every workstation takes before it appends (one
-        // may be in the middle of its append now).
+    if (!nurLesen) {
+        // Decided again under the lock every workstation takes before it appends: one
+        // may be in the middle of its append now, and what it has written so far is no
+        // damage.
         DbaseTabellensperre sperre(fd, pfadAufPlatte);
         if (sperre.gesperrt())
             b = anhaengeBereinigen(DbaseLaengeLesen(fd, kopflaenge, satzlaenge));

@@ -283,6 +283,16 @@ bool TagDateiLesen(const QString &pfad, const std::function<void(QIODevice &)> &
     QFile datei(Pfade::finden(pfad));
     if (!datei.open(QIODevice::ReadOnly))
         return false;
+    leser(datei);
+    return true;
+}
+
+// Declared in common/einstellungsdatei.h; here, beside the readers whose failures it counts.
+bool EinstellungsdateiLesen(const QString &pfad, const std::function<void(QIODevice &)> &leser)
+{
+    QFile datei(Pfade::finden(pfad));
+    if (!datei.open(QIODevice::ReadOnly))
+        return false;
     const int vorher = lesefehler;
     leser(datei);
     // A reader that ran out of bytes in a file that ends inside a record: the file was

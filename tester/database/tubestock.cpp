@@ -123,6 +123,37 @@ void TubestockDatensatzLesen(int n)
     s.anzahl = feldGanz(F::Anzahl);
 }
 
+namespace {
+
+// The remarks box holds a remarks file that could not be read whole: the document's
+// revision when it was loaded so (a save leaves the file alone until the box is edited).
+const char *const kBemerkungUngelesen = "bemerkungUngelesen";
+
+// An RTF text whose groups all close: a file cut short (a crash, a full disk of another
+// program) ends inside one.
+bool rtfGanz(const QByteArray &rtf)
+{
+    int tiefe = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf.at(i);
+        if (c == '\\')
+            ++i; // an escaped brace or backslash
+        else if (c == '{')
+            ++tiefe;
+        else if (c == '}' && --tiefe < 0)
+            return false;
+    }
+    return tiefe == 0;
+}
+
+bool bemerkungUngelesen(const QTextDocument &doc)
+{
+    const QVariant v = doc.property(kBemerkungUngelesen);
+    return v.isValid() && v.toInt() == doc.revision();
+}
+
+} // namespace
+
 int TubestockDatensatzSchreiben(int n, const QString &mitnehmen)
 {
     const TubestockSatz &s = bestand().satz;
@@ -138,7 +169,9 @@ int TubestockDatensatzSchreiben(int n, const QString &mitnehmen)
     // file that cannot be written leaves the record as it was (the editor keeps both). A
     // new record's remarks go into the folder that comes along with it.
     const QTextDocument *bemerkung = bestand().bemerkung;
-    const bool mitBemerkung = bemerkung && !bemerkung->isEmpty();
+    // A remarks file read damaged and not edited since is neither rewritten nor removed.
+    const bool bemerkungLassen = bemerkung && vorhanden && bemerkungUngelesen(*bemerkung);
+    const bool mitBemerkung = bemerkung && !bemerkung->isEmpty() && !bemerkungLassen;
     QString vorOrdner = mitnehmen;
     if (mitBemerkung && vorOrdner.isEmpty())
         vorOrdner = vorhanden ? TubestockAnlagenpfad(nummer) : TubestockNeuerAnlagenpfad();
@@ -186,7 +219,7 @@ int TubestockDatensatzSchreiben(int n, const QString &mitnehmen)
     if (!vorOrdner.isEmpty() && QDir::cleanPath(vorOrdner) != QDir::cleanPath(ordner))
         anlagenMitnehmen(vorOrdner, ordner, position);
     const QString datei = QDir(ordner).filePath(kBemerkungDatei);
-    if (!mitBemerkung && QFileInfo::exists(datei))
+    if (!mitBemerkung && !bemerkungLassen && QFileInfo::exists(datei))
         QFile::remove(datei); // a failed delete is ignored
     QDir::setCurrent(AnbindungProgrammordner());
     return static_cast<int>(position);
@@ -223,9 +256,12 @@ void TubestockDatensatzLeeren()
         s.erhaltenVon = h.erhaltenVon;
     if (b.halten[kHaltLagerort])
         s.lagerort = h.lagerort;
-    if (b.bemerkung)
+    if (b.bemerkung) {
         b.bemerkung->clear();
+        b.bemerkung->setProperty(kBemerkungUngelesen, QVariant());
+    }
 }
+
 
 void BemerkungsfeldLaden(const QString &ordner)
 {
@@ -233,10 +269,23 @@ void BemerkungsfeldLaden(const QString &ordner)
     if (!doc)
         return;
     doc->clear();
+    doc->setProperty(kBemerkungUngelesen, QVariant());
     const QString datei = Pfade::finden(QDir(ordner).filePath(kBemerkungDatei));
     QFile f(datei);
-    if (QFileInfo(ordner).isDir() && f.size() <= kBemerkungGrenze && f.open(QIODevice::ReadOnly))
-        Rtf::lesen(f.readAll(), *doc);
+    if (QFileInfo(ordner).isDir() && f.exists()) {
+        bool gelesen = false;
+        if (f.size() <= kBemerkungGrenze && f.open(QIODevice::ReadOnly)) {
+            const QByteArray rtf = f.readAll();
+            gelesen = Rtf::lesen(rtf, *doc) && rtfGanz(rtf);
+        }
+        if (!gelesen) {
+            // What could be read is shown; the file stays as it is until the box is edited.
+            doc->setProperty(kBemerkungUngelesen, doc->revision());
+            Prompt::zeigen(QString::fromUtf8("Fehler: die Bemerkung '%1' ist beschädigt - sie wird nur gespeichert, "
+                                             "wenn sie bearbeitet wird")
+                               .arg(QDir::toNativeSeparators(datei)));
+        }
+    }
     QDir::setCurrent(AnbindungProgrammordner());
 }
 

@@ -1,3 +1,4 @@
+#include "common/einstellungsdatei.h"
 #include "common/tagdatei.h"
 #include "common/zustand.h"
 #include "platform/prompt.h"
@@ -258,9 +259,9 @@ TEST(TagDatei, SchreibenGanzOderGarNicht)
     EXPECT_EQ(QDir(ordner.pfad()).entryList(QDir::Files), QStringList{QStringLiteral("x.dat")});
 }
 
-// A reader that runs out of bytes in a file cut inside a record names the file once; a
-// whole file, also one shorter than its reader expects (an older layout), and a file that
-// is no tagged file (a CSV list read through the same opener) are read without a word.
+// A settings reader that runs out of bytes in a file cut inside a record names the file
+// once; a whole file, also one shorter than its reader expects (an older layout), and a
+// file that is no tagged file are read without a word.
 TEST(TagDatei, AbgeschnitteneDateiWirdGenannt)
 {
     TestHilfen::TempOrdner ordner;
@@ -291,7 +292,7 @@ TEST(TagDatei, AbgeschnitteneDateiWirdGenannt)
         SCOPED_TRACE(f.was);
         prompter.protokoll.clear();
         ordner.schreiben(QStringLiteral("ID.dat"), f.inhalt);
-        EXPECT_TRUE(TagDateiLesen(ordner.datei(QStringLiteral("ID.dat")), f.leser));
+        EXPECT_TRUE(EinstellungsdateiLesen(ordner.datei(QStringLiteral("ID.dat")), f.leser));
         if (f.meldung) {
             ASSERT_EQ(prompter.meldungen().size(), 1);
             EXPECT_TRUE(prompter.meldungen()[0].contains(ordner.datei(QStringLiteral("ID.dat"))));

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <memory>
 #include <unistd.h>
@@ -300,6 +301,38 @@ TEST_F(BestandEditorTest, VolleDisketteSpeichertSatzUndBemerkungNurGanz)
         Rtf::lesen(datei.readAll(), gelesen);
         EXPECT_EQ(gelesen.toPlainText(), lang);
     }
+}
+
+// A remarks file cut short: showing the record names it once; a save that did not touch
+// the remarks box stores the record and leaves the file as it is (neither rewritten from
+// what was read nor removed); once the box is edited, the save stores it.
+TEST_F(BestandEditorTest, BeschaedigteBemerkungBleibtBisSieBearbeitetWird)
+{
+    QTextDocument d;
+    d.setPlainText(QString(300, QLatin1Char('b')) + QStringLiteral(" Ende"));
+    const QByteArray ganz = Rtf::schreiben(d);
+    const QByteArray kaputt = ganz.left(ganz.size() / 2);
+    const QString datei = ordner.datei(QStringLiteral("tubestock_docs/3/remarks.rtf"));
+    QDir().mkpath(ordner.datei(QStringLiteral("tubestock_docs/3")));
+    ordner.schreiben(QStringLiteral("tubestock_docs/3/remarks.rtf"), kaputt);
+    zeigen(3, [&] {
+        ASSERT_EQ(prompter.meldungen().size(), 1);
+        EXPECT_TRUE(prompter.meldungen()[0].contains(QStringLiteral("remarks.rtf")));
+        tippen(maske->edttubestock_Repository, QStringLiteral("Regal 9"));
+        QTest::mouseClick(maske->btnOK, Qt::LeftButton);
+        EXPECT_FALSE(maske->isVisible());
+    });
+    EXPECT_EQ(roh().at(3).toArray().at(12).toString(), QStringLiteral("Regal 9"));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("tubestock_docs/3/remarks.rtf")), kaputt);
+    zeigen(3, [&] {
+        maske->rtfBemerkung->setPlainText(QStringLiteral("neu geschrieben"));
+        QTest::mouseClick(maske->btnOK, Qt::LeftButton);
+    });
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QTextDocument gelesen;
+    Rtf::lesen(f.readAll(), gelesen);
+    EXPECT_EQ(gelesen.toPlainText(), QStringLiteral("neu geschrieben"));
 }
 
 TEST_F(BestandEditorTest, SatzEinesAnderenBedienersWirdNichtGeschrieben)
