@@ -759,8 +759,10 @@ TEST_F(MemoTest, UnterbrechungNachJedemSchreiben)
                                           {QStringLiteral("VALDRIX_MEMO_HALT"), QString::number(halt)}});
                 ASSERT_TRUE(ende == 10 || ende == 20) << ende;
                 fertig = ende == 10;
-                // Before the engine opens it again (the open tidies what it may).
-                const auto fremd = fremdeLeser(pfad);
+                // Before the engine opens it again (the open tidies what it may). The count
+                // changes only with an append, and the table the same in both memo styles.
+                const bool fremdLesen = stil == kMemoEndmarke && QLatin1String(f.aktion) == QLatin1String("anhaengen");
+                const auto fremd = fremdLesen ? fremdeLeser(pfad) : std::nullopt;
                 const QStringList m = engineMemos(pfad);
                 ASSERT_GE(m.size(), 2);
                 EXPECT_EQ(m[0], QStringLiteral("bleibt"));
