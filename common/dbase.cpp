@@ -447,9 +447,40 @@ void dbaseZuruecksetzen()
     z.memoNachDemLesen = nullptr;
     z.tabellensperreWartet = nullptr;
     z.nachDemSchreiben = nullptr;
+    z.gemeldet.clear();
     const DbaseZustand frisch;
     for (int i = 0; i < 3; ++i)
         z.sperrTexte[i] = frisch.sperrTexte[i];
+}
+
+void DbaseEinmalMelden(const QString &text)
+{
+    DbaseZustand &z = zustandInstanz();
+    if (z.gemeldet.contains(text))
+        return;
+    z.gemeldet.insert(text);
+    Prompt::zeigen(text);
+}
+
+DbaseLaengenbefund DbaseLaengeLesen(int fd, quint16 kopflaenge, quint16 satzlaenge)
+{
+    DbaseLaengenbefund b;
+    char k[4];
+    struct stat st {};
+    if (fd < 0 || satzlaenge == 0 || !preadGanz(fd, 4, k, 4) || ::fstat(fd, &st) != 0)
+        return b;
+    b.gelesen = true;
+    b.kopfAnzahl = qFromLittleEndian<quint32>(k);
+    const qint64 daten = std::max<qint64>(0, qint64(st.st_size) - kopflaenge);
+    b.ganze = quint64(daten) / satzlaenge;
+    b.rest = daten % satzlaenge;
+    if (b.rest == 1) {
+        char ende = 0;
+        b.restSauber = preadGanz(fd, qint64(st.st_size) - 1, &ende, 1) && ende == '\x1A';
+    } else {
+        b.restSauber = b.rest == 0;
+    }
+    return b;
 }
 
 DbaseInstanz::DbaseInstanz(int n) : nummer(n), m_bibliothek(&bibliothek()) {}
@@ -511,6 +542,20 @@ int DbaseInstanz::open(const QString &pfad)
     const QString nativ = pfad.isEmpty() ? QString() : nativerPfad(pfad);
     const QByteArray n = QFile::encodeName(nativ);
     fd = n.isEmpty() ? -1 : ::open(n.constData(), O_RDWR | O_CLOEXEC);
+    nurLesen = false;
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // A table this account may only read (a shared folder of another account, a
+        // medium) is read; the notice comes once, and every write is refused by name.
+        fd = ::open(n.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            nurLesen = true;
+            DbaseEinmalMelden(QString::fromUtf8("Hinweis: die Datei %1 kann von diesem Benutzer nur gelesen werden "
+                                                "(kein Schreibrecht) - Änderungen an ihr werden nicht gespeichert")
+                                  .arg(nativ));
+        } else {
+            errno = EACCES;
+        }
+    }
     if (fd < 0) {
         const int fehler = n.isEmpty() ? ENOENT : errno;
         Prompt::zeigen(QString::fromUtf8("Fehler: öffnen handle: ") + pfad + QStringLiteral(": ") + oeffnenGrund(fehler));
@@ -524,6 +569,7 @@ int DbaseInstanz::open(const QString &pfad)
         close();
         return 0;
     }
+    laengePruefen();
     if ((version & 0x80) && !dbase().memoUnterdrueckt && pfad.size() > 4)
         dbtopen(pfad.left(pfad.size() - 4) + QStringLiteral(".dbt"));
     return 1;
@@ -597,6 +643,79 @@ bool DbaseInstanz::kopfLesen(const QString &pfad)
     return true;
 }
 
+bool DbaseInstanz::angehaengtOhneZahl(const DbaseLaengenbefund &b)
+{
+    if (!b.gelesen || !b.restSauber || b.kopfAnzahl >= b.ganze)
+        return false;
+    for (quint64 r = b.kopfAnzahl; r < b.ganze; ++r) {
+        char flag = ' ';
+        if (!lesenBei(qint64(kopflaenge) + qint64(r) * satzlaenge, &flag, 1) || flag != '*')
+            return false;
+    }
+    return true;
+}
+
+DbaseLaengenbefund DbaseInstanz::anhaengeBereinigen(DbaseLaengenbefund b)
+{
+    if (b.nurAnzahlZuGross()) {
+        // The records the file holds are whole: the count is set to them.
+        char k[4];
+        qToLittleEndian<quint32>(static_cast<quint32>(std::min<quint64>(b.ganze, UINT32_MAX)), k);
+        if (!schreibenBei(4, k, 4))
+            return b;
+    } else if (angehaengtOhneZahl(b)) {
+        // What an append left when it stopped before its count: records still marked
+        // deleted behind the count, which no reader shows.
+        if (::ftruncate(fd, qint64(kopflaenge) + qint64(b.kopfAnzahl) * satzlaenge) != 0)
+            return b;
+    } else {
+        return b;
+    }
+    return DbaseLaengeLesen(fd, kopflaenge, satzlaenge);
+}
+
+void DbaseInstanz::laengePruefen()
+{
+    schaden.clear();
+    DbaseLaengenbefund b = DbaseLaengeLesen(fd, kopflaenge, satzlaenge);
+    if (!b.gelesen || b.stimmt())
+        return;
+    if (!nurLesen) {
+        // Decided again under the lock every workstation takes before it appends: one
+        // may be in the middle of its append now, and what it has written so far is no
+        // damage.
+        DbaseTabellensperre sperre(fd, pfadAufPlatte);
+        if (sperre.gesperrt())
+            b = anhaengeBereinigen(DbaseLaengeLesen(fd, kopflaenge, satzlaenge));
+        anzahl = anzahlBegrenzt(b.kopfAnzahl);
+    }
+    if (!b.gelesen || b.stimmt() || b.nurAnzahlZuGross() || angehaengtOhneZahl(b))
+        return;
+    if (!b.restSauber && b.kopfAnzahl > b.ganze)
+        schaden = QString::fromUtf8("Datensatz %1 ist abgeschnitten (%2 von %3 Bytes)").arg(b.ganze + 1).arg(b.rest).arg(satzlaenge);
+    else
+        schaden = QString::fromUtf8("die Datei ist länger, als ihr Kopf zählt (%1 Datensätze gezählt, %2 Bytes mehr in der Datei)")
+                      .arg(b.kopfAnzahl)
+                      .arg(qint64(b.ganze - std::min<quint64>(b.ganze, b.kopfAnzahl)) * satzlaenge + b.rest);
+    DbaseEinmalMelden(QString::fromUtf8("Fehler: die Datei %1 ist beschädigt: %2 - sie wird gelesen, soweit sie ganz ist; "
+                                        "neue Datensätze werden nicht gespeichert")
+                          .arg(pfadAufPlatte, schaden));
+}
+
+bool DbaseInstanz::schreibenVerweigert(bool anhaengen)
+{
+    if (nurLesen) {
+        Prompt::zeigen(QString::fromUtf8("Fehler: die Datei %1 kann nicht gespeichert werden: kein Schreibrecht").arg(pfadAufPlatte));
+        return true;
+    }
+    if (anhaengen && !schaden.isEmpty()) {
+        Prompt::zeigen(QString::fromUtf8("Fehler: die Datei %1 ist beschädigt (%2) - der neue Datensatz wurde nicht gespeichert")
+                           .arg(pfadAufPlatte, schaden));
+        return true;
+    }
+    return false;
+}
+
 void DbaseInstanz::close()
 {
     ++oeffnungsNummer;
@@ -622,6 +741,11 @@ void DbaseInstanz::close()
     dateiname.clear();
     pfadAufPlatte.clear();
     freiReserviert = kDbaseKeinSatz;
+    nurLesen = false;
+    memoNurLesen = false;
+    schaden.clear();
+    gelesenerSatz = kDbaseKeinSatz;
+    memoBeschaedigt.clear();
 }
 
 void DbaseInstanz::anzahlholen()
@@ -631,6 +755,7 @@ void DbaseInstanz::anzahlholen()
 
 int DbaseInstanz::read(quint32 n)
 {
+    gelesenerSatz = n;
     if (n >= anzahl || satz.isEmpty()) {
         satz.fill(' ');
         return -1;
@@ -645,6 +770,7 @@ int DbaseInstanz::read(quint32 n)
 
 int DbaseInstanz::readOhnePruefung(quint32 n)
 {
+    gelesenerSatz = n;
     if (satz.isEmpty() || !lesenBei(qint64(kopflaenge) + qint64(n) * satzlaenge, satz.data(), satzlaenge))
         return -2;
     if (satz.at(0) != '*')
@@ -656,6 +782,7 @@ int DbaseInstanz::readMulti(quint32 n)
 {
     if (nummer != 1)
         return read(n);
+    gelesenerSatz = n;
     if (n >= anzahl || satz.isEmpty()) {
         satz.fill(' ');
         return -1;
@@ -684,6 +811,8 @@ int DbaseInstanz::write(quint32 n)
 int DbaseInstanz::write(quint32 n, const std::function<void(quint32)> &vorDemSchreiben)
 {
     if (!istOffen() || satz.isEmpty())
+        return 0;
+    if (schreibenVerweigert(n >= anzahl))
         return 0;
     // The record bytes as they go to the file, once the position is known.
     auto vorbereiten = [&](quint32 position) {
@@ -725,33 +854,43 @@ int DbaseInstanz::write(quint32 n, const std::function<void(quint32)> &vorDemSch
                 anhaengen = true; // taken by someone else: append instead
         }
         if (anhaengen) {
-            bool gelesen;
-            const quint32 c = anzahlAusKopf(&gelesen);
-            if (!gelesen) {
+            const DbaseLaengenbefund befund = anhaengeBereinigen(DbaseLaengeLesen(fd, kopflaenge, satzlaenge));
+            if (!befund.gelesen) {
                 freiReserviert = reserviert ? n : kDbaseKeinSatz;
                 return 0;
             }
+            if (!befund.stimmt() && !befund.nurAnzahlZuGross()) {
+                // Bytes of a record lie where the new one would go (written by a writer
+                // that stopped before its count, or cut): they are not written over.
+                if (schaden.isEmpty())
+                    schaden = QString::fromUtf8("die Datei ist länger, als ihr Kopf zählt");
+                schreibenVerweigert(true);
+                freiReserviert = reserviert ? n : kDbaseKeinSatz;
+                return 0;
+            }
+            const quint32 c = static_cast<quint32>(std::min<quint64>(befund.kopfAnzahl, befund.ganze));
             position = c;
             vorbereiten(position);
-            // The count first, then the record. Stopped between the two, the header counts
-            // one record more than the file holds: every reader of this engine holds the
-            // count to the file, and readers that go by the file's end see the same records
-            // (the other order would leave a record at the end that the count leaves out).
+            // The record marked deleted first, then the count, then the mark taken off.
+            // Stopped after any of them, every reader (ours and those of other programs,
+            // some going by the count, some by the file's end) reads the table as it was;
+            // the next open or append takes away a deleted record left behind the count.
+            // A count written first would leave one that other programs refuse.
             const qint64 ort = qint64(kopflaenge) + qint64(position) * satzlaenge;
             struct stat st {};
             const qint64 laengeVorher = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
             char b[4];
             qToLittleEndian<quint32>(c + 1, b);
-            ok = schreibenBei(4, b, 4);
-            if (ok) {
-                ok = schreibenBei(ort, satzTemp.constData(), satzlaenge);
-                if (!ok) {
-                    // A full disk: the count goes back, and what the record began to add.
-                    qToLittleEndian<quint32>(c, b);
-                    schreibenBei(4, b, 4);
-                    if (laengeVorher >= 0 && ::fstat(fd, &st) == 0 && qint64(st.st_size) > laengeVorher)
-                        (void)!::ftruncate(fd, laengeVorher);
-                }
+            satzTemp[0] = '*';
+            ok = schreibenBei(ort, satzTemp.constData(), satzlaenge) && schreibenBei(4, b, 4);
+            satzTemp[0] = ' ';
+            ok = ok && schreibenBei(ort, satzTemp.constData(), 1);
+            if (!ok) {
+                // A full disk: the count goes back, and what the record began to add.
+                qToLittleEndian<quint32>(c, b);
+                schreibenBei(4, b, 4);
+                if (laengeVorher >= 0 && ::fstat(fd, &st) == 0 && qint64(st.st_size) > laengeVorher)
+                    (void)!::ftruncate(fd, laengeVorher);
             }
             if (ok)
                 anzahl = c + 1;
@@ -772,7 +911,7 @@ int DbaseInstanz::write(quint32 n, const std::function<void(quint32)> &vorDemSch
 
 int DbaseInstanz::loeschen(quint32 n, char fuellung)
 {
-    if (!istOffen() || satz.isEmpty())
+    if (!istOffen() || satz.isEmpty() || schreibenVerweigert(false))
         return 0;
     // Only records that exist: a number past the end would write a stray record.
     bool gelesen;
@@ -1009,6 +1148,12 @@ int DbaseInstanz::dbtopen(const QString &pfad)
     memoPfad = nativerPfad(pfad);
     const QByteArray n = QFile::encodeName(memoPfad);
     memoFd = n.isEmpty() ? -1 : ::open(n.constData(), O_RDWR | O_CLOEXEC);
+    memoNurLesen = false;
+    memoBeschaedigt.clear();
+    if (memoFd < 0 && !n.isEmpty() && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        memoFd = ::open(n.constData(), O_RDONLY | O_CLOEXEC);
+        memoNurLesen = memoFd >= 0;
+    }
     if (memoFd < 0) {
         memoStatus = -1;
         memoPfad.clear();
@@ -1079,19 +1224,22 @@ bool DbaseTabelleAnlegen(const QString &pfad, const QVector<DbaseFeldDefinition>
 
 QByteArray DbaseLeererKopf(const QString &pfad)
 {
-    quint16 laenge = 0;
-    {
-        DbaseInstanz t(2);
-        if (t.open(pfad) != 1)
-            return {};
-        laenge = t.kopflaenge;
-        t.close();
-    }
-    QFile f(pfad);
+    // Read only, never opened for writing: the table may lie in a delivery on a medium or
+    // a share this account may only read.
+    QFile f(nativerPfad(pfad));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QByteArray kopf = f.read(laenge);
-    if (kopf.size() != laenge || laenge < 32)
+    const QByteArray anfang = f.read(32);
+    if (anfang.size() < 32)
+        return {};
+    const unsigned char *k = reinterpret_cast<const unsigned char *>(anfang.constData());
+    const int stufe = k[15];
+    const quint16 laenge = DbaseForm::kopflaengeEcht(qFromLittleEndian<quint16>(k + 8), stufe);
+    const quint16 satzlaenge = DbaseForm::satzlaengeEcht(qFromLittleEndian<quint16>(k + 10), stufe);
+    if (laenge < 33 || satzlaenge == 0 || (laenge - 33) / 32 > 255)
+        return {};
+    QByteArray kopf = anfang + f.read(laenge - 32);
+    if (kopf.size() != laenge)
         return {};
     qToLittleEndian<quint32>(0, kopf.data() + 4);
     return kopf;

@@ -8,6 +8,8 @@
 // (level 0 = plain dBASE III, 1..4 = increasingly transformed); DbaseForm below defines
 // the transformations once for every program.
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -28,6 +30,22 @@ struct DbaseFeld {
     quint8 dezimal = 0;
     quint16 offset = 0;   // within the record, after the deletion flag
 };
+
+// What a table file's length says against its header: the count, the whole records the
+// file holds and whether the bytes after them are only the end-of-file mark. Tests and
+// the installer's checks use it as the open does.
+struct DbaseLaengenbefund {
+    bool gelesen = false;
+    quint32 kopfAnzahl = 0;
+    quint64 ganze = 0;     // whole records after the header
+    qint64 rest = 0;       // bytes after the last whole record
+    bool restSauber = true; // no rest, or only the end-of-file mark
+    bool stimmt() const { return gelesen && restSauber && kopfAnzahl == ganze; }
+    // The count is larger than the file, which ends after a whole record: the count alone
+    // is wrong (an append stopped between its count and its record, by an older writer).
+    bool nurAnzahlZuGross() const { return gelesen && restSauber && kopfAnzahl > ganze; }
+};
+DbaseLaengenbefund DbaseLaengeLesen(int fd, quint16 kopflaenge, quint16 satzlaenge);
 
 // One engine instance. The free functions below work on the two program-wide instances;
 // tools and tests may also keep instances of their own.
@@ -81,6 +99,19 @@ public:
     // Counts every open and close, so code that lets window messages run can tell that
     // the table was closed or replaced meanwhile.
     quint64 oeffnungsNummer = 0;
+    // This account may only read the file (it was opened read-only, with one notice):
+    // every write is refused with a message naming the file.
+    bool nurLesen = false;
+    // What the open found wrong with the file's length against its header (empty: nothing):
+    // more bytes than the count covers, or a record cut in the middle. The records the
+    // count covers are read and may be rewritten; nothing is appended, since an append
+    // would go over bytes of a record in the file.
+    QString schaden;
+    quint32 gelesenerSatz = kDbaseKeinSatz; // the record read last (messages name it)
+    // Memos read damaged since the open (first block -> the text as it was read): such a
+    // text is not written back unless it was changed.
+    QHash<quint32, QString> memoBeschaedigt;
+    bool memoNurLesen = false; // the memo file was opened read-only
 
     // State read by the record editors, list windows and queries.
     int nummer;
@@ -113,6 +144,16 @@ private:
     QString vorsilbe() const; // "dbase_" or "dbase2_"
     int feldholenIn(int feld, BibliothekZustand &b);
     bool kopfLesen(const QString &pfad);
+    // Checks the file's length against the header's count and record length; repairs a
+    // count larger than the file under the table lock, reports every other fault once.
+    void laengePruefen();
+    // Whole records marked deleted behind the count (an append stopped before its count).
+    bool angehaengtOhneZahl(const DbaseLaengenbefund &b);
+    // Under the table lock: sets a count larger than a file of whole records to them and
+    // takes away what an append stopped before its count left; the file's state after.
+    DbaseLaengenbefund anhaengeBereinigen(DbaseLaengenbefund b);
+    // Refuses a write to this table with one message naming the file and the cause.
+    bool schreibenVerweigert(bool anhaengen);
     bool lesenBei(qint64 pos, char *ziel, qint64 laenge);
     bool schreibenBei(qint64 pos, const char *daten, qint64 laenge);
     // The header's record count, held to what the file holds.
@@ -199,12 +240,17 @@ struct DbaseZustand {
     // Test seam of every write of the engine (table and memo file): called after each one
     // has gone to the file (tests end a process there to see what an interruption leaves).
     std::function<void()> nachDemSchreiben;
+    // Notices of the opens (read-only files, damaged files) already shown: each is shown
+    // once, however often windows open the same file again.
+    QSet<QString> gemeldet;
     QString sperrTexte[3] = {QString::fromUtf8("Der aufgerufene Datensatz ist gesperrt durch Bediener '"),
                              QString::fromUtf8("' - Änderung derzeit nicht möglich"),
                              QString::fromUtf8("Der Datensatz wurde doppelt geöffnet - abbrechen")};
 };
 
 DbaseZustand &dbase();
+// Shows a notice of the engine once per text (see DbaseZustand::gemeldet).
+void DbaseEinmalMelden(const QString &text);
 // Closes both instances and returns every value to its start value.
 void dbaseZuruecksetzen();
 

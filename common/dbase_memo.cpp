@@ -75,8 +75,9 @@ QByteArray bisNull(QByteArray b)
     return b;
 }
 
-QByteArray blockkopfLesen(int fd, qint64 start, qint64 groesse)
+QByteArray blockkopfLesen(int fd, qint64 start, qint64 groesse, bool &abgeschnitten)
 {
+    abgeschnitten = false;
     char kopf[8];
     if (!preadGanz(fd, start, kopf, 8))
         return {};
@@ -86,6 +87,7 @@ QByteArray blockkopfLesen(int fd, qint64 start, qint64 groesse)
     // The stored length is not trusted beyond the end of the file: a damaged length must
     // not size the read.
     const qint64 laenge = std::min<qint64>(qint64(l) - 8, std::max<qint64>(0, groesse - start - 8));
+    abgeschnitten = laenge < qint64(l) - 8;
     QByteArray daten(laenge, '\0');
     if (laenge > 0 && !preadGanz(fd, start + 8, daten.data(), laenge)) {
         // The file shrank meanwhile: take what is there.
@@ -107,13 +109,17 @@ QByteArray blockLesen(int fd, qint64 pos, qint64 blockgroesse, qint64 groesse)
     return b;
 }
 
-QByteArray endmarkeLesen(int fd, qint64 start, qint64 blockgroesse, qint64 groesse)
+QByteArray endmarkeLesen(int fd, qint64 start, qint64 blockgroesse, qint64 groesse, bool &abgeschnitten)
 {
     QByteArray text;
+    abgeschnitten = false;
     for (qint64 pos = start;; pos += blockgroesse) {
         QByteArray block = blockLesen(fd, pos, blockgroesse, groesse);
-        if (block.isEmpty())
+        if (block.isEmpty()) {
+            // The file ends before the memo's end mark.
+            abgeschnitten = true;
             return text;
+        }
         const qsizetype marke = block.left(kEndmarkeBereich).indexOf(kEndmarke);
         if (marke >= 0)
             block.truncate(marke);
@@ -194,6 +200,28 @@ bool memoAnfang(const DbaseInstanz &t, quint32 block, quint32 naechster, quint32
     return true;
 }
 
+// The text as it is stored: without trailing blanks and control characters.
+QString ohneEnde(const QString &text)
+{
+    qsizetype ende = text.size();
+    while (ende > 0 && text.at(ende - 1).unicode() <= 0x20)
+        --ende;
+    return text.left(ende);
+}
+
+// One message naming the memo file, the record and what is wrong; the text as read is
+// kept, so that saving it unchanged does not store it.
+void beschaedigtMelden(DbaseInstanz &t, quint32 block, const QString &was, const QString &gelesen)
+{
+    t.memoBeschaedigt.insert(block, ohneEnde(gelesen));
+    const QString satz = t.gelesenerSatz == kDbaseKeinSatz ? QStringLiteral("?") : QString::number(qint64(t.gelesenerSatz) + 1);
+    Prompt::zeigen(QString::fromUtf8("Fehler: die Memodatei %1 ist beschädigt: das Memo von Datensatz %2 (Block %3) %4 - "
+                                     "es wird nicht gespeichert, solange es nicht geändert wird")
+                       .arg(t.memoPfad, satz)
+                       .arg(block)
+                       .arg(was));
+}
+
 } // namespace
 
 quint32 MemoNaechsterBlock(DbaseInstanz &t)
@@ -252,16 +280,23 @@ QString MemoLesen(DbaseInstanz &t, int feld)
     }
     // The header as it is now: another workstation may have added memos since the open.
     if (static_cast<quint32>(block) >= MemoNaechsterBlock(t)) {
-        Prompt::zeigen(QString::fromUtf8("Fehler: dbase_dbtreadmemo - Block außerhalb Größe der dbt-Datei"));
+        beschaedigtMelden(t, static_cast<quint32>(block), QString::fromUtf8("liegt außerhalb der Datei"), QString());
         t.memoStatus = -3;
         return {};
     }
     const qint64 groesse = dateiGroesse(t.memoFd);
     const qint64 start = qint64(static_cast<quint32>(block)) * t.memoBlockgroesse;
-    QByteArray text = t.memoStil == kMemoEndmarke ? endmarkeLesen(t.memoFd, start, t.memoBlockgroesse, groesse)
-                                                  : blockkopfLesen(t.memoFd, start, groesse);
+    bool abgeschnitten = false;
+    QByteArray text = t.memoStil == kMemoEndmarke ? endmarkeLesen(t.memoFd, start, t.memoBlockgroesse, groesse, abgeschnitten)
+                                                  : blockkopfLesen(t.memoFd, start, groesse, abgeschnitten);
     weicheUmbrueche(text);
-    return CodePage::vonAnsi(text);
+    const QString gelesen = CodePage::vonAnsi(text);
+    if (abgeschnitten) {
+        beschaedigtMelden(t, static_cast<quint32>(block),
+                          QString::fromUtf8("ist abgeschnitten (die Datei endet nach %1 Zeichen)").arg(gelesen.size()), gelesen);
+        t.memoStatus = kMemoAbgeschnitten;
+    }
+    return gelesen;
 }
 
 int MemoSchreiben(DbaseInstanz &t, quint32 satz, int feld, const QString &text)
@@ -273,11 +308,20 @@ int MemoSchreiben(DbaseInstanz &t, quint32 satz, int feld, const QString &text)
     }
     const int fd = t.memoFd;
     const quint32 alt = static_cast<quint32>(blockAusFeld(t, feld));
-    // The text without trailing blanks and control characters.
-    qsizetype ende = text.size();
-    while (ende > 0 && text.at(ende - 1).unicode() <= 0x20)
-        --ende;
-    const QByteArray inhalt = CodePage::nachAnsi(text.left(ende));
+    const QString gespeichert = ohneEnde(text);
+    // A memo read damaged and handed back unchanged is not stored: what is left of it in
+    // the file stays, and the record keeps naming it.
+    const auto beschaedigt = t.memoBeschaedigt.constFind(alt);
+    if (alt != 0 && beschaedigt != t.memoBeschaedigt.constEnd() && beschaedigt.value() == gespeichert) {
+        if (t.nummer == 1)
+            t.letzterGeschrieben = satz; // the caller writes the record there, as after a rewrite in place
+        return 0;
+    }
+    if (t.nurLesen || t.memoNurLesen) {
+        Prompt::zeigen(QString::fromUtf8("Fehler: die Datei %1 kann nicht gespeichert werden: kein Schreibrecht").arg(t.memoPfad));
+        return kMemoSchreibfehler;
+    }
+    const QByteArray inhalt = CodePage::nachAnsi(gespeichert);
     const qint64 l = inhalt.size();
     const qint64 bs = t.memoBlockgroesse;
     const int stil = t.memoStil == kMemoEndmarke ? kMemoEndmarke : kMemoBlockkopf;

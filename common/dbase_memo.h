@@ -26,7 +26,11 @@ constexpr int kMemoBlockkopf = 0; // memoStil of the block-header style
 constexpr int kMemoEndmarke = 1;  // memoStil of the end-mark style
 
 // The memo of that memo field of the current record of instance 1. Sets the memo status:
-// 0 read, -1 memo file not open, -2 no memo (block 0), -3 block outside the file.
+// 0 read, -1 memo file not open, -2 no memo (block 0), -3 block outside the file,
+// kMemoAbgeschnitten the file ends before the memo does (what is there is returned). Both
+// damages are reported once, naming the memo file and the record; the text read then is
+// not stored again by a write of it unchanged (the write succeeds and leaves the memo).
+constexpr int kMemoAbgeschnitten = -4;
 QString dbase_dbtreadmemo(int feld);
 // Stores the text as the memo of that field of the record in the record buffer of
 // instance 1 (read from the table, or a new record whose memo fields are "0"). When the

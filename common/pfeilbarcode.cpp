@@ -7,6 +7,7 @@
 #include "platform/tempordner.h"
 
 #include <QDir>
+#include <QFont>
 #include <QPainter>
 #include <QPolygon>
 
@@ -74,7 +75,10 @@ void PfeilspitzeZeichnen(QPainter &canvas, const QColor &pinselfarbe, const QCol
 int BarcodeZeichnen(const QString &text, int codierung, QPainter *canvas, int oben, int links, int balkenhoehe,
                     int modulbreite, QString &beschriftung)
 {
-    QByteArray bytes = CodePage::nachAnsi(text);
+    // The library's buffers hold only so much: a longer text is cut before it gets there,
+    // and the caption says so.
+    const bool gekuerzt = text.size() > kBarcodeTextGrenze;
+    QByteArray bytes = CodePage::nachAnsi(text.left(kBarcodeTextGrenze));
     Barcode_Item *item = Barcode_Create(bytes.data());
     if (!item)
         return -1;
@@ -124,6 +128,8 @@ int BarcodeZeichnen(const QString &text, int codierung, QPainter *canvas, int ob
     }
     beschriftung = QString::fromLatin1(item->encoding ? item->encoding : "").toUpper() + QStringLiteral(", Text: ")
         + zeichenText;
+    if (gekuerzt)
+        beschriftung += BarcodeGekuerztText();
     Barcode_Delete(item);
     return d;
 }
@@ -138,6 +144,11 @@ bool BarcodeBitmapErzeugen(const QString &text, int codierung)
     return BarcodeBitmapErzeugen(text, codierung, BarcodeBitmapDatei());
 }
 
+QString BarcodeGekuerztText()
+{
+    return QString::fromUtf8(" (gekürzt auf %1 Zeichen)").arg(kBarcodeTextGrenze);
+}
+
 bool BarcodeBitmapErzeugen(const QString &text, int codierung, const QString &ziel)
 {
     QString beschriftung;
@@ -150,6 +161,13 @@ bool BarcodeBitmapErzeugen(const QString &text, int codierung, const QString &zi
         maler.setPen(Qt::black);
         maler.setBrush(Qt::black);
         ergebnis = BarcodeZeichnen(text, codierung, &maler, 10, 10, 80 - 20, 1, beschriftung);
+        // A cut text says so on the print, in the margin under the bars.
+        if (ergebnis > 0 && text.size() > kBarcodeTextGrenze) {
+            QFont schrift = maler.font();
+            schrift.setPixelSize(8);
+            maler.setFont(schrift);
+            maler.drawText(QPoint(10, 79), BarcodeGekuerztText().trimmed());
+        }
     }
     if (ergebnis > 0 && druckZustand().barcodeDrehen == 1)
         BitmapDrehen(bild);

@@ -22,6 +22,10 @@ void PfeilspitzeZeichnen(QPainter &canvas, const QColor &pinselfarbe, const QCol
 // The encoding number of code 93 in the barcode library.
 constexpr int kBarcodeCode93 = 13;
 
+// The longest text handed to the barcode library (its buffers overflow far beyond a
+// label's width); a longer text is cut to it and its caption and picture say so.
+constexpr int kBarcodeTextGrenze = 100;
+QString BarcodeGekuerztText();
 // Draws the bars of the text's barcode (canvas may be null, bar height 0 measures only)
 // and sets the caption; the total width in pixels less 1, or -1 when the text cannot be
 // encoded (caption unchanged then).

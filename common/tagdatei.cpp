@@ -20,6 +20,9 @@ bool schreibbar(const QIODevice &d)
     return d.isOpen() && d.isWritable();
 }
 
+// Reads that failed since TagDateiLesen began (a tagged file cut short shows here).
+int lesefehler = 0;
+
 bool lesbar(const QIODevice &d)
 {
     return d.isOpen() && d.isReadable();
@@ -108,11 +111,13 @@ qint32 IntLaden(QIODevice &datei)
     const bool tagGelesen = kopfLesen(datei, tag, laenge, 4);
     if ((tagGelesen && tag != kTagInt && tag != kTagChar) || laenge < 1 || laenge > 4) {
         status = -1;
+        ++lesefehler;
         return 0;
     }
     unsigned char daten[4] = {0, 0, 0, 0};
     if (datei.read(reinterpret_cast<char *>(daten), laenge) != laenge) {
         status = -1;
+        ++lesefehler;
         return 0;
     }
     return qFromLittleEndian<qint32>(daten);
@@ -131,11 +136,13 @@ double DoubleLaden(QIODevice &datei)
     // unread, as IntLaden treats a bad length.
     if ((tagGelesen && tag != kTagDouble) || laenge != 8) {
         status = -1;
+        ++lesefehler;
         return 0.0;
     }
     char daten[8];
     if (datei.read(daten, 8) != 8) {
         status = -1;
+        ++lesefehler;
         return 0.0;
     }
     return qFromLittleEndian<double>(daten);
@@ -147,6 +154,7 @@ QString TextLaden(QIODevice &datei)
     status = 0;
     if (!lesbar(datei)) {
         status = -1;
+        ++lesefehler;
         return {};
     }
     char tag;
@@ -157,11 +165,13 @@ QString TextLaden(QIODevice &datei)
     // made a folder of its value bytes.
     if (tag != kTagText || laenge <= 0 || laenge > kTextLaengeGrenze) {
         status = -1;
+        ++lesefehler;
         return {};
     }
     QByteArray bytes = datei.read(laenge);
     if (bytes.size() != laenge)
         status = -1;
+        ++lesefehler;
     bytes.replace('\0', QByteArray());
     return CodePage::vonAnsi(bytes);
 }
@@ -189,6 +199,7 @@ int GridLaden(StringGrid &grid, QIODevice &datei, int grenze)
     // A damaged file must not make the grid grow without end nor loop for ever.
     if (ersteSpalte < 0 || spalten < 0 || ersteZeile < 0 || zeilen < 0 || spalten > grenze || zeilen > grenze) {
         bibliothek().lesestatus = -1;
+        ++lesefehler;
         return 0;
     }
     if (grid.colCount() < spalten)
@@ -239,6 +250,7 @@ int Lesestatus()
 #include "platform/ganzdatei.h"
 #include "platform/pfade.h"
 
+#include <QDir>
 #include <QFile>
 
 bool TagDateiSchreiben(const QString &pfad, const std::function<void(QIODevice &)> &schreiber)
@@ -249,11 +261,47 @@ bool TagDateiSchreiben(const QString &pfad, const std::function<void(QIODevice &
     });
 }
 
+namespace {
+// The bytes are whole tagged records from the first to the last byte.
+bool ganzeSaetze(const QByteArray &b)
+{
+    qint64 pos = 0;
+    while (pos < b.size()) {
+        if (b.size() - pos < 5)
+            return false;
+        const qint32 laenge = qFromLittleEndian<qint32>(b.constData() + pos + 1);
+        if (laenge < 0 || b.size() - pos - 5 < laenge)
+            return false;
+        pos += 5 + laenge;
+    }
+    return true;
+}
+} // namespace
+
 bool TagDateiLesen(const QString &pfad, const std::function<void(QIODevice &)> &leser)
 {
     QFile datei(Pfade::finden(pfad));
     if (!datei.open(QIODevice::ReadOnly))
         return false;
     leser(datei);
+    return true;
+}
+
+// Declared in common/einstellungsdatei.h; here, beside the readers whose failures it counts.
+bool EinstellungsdateiLesen(const QString &pfad, const std::function<void(QIODevice &)> &leser)
+{
+    QFile datei(Pfade::finden(pfad));
+    if (!datei.open(QIODevice::ReadOnly))
+        return false;
+    const int vorher = lesefehler;
+    leser(datei);
+    // A reader that ran out of bytes in a file that ends inside a record: the file was
+    // cut (a crash, a full disk of another program). What was read stays, the rest keeps
+    // its start values; the operator learns which file it is. A file that is whole but
+    // shorter (an older layout) is no damage.
+    if (lesefehler != vorher && datei.seek(0) && !ganzeSaetze(datei.readAll()))
+        Prompt::zeigen(QString::fromUtf8("Fehler: die Datei %1 ist beschädigt (abgeschnitten) - "
+                                         "was nicht gelesen werden konnte, hat seinen Startwert")
+                           .arg(QDir::toNativeSeparators(datei.fileName())));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "database/TfrmDBHaupt.h"
 
+#include "common/einstellungsdatei.h"
 #include "common/TfrmDruckerkomponenten.h"
 #include "common/TfrmUebersetzung.h"
 #include "common/dbase.h"
@@ -299,7 +300,7 @@ bool TfrmDBHaupt::startNachSchreibtest()
         maske->TubestockMaskeLaden();
     }
     // 20. Window positions.
-    TagDateiLesen(b.einstellungenOrdner + QStringLiteral("DBFensterpos.dat"), [this](QIODevice &d) {
+    EinstellungsdateiLesen(b.einstellungenOrdner + QStringLiteral("DBFensterpos.dat"), [this](QIODevice &d) {
         for (const QString &klasse : DBFensterposListe())
             FensterpositionAnwenden(klasse == QLatin1String("TfrmDBHaupt") ? this : FensterVon(klasse), d);
     });

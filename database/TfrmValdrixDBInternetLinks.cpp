@@ -1,5 +1,6 @@
 #include "database/TfrmValdrixDBInternetLinks.h"
 
+#include "common/geteiltedatei.h"
 #include "common/zustand.h"
 #include "database/dbzustand.h"
 #include "database/internetlinks.h"
@@ -61,9 +62,9 @@ void TfrmValdrixDBInternetLinks::FormActivate()
 
 void TfrmValdrixDBInternetLinks::LinksLadenExecute()
 {
-    const QStringList links = LinksLesen(datei());
+    m_gelesen = LinksLesen(datei());
     for (int i = 0; i < kLinkAnzahl; ++i)
-        edtLink[i]->setText(links.value(i));
+        edtLink[i]->setText(m_gelesen.value(i));
     m_geaendert = false;
 }
 
@@ -72,10 +73,25 @@ void TfrmValdrixDBInternetLinks::LinksSpeichernExecute()
     QStringList links;
     for (QLineEdit *e : edtLink)
         links << e->text();
-    if (LinksSchreiben(datei(), links))
+    // Another station may have saved the file since this window read it: its links stay,
+    // merged link by link with the ones edited here.
+    bool versucht = false;
+    QStringList gespeichert;
+    const bool ok = GeteiltSpeichern(datei(), [&] {
+        versucht = true;
+        gespeichert = ZeilenZusammenfuehren(m_gelesen, LinksLesen(datei()), links, [&](int i, const QString &ihre, const QString &meine) {
+            return GeteilteZeileFragen(datei(), QStringLiteral("Link %1").arg(i + 1), ihre, meine);
+        });
+        return LinksSchreiben(datei(), gespeichert);
+    });
+    if (ok) {
+        m_gelesen = gespeichert;
+        for (int i = 0; i < kLinkAnzahl; ++i)
+            edtLink[i]->setText(gespeichert.value(i));
         m_geaendert = false;
-    else
+    } else if (versucht) {
         Prompt::zeigen(QStringLiteral("error: cannot save file '") + datei() + QStringLiteral("', write protected?"));
+    }
 }
 
 void TfrmValdrixDBInternetLinks::FormClose()

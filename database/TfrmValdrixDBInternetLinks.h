@@ -5,6 +5,7 @@
 // when it closes after an edit, so a window left open unedited never overwrites the
 // edits of another workstation.
 #include <QDialog>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -36,4 +37,5 @@ protected:
 private:
     QString datei() const;
     bool m_geaendert = false;
+    QStringList m_gelesen; // the links as this window read them (the base of a merge)
 };

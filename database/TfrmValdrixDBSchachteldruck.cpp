@@ -3,6 +3,7 @@
 #include "common/druckerauswahl.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
+#include "common/geteiltedatei.h"
 #include "common/meldungstexte.h"
 #include "common/systemhilfen.h"
 #include "common/zustand.h"
@@ -10,6 +11,7 @@
 #include "platform/drucker.h"
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
+#include "platform/stringgrid.h"
 #include "tester/database/programmanbindung.h"
 
 #include <QGridLayout>
@@ -98,12 +100,39 @@ void TfrmValdrixDBSchachteldruck::showEvent(QShowEvent *e)
     emit aktiviert();
 }
 
+namespace {
+// The rows of a carton grid as texts (cells joined by a unit separator), the unit of the
+// merge with another station's save.
+QStringList kartonZeilen(const StringGrid &g)
+{
+    QStringList zeilen;
+    for (int r = 0; r < g.rowCount(); ++r) {
+        QStringList zellen;
+        for (int c = 0; c < kKartonSpalten; ++c)
+            zellen << g.cell(c, r);
+        zeilen << zellen.join(QChar(0x1F));
+    }
+    return zeilen;
+}
+void kartonZeilenSetzen(StringGrid &g, const QStringList &zeilen)
+{
+    if (g.rowCount() < zeilen.size())
+        g.setRowCount(int(zeilen.size()));
+    for (int r = 0; r < zeilen.size(); ++r) {
+        const QStringList zellen = zeilen[r].split(QChar(0x1F));
+        for (int c = 0; c < kKartonSpalten; ++c)
+            g.setCell(c, r, zellen.value(c));
+    }
+}
+} // namespace
+
 void TfrmValdrixDBSchachteldruck::FormActivate()
 {
     labStatus->clear();
     QString fehler;
     if (!KartonTabelleLaden(KartonTabellenDatei(), *grdGroesseKarton, &fehler))
         Prompt::zeigen(QStringLiteral("Cannot open file \"%1\". %2").arg(KartonTabellenDatei(), fehler));
+    m_gelesen = kartonZeilen(*grdGroesseKarton);
     actAusgebenExecute();
 }
 
@@ -143,9 +172,32 @@ void TfrmValdrixDBSchachteldruck::grdGroesseKartonClick(int zeile, int spalte)
 
 void TfrmValdrixDBSchachteldruck::btnTabelleSpeichernClick()
 {
-    QString fehler;
-    if (!KartonTabelleSpeichern(KartonTabellenDatei(), *grdGroesseKarton, &fehler))
-        Prompt::zeigen(QStringLiteral("error: cannot save file '%1', write protected?").arg(KartonTabellenDatei()));
+    // Another station may have saved the table since this window read it: its rows stay,
+    // merged row by row with the ones changed here.
+    const QString datei = KartonTabellenDatei();
+    bool versucht = false;
+    const bool ok = GeteiltSpeichern(datei, [&] {
+        versucht = true;
+        // Read as this window read it: over the rows it started from (the loader fills
+        // only the rows the file has).
+        MemoryGrid jetzt(kKartonSpalten, kKartonZeilen, 0, 1);
+        kartonZeilenSetzen(jetzt, m_gelesen);
+        const QStringList ihre = KartonTabelleLaden(datei, jetzt) ? kartonZeilen(jetzt) : m_gelesen;
+        const QStringList zeilen = ZeilenZusammenfuehren(m_gelesen, ihre, kartonZeilen(*grdGroesseKarton),
+                                                         [&](int r, const QString &i, const QString &m) {
+                                                             return GeteilteZeileFragen(datei, QStringLiteral("Zeile %1").arg(r),
+                                                                                        QString(i).replace(QChar(0x1F), QLatin1Char(';')),
+                                                                                        QString(m).replace(QChar(0x1F), QLatin1Char(';')));
+                                                         });
+        kartonZeilenSetzen(*grdGroesseKarton, zeilen);
+        QString fehler;
+        if (!KartonTabelleSpeichern(datei, *grdGroesseKarton, &fehler))
+            return false;
+        m_gelesen = zeilen;
+        return true;
+    });
+    if (!ok && versucht)
+        Prompt::zeigen(QStringLiteral("error: cannot save file '%1', write protected?").arg(datei));
 }
 
 void TfrmValdrixDBSchachteldruck::btnDruckereinstellungenClick()

@@ -2,6 +2,7 @@
 // The tube box print of the database program: a box template picture printed in the size
 // of the carton ticked in the carton sizes table. The logic is kartongroessen.h.
 #include <QDialog>
+#include <QStringList>
 
 class GridWidget;
 class QLabel;
@@ -37,4 +38,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *e) override;
+
+private:
+    QStringList m_gelesen; // the table's rows as this window read them (the base of a merge)
 };

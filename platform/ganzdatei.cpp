@@ -27,13 +27,18 @@ class PruefendeDatei : public QFile {
 public:
     using QFile::QFile;
     bool gekuerzt = false;
+    int fehlerNummer = 0; // errno of the first write that failed
 
 protected:
     qint64 writeData(const char *daten, qint64 laenge) override
     {
+        errno = 0;
         const qint64 r = QFile::writeData(daten, laenge);
-        if (r != laenge)
+        if (r != laenge) {
             gekuerzt = true;
+            if (fehlerNummer == 0)
+                fehlerNummer = errno != 0 ? errno : ENOSPC;
+        }
         return r;
     }
 };
@@ -237,22 +242,29 @@ bool istZwischenDatei(const QString &name)
     return istZwischenName(name, nullptr);
 }
 
-bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schreiber, QString *fehler)
+bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schreiber, QString *fehler, int *fehlerNummer)
 {
     const QString ziel = zielDatei(pfad);
     const QFileInfo zielInfo(ziel);
     const QDir ordner = zielInfo.absoluteDir();
+    int nummer = 0;
     auto fehlschlag = [&](const QString &grund) {
         if (fehler)
             *fehler = grund;
+        if (fehlerNummer)
+            *fehlerNummer = nummer;
         return false;
+    };
+    auto systemFehlschlag = [&](int n) {
+        nummer = n;
+        return fehlschlag(systemFehler(n));
     };
 
     // The temporary file beside the target, locked while it is written.
     QString zwischen;
     const int fd = zwischenAnlegen(zielInfo, 0666, &zwischen);
     if (fd < 0)
-        return fehlschlag(systemFehler(errno));
+        return systemFehlschlag(errno);
     PruefendeDatei datei(zwischen);
     if (!datei.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -260,6 +272,8 @@ bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schr
         return fehlschlag(datei.errorString());
     }
     auto verwerfen = [&](const QString &grund) {
+        if (nummer == 0)
+            nummer = datei.fehlerNummer;
         datei.close();
         QFile::remove(zwischen);
         return fehlschlag(grund);
@@ -267,23 +281,32 @@ bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schr
     // The new file keeps the permissions of the one it replaces.
     if (zielInfo.exists())
         datei.setPermissions(QFile::permissions(ziel));
-    if (!schreiber(datei))
+    errno = 0;
+    if (!schreiber(datei)) {
+        nummer = datei.fehlerNummer != 0 ? datei.fehlerNummer : errno;
         return verwerfen(fehlerText(datei));
+    }
     // Every write must have gone through and the buffer must reach the file: only the
     // flush shows a failed write of the buffer's last part.
     if (datei.gekuerzt || datei.error() != QFileDevice::NoError || !datei.flush() || datei.gekuerzt
-        || datei.error() != QFileDevice::NoError)
+        || datei.error() != QFileDevice::NoError) {
+        nummer = datei.fehlerNummer != 0 ? datei.fehlerNummer : errno;
         return verwerfen(fehlerText(datei));
+    }
     // Some file systems (network shares) report a full disk only when the data is
     // written back.
     int r;
     do
         r = ::fsync(datei.handle());
     while (r != 0 && errno == EINTR);
-    if (r != 0 && errno != EINVAL && errno != EROFS)
-        return verwerfen(systemFehler(errno));
-    if (::rename(QFile::encodeName(zwischen).constData(), QFile::encodeName(ziel).constData()) != 0)
-        return verwerfen(systemFehler(errno));
+    if (r != 0 && errno != EINVAL && errno != EROFS) {
+        nummer = errno;
+        return verwerfen(systemFehler(nummer));
+    }
+    if (::rename(QFile::encodeName(zwischen).constData(), QFile::encodeName(ziel).constData()) != 0) {
+        nummer = errno;
+        return verwerfen(systemFehler(nummer));
+    }
     datei.close();
     return true;
 }

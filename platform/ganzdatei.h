@@ -26,8 +26,10 @@ inline constexpr char kZwischenTeil[] = ".vxneu-";
 
 // Writes pfad through schreiber (which returns false when it cannot produce its bytes).
 // True when the new file is in place; false with the old file unchanged, fehler (if
-// given) the reason. A link is followed: the file it points to is replaced.
-bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schreiber, QString *fehler = nullptr);
+// given) the reason and fehlerNummer (if given) its errno (0 when none is known). A link is
+// followed: the file it points to is replaced.
+bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schreiber, QString *fehler = nullptr,
+               int *fehlerNummer = nullptr);
 
 // Copies the file von onto nach the same way: the bytes go into a temporary file beside
 // nach (named and locked as the writer's, made for the owner only, then given von's rwx

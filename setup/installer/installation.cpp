@@ -508,31 +508,65 @@ QString StartprogrammPfad(const QString &installationsordner, const QString &sta
     return pfad;
 }
 
+namespace {
+
+// Fields and live/deleted records of a table of the target, read through an instance of
+// its own; fields 0 when it does not open.
+struct TabellenBlick {
+    int felder = 0;
+    quint32 anzahl = 0;
+};
+TabellenBlick blick(const QString &pfad)
+{
+    DbaseInstanz t(2);
+    TabellenBlick b;
+    if (t.open(pfad) == 1) {
+        b.felder = t.anzahlFelder;
+        b.anzahl = t.anzahl;
+    }
+    return b;
+}
+
+} // namespace
+
 int TubestockMigrieren(const QString &installationsordner, const QString &quellordner,
                        const std::function<void(const QString &)> &log)
 {
     const QString ziel = mitSchraegstrich(installationsordner);
     const QString tabelle = ziel + QStringLiteral("tubestock.dbf");
     const QString alt = ziel + QStringLiteral("tubestockalt.dbf");
-    if (!QFileInfo::exists(tabelle))
-        return 0; // no stock yet: nothing to convert
-    if (QFileInfo(tabelle).isSymLink() || !istDatei(tabelle)) {
+    const bool tabelleDa = QFileInfo::exists(tabelle) || QFileInfo(tabelle).isSymLink();
+    if (tabelleDa && (QFileInfo(tabelle).isSymLink() || !istDatei(tabelle))) {
         log(bestandText(QStringLiteral("keine Datei - no file")));
         return -1;
     }
-    dbase_open(tabelle);
-    const int felder = dbase().inst1.anzahlFelder;
-    const bool offen = dbase().inst1.istOffen();
-    dbase_close();
-    if (offen && felder >= kBestandFelder)
-        return 0;
-    log(QStringLiteral("importiere Daten in neue 'tubestock.dbf'  /  import data to new 'tubestock.dbf'"));
-    if (!offen || felder == 0) {
-        log(bestandText(QStringLiteral("Tabelle nicht lesbar - table cannot be read")));
-        return -1;
+    // What a stopped run left: the new table is built under a temporary name, which the
+    // next start of a program removes as well.
+    GanzeDatei::resteEntfernen(ziel);
+    const TabellenBlick jetzt = tabelleDa ? blick(tabelle) : TabellenBlick{};
+    // A conversion an earlier run began and did not finish: the old records are in
+    // "tubestockalt.dbf" (old layout) and "tubestock.dbf" is missing or a new-layout table
+    // with fewer records (a finished conversion leaves as many, and records are only ever
+    // added). It is done again from "tubestockalt.dbf".
+    const TabellenBlick vorher = istDatei(alt) && !QFileInfo(alt).isSymLink() ? blick(alt) : TabellenBlick{};
+    const bool halbfertig = vorher.felder > 0 && vorher.felder < kBestandFelder
+                            && (!tabelleDa || (jetzt.felder >= kBestandFelder && jetzt.anzahl < vorher.anzahl));
+    if (!halbfertig) {
+        if (!tabelleDa || jetzt.felder >= kBestandFelder)
+            return 0; // no stock yet, or already in the new layout
+        log(QStringLiteral("importiere Daten in neue 'tubestock.dbf'  /  import data to new 'tubestock.dbf'"));
+        if (jetzt.felder == 0) {
+            log(bestandText(QStringLiteral("Tabelle nicht lesbar - table cannot be read")));
+            return -1;
+        }
+    } else {
+        log(QStringLiteral("setze unterbrochene Umwandlung fort, aus 'tubestockalt.dbf'  /  resuming an interrupted "
+                           "conversion from 'tubestockalt.dbf'"));
     }
+    const QString quelle = halbfertig ? alt : tabelle;
 
-    // The delivery's table must be there, in the new layout, before anything is renamed.
+    // The delivery's table gives the new header; it is only read (the delivery may lie on a
+    // medium or a share this account may only read).
     const QString neu = mitSchraegstrich(quellordner) + QStringLiteral("tubestock.dbf");
     if (!istDatei(neu)) {
         log(bestandText(QStringLiteral("neue Tabelle fehlt - new table missing")));
@@ -541,49 +575,40 @@ int TubestockMigrieren(const QString &installationsordner, const QString &quello
     // The new table starts empty, whatever the delivery's table holds: it receives exactly
     // the old records.
     const QByteArray leer = DbaseLeererKopf(neu);
-    {
-        DbaseInstanz pruefung(2);
-        const bool neuOk = !leer.isEmpty() && pruefung.open(neu) == 1 && pruefung.anzahlFelder >= kBestandFelder;
-        pruefung.close();
-        if (!neuOk) {
-            log(bestandText(QStringLiteral("neue Tabelle nicht im neuen Format - new table not in the new layout")));
-            return -1;
-        }
-    }
-    if ((QFileInfo::exists(alt) || QFileInfo(alt).isSymLink()) && !QFile::remove(alt)) {
-        log(bestandText(QStringLiteral("'tubestockalt.dbf' kann nicht entfernt werden - cannot remove 'tubestockalt.dbf'")));
+    if (leer.isEmpty() || (leer.size() - 33) / 32 < kBestandFelder) {
+        log(bestandText(leer.isEmpty() ? QStringLiteral("neue Tabelle nicht lesbar - new table cannot be read: ") + neu
+                                       : QStringLiteral("neue Tabelle nicht im neuen Format - new table not in the new layout")));
         return -1;
     }
-    if (!QFile::rename(tabelle, alt)) {
-        log(bestandText(QStringLiteral("Umbenennen fehlgeschlagen - rename failed")));
-        return -1;
-    }
-    auto zurueck = [&](const QString &grund) {
+
+    // Built whole under a temporary name beside it; "tubestock.dbf" is replaced by one
+    // rename only when every record is in. Stopped anywhere before, the old table is as it
+    // was (or, resuming, "tubestockalt.dbf" still holds every old record).
+    const QString zwischen = ziel + GanzeDatei::zwischenName(QStringLiteral("tubestock.dbf"));
+    auto aufgeben = [&](const QString &grund) {
         dbase_close();
         dbase2_close();
-        QFile::remove(tabelle);
-        QFile::rename(alt, tabelle);
+        QFile::remove(zwischen);
         log(bestandText(grund));
         return -1;
     };
     QString grund;
-    if (!GanzeDatei::schreiben(tabelle, [&](QIODevice &d) { return d.write(leer) == leer.size(); }, &grund))
-        return zurueck(QStringLiteral("neue Tabelle nicht geschrieben - new table not written: ") + grund);
-
-    if (dbase_open(alt) != 1 || dbase2_open(tabelle) != 1)
-        return zurueck(QStringLiteral("Tabelle nicht lesbar - table cannot be read"));
+    if (!GanzeDatei::schreiben(zwischen, [&](QIODevice &d) { return d.write(leer) == leer.size(); }, &grund))
+        return aufgeben(QStringLiteral("neue Tabelle nicht geschrieben - new table not written: ") + grund);
+    if (dbase_open(quelle) != 1 || dbase2_open(zwischen) != 1)
+        return aufgeben(QStringLiteral("Tabelle nicht lesbar - table cannot be read"));
     DbaseInstanz &q = dbase().inst1;
     DbaseInstanz &n = dbase().inst2;
     const int kopieren = std::min(kAlteFelder, q.anzahlFelder);
     for (quint32 k = 0; k < q.anzahl; ++k) {
         const int r = dbase_read(k);
         if (r == -2)
-            return zurueck(QStringLiteral("Datensatz nicht lesbar - record cannot be read"));
+            return aufgeben(QStringLiteral("Datensatz nicht lesbar - record cannot be read"));
         n.satz.fill(' ');
         if (r == -3) {
             // Deleted stays deleted, at its position, with blank fields.
             if (dbase2_write(k) != 1 || n.loeschen(k, ' ') != 1)
-                return zurueck(QStringLiteral("Datensatz nicht geschrieben - record not written"));
+                return aufgeben(QStringLiteral("Datensatz nicht geschrieben - record not written"));
             continue;
         }
         for (int f = 0; f < kopieren; ++f) {
@@ -592,12 +617,23 @@ int TubestockMigrieren(const QString &installationsordner, const QString &quello
         }
         dbase2_trText(kAlteFelder, QStringLiteral("1"));
         if (dbase2_write(k) != 1)
-            return zurueck(QStringLiteral("Datensatz nicht geschrieben - record not written"));
+            return aufgeben(QStringLiteral("Datensatz nicht geschrieben - record not written"));
     }
     n.anzahlholen();
-    if (n.anzahl != q.anzahl)
-        return zurueck(QStringLiteral("Datensatz nicht geschrieben - record not written"));
+    if (n.anzahl != q.anzahl || !n.aufPlatte())
+        return aufgeben(QStringLiteral("Datensatz nicht geschrieben - record not written"));
     dbase_close();
     dbase2_close();
+    if (!halbfertig) {
+        // The old table stays as "tubestockalt.dbf": a second name of the same file, so
+        // "tubestock.dbf" is there at every moment.
+        if ((QFileInfo::exists(alt) || QFileInfo(alt).isSymLink()) && !QFile::remove(alt))
+            return aufgeben(QStringLiteral("'tubestockalt.dbf' kann nicht entfernt werden - cannot remove 'tubestockalt.dbf'"));
+        if (::link(QFile::encodeName(tabelle).constData(), QFile::encodeName(alt).constData()) != 0
+            && !GanzeDatei::kopieren(tabelle, alt, false, &grund))
+            return aufgeben(QStringLiteral("Umbenennen fehlgeschlagen - rename failed"));
+    }
+    if (::rename(QFile::encodeName(zwischen).constData(), QFile::encodeName(tabelle).constData()) != 0)
+        return aufgeben(QStringLiteral("Umbenennen fehlgeschlagen - rename failed: ") + QString::fromLocal8Bit(std::strerror(errno)));
     return 1;
 }

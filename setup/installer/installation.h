@@ -66,9 +66,12 @@ private:
 // the delivery's table: the new table starts empty with the delivery table's header and
 // receives exactly the old records; record k becomes record k, fields 0 to 20 pass as
 // texts, the quantity becomes "1", a deleted record stays deleted with blank fields. The
-// old table is renamed to "tubestockalt.dbf" first; when the rename fails, or the delivery
-// has no 22-field table, or a record cannot be written, the old table is kept as
-// "tubestock.dbf". Logs through log.
+// new table is built under a temporary name and renamed over "tubestock.dbf" only when
+// every record is in; the old table stays as "tubestockalt.dbf". When the delivery has no
+// 22-field table, or a record cannot be written, the old table is kept as "tubestock.dbf".
+// A run that finds a conversion an earlier run did not finish ("tubestockalt.dbf" in the
+// old layout, "tubestock.dbf" missing or with fewer records) does it again from
+// "tubestockalt.dbf". The delivery's table is only read. Logs through log.
 // 1 migrated, 0 nothing to do, -1 kept the old table.
 int TubestockMigrieren(const QString &installationsordner, const QString &quellordner,
                        const std::function<void(const QString &)> &log);

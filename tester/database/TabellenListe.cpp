@@ -204,7 +204,19 @@ void TabellenListe::FormActivate()
     if (!offeneListeKennung().isEmpty())
         z.offeneListe = offeneListeKennung();
     const QString tabelle = QDir(tabellenordner()).filePath(tabellenDatei());
-    dbase_open(tabelle);
+    if (dbase_open(tabelle) != 1) {
+        // The engine has named the file and the cause. A list over no table would only
+        // query it again at every step, each with a message of its own: it closes.
+        labDatenbank->clear();
+        emit aktiviert();
+        QMetaObject::invokeMethod(
+            this, [this] {
+                if (isVisible())
+                    reject();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     m_offen = true;
     labDatenbank->setText(dbase().inst1.dateiname);
     // The record locks of the editor and of deleting: this table, this operator.

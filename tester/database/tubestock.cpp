@@ -4,6 +4,7 @@
 #include "common/dbase_abfrage.h"
 #include "common/dbase_sperre.h"
 #include "common/meldungstexte.h"
+#include "common/speicherfehler.h"
 #include "common/systemhilfen.h"
 #include "common/tagdatei.h"
 #include "common/texthilfen.h"
@@ -122,6 +123,37 @@ void TubestockDatensatzLesen(int n)
     s.anzahl = feldGanz(F::Anzahl);
 }
 
+namespace {
+
+// The remarks box holds a remarks file that could not be read whole: the document's
+// revision when it was loaded so (a save leaves the file alone until the box is edited).
+const char *const kBemerkungUngelesen = "bemerkungUngelesen";
+
+// An RTF text whose groups all close: a file cut short (a crash, a full disk of another
+// program) ends inside one.
+bool rtfGanz(const QByteArray &rtf)
+{
+    int tiefe = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf.at(i);
+        if (c == '\\')
+            ++i; // an escaped brace or backslash
+        else if (c == '{')
+            ++tiefe;
+        else if (c == '}' && --tiefe < 0)
+            return false;
+    }
+    return tiefe == 0;
+}
+
+bool bemerkungUngelesen(const QTextDocument &doc)
+{
+    const QVariant v = doc.property(kBemerkungUngelesen);
+    return v.isValid() && v.toInt() == doc.revision();
+}
+
+} // namespace
+
 int TubestockDatensatzSchreiben(int n, const QString &mitnehmen)
 {
     const TubestockSatz &s = bestand().satz;
@@ -130,8 +162,33 @@ int TubestockDatensatzSchreiben(int n, const QString &mitnehmen)
         return -1;
     const quint32 nummer = static_cast<quint32>(std::max(0, n));
     // Fields of the table beyond the 22 keep their values; a new record starts blank.
-    if (dbase_read(nummer) != 1)
+    const bool vorhanden = dbase_read(nummer) == 1;
+    if (!vorhanden)
         t.satz.fill(' ');
+    // The remarks go first, so that record and remarks are stored as a whole: a remarks
+    // file that cannot be written leaves the record as it was (the editor keeps both). A
+    // new record's remarks go into the folder that comes along with it.
+    const QTextDocument *bemerkung = bestand().bemerkung;
+    // A remarks file read damaged and not edited since is neither rewritten nor removed.
+    const bool bemerkungLassen = bemerkung && vorhanden && bemerkungUngelesen(*bemerkung);
+    const bool mitBemerkung = bemerkung && !bemerkung->isEmpty() && !bemerkungLassen;
+    QString vorOrdner = mitnehmen;
+    if (mitBemerkung && vorOrdner.isEmpty())
+        vorOrdner = vorhanden ? TubestockAnlagenpfad(nummer) : TubestockNeuerAnlagenpfad();
+    if (mitBemerkung) {
+        const QString datei = QDir(vorOrdner).filePath(kBemerkungDatei);
+        const QByteArray rtf = Rtf::schreiben(*bemerkung);
+        QString fehler;
+        int nummerFehler = EACCES;
+        if (!QDir().mkpath(vorOrdner)
+            || !GanzeDatei::schreiben(datei, [&](QIODevice &d) { return d.write(rtf) == rtf.size(); }, &fehler, &nummerFehler)) {
+            Prompt::zeigen(QString::fromUtf8("Fehler: die Bemerkung '%1' konnte nicht gespeichert werden: %2 - "
+                                             "der Datensatz wurde nicht gespeichert")
+                               .arg(QDir::toNativeSeparators(datei), SpeicherFehlerGrund(nummerFehler)));
+            QDir::setCurrent(AnbindungProgrammordner());
+            return kTubestockBemerkungNichtGespeichert;
+        }
+    }
     dbase_trText(F::Bezeichnung, s.bezeichnung);
     dbase_trText(F::Datum, s.datum);
     dbase_trText(F::Hersteller, s.hersteller);
@@ -150,27 +207,20 @@ int TubestockDatensatzSchreiben(int n, const QString &mitnehmen)
         dbase_trText(F::Typ1 + i, s.typ[i]);
     dbase_trText(F::Anzahl, QString::number(s.anzahl));
     // Field 0 is the position itself, decided by the engine when it writes.
-    if (dbase_write(nummer, [](quint32 position) { dbase_trText(F::Id, QString::number(position)); }) != 1)
+    if (dbase_write(nummer, [](quint32 position) { dbase_trText(F::Id, QString::number(position)); }) != 1) {
+        if (mitnehmen.isEmpty() && !vorhanden && !vorOrdner.isEmpty())
+            QDir(vorOrdner).removeRecursively(); // the folder made for this write only
+        QDir::setCurrent(AnbindungProgrammordner());
         return -1;
+    }
     const qint64 position = t.letzterGeschrieben;
     const QString ordner = TubestockAnlagenpfad(position);
     roehrenDb().dateianlagenpfad = ordner;
-    // Before the remarks: the remarks box, not a "remarks.rtf" added meanwhile, is what
-    // the record keeps.
-    if (!mitnehmen.isEmpty())
-        anlagenMitnehmen(mitnehmen, ordner, position);
+    if (!vorOrdner.isEmpty() && QDir::cleanPath(vorOrdner) != QDir::cleanPath(ordner))
+        anlagenMitnehmen(vorOrdner, ordner, position);
     const QString datei = QDir(ordner).filePath(kBemerkungDatei);
-    const QTextDocument *bemerkung = bestand().bemerkung;
-    if (!bemerkung || bemerkung->isEmpty()) {
-        if (QFileInfo::exists(datei))
-            QFile::remove(datei); // a failed delete is ignored
-    } else {
-        QString fehler;
-        const QByteArray rtf = Rtf::schreiben(*bemerkung);
-        if (!QDir().mkpath(ordner)
-            || !GanzeDatei::schreiben(datei, [&](QIODevice &d) { return d.write(rtf) == rtf.size(); }, &fehler))
-            Prompt::zeigen(QStringLiteral("error: cannot save file '") + datei + QStringLiteral("', write protected?"));
-    }
+    if (!mitBemerkung && !bemerkungLassen && QFileInfo::exists(datei))
+        QFile::remove(datei); // a failed delete is ignored
     QDir::setCurrent(AnbindungProgrammordner());
     return static_cast<int>(position);
 }
@@ -206,9 +256,12 @@ void TubestockDatensatzLeeren()
         s.erhaltenVon = h.erhaltenVon;
     if (b.halten[kHaltLagerort])
         s.lagerort = h.lagerort;
-    if (b.bemerkung)
+    if (b.bemerkung) {
         b.bemerkung->clear();
+        b.bemerkung->setProperty(kBemerkungUngelesen, QVariant());
+    }
 }
+
 
 void BemerkungsfeldLaden(const QString &ordner)
 {
@@ -216,10 +269,23 @@ void BemerkungsfeldLaden(const QString &ordner)
     if (!doc)
         return;
     doc->clear();
+    doc->setProperty(kBemerkungUngelesen, QVariant());
     const QString datei = Pfade::finden(QDir(ordner).filePath(kBemerkungDatei));
     QFile f(datei);
-    if (QFileInfo(ordner).isDir() && f.size() <= kBemerkungGrenze && f.open(QIODevice::ReadOnly))
-        Rtf::lesen(f.readAll(), *doc);
+    if (QFileInfo(ordner).isDir() && f.exists()) {
+        bool gelesen = false;
+        if (f.size() <= kBemerkungGrenze && f.open(QIODevice::ReadOnly)) {
+            const QByteArray rtf = f.readAll();
+            gelesen = Rtf::lesen(rtf, *doc) && rtfGanz(rtf);
+        }
+        if (!gelesen) {
+            // What could be read is shown; the file stays as it is until the box is edited.
+            doc->setProperty(kBemerkungUngelesen, doc->revision());
+            Prompt::zeigen(QString::fromUtf8("Fehler: die Bemerkung '%1' ist beschädigt - sie wird nur gespeichert, "
+                                             "wenn sie bearbeitet wird")
+                               .arg(QDir::toNativeSeparators(datei)));
+        }
+    }
     QDir::setCurrent(AnbindungProgrammordner());
 }
 
@@ -269,7 +335,8 @@ TubestockSpeichern TubestockSatzSpeichern()
     b.satz.id = z.aktuellerDatensatz;
     const int position = TubestockDatensatzSchreiben(z.aktuellerDatensatz, neu ? b.neuerAnlagenordner : QString());
     if (position < 0) {
-        Prompt::zeigen(QStringLiteral("Fehler: Datensatz %1 (%2) wurde nicht gespeichert").arg(z.aktuellerDatensatz).arg(b.satz.bezeichnung));
+        if (position != kTubestockBemerkungNichtGespeichert) // that one said so itself
+            Prompt::zeigen(QStringLiteral("Fehler: Datensatz %1 (%2) wurde nicht gespeichert").arg(z.aktuellerDatensatz).arg(b.satz.bezeichnung));
         b.neuerSatz = neu;
         z.speichernAbgelehnt = 1;
         return TubestockSpeichern::Schreibfehler;

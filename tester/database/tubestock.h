@@ -53,7 +53,10 @@ void TubestockDatensatzLesen(int n);
 // record's folder (a photo named with kNeuerSatzId gets the number), a failure is shown
 // and leaves the files where they are. Then "remarks.rtf" in that folder is written
 // (remarks box not empty, folder created) or removed (empty). -1 when the table did not
-// take the record (nothing else happens then).
+// take the record (nothing else happens then). The remarks are written before the record:
+// kTubestockBemerkungNichtGespeichert when they could not be (one message naming the file
+// and the cause; the record is not written).
+constexpr int kTubestockBemerkungNichtGespeichert = -2;
 int TubestockDatensatzSchreiben(int n, const QString &mitnehmen = QString());
 // The values of a new record, the held values of the ticked hold boxes put back, the
 // remarks box emptied.

@@ -155,12 +155,32 @@ void TfrmValdrix_LabelEditor::fensterBauen()
 
     for (QLineEdit *e : {edtBreite, edtHoehe, edtOffsetX, edtOffsetY, edtBarcodeX, edtBarcodeY, edtRe})
         connect(e, &QLineEdit::textChanged, this, &TfrmValdrix_LabelEditor::ausgebenExecute);
+    // A number no label can hold is named once when the field is left and set to the
+    // largest one (the preview and the print hold it there meanwhile).
+    const std::pair<QLineEdit *, const char *> massfelder[] = {
+        {edtBreite, "Breite"},       {edtHoehe, "Höhe"},          {edtOffsetX, "Offset x"}, {edtOffsetY, "Offset y"},
+        {edtBarcodeX, "Barcode x"}, {edtBarcodeY, "Barcode y"}, {edtRe, "Rahmen"}};
+    for (const auto &[e, name] : massfelder)
+        connect(e, &QLineEdit::editingFinished, this, [e, feld = QString::fromUtf8(name)] {
+            if (EtikettMassGueltig(e->text()))
+                return;
+            e->setText(QString::number(EtikettMass(e->text())));
+            Prompt::zeigen(EtikettMassMeldung(feld));
+        });
     for (QCheckBox *c : {chkBarcodeProtokoll, chkDrehen, chkRahmen})
         connect(c, &QCheckBox::clicked, this, &TfrmValdrix_LabelEditor::ausgebenExecute);
     connect(grdTextfelder, &QTableWidget::cellClicked, this, &TfrmValdrix_LabelEditor::ausgebenExecute);
-    connect(grdTextfelder, &QTableWidget::cellChanged, this, [this] {
-        if (!m_laedt)
-            ausgebenExecute();
+    connect(grdTextfelder, &QTableWidget::cellChanged, this, [this](int zeile, int spalte) {
+        if (m_laedt)
+            return;
+        // Position and size of a text field: bounded as the other measures.
+        if (zeile > 0 && spalte >= 1 && spalte <= 3 && !EtikettMassGueltig(grdTextfelder->cell(spalte, zeile))) {
+            const QString feld = QStringLiteral("%1 (Zeile %2)").arg(grdTextfelder->cell(spalte, 0)).arg(zeile);
+            grdTextfelder->setCell(spalte, zeile, QString::number(EtikettMass(grdTextfelder->cell(spalte, zeile))));
+            Prompt::zeigen(EtikettMassMeldung(feld));
+            return;
+        }
+        ausgebenExecute();
     });
     connect(grdTextfelder, &QTableWidget::currentCellChanged, this, &TfrmValdrix_LabelEditor::ausgebenExecute);
     connect(btnSchriftart, &QPushButton::clicked, this, &TfrmValdrix_LabelEditor::btnSchriftartClick);

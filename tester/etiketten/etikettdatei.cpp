@@ -34,10 +34,42 @@ QImage bildLaden(const QString &datei)
 
 } // namespace
 
+namespace {
+// The leading whole number of a measure (blanks, a sign, digits), held at a value far
+// beyond any label so that a long row of digits does not wrap.
+qint64 massWert(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    bool negativ = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        negativ = text.at(i++) == QLatin1Char('-');
+    qint64 wert = 0;
+    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i)
+        wert = std::min<qint64>(wert * 10 + (text.at(i).unicode() - u'0'), qint64(1) << 40);
+    return negativ ? -wert : wert;
+}
+} // namespace
+
 int EtikettMass(const QString &text)
 {
-    TextNachPuffer(text);
-    return PufferNachInt();
+    // Every measure of the preview and the print passes here: bounded to what a label can
+    // hold, the pixel and printer-unit computations after it cannot overflow.
+    return static_cast<int>(std::clamp<qint64>(massWert(text), -kEtikettMassGrenze, kEtikettMassGrenze));
+}
+
+QString EtikettMassMeldung(const QString &feld)
+{
+    return QString::fromUtf8("Fehler: %1 ist zu groß - ein Etikett hält höchstens %2 (mm, Schrift in Punkt)")
+        .arg(feld)
+        .arg(kEtikettMassGrenze);
+}
+
+bool EtikettMassGueltig(const QString &text)
+{
+    const qint64 w = massWert(text);
+    return w >= -kEtikettMassGrenze && w <= kEtikettMassGrenze;
 }
 
 void EtikettDateiSchreiben(QIODevice &datei, const EtikettWerte &w, const StringGrid &grid)

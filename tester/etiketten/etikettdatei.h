@@ -39,8 +39,16 @@ void EtikettDateiSchreiben(QIODevice &datei, const EtikettWerte &w, const String
 // a grid block out of bounds leaves the grid as it was.
 void EtikettDateiLesen(QIODevice &datei, EtikettWerte &w, StringGrid &grid);
 
-// A layout number: leading blanks, sign and digits ("12,5" is 12, "x" is 0).
+// What a label measure (size, offset, position, frame inset in mm, font size in points)
+// may be at most, either way: no label is larger.
+constexpr int kEtikettMassGrenze = 1000;
+// A layout number: leading blanks, sign and digits ("12,5" is 12, "x" is 0), held within
+// kEtikettMassGrenze.
 int EtikettMass(const QString &text);
+// The measure lies within kEtikettMassGrenze (EtikettMass holds it there otherwise).
+bool EtikettMassGueltig(const QString &text);
+// The message for a measure beyond it, naming the field.
+QString EtikettMassMeldung(const QString &feld);
 
 // The barcode text: the tube name (VDESIGNATIONORIG) when name is set, then "#" and the
 // ID (VID) when id is set.

@@ -224,6 +224,9 @@ void TfrmHaupt::messungIdStart()
         return;
     }
     MessungIdLesen(Pfade::inOrdner(bibliothek().einstellungenOrdner, QStringLiteral("ID.dat")), haupt().messungId);
+    // A damaged or lost "ID.dat" must not hand out again the numbers stored measurements
+    // carry: the number never goes below the highest one in the measured-data folder.
+    haupt().messungId = std::max(haupt().messungId, HoechsteMessnummer(bibliothek().messdatenOrdner));
     if (QLineEdit *nummer = nummerFeld(*this))
         nummer->setText(QString::number(haupt().messungId));
 }

@@ -1,6 +1,7 @@
 // Start-up, shut-down, keys and the tester hand-over of the main window.
 #include "tester/main/TfrmHaupt.h"
 
+#include "common/einstellungsdatei.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 
 #include "common/TfrmUebersetzung.h"
@@ -218,7 +219,7 @@ void TfrmHaupt::FormActivate()
     druckerkomponenteEinrichten(*this);
 
     // 14. Window positions.
-    TagDateiLesen(lokaleEinstellungen(QStringLiteral("Fensterpos.dat")), [](QIODevice &d) {
+    EinstellungsdateiLesen(lokaleEinstellungen(QStringLiteral("Fensterpos.dat")), [](QIODevice &d) {
         for (const QString &klasse : FensterpositionsListe())
             FensterpositionLaden(FensterObjekt(klasse), d);
     });

@@ -1,5 +1,6 @@
 #include "tester/main/startende.h"
 
+#include "common/einstellungsdatei.h"
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
 #include "tester/device/bereichseinstellungen.h"
@@ -37,7 +38,7 @@ const QStringList &FensterpositionsListe()
 
 bool MessungIdLesen(const QString &datei, qint32 &id)
 {
-    return TagDateiLesen(datei, [&](QIODevice &d) { id = IntLaden(d); });
+    return EinstellungsdateiLesen(datei, [&](QIODevice &d) { id = IntLaden(d); });
 }
 
 bool MessungIdSpeichern(const QString &datei, qint32 id)

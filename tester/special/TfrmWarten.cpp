@@ -1,5 +1,6 @@
 #include "tester/special/TfrmWarten.h"
 
+#include "common/einstellungsdatei.h"
 #include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
@@ -375,7 +376,14 @@ void TfrmWarten::AutoStartDateiLaden(const QString &pfad)
 {
     // The file is read now; its values reach the controls when they are built.
     QByteArray inhalt;
-    if (!TagDateiLesen(pfad, [&inhalt](QIODevice &d) { inhalt = d.readAll(); }))
+    if (!EinstellungsdateiLesen(pfad, [&inhalt](QIODevice &d) {
+            inhalt = d.readAll();
+            // Read through once now, so that a file cut short is named while it is read.
+            QBuffer probe(&inhalt);
+            probe.open(QIODevice::ReadOnly);
+            AutostartWerte w;
+            AutostartLesen(probe, w);
+        }))
         return;
     NachAufbau(this, [this, inhalt] {
         QBuffer puffer;

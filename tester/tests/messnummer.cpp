@@ -143,3 +143,20 @@ QString ImportDateiFinden(const QString &ordner, qint64 n)
     }
     return QString();
 }
+
+qint32 HoechsteMessnummer(const QString &ordner)
+{
+    static const QRegularExpression nummer(QStringLiteral("_#([0-9]+)(?=[_.])"));
+    qint64 hoechste = -1;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (!name.endsWith(QLatin1String(".rmd"), Qt::CaseInsensitive))
+            continue;
+        for (auto m = nummer.globalMatch(name); m.hasNext();)
+            hoechste = std::max<qint64>(hoechste, std::min<qint64>(FuehrendeGanzzahl(m.next().captured(1)),
+                                                                   std::numeric_limits<qint32>::max()));
+    }
+    return static_cast<qint32>(hoechste);
+}

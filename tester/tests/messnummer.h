@@ -17,6 +17,9 @@ qint32 FuehrendeGanzzahl(const QString &text);
 // The leading whole number as the C library reads one: leading white space, a sign and the
 // digits up to the first other character; 0 without digits.
 qint32 FuehrendeZahlMitVorzeichen(const QString &text);
+// The highest measurement number the ".rmd" files of a folder carry in their names
+// ("_#<number>" before "_" or the extension); -1 when none does.
+qint32 HoechsteMessnummer(const QString &ordner);
 // The first ".rmd" file of a folder as the folder lists it (hidden and system files too);
 // empty when there is none.
 QString ErsteMessdatei(const QString &ordner);

@@ -1,3 +1,4 @@
+#include "common/einstellungsdatei.h"
 #include "common/tagdatei.h"
 #include "common/zustand.h"
 #include "platform/prompt.h"
@@ -256,4 +257,48 @@ TEST(TagDatei, SchreibenGanzOderGarNicht)
     }
     EXPECT_EQ(ordner.lesen(QStringLiteral("x.dat")), alt);
     EXPECT_EQ(QDir(ordner.pfad()).entryList(QDir::Files), QStringList{QStringLiteral("x.dat")});
+}
+
+// A settings reader that runs out of bytes in a file cut inside a record names the file
+// once; a whole file, also one shorter than its reader expects (an older layout), and a
+// file that is no tagged file are read without a word.
+TEST(TagDatei, AbgeschnitteneDateiWirdGenannt)
+{
+    TestHilfen::TempOrdner ordner;
+    Prompt::SkriptPrompter prompter;
+    Prompt::Installiert installiert(prompter);
+    const QByteArray zwei = geschrieben([](QIODevice &d) {
+        IntSpeichern(42, d);
+        TextSpeichern(QStringLiteral("Meier"), d);
+    });
+    auto dreiWerte = [](QIODevice &d) {
+        IntLaden(d);
+        TextLaden(d);
+        IntLaden(d);
+    };
+    struct Fall {
+        const char *was;
+        QByteArray inhalt;
+        std::function<void(QIODevice &)> leser;
+        bool meldung;
+    } faelle[] = {
+        {"ganz", zwei, dreiWerte, false},
+        {"ID.dat auf 5 von 9 Bytes", zwei.left(5), dreiWerte, true},
+        {"im Text abgeschnitten", zwei.left(zwei.size() - 2), dreiWerte, true},
+        {"leer", QByteArray(), dreiWerte, false},
+        {"CSV-Liste", QByteArray("a;b;c\r\n1;2"), [](QIODevice &d) { d.readAll(); }, false},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.was);
+        prompter.protokoll.clear();
+        ordner.schreiben(QStringLiteral("ID.dat"), f.inhalt);
+        EXPECT_TRUE(EinstellungsdateiLesen(ordner.datei(QStringLiteral("ID.dat")), f.leser));
+        if (f.meldung) {
+            ASSERT_EQ(prompter.meldungen().size(), 1);
+            EXPECT_TRUE(prompter.meldungen()[0].contains(ordner.datei(QStringLiteral("ID.dat"))));
+            EXPECT_TRUE(prompter.meldungen()[0].contains(QString::fromUtf8("beschädigt")));
+        } else {
+            EXPECT_EQ(prompter.meldungen(), QStringList());
+        }
+    }
 }

@@ -133,3 +133,50 @@ TEST_F(Links, BearbeitetUndSchliessfeldSpeichert)
 }
 
 } // namespace
+
+namespace {
+// Types into a link of the window, as the operator does (the edit marks the window changed).
+void tippen(TfrmValdrixDBInternetLinks &f, int i, const QString &text)
+{
+    f.edtLink[i]->selectAll();
+    QTest::keyClicks(f.edtLink[i], text);
+}
+} // namespace
+
+// Two stations have the links window open on the shared file. A adds a link in row 1 and
+// saves, B one in row 2: the file holds both. Both change row 3 to different texts: B is
+// asked, and its answer decides; nothing A saved goes without that question.
+TEST_F(Links, ZweiStationenVerlierenKeinenLink)
+{
+    QStringList anfang(10);
+    anfang[2] = QStringLiteral("https://alt.example");
+    ASSERT_TRUE(LinksSchreiben(pfad, anfang));
+    struct Station {
+        const char *was;
+        Prompt::Antwort antwort;
+        const char *zeile3; // row 3 afterwards
+    } stationen[] = {{"B behaelt den Eintrag von A", Prompt::Antwort::Nein, "https://a3.example"},
+                  {"B speichert seinen", Prompt::Antwort::Ja, "https://b3.example"}};
+    for (const Station &f : stationen) {
+        SCOPED_TRACE(f.was);
+        ASSERT_TRUE(LinksSchreiben(pfad, anfang));
+        prompter.protokoll.clear();
+        prompter.antworten = {f.antwort};
+        TfrmValdrixDBInternetLinks a, b;
+        a.show();
+        b.show();
+        tippen(a, 0, QStringLiteral("https://a.example"));
+        tippen(a, 2, QStringLiteral("https://a3.example"));
+        a.btnOK->click();
+        tippen(b, 1, QStringLiteral("https://b.example"));
+        tippen(b, 2, QStringLiteral("https://b3.example"));
+        b.btnOK->click();
+        const QStringList l = LinksLesen(pfad);
+        EXPECT_EQ(l[0], QStringLiteral("https://a.example"));
+        EXPECT_EQ(l[1], QStringLiteral("https://b.example"));
+        EXPECT_EQ(l[2], QString::fromLatin1(f.zeile3));
+        ASSERT_EQ(prompter.protokoll.size(), 1);
+        EXPECT_TRUE(prompter.protokoll[0].text.contains(QStringLiteral("Link 3")));
+        EXPECT_TRUE(prompter.protokoll[0].text.contains(QStringLiteral("https://a3.example")));
+    }
+}

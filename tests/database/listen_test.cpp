@@ -91,6 +91,24 @@ TEST_F(ListenTest, SpaltenKoepfeUndStandardabfragen)
     modi.FormClose();
 }
 
+// A table that does not open (here a header cut short): the engine's message is the only
+// one; the list runs no query over it and closes.
+TEST_F(ListenTest, TabelleDieNichtAufgehtGibtEineMeldungUndSchliesstDieListe)
+{
+    ordner.schreiben(QStringLiteral("ZelArt.dbf"), ordner.lesen(QStringLiteral("ZelArt.dbf")).left(20));
+    TfrmValdrixDBZelArtListe arten;
+    prompter.protokoll.clear();
+    bool aktiviert = false;
+    QObject::connect(&arten, &TabellenListe::aktiviert, &arten, [&] { aktiviert = true; });
+    arten.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(aktiviert);
+    EXPECT_FALSE(arten.isVisible());
+    EXPECT_EQ(prompter.meldungen(), QStringList(QString::fromUtf8("Fehler: öffnen Datei ") + ordner.datei(QStringLiteral("ZelArt.dbf"))));
+    EXPECT_FALSE(dbase().inst1.istOffen());
+}
+
 TEST_F(ListenTest, LoeschenNachJaUndDanachDasAbfrageformular)
 {
     TfrmValdrixDBZelArtListe arten;

@@ -22,8 +22,14 @@ inline void LabelFuzzEingabe(const char *daten, size_t groesse)
         if (grid.colCount() > kEtikettGridGrenze || grid.rowCount() > kEtikettGridGrenze
             || grid.colCount() < kEtikettSpalten || grid.rowCount() < kEtikettZeilen)
             std::abort();
-        EtikettMass(w.breite);
-        EtikettMass(w.offsetX);
+        // Every measure the preview and the print compute with stays within a label.
+        for (const QString &m : {w.breite, w.hoehe, w.offsetX, w.offsetY, w.barcodeX, w.barcodeY, w.rahmenAbstand})
+            if (std::abs(EtikettMass(m)) > kEtikettMassGrenze)
+                std::abort();
+        for (int z = 1; z < grid.rowCount(); ++z)
+            for (int c = 1; c <= 3; ++c)
+                if (std::abs(EtikettMass(grid.cell(c, z))) > kEtikettMassGrenze)
+                    std::abort();
         // Written and read back, the layout is the same.
         QByteArray geschrieben;
         QBuffer s(&geschrieben);

@@ -3,6 +3,7 @@
 // protected files, shortcuts, file type, stock migration and shared settings.
 #include "setuphilfen.h"
 
+#include "common/dbase.h"
 #include "common/tagdatei.h"
 #include "platform/ziparchiv.h"
 #include "setup/installer/TForm1.h"
@@ -20,9 +21,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -648,6 +652,142 @@ TEST_F(Bestand, EinundzwanzigFelderWerdenUmgewandelt)
     EXPECT_EQ(dbase_feldtext(1), QStringLiteral("EL84"));
     dbase_close();
     EXPECT_TRUE(prompter.meldungen().isEmpty()) << prompter.meldungen().join(QLatin1Char('\n')).toStdString();
+}
+
+// Not a test of its own: the installer's conversion in a process of its own, for the tests
+// below. With VALDRIX_UMWANDELN_HALT=k it ends itself right after its k-th write to a table,
+// as a kill would end it there. Exit code 10 + the conversion's result (9, 10, 11).
+TEST(BestandHelfer, Umwandeln)
+{
+    const QString ziel = qEnvironmentVariable("VALDRIX_UMWANDELN_ZIEL");
+    if (ziel.isEmpty())
+        GTEST_SKIP() << "only run as the other process";
+    Prompt::SkriptPrompter still;
+    Prompt::Installiert inst(still);
+    const int halt = qEnvironmentVariableIntValue("VALDRIX_UMWANDELN_HALT");
+    int geschrieben = 0;
+    if (halt > 0)
+        dbase().nachDemSchreiben = [&] {
+            if (++geschrieben == halt)
+                std::_Exit(20);
+        };
+    QStringList zeilen;
+    const int r = TubestockMigrieren(ziel, qEnvironmentVariable("VALDRIX_UMWANDELN_QUELLE"), [&](const QString &z) { zeilen << z; });
+    const QByteArray gezeigt = "\nVALDRIX_ANFANG\n" + (still.meldungen() + zeilen).join(QLatin1Char('\n')).toUtf8() + "\nVALDRIX_ENDE\n";
+    (void)!::write(1, gezeigt.constData(), size_t(gezeigt.size()));
+    std::fflush(nullptr);
+    std::_Exit(10 + r);
+}
+
+namespace {
+// Runs the conversion in a process of its own (as the account 'nobody' with alsNobody);
+// its exit code and what it logged and showed.
+int umwandelnImProzess(const QString &ziel, const QString &quelle, int halt, QString *gezeigt = nullptr, bool alsNobody = false)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VALDRIX_UMWANDELN_ZIEL"), ziel);
+    env.insert(QStringLiteral("VALDRIX_UMWANDELN_QUELLE"), quelle);
+    env.insert(QStringLiteral("VALDRIX_UMWANDELN_HALT"), QString::number(halt));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (alsNobody) {
+        env.insert(QStringLiteral("HOME"), ziel);
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    }
+    p.setProcessEnvironment(env);
+    const QStringList args = {QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=BestandHelfer.Umwandeln")};
+    if (alsNobody)
+        p.start(QStringLiteral("setpriv"), QStringList({QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                        QStringLiteral("--clear-groups")}) + args);
+    else
+        p.start(args.first(), args.mid(1));
+    if (!p.waitForFinished(TestHilfen::kHaengtMs))
+        return -100;
+    if (gezeigt)
+        *gezeigt = QString::fromUtf8(p.readAllStandardOutput()).section(QStringLiteral("VALDRIX_ANFANG\n"), 1).section(QStringLiteral("\nVALDRIX_ENDE"), 0, 0);
+    return p.exitCode();
+}
+} // namespace
+
+// The conversion killed after any of its writes leaves "tubestock.dbf" as it was (old
+// layout, every record, read by dbfread); the next run converts it whole. A target that an
+// earlier installer left half done ("tubestockalt.dbf" with the records, "tubestock.dbf" in
+// the new layout and empty) is finished from "tubestockalt.dbf".
+TEST_F(Bestand, UnterbrocheneUmwandlungWirdBeimNaechstenLaufFertig)
+{
+    if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbfread")}) != 0)
+        GTEST_SKIP() << "python3-dbfread is needed (scripts/setup.sh)";
+    const QString ziel = o.datei(QStringLiteral("ziel/"));
+    const QString quelle = o.datei(QStringLiteral("quelle"));
+    auto umgewandelt = [&] {
+        const QJsonObject t = dbfread(o.datei(QStringLiteral("ziel/tubestock.dbf")));
+        EXPECT_EQ(t[QStringLiteral("felder")].toArray().size(), 22);
+        const QJsonArray saetze = t[QStringLiteral("saetze")].toArray();
+        ASSERT_EQ(saetze.size(), 2);
+        EXPECT_EQ(saetze[0].toArray()[1].toString(), QStringLiteral("EF80"));
+        EXPECT_EQ(saetze[1].toArray()[1].toString(), QStringLiteral("EL84"));
+        EXPECT_EQ(t[QStringLiteral("geloescht")].toInt(), 1);
+        EXPECT_EQ(o.lesen(QStringLiteral("ziel/tubestockalt.dbf")), alt);
+    };
+    bool fertig = false;
+    for (int halt = 1; !fertig; ++halt) {
+        SCOPED_TRACE(halt);
+        ASSERT_LT(halt, 40);
+        const int ende = umwandelnImProzess(ziel, quelle, halt);
+        ASSERT_TRUE(ende == 20 || ende == 11) << ende;
+        fertig = ende == 11;
+        if (fertig)
+            break;
+        EXPECT_EQ(o.lesen(QStringLiteral("ziel/tubestock.dbf")), alt);
+        EXPECT_EQ(dbfread(o.datei(QStringLiteral("ziel/tubestock.dbf")))[QStringLiteral("felder")].toArray().size(), 21);
+        // The next run, to its end.
+        std::vector<QString> zeilen;
+        EXPECT_EQ(TubestockMigrieren(ziel, quelle, [&](const QString &z) { zeilen.push_back(z); }), 1);
+        umgewandelt();
+        EXPECT_EQ(QDir(ziel).entryList(QDir::Files).size(), 2); // no temporary file is left
+        // Back to the old table for the next kill.
+        QFile::remove(o.datei(QStringLiteral("ziel/tubestockalt.dbf")));
+        o.schreiben(QStringLiteral("ziel/tubestock.dbf"), alt);
+    }
+    umgewandelt();
+
+    // What the earlier installer left when it was killed at its first record write.
+    QFile::remove(o.datei(QStringLiteral("ziel/tubestock.dbf")));
+    SetupTest::tabelleAnlegen(o.datei(QStringLiteral("ziel/tubestock.dbf")), QStringLiteral("tubestock22.felder.csv"));
+    std::vector<QString> zeilen;
+    EXPECT_EQ(TubestockMigrieren(ziel, quelle, [&](const QString &z) { zeilen.push_back(z); }), 1);
+    umgewandelt();
+    ASSERT_FALSE(zeilen.empty());
+    EXPECT_TRUE(zeilen.front().contains(QStringLiteral("tubestockalt.dbf")));
+    // Finished, a further run leaves it alone.
+    const QByteArray fertigeTabelle = o.lesen(QStringLiteral("ziel/tubestock.dbf"));
+    EXPECT_EQ(TubestockMigrieren(ziel, quelle, [&](const QString &z) { zeilen.push_back(z); }), 0);
+    EXPECT_EQ(o.lesen(QStringLiteral("ziel/tubestock.dbf")), fertigeTabelle);
+    EXPECT_TRUE(prompter.meldungen().isEmpty()) << prompter.meldungen().join(QLatin1Char('\n')).toStdString();
+}
+
+// A delivery on a medium or share this account may only read (here: files of another
+// account, mode 0644): the conversion only reads its table and converts the stock with no
+// message.
+TEST_F(Bestand, LieferungNurLesbarWirdNurGelesen)
+{
+    if (::geteuid() != 0 || QProcess::execute(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"), QStringLiteral("true")}) != 0)
+        GTEST_SKIP() << "needs root and setpriv to run the conversion as 'nobody'";
+    ASSERT_EQ(::chmod(QFile::encodeName(o.pfad()).constData(), 0755), 0);
+    const QString ziel = o.datei(QStringLiteral("ziel/"));
+    const QString quelle = o.datei(QStringLiteral("quelle"));
+    ASSERT_EQ(::chmod(QFile::encodeName(quelle).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(quelle + QStringLiteral("/tubestock.dbf")).constData(), 0644), 0);
+    // The target belongs to the account that installs.
+    for (const QString &p : {ziel, ziel + QStringLiteral("tubestock.dbf")})
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
+    const QByteArray lieferung = o.lesen(QStringLiteral("quelle/tubestock.dbf"));
+    QString gezeigt;
+    EXPECT_EQ(umwandelnImProzess(ziel, quelle, 0, &gezeigt, true), 11) << gezeigt.toStdString();
+    EXPECT_EQ(gezeigt, QStringLiteral("importiere Daten in neue 'tubestock.dbf'  /  import data to new 'tubestock.dbf'"));
+    EXPECT_EQ(o.lesen(QStringLiteral("quelle/tubestock.dbf")), lieferung);
+    EXPECT_EQ(dbfread(o.datei(QStringLiteral("ziel/tubestock.dbf")))[QStringLiteral("felder")].toArray().size(), 22);
+    ASSERT_EQ(::chmod(QFile::encodeName(o.pfad()).constData(), 0700), 0);
 }
 
 TEST_F(Bestand, OhneUmbenennenOderNeueTabelleBleibtDerBestand)

@@ -311,11 +311,12 @@ TEST_F(DbaseTest, SatzzahlWirdAufDieDateiGehalten)
         {0x7FFFFFFFu, {}, 3}, {0xFFFFFFFFu, {}, 3}, {4, {}, 3},
         {3, QByteArray(1, '\x1A'), 3},                       // end-of-file byte after the records
         {9, QByteArray(satzlaenge - 1, ' '), 3},              // a record cut short does not count
-        {2, {}, 2},                                           // a smaller count is kept
+        {2, {}, 2},                                           // a smaller count is kept (and reported)
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.imKopf);
         mitAnzahl(f.imKopf, f.anhang);
+        dbase().gemeldet.clear();
         ASSERT_EQ(dbase_open(pfad), 1);
         EXPECT_EQ(dbase().inst1.anzahl, f.erwartet);
         ASSERT_EQ(dbase2_open(pfad), 1);
@@ -338,6 +339,88 @@ TEST_F(DbaseTest, SatzzahlWirdAufDieDateiGehalten)
     EXPECT_EQ(dbase_read(3), 1);
     EXPECT_EQ(dbase_feldtext(0), QStringLiteral("NEU"));
     dbase_close();
+}
+
+// The file's length against its header, as crashes and other programs leave it: a count
+// larger than a file of whole records is set to them at the open (written under the table
+// lock); a file longer than its count and a record cut in the middle are reported once,
+// naming the file and what is wrong, and no append goes over the bytes there. The records
+// the count covers stay readable and writable.
+TEST_F(DbaseTest, LaengeGegenKopfBeimOeffnen)
+{
+    const QString pfad = kleineTabelle(QStringLiteral("tubestock.dbf"));
+    ASSERT_EQ(dbase_open(pfad), 1);
+    for (int i = 0; i < 12; ++i)
+        anhaengen({i == 9 ? QStringLiteral("ECC83") : QStringLiteral("R%1").arg(i), QString::number(i),
+                   QStringLiteral("01.02.2020"), QStringLiteral("ja")});
+    const quint16 kopf = dbase().inst1.kopflaenge;
+    const quint16 satz = dbase().inst1.satzlaenge;
+    dbase_close();
+    const QByteArray zwoelf = lesen(pfad);
+    auto mitAnzahl = [&](QByteArray b, quint32 anzahl) {
+        qToLittleEndian<quint32>(anzahl, b.data() + 4);
+        return b;
+    };
+    struct Fall {
+        const char *was;
+        QByteArray datei;
+        quint32 anzahl;          // what the engine then counts
+        const char *meldung;     // part of the one message; null: none
+        QByteArray danach;       // the file after the open (empty: unchanged)
+        bool anhaengen;          // an append goes through
+    } faelle[] = {
+        {"Zahl 9, Datei 12 Saetze", mitAnzahl(zwoelf, 9), 9, "ist länger, als ihr Kopf zählt", {}, false},
+        {"Satz 5 in der Mitte abgeschnitten, Zahl 12", zwoelf.left(kopf + 4 * satz + satz / 2), 4, "Datensatz 5 ist abgeschnitten", {}, false},
+        {"Zahl 13, Datei 12 Saetze", mitAnzahl(zwoelf, 13), 12, nullptr, zwoelf, true},
+        {"Zahl 13, Datei 12 Saetze und Endezeichen", mitAnzahl(zwoelf + '\x1A', 13), 12, nullptr, zwoelf + '\x1A', true},
+        {"Datei mit Endezeichen", zwoelf + '\x1A', 12, nullptr, {}, true},
+        {"ein halber Satz hinter der Zahl", zwoelf + QByteArray(satz / 2, ' '), 12, "ist länger, als ihr Kopf zählt", {}, false},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.was);
+        schreiben(pfad, f.datei);
+        prompter.protokoll.clear();
+        dbase().gemeldet.clear();
+        ASSERT_EQ(dbase_open(pfad), 1);
+        EXPECT_EQ(dbase().inst1.anzahl, f.anzahl);
+        const QByteArray nachOeffnen = lesen(pfad);
+        EXPECT_EQ(nachOeffnen, f.danach.isEmpty() ? f.datei : f.danach);
+        if (f.meldung) {
+            ASSERT_EQ(prompter.meldungen().size(), 1);
+            EXPECT_TRUE(prompter.meldungen()[0].contains(pfad)) << prompter.meldungen()[0].toStdString();
+            EXPECT_TRUE(prompter.meldungen()[0].contains(QString::fromUtf8(f.meldung))) << prompter.meldungen()[0].toStdString();
+        } else {
+            EXPECT_EQ(prompter.meldungen(), QStringList());
+        }
+        // Opened again (a window reading the table page by page): no second message.
+        dbase2_open(pfad);
+        dbase2_close();
+        EXPECT_EQ(prompter.meldungen().size(), f.meldung ? 1 : 0);
+        // A new record, as the editors save one.
+        const quint32 neu = dbase_freiersatz();
+        DbaseInstanz &t = dbase().inst1;
+        t.satz.fill(' ');
+        dbase_trText(0, QStringLiteral("NEU"));
+        EXPECT_EQ(dbase_write(neu), f.anhaengen ? 1 : 0);
+        if (f.anhaengen) {
+            EXPECT_EQ(t.letzterGeschrieben, 12u);
+            EXPECT_EQ(qFromLittleEndian<quint32>(lesen(pfad).constData() + 4), 13u);
+        } else {
+            EXPECT_EQ(lesen(pfad), nachOeffnen); // nothing written over the record there
+            EXPECT_TRUE(prompter.meldungen().constLast().contains(QString::fromUtf8("wurde nicht gespeichert")));
+            // A counted record is rewritten as before.
+            ASSERT_EQ(dbase_read(1), 1);
+            dbase_trText(0, QStringLiteral("GEAENDERT"));
+            EXPECT_EQ(dbase_write(1), 1);
+            ASSERT_EQ(dbase_read(1), 1);
+            EXPECT_EQ(dbase_feldtext(0), QStringLiteral("GEAENDERT"));
+            if (f.anzahl == 9) {
+                const QByteArray b = lesen(pfad);
+                EXPECT_EQ(b.mid(kopf + 9 * satz, 3 * satz), zwoelf.mid(kopf + 9 * satz, 3 * satz));
+            }
+        }
+        dbase_close();
+    }
 }
 
 TEST_F(DbaseTest, VerwandelteFormenLesenDieselbenTexte)

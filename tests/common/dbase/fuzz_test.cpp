@@ -17,6 +17,9 @@ TEST_F(DbaseTest, BegrenzterFuzzlaufFindetNichts)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray saat = f.readAll();
     TestHilfen::TempOrdner lauf;
+    // The seeds of the libFuzzer target first: tables whose length and header disagree.
+    for (const QByteArray &k : TestHilfen::korpus(QStringLiteral("korpus_dbase")))
+        DbaseFuzzEingabe(lauf.pfad(), k.constData(), size_t(k.size()));
     QRandomGenerator zufall(4711);
     for (int n = 0; n < 1500; ++n) {
         QByteArray b = saat;

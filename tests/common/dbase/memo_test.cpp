@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -74,6 +75,35 @@ std::optional<QStringList> dbfreadMemos(const QString &pfad, const QString &feld
     for (const QJsonValue &v : QJsonDocument::fromJson(p.readAllStandardOutput()).array())
         r << v.toString();
     return r;
+}
+
+// How python-dbf and GDAL's ogrinfo read the table: the live records each of them reads
+// (python-dbf without the memos: it reads neither memo style of a dBASE III table), or an
+// error; nullopt when one is missing.
+std::optional<QString> fremdeLeser(const QString &pfad)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/ogrinfo"))
+        || QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbf")}) != 0)
+        return std::nullopt;
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-W"), QStringLiteral("ignore"), QStringLiteral("-c"),
+             QStringLiteral("import sys, dbf\n"
+                            "t = dbf.Table(sys.argv[1], codepage='cp1252')\n"
+                            "t.open()\n"
+                            "n = sum(1 for r in t if not dbf.is_deleted(r) and r[0] is not None)\n"
+                            "print(n)\n"),
+             pfad});
+    EXPECT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
+    const QString pythonDbf = p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()).trimmed()
+                                                : QStringLiteral("Fehler ") + QString::fromUtf8(p.readAllStandardError()).right(200);
+    p.start(QStringLiteral("/usr/bin/ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), pfad});
+    EXPECT_TRUE(p.waitForFinished(TestHilfen::kHaengtMs));
+    const QString fehler = QString::fromUtf8(p.readAllStandardError());
+    const QString ogr = p.exitCode() != 0 || fehler.contains(QStringLiteral("ERROR"))
+                            ? QStringLiteral("Fehler ") + fehler
+                            : QString::number(QString::fromUtf8(p.readAllStandardOutput()).count(QStringLiteral("OGRFeature(")));
+    return QStringLiteral("python-dbf %1, ogrinfo %2").arg(pythonDbf, ogr);
 }
 
 // The engine's memo texts of the live records, read by an instance of its own.
@@ -258,7 +288,7 @@ TEST_F(MemoTest, FehlerzustaendeUndBeschaedigteDateien)
         EXPECT_EQ(dbase().inst1.memoStatus, f.status);
         EXPECT_EQ(prompter.meldungen().size(), f.meldung ? 1 : 0);
     }
-    EXPECT_TRUE(prompter.meldungen().value(0).contains(QString::fromUtf8("Block außerhalb Größe der dbt-Datei")));
+    EXPECT_TRUE(prompter.meldungen().value(0).contains(QString::fromUtf8("liegt außerhalb der Datei")));
 
     // A length of 4 GB in a damaged block is read only up to the end of the file (the
     // address space is held to 1 GB more than in use, so a read sized by the length fails).
@@ -272,7 +302,77 @@ TEST_F(MemoTest, FehlerzustaendeUndBeschaedigteDateien)
     ASSERT_EQ(dbase_read(0), 1);
     dbase_trText(1, QStringLiteral("1"));
     EXPECT_EQ(dbase_dbtreadmemo(1), QString(504, QLatin1Char('x')));
-    EXPECT_EQ(dbase().inst1.memoStatus, 0);
+    EXPECT_EQ(dbase().inst1.memoStatus, kMemoAbgeschnitten);
+}
+
+// A memo file cut short under a memo, and a record naming a block past the memo file's
+// end: the read says so once, naming the memo file and the record; saving the text read
+// unchanged (as an editor's plain save does) stores nothing, so what is left of the memo
+// and the record's reference stay; a changed text is stored as usual.
+TEST_F(MemoTest, BeschaedigtesMemoWirdGemeldetUndNichtZurueckgeschrieben)
+{
+    const QString lang = zeichen(730);
+    struct Fall {
+        const char *was;
+        int status;
+        const char *meldung;
+    } faelle[] = {{"Memodatei 600 Bytes zu kurz", kMemoAbgeschnitten, "ist abgeschnitten"},
+                  {"Block hinter dem Dateiende", -3, "liegt außerhalb der Datei"}};
+    for (int stil : {kMemoEndmarke, kMemoBlockkopf}) {
+        for (const Fall &f : faelle) {
+            SCOPED_TRACE(QStringLiteral("Stil %1, %2").arg(stil).arg(QLatin1String(f.was)).toStdString());
+            TestHilfen::TempOrdner o;
+            const QString pfad = memoTabelle(o, stil, 2);
+            ASSERT_EQ(dbase_read(0), 1);
+            ASSERT_EQ(dbase_dbtwritememo(0, 1, QStringLiteral("bleibt")), 0);
+            ASSERT_EQ(dbase_read(1), 1);
+            ASSERT_EQ(dbase_dbtwritememo(1, 1, lang), 0);
+            dbase_close();
+            QByteArray d = o.lesen(QStringLiteral("zelart.dbt"));
+            if (f.status == kMemoAbgeschnitten) {
+                o.schreiben(QStringLiteral("zelart.dbt"), d.left(d.size() - 600));
+            } else {
+                ASSERT_EQ(dbase_open(pfad), 1);
+                ASSERT_EQ(dbase_read(1), 1);
+                dbase_trText(1, QStringLiteral("999"));
+                ASSERT_EQ(dbase_write(1), 1);
+                dbase_close();
+            }
+            const QByteArray tabelleVorher = o.lesen(QStringLiteral("zelart.dbf"));
+            const QByteArray memoVorher = o.lesen(QStringLiteral("zelart.dbt"));
+            ASSERT_EQ(dbase_open(pfad), 1);
+            prompter.protokoll.clear();
+            ASSERT_EQ(dbase_read(1), 1);
+            const QString gelesen = dbase_dbtreadmemo(1);
+            EXPECT_EQ(dbase().inst1.memoStatus, f.status);
+            if (f.status == kMemoAbgeschnitten) {
+                EXPECT_GT(gelesen.size(), 0);
+                EXPECT_LT(gelesen.size(), lang.size());
+                EXPECT_TRUE(lang.startsWith(gelesen));
+            } else {
+                EXPECT_TRUE(gelesen.isEmpty());
+            }
+            ASSERT_EQ(prompter.meldungen().size(), 1);
+            const QString meldung = prompter.meldungen().constFirst();
+            EXPECT_TRUE(meldung.contains(o.datei(QStringLiteral("zelart.dbt")))) << meldung.toStdString();
+            EXPECT_TRUE(meldung.contains(QStringLiteral("Datensatz 2"))) << meldung.toStdString();
+            EXPECT_TRUE(meldung.contains(QString::fromUtf8(f.meldung))) << meldung.toStdString();
+
+            // The editor's plain save: the memo as read, then the record.
+            EXPECT_EQ(dbase_dbtwritememo(1, 1, gelesen), 0);
+            EXPECT_EQ(dbase_write(1), 1);
+            EXPECT_EQ(o.lesen(QStringLiteral("zelart.dbt")), memoVorher);
+            EXPECT_EQ(o.lesen(QStringLiteral("zelart.dbf")), tabelleVorher);
+            EXPECT_EQ(prompter.meldungen().size(), 1);
+
+            // Changed, it is stored.
+            const QString neu = gelesen + QStringLiteral(" ergänzt");
+            EXPECT_EQ(schreibenUndLesen(1, neu), neu);
+            EXPECT_EQ(dbase().inst1.memoStatus, 0);
+            dbase_close();
+            EXPECT_EQ(engineMemos(pfad), QStringList({QStringLiteral("bleibt"), neu}));
+        }
+    }
 }
 
 TEST_F(MemoTest, FreierBlockNullLaesstDenKopfStehen)
@@ -659,6 +759,10 @@ TEST_F(MemoTest, UnterbrechungNachJedemSchreiben)
                                           {QStringLiteral("VALDRIX_MEMO_HALT"), QString::number(halt)}});
                 ASSERT_TRUE(ende == 10 || ende == 20) << ende;
                 fertig = ende == 10;
+                // Before the engine opens it again (the open tidies what it may). The count
+                // changes only with an append, and the table the same in both memo styles.
+                const bool fremdLesen = stil == kMemoEndmarke && QLatin1String(f.aktion) == QLatin1String("anhaengen");
+                const auto fremd = fremdLesen ? fremdeLeser(pfad) : std::nullopt;
                 const QStringList m = engineMemos(pfad);
                 ASSERT_GE(m.size(), 2);
                 EXPECT_EQ(m[0], QStringLiteral("bleibt"));
@@ -680,6 +784,9 @@ TEST_F(MemoTest, UnterbrechungNachJedemSchreiben)
                     if (const auto d = dbfreadMemos(pfad))
                         EXPECT_EQ(*d, m);
                 }
+                // Readers that go by the header's count read it too, the same records.
+                if (fremd)
+                    EXPECT_EQ(fremd->toStdString(), QStringLiteral("python-dbf %1, ogrinfo %1").arg(m.size()).toStdString());
             }
         }
     }

@@ -68,6 +68,17 @@ TEST(Helfer, Platz)
         // What the operator was shown, for the test to read.
         const QByteArray gezeigt = still.meldungen().join(QLatin1Char('\n')).toUtf8();
         (void)!::write(1, gezeigt.constData(), size_t(gezeigt.size()));
+    } else if (aktion == QLatin1String("nur_lesen")) {
+        // Opens the table twice (as windows do), reads record 0, rewrites it and appends
+        // one; what the operator was shown and the text read go to standard output.
+        ergebnis = dbase_open(tabelle) + dbase_open(tabelle);
+        dbase_read(0);
+        const QString gelesen = dbase_feldtext(0);
+        ergebnis += dbase_write(0);
+        ergebnis += dbase_write(dbase().inst1.anzahl);
+        dbase_close();
+        const QByteArray gezeigt = "\nVALDRIX_ANFANG\n" + (still.meldungen() << gelesen).join(QLatin1Char('\n')).toUtf8() + "\nVALDRIX_ENDE\n";
+        (void)!::write(1, gezeigt.constData(), size_t(gezeigt.size()));
     } else if (aktion == QLatin1String("tabelle_halten")) {
         // Holds the table lock (as a workstation in the middle of its write) until it gets a
         // byte on standard input.
@@ -358,11 +369,12 @@ TEST_F(DbaseTest, UnlesbareSperreGiltAlsGehalten)
 
 namespace {
 // Runs the helper workstation as the account 'nobody' (setpriv), for the test below.
-int alsNobody(const QString &tabelle, const QString &bediener, QString *gezeigt)
+int alsNobody(const QString &tabelle, const QString &bediener, QString *gezeigt,
+              const QString &aktion = QStringLiteral("sperren"))
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VALDRIX_HELFER"), QStringLiteral("sperren"));
+    env.insert(QStringLiteral("VALDRIX_HELFER"), aktion);
     env.insert(QStringLiteral("VALDRIX_HELFER_TABELLE"), tabelle);
     env.insert(QStringLiteral("VALDRIX_HELFER_BEDIENER"), bediener);
     env.insert(QStringLiteral("HOME"), QFileInfo(tabelle).absolutePath());
@@ -408,6 +420,33 @@ TEST_F(DbaseTest, ZweitesKontoAufDemselbenOrdner)
     EXPECT_EQ(alsNobody(tab, QStringLiteral("Huber"), &gezeigt), -1);
     EXPECT_TRUE(gezeigt.contains(dbase().sperrTexte[0] + QLatin1Char('?') + dbase().sperrTexte[1])) << gezeigt.toStdString();
     EXPECT_EQ(sperreLesen(datei).value(0), QStringLiteral("Meier"));
+    ASSERT_EQ(::chmod(QFile::encodeName(ordner.pfad()).constData(), 0700), 0);
+}
+
+// A table of another account that this one may only read (mode 0644): it opens with one
+// notice naming the file, however often it is opened; its records are read; each write is
+// refused with one message naming the file and the cause, and the file stays as it was.
+TEST_F(DbaseTest, TabelleNurMitLeserechtOeffnetNurLesend)
+{
+    if (::geteuid() != 0 || QProcess::execute(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_list_tests")}) != 0)
+        GTEST_SKIP() << "needs root and setpriv to run this test program as 'nobody'";
+    ASSERT_EQ(::chmod(QFile::encodeName(ordner.pfad()).constData(), 0755), 0);
+    const QString tab = kleineTabelle(QStringLiteral("zelart.dbf"));
+    ASSERT_EQ(dbase_open(tab), 1);
+    anhaengen({QStringLiteral("EL84")});
+    dbase_close();
+    ASSERT_EQ(::chmod(QFile::encodeName(tab).constData(), 0644), 0);
+    const QByteArray vorher = ordner.lesen(QStringLiteral("zelart.dbf"));
+    QString gezeigt;
+    EXPECT_EQ(alsNobody(tab, QString(), &gezeigt, QStringLiteral("nur_lesen")), 2);
+    const QStringList z = gezeigt.section(QStringLiteral("VALDRIX_ANFANG\n"), 1).section(QStringLiteral("\nVALDRIX_ENDE"), 0, 0).split(QLatin1Char('\n'));
+    ASSERT_EQ(z.size(), 4) << gezeigt.toStdString();
+    EXPECT_TRUE(z[0].startsWith(QStringLiteral("Hinweis")) && z[0].contains(tab) && z[0].contains(QStringLiteral("kein Schreibrecht")))
+        << z[0].toStdString();
+    for (int i : {1, 2})
+        EXPECT_EQ(z[i], QString::fromUtf8("Fehler: die Datei %1 kann nicht gespeichert werden: kein Schreibrecht").arg(tab));
+    EXPECT_EQ(z[3], QStringLiteral("EL84"));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("zelart.dbf")), vorher);
     ASSERT_EQ(::chmod(QFile::encodeName(ordner.pfad()).constData(), 0700), 0);
 }
 

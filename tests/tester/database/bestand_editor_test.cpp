@@ -9,6 +9,7 @@
 #include "tester/database/Tfrmtubestock_Maske.h"
 #include "tester/database/hersteller.h"
 #include "platform/dateiliste.h"
+#include "platform/rtf.h"
 #include "tests/support/desktopfaenger.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <memory>
 #include <unistd.h>
@@ -251,6 +253,86 @@ TEST_F(BestandEditorTest, DoppelteIdHaeltSpeichernNeuUndDuplizierenAuf)
         EXPECT_FALSE(maske->isVisible());
     });
     EXPECT_EQ(roh().at(12).toArray().at(1).toString(), QStringLiteral("EL95"));
+}
+
+// A disk that has no room for the remarks (a file size limit makes the writes fail as a
+// full disk does): "speichern" saves neither the record nor the remarks, says once that the
+// disk is full and names the remarks file; the editor stays open with the typed remarks
+// and the changed storage place, and the next save with room stores both.
+TEST_F(BestandEditorTest, VolleDisketteSpeichertSatzUndBemerkungNurGanz)
+{
+    const QString lang = QString(6000, QLatin1Char('x'));
+    struct Fall {
+        const char *was;
+        int satz;    // -1 a new record
+        int position; // where it goes with room
+    } faelle[] = {{"vorhandener Satz", 3, 3}, {"neuer Satz", -1, 12}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.was);
+        prompter.protokoll.clear();
+        const QByteArray tabelleVorher = ordner.lesen(QStringLiteral("tubestock.dbf"));
+        zeigen(f.satz, [&] {
+            tippen(maske->edttubestock_Designatio, QStringLiteral("EL95"));
+            tippen(maske->edttubestock_Repository, QStringLiteral("Regal 7"));
+            maske->rtfBemerkung->setPlainText(lang);
+            {
+                TestHilfen::DateigroessenGrenze grenze(5000);
+                QTest::mouseClick(maske->btnOK, Qt::LeftButton);
+            }
+            EXPECT_TRUE(maske->isVisible());
+            ASSERT_EQ(prompter.meldungen().size(), 1) << prompter.meldungen().join('\n').toStdString();
+            EXPECT_TRUE(prompter.meldungen()[0].contains(QString::fromUtf8("Datenträger voll"))) << prompter.meldungen()[0].toStdString();
+            EXPECT_TRUE(prompter.meldungen()[0].contains(QStringLiteral("remarks.rtf")));
+            EXPECT_EQ(ordner.lesen(QStringLiteral("tubestock.dbf")), tabelleVorher);
+            EXPECT_FALSE(QFileInfo::exists(ordner.datei(QStringLiteral("tubestock_docs/%1/remarks.rtf").arg(f.position))));
+            EXPECT_EQ(maske->rtfBemerkung->toPlainText(), lang);
+            EXPECT_EQ(maske->edttubestock_Repository->text(), QStringLiteral("Regal 7"));
+            // With room again.
+            QTest::mouseClick(maske->btnOK, Qt::LeftButton);
+            EXPECT_FALSE(maske->isVisible());
+        });
+        EXPECT_EQ(prompter.meldungen().size(), 1);
+        const QJsonArray t = roh();
+        EXPECT_EQ(t.at(f.position).toArray().at(1).toString(), QStringLiteral("EL95"));
+        EXPECT_EQ(t.at(f.position).toArray().at(12).toString(), QStringLiteral("Regal 7"));
+        QTextDocument gelesen;
+        QFile datei(ordner.datei(QStringLiteral("tubestock_docs/%1/remarks.rtf").arg(f.position)));
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+        Rtf::lesen(datei.readAll(), gelesen);
+        EXPECT_EQ(gelesen.toPlainText(), lang);
+    }
+}
+
+// A remarks file cut short: showing the record names it once; a save that did not touch
+// the remarks box stores the record and leaves the file as it is (neither rewritten from
+// what was read nor removed); once the box is edited, the save stores it.
+TEST_F(BestandEditorTest, BeschaedigteBemerkungBleibtBisSieBearbeitetWird)
+{
+    QTextDocument d;
+    d.setPlainText(QString(300, QLatin1Char('b')) + QStringLiteral(" Ende"));
+    const QByteArray ganz = Rtf::schreiben(d);
+    const QByteArray kaputt = ganz.left(ganz.size() / 2);
+    const QString datei = ordner.datei(QStringLiteral("tubestock_docs/3/remarks.rtf"));
+    QDir().mkpath(ordner.datei(QStringLiteral("tubestock_docs/3")));
+    ordner.schreiben(QStringLiteral("tubestock_docs/3/remarks.rtf"), kaputt);
+    zeigen(3, [&] {
+        ASSERT_EQ(prompter.meldungen().size(), 1);
+        EXPECT_TRUE(prompter.meldungen()[0].contains(QStringLiteral("remarks.rtf")));
+        tippen(maske->edttubestock_Repository, QStringLiteral("Regal 9"));
+        QTest::mouseClick(maske->btnOK, Qt::LeftButton);
+        EXPECT_FALSE(maske->isVisible());
+    });
+    EXPECT_EQ(roh().at(3).toArray().at(12).toString(), QStringLiteral("Regal 9"));
+    EXPECT_EQ(ordner.lesen(QStringLiteral("tubestock_docs/3/remarks.rtf")), kaputt);
+    zeigen(3, [&] {
+        maske->rtfBemerkung->setPlainText(QStringLiteral("neu geschrieben"));
+        QTest::mouseClick(maske->btnOK, Qt::LeftButton);
+    });
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QTextDocument gelesen;
+    Rtf::lesen(f.readAll(), gelesen);
+    EXPECT_EQ(gelesen.toPlainText(), QStringLiteral("neu geschrieben"));
 }
 
 TEST_F(BestandEditorTest, SatzEinesAnderenBedienersWirdNichtGeschrieben)

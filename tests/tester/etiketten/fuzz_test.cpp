@@ -43,7 +43,7 @@ TEST_F(EtikettTest, BegrenzterFuzzlaufDerVorlagen)
 TEST_F(EtikettTest, BegrenzterFuzzlaufDerEtikettUndKartondateien)
 {
     const QList<QByteArray> saaten = TestHilfen::korpus(QStringLiteral("korpus_label"));
-    ASSERT_EQ(saaten.size(), 3);
+    ASSERT_EQ(saaten.size(), 4);
     Mutationen(saaten, 4602, 800, [](const QByteArray &b) { LabelFuzzEingabe(b.constData(), size_t(b.size())); });
     SUCCEED();
 }

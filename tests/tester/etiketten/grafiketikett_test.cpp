@@ -1,8 +1,11 @@
 // The graphic label: its file, preview and print, and what it leaves of the printer.
 #include "tests/tester/etiketten/etikettumgebung.h"
 
+#include "common/pfeilbarcode.h"
 #include "platform/druckerwaechter.h"
 #include "platform/gridwidget.h"
+#include "platform/stringgrid.h"
+#include "tester/database/programmanbindung.h"
 #include "tester/database/roehrendbzustand.h"
 #include "tester/etiketten/TfrmValdrixDBEttikettDrucken.h"
 #include "tester/etiketten/TfrmValdrix_LabelEditor.h"
@@ -14,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -348,4 +352,85 @@ TEST_F(GrafikEtikettTest, VersatzVerschiebtAllesAusserRahmen)
     // Past the background's end (60 + 5 mm) the page is white again.
     EXPECT_TRUE(dunkel(b, 645, 200));
     EXPECT_FALSE(dunkel(b, 655, 200));
+}
+
+// Hostile measures as an operator types them: each is held to what a label can hold, so
+// the preview and the print compute without overflow and the preview keeps its bounded
+// size; the table is shared with the label file's fuzz target's seeds.
+TEST_F(GrafikEtikettTest, MasseWerdenAufEinEtikettBegrenzt)
+{
+    struct Fall {
+        const char *text;
+        int mass;
+        bool gueltig;
+    } faelle[] = {{"40", 40, true},          {"-12", -12, true},       {"1000", 1000, true},
+                  {"1001", 1000, false},     {"99999999999", 1000, false}, {"-99999999999", -1000, false},
+                  {"4294967336", 1000, false}, {"12,5", 12, true},      {"x", 0, true},
+                  {"  +7mm", 7, true},       {"", 0, true}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.text);
+        EXPECT_EQ(EtikettMass(QString::fromLatin1(f.text)), f.mass);
+        EXPECT_EQ(EtikettMassGueltig(QString::fromLatin1(f.text)), f.gueltig);
+    }
+    EtikettWerte w;
+    MemoryGrid g(kEtikettSpalten, kEtikettZeilen, 0, 1);
+    g.setCell(0, 1, QStringLiteral("EF80"));
+    for (QString *feld : {&w.breite, &w.hoehe, &w.offsetX, &w.offsetY, &w.barcodeX, &w.barcodeY, &w.rahmenAbstand})
+        *feld = QStringLiteral("99999999999");
+    for (int c = 1; c <= 3; ++c)
+        g.setCell(c, 1, QStringLiteral("99999999999"));
+    w.rahmen = w.barcode = true;
+    const QImage vorschau = EtikettVorschau(w, g, 96, 1, AnbindungProgrammordner());
+    EXPECT_EQ(vorschau.width(), int(96 * 1000 * 0.04));
+    EXPECT_TRUE(EtikettAufDrucker(XPrint1(), w, g));
+}
+
+// A number no label can hold, typed into the editor: one message naming the field when it
+// is left, and the field holds the largest measure.
+TEST_F(GrafikEtikettTest, EditorNenntDasFeldMitZuGrosserZahl)
+{
+    editor->show();
+    struct Fall {
+        QLineEdit *feld;
+        const char *name;
+    } faelle[] = {{editor->edtBreite, "Breite"}, {editor->edtOffsetY, "Offset y"}, {editor->edtRe, "Rahmen"}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        prompter.protokoll.clear();
+        f.feld->setFocus();
+        f.feld->selectAll();
+        QTest::keyClicks(f.feld, QStringLiteral("99999999999"));
+        QTest::keyClick(f.feld, Qt::Key_Return);
+        ASSERT_EQ(prompter.meldungen().size(), 1);
+        EXPECT_TRUE(prompter.meldungen()[0].contains(QString::fromUtf8(f.name))) << prompter.meldungen()[0].toStdString();
+        EXPECT_EQ(f.feld->text(), QString::number(kEtikettMassGrenze));
+    }
+    // A text field's position in the grid.
+    prompter.protokoll.clear();
+    editor->grdTextfelder->setCell(1, 2, QStringLiteral("99999999999"));
+    ASSERT_EQ(prompter.meldungen().size(), 1);
+    EXPECT_TRUE(prompter.meldungen()[0].contains(QStringLiteral("pos x (Zeile 2)")));
+    EXPECT_EQ(editor->grdTextfelder->cell(1, 2), QString::number(kEtikettMassGrenze));
+    editor->close();
+}
+
+// A designation far longer than a barcode on a label: the text handed to the barcode
+// library is cut (it overflows its buffers on a long one), the picture is made and says
+// so, and a text within the bound is encoded whole.
+TEST_F(GrafikEtikettTest, LangerBarcodeTextWirdGekuerzt)
+{
+    for (int laenge : {kBarcodeTextGrenze, 1229, 5000}) {
+        SCOPED_TRACE(laenge);
+        QString text;
+        for (int i = 0; i < laenge; ++i)
+            text += QChar(u'A' + i % 26);
+        QString beschriftung;
+        const int breite = BarcodeZeichnen(text, kBarcodeCode93, nullptr, 0, 0, 0, 1, beschriftung);
+        EXPECT_GT(breite, 0);
+        EXPECT_EQ(beschriftung.contains(QString::fromUtf8("gekürzt")), laenge > kBarcodeTextGrenze);
+        EXPECT_TRUE(beschriftung.contains(text.left(kBarcodeTextGrenze)));
+        const QString datei = ordner.datei(QStringLiteral("barcode%1.bmp").arg(laenge));
+        ASSERT_TRUE(BarcodeBitmapErzeugen(text, kBarcodeCode93, datei));
+        EXPECT_EQ(QImage(datei).width(), breite + 20);
+    }
 }

@@ -4,6 +4,7 @@
 #include "database/TfrmValdrixDBSchachteldruck.h"
 #include "database/TfrmVerpackung.h"
 #include "database/kartongroessen.h"
+#include "tester/etiketten/etikettdatei.h"
 #include "platform/gridwidget.h"
 #include "tester/etiketten/TfrmValdrixDBRollendruck.h"
 
@@ -59,7 +60,8 @@ TEST_F(SchachtelTest, TabelleAnkreuzenSpeichernLaden)
     fenster->btnTabelleSpeichern->click();
     const QByteArray gespeichert = ordner.lesen(QStringLiteral("ValdrixDBKartonGroesse.csv"));
     EXPECT_TRUE(gespeichert.startsWith(",lfd.Nr.,L\xE4nge,Breite/Tiefe,Bemerkungen\r\nN,1,45,45,quadratisch\r\n"
-                                       "J,2,100,30,\"lang, schmal\"\r\nN,"));
+                                       "J,2,100,30,\"lang, schmal\"\r\nN,"))
+        << gespeichert.toStdString();
     EXPECT_EQ(gespeichert.count("\r\n"), 11);
 
     MemoryGrid zurueck(kKartonSpalten, kKartonZeilen, 0, 1);
@@ -67,6 +69,28 @@ TEST_F(SchachtelTest, TabelleAnkreuzenSpeichernLaden)
     for (int z = 0; z < 11; ++z)
         for (int c = 0; c < 5; ++c)
             EXPECT_EQ(zurueck.cell(c, z), g->cell(c, z)) << z << "/" << c;
+    fenster->close();
+}
+
+// Two stations with the box print open on the shared carton table: A changes row 1 and
+// saves, B row 2: the table holds both, and B's window shows A's row after its save.
+TEST_F(SchachtelTest, ZweiStationenSpeichernIhreZeilen)
+{
+    TfrmValdrixDBSchachteldruck b;
+    fenster->show();
+    b.show();
+    fenster->grdGroesseKarton->setCell(2, 1, QStringLiteral("50"));
+    fenster->btnTabelleSpeichern->click();
+    b.grdGroesseKarton->setCell(4, 2, QStringLiteral("sehr lang"));
+    b.btnTabelleSpeichern->click();
+    MemoryGrid t(kKartonSpalten, kKartonZeilen, 0, 1);
+    ASSERT_TRUE(KartonTabelleLaden(KartonTabellenDatei(), t));
+    EXPECT_EQ(t.cell(2, 1), QStringLiteral("50"));
+    EXPECT_EQ(t.cell(4, 2), QStringLiteral("sehr lang"));
+    EXPECT_EQ(t.cell(4, 1), QStringLiteral("quadratisch"));
+    EXPECT_EQ(b.grdGroesseKarton->cell(2, 1), QStringLiteral("50"));
+    EXPECT_EQ(prompter.meldungen(), QStringList());
+    b.close();
     fenster->close();
 }
 
@@ -79,10 +103,10 @@ TEST_F(SchachtelTest, DruckgroesseUndPdf)
     EXPECT_EQ(KartonDruckgroesse(g, 1), QSize(98, 247));
     g.setCell(2, 1, QStringLiteral("abc"));
     EXPECT_EQ(KartonDruckgroesse(g, 1), QSize(0, 247));
-    // A damaged table's absurd size is held to the largest whole number, not wrapped.
+    // A damaged table's absurd size is held to the largest label measure, not wrapped.
     g.setCell(2, 1, QStringLiteral("2000000000"));
     g.setCell(3, 1, QStringLiteral("-2000000000"));
-    EXPECT_EQ(KartonDruckgroesse(g, 1), QSize(2147483647, -2147483647 - 1));
+    EXPECT_EQ(KartonDruckgroesse(g, 1), QSize(int(kEtikettMassGrenze * 2.18), int(-kEtikettMassGrenze * 5.5)));
     g.setCell(2, 1, QStringLiteral("45"));
     g.setCell(3, 1, QStringLiteral("45"));
 

@@ -42,6 +42,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -283,6 +284,40 @@ TEST_F(Programm, MitBenutzeroptionenKeineErststartDialoge)
     EXPECT_TRUE(m_gezeigt->isEmpty());
     EXPECT_EQ(haupt().messungId, 42);
     EXPECT_EQ(h->findChild<QLineEdit *>(QStringLiteral("edtMessungNummer"))->text(), QStringLiteral("42"));
+}
+
+// Settings files cut short by a crash: each is named as damaged while it is read (the
+// values read stay, the rest keep their start values), and a measurement number lost with
+// "ID.dat" never goes below the highest one the measured-data folder already holds.
+TEST_F(Programm, AbgeschnitteneEinstellungsdateienWerdenGenannt)
+{
+    benutzeroptionenSchreiben(ordner);
+    auto abgeschnitten = [](int ganze) {
+        QByteArray b;
+        for (int i = 0; i < ganze; ++i)
+            b += QByteArray("i\x04\x00\x00\x00\x05\x00\x00\x00", 9);
+        return b + QByteArray("i\x04\x00\x00\x00\x05", 6);
+    };
+    ordner.schreiben(QStringLiteral("ID.dat"), QByteArray("i\x04\x00\x00\x00", 5)); // 5 of its 9 bytes
+    ordner.schreiben(QStringLiteral("Fensterpos.dat"), abgeschnitten(27));
+    ordner.schreiben(QStringLiteral("AutoStartOptionen.dat"), abgeschnitten(2));
+    QDir().mkpath(ordner.datei(QStringLiteral("Messdaten")));
+    for (const char *name : {"EL84_#57_%80.rmd", "ECC83_#9.rmd", "EF80_#99.txt"})
+        ordner.schreiben(QStringLiteral("Messdaten/") + QLatin1String(name), "x");
+    TfrmHaupt *h = erzeugen();
+    QTimer t;
+    modaleSchliessen(t);
+    h->FormActivate();
+    t.stop();
+    QStringList genannt;
+    const QRegularExpression datei(QString::fromUtf8("die Datei (.*) ist beschädigt"));
+    for (const QString &m : prompter.meldungen())
+        if (const auto treffer = datei.match(m); treffer.hasMatch())
+            genannt << QFileInfo(treffer.captured(1)).fileName();
+    EXPECT_EQ(genannt, QStringList({QStringLiteral("Fensterpos.dat"), QStringLiteral("AutoStartOptionen.dat"), QStringLiteral("ID.dat")}))
+        << prompter.meldungen().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(haupt().messungId, 57);
+    EXPECT_EQ(h->findChild<QLineEdit *>(QStringLiteral("edtMessungNummer"))->text(), QStringLiteral("57"));
 }
 
 // The start loads the print dialog's "default.pjb" from the common data folder, shows its
