@@ -5,6 +5,7 @@
 #include "common/TfrmUpdate.h"
 #include "common/TfrmValdrix_EinstellungenSichern.h"
 #include "common/TfrmValdrix_Verzeichnisse.h"
+#include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/sprachdatei.h"
 #include "common/sprachfenster.h"
@@ -19,6 +20,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QTimer>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -151,6 +153,48 @@ void englischAngezeigt(const QList<QWidget *> &fenster)
     EXPECT_EQ(QtUebersetzung::sprache(), QString());
 }
 
+// The layout findings of every window the operator can open (shown, each tab page walked,
+// a modal one it opens on the way closed at once), on the smallest screen the windows must
+// fit. Numbers and quoted texts are left out: a finding counts by the control and the kind.
+QSet<QString> layoutBefunde(const QList<QWidget *> &fenster)
+{
+    static const QStringList nieGezeigt = {QStringLiteral("TfrmGrafikDruck"), QStringLiteral("TfrmDruckerkomponenten")};
+    QSet<QString> befunde;
+    for (QWidget *w : fenster) {
+        if (nieGezeigt.contains(w->objectName()) || w->property("leeresFenster").toBool())
+            continue;
+        QTimer schliesser;
+        schliesser.setInterval(0);
+        QObject::connect(&schliesser, &QTimer::timeout, [w] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (auto *d = qobject_cast<QDialog *>(m); d && m != w)
+                d->reject();
+        });
+        schliesser.start();
+        w->show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        for (QString b : LayoutBefundeAllerSeiten(w, QRect(0, 0, 1024, 768))) {
+            b.replace(QRegularExpression(QStringLiteral("\"[^\"]*\"")), QStringLiteral("\"\""));
+            b.replace(QRegularExpression(QStringLiteral("\\d+")), QStringLiteral("#"));
+            befunde.insert(b);
+        }
+        w->hide();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    return befunde;
+}
+
+// The English texts, mostly longer than the German ones, cut, cover or widen nothing that
+// the German texts leave whole.
+void englischeLayoutBefunde(const QSet<QString> &deutsch, const QSet<QString> &englisch)
+{
+    QStringList neu = (englisch - deutsch).values();
+    neu.sort();
+    EXPECT_TRUE(neu.isEmpty()) << "only with the English texts:\n" << neu.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 
 // The file in the program folder is the one its text form in the sources makes.
@@ -241,6 +285,20 @@ TEST_F(EnglischValdrix, JedesFensterVollstaendigUndUmgeschaltet)
     QtUebersetzung::laden(QString());
 }
 
+// Every window with a tube loaded, German and then English (the tube loaded again, as the
+// program loads it after the language at its start).
+TEST_F(EnglischValdrix, TexteFindenPlatz)
+{
+    laden(QStringLiteral("EF80"));
+    testmodus();
+    const QList<QWidget *> fenster = fensterDerReihe(FensterReihenfolge());
+    const QSet<QString> deutsch = layoutBefunde(fenster);
+    englischWaehlen(ordner.pfad());
+    laden(QStringLiteral("EF80"));
+    englischeLayoutBefunde(deutsch, layoutBefunde(fenster));
+    QtUebersetzung::laden(QString());
+}
+
 // The client set-up tool's main window (its dialogs are those of the tester program).
 TEST(EnglischKelvara, HauptfensterVollstaendigUndUmgeschaltet)
 {
@@ -272,5 +330,15 @@ TEST_F(EnglischDatenbank, JedesFensterVollstaendigUndUmgeschaltet)
     vollstaendigPruefen(eintraegeDerFenster(fenster));
     englischWaehlen(ordner.pfad());
     englischAngezeigt(fenster);
+    QtUebersetzung::laden(QString());
+}
+
+TEST_F(EnglischDatenbank, TexteFindenPlatz)
+{
+    starten();
+    const QList<QWidget *> fenster = fensterDerReihe(DBFensterReihenfolge());
+    const QSet<QString> deutsch = layoutBefunde(fenster);
+    englischWaehlen(ordner.pfad());
+    englischeLayoutBefunde(deutsch, layoutBefunde(fenster));
     QtUebersetzung::laden(QString());
 }
