@@ -78,15 +78,6 @@ QList<SprachEintrag> eintraegeDerFenster(const QList<QWidget *> &fenster)
     return l;
 }
 
-QList<QWidget *> fensterDerReihe(const QStringList &klassen)
-{
-    QList<QWidget *> l;
-    for (const QString &k : klassen)
-        if (QWidget *w = FensterVon(k))
-            l.append(w);
-    return l;
-}
-
 // Every text the windows show that a language file can switch has its English record (a
 // list the same number of lines), and no English record names a control the windows do
 // not have. Missing records are reported in the text form, German text in place of the
@@ -275,7 +266,7 @@ class EnglischValdrix : public ProgrammMitRoehre {};
 // Qt's own texts included.
 TEST_F(EnglischValdrix, JedesFensterVollstaendigUndUmgeschaltet)
 {
-    const QList<QWidget *> fenster = fensterDerReihe(FensterReihenfolge());
+    const QList<QWidget *> fenster = TestHilfen::fensterDerReihe(FensterReihenfolge());
     vollstaendigPruefen(eintraegeDerFenster(fenster));
     ASSERT_EQ(QtUebersetzung::laden(QStringLiteral("de")), true);
     ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
@@ -291,7 +282,7 @@ TEST_F(EnglischValdrix, TexteFindenPlatz)
 {
     laden(QStringLiteral("EF80"));
     testmodus();
-    const QList<QWidget *> fenster = fensterDerReihe(FensterReihenfolge());
+    const QList<QWidget *> fenster = TestHilfen::fensterDerReihe(FensterReihenfolge());
     const QSet<QString> deutsch = layoutBefunde(fenster);
     englischWaehlen(ordner.pfad());
     laden(QStringLiteral("EF80"));
@@ -326,7 +317,7 @@ class EnglischDatenbank : public DatenbankTest::Umgebung {};
 TEST_F(EnglischDatenbank, JedesFensterVollstaendigUndUmgeschaltet)
 {
     starten();
-    const QList<QWidget *> fenster = fensterDerReihe(DBFensterReihenfolge());
+    const QList<QWidget *> fenster = TestHilfen::fensterDerReihe(DBFensterReihenfolge());
     vollstaendigPruefen(eintraegeDerFenster(fenster));
     englischWaehlen(ordner.pfad());
     englischAngezeigt(fenster);
@@ -336,7 +327,7 @@ TEST_F(EnglischDatenbank, JedesFensterVollstaendigUndUmgeschaltet)
 TEST_F(EnglischDatenbank, TexteFindenPlatz)
 {
     starten();
-    const QList<QWidget *> fenster = fensterDerReihe(DBFensterReihenfolge());
+    const QList<QWidget *> fenster = TestHilfen::fensterDerReihe(DBFensterReihenfolge());
     const QSet<QString> deutsch = layoutBefunde(fenster);
     englischWaehlen(ordner.pfad());
     englischeLayoutBefunde(deutsch, layoutBefunde(fenster));
