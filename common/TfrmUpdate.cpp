@@ -30,7 +30,13 @@ void TfrmUpdate::fensterBauen()
     panErstinstallation = ErstinstallationsPanel(this, labErstinstallation);
     haupt->addWidget(panErstinstallation);
 
-    haupt->addWidget(new QLabel(QStringLiteral("Datenerfasser (Name oder Kürzel):"), this));
+    // The captions are named so that a language file reaches them.
+    auto beschriftung = [this, haupt](const char *name, const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        haupt->addWidget(l);
+    };
+    beschriftung("labErfasser", QStringLiteral("Datenerfasser (Name oder Kürzel):"));
     edtErfasser = new QLineEdit(this);
     edtErfasser->setObjectName(QStringLiteral("edtErfasser"));
     edtErfasser->installEventFilter(this);
@@ -39,11 +45,11 @@ void TfrmUpdate::fensterBauen()
         QStringLiteral("beim Verlassen des Programmes auf Updates und neue Nachrichten prüfen"), this);
     chkUpdateCheck->setObjectName(QStringLiteral("chkUpdateCheck"));
     haupt->addWidget(chkUpdateCheck);
-    haupt->addWidget(new QLabel(QStringLiteral("Protokollzusatz:"), this));
+    beschriftung("labProtokollzusatz", QStringLiteral("Protokollzusatz:"));
     edtProtokollzusatz = new QLineEdit(this);
     edtProtokollzusatz->setObjectName(QStringLiteral("edtProtokollzusatz"));
     haupt->addWidget(edtProtokollzusatz);
-    haupt->addWidget(new QLabel(QStringLiteral("(wird auf Messprotokolle nach copyright gedruckt)"), this));
+    beschriftung("labProtokollzusatzHinweis", QStringLiteral("(wird auf Messprotokolle nach copyright gedruckt)"));
     btnOK = new QPushButton(QStringLiteral("O.K."), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setAutoDefault(false);

@@ -46,7 +46,7 @@ void TfrmValdrixInfo::fensterBauen()
     labFirmwareVersion = label("labFirmwareVersion");
     raster->addWidget(labFW, 0, 0);
     raster->addWidget(labFirmwareVersion, 0, 1);
-    raster->addWidget(new QLabel(QStringLiteral("Pfad/directory:"), this), 1, 0);
+    raster->addWidget(label("labPfad", QStringLiteral("Pfad/directory:")), 1, 0);
     labProgrammPfad = label("labProgrammPfad");
     raster->addWidget(labProgrammPfad, 1, 1);
 
@@ -57,8 +57,10 @@ void TfrmValdrixInfo::fensterBauen()
         "Röhre und die Fassungen nicht berühren!",
         "Alle Rechte vorbehalten. Weitergabe und Vervielfältigung nur mit Genehmigung des Herstellers.",
     };
-    for (const char *h : hinweise) {
-        auto *l = new QLabel(QString::fromUtf8(h), this);
+    // Named so that a language file reaches them.
+    const char *hinweisNamen[] = {"labHaftung", "labWarnung", "labRechte"};
+    for (int i = 0; i < 3; ++i) {
+        auto *l = label(hinweisNamen[i], QString::fromUtf8(hinweise[i]));
         l->setWordWrap(true);
         haupt->addWidget(l);
     }

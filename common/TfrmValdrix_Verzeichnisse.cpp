@@ -28,7 +28,15 @@ void TfrmValdrix_Verzeichnisse::fensterBauen()
     auto *raster = new QGridLayout;
     haupt->addLayout(raster);
     int zeile = 0;
-    raster->addWidget(new QLabel(QStringLiteral("Programm-/Installationsverzeichnis/Datenbanken:"), this), zeile, 0);
+    // Captions are named so that a language file reaches them (the folder names are not
+    // texts to translate).
+    const auto beschriftung = [this](const QString &name, const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(name);
+        return l;
+    };
+    raster->addWidget(beschriftung(QStringLiteral("labProgramm"), QStringLiteral("Programm-/Installationsverzeichnis/Datenbanken:")),
+                      zeile, 0);
     labProgrammPfad = new QLabel(this);
     labProgrammPfad->setObjectName(QStringLiteral("labProgrammPfad"));
     raster->addWidget(labProgrammPfad, zeile++, 1, 1, 2);
@@ -44,7 +52,7 @@ void TfrmValdrix_Verzeichnisse::fensterBauen()
         {QStringLiteral("Sicherung Einstellungen:"), QStringLiteral(".\\backup\\")},
     };
     for (const auto &[titel, ordner] : fest) {
-        raster->addWidget(new QLabel(titel, this), zeile, 0);
+        raster->addWidget(beschriftung(QStringLiteral("labFest%1").arg(zeile), titel), zeile, 0);
         raster->addWidget(new QLabel(ordner, this), zeile++, 1, 1, 2);
     }
 
@@ -80,7 +88,7 @@ void TfrmValdrix_Verzeichnisse::fensterBauen()
     // holds them); each activation reloads them from the file when it exists.
     const QStringList texte = bibliothek().verzeichnisTexte;
     for (int k = 0; k < kVerzeichnisAnzahl; ++k) {
-        raster->addWidget(new QLabel(titel[k], this), zeile, 0);
+        raster->addWidget(beschriftung(QStringLiteral("labOrdner%1").arg(k + 1), titel[k]), zeile, 0);
         e[k]->setText(texte.value(k));
         raster->addWidget(e[k], zeile, 1);
         if (knoepfe[k])
@@ -88,11 +96,12 @@ void TfrmValdrix_Verzeichnisse::fensterBauen()
         ++zeile;
     }
 
+    int hinweisNr = 0;
     for (const char *hinweis :
          {"Achtung: Werden Pfade geändert, müssen die zugehörigen Dateien manuell in das neue Verzeichnis verschoben werden!",
           "*) falls leer, dann wird ins Programmverzeichnis gespeichert. ",
           "Falls Pfad mit .\\ beginnt, dann ist Pfad relativ zum Programmpfad", "ansonsten ist die Pfadangabe absolut"})
-        haupt->addWidget(new QLabel(QString::fromUtf8(hinweis), this));
+        haupt->addWidget(beschriftung(QStringLiteral("labHinweis%1").arg(++hinweisNr), QString::fromUtf8(hinweis)));
 
     grdDateien = new QTableWidget(1, 2, this);
     grdDateien->setObjectName(QStringLiteral("grdDateien"));

@@ -338,3 +338,156 @@ void inFensterAnwenden(QWidget *fenster, const QString &komponente, const QStrin
 }
 
 } // namespace
+
+namespace {
+
+// The caption a caption record sets, read back (the opposite of beschriftungSetzen).
+QString beschriftungLesen(const QObject *o)
+{
+    if (auto *l = qobject_cast<const QLabel *>(o))
+        return l->text();
+    if (auto *b = qobject_cast<const QAbstractButton *>(o))
+        return b->text();
+    if (auto *g = qobject_cast<const QGroupBox *>(o))
+        return g->title();
+    if (QTabWidget *t = reiterVon(o))
+        return t->tabText(t->indexOf(const_cast<QWidget *>(static_cast<const QWidget *>(o))));
+    if (o->metaObject()->indexOfProperty("caption") >= 0)
+        return o->property("caption").toString();
+    return o->property("text").toString();
+}
+
+// The lines a list record run replaces, as the control shows them now.
+QStringList listeAnzeigen(QObject *o, const QString &art)
+{
+    if (auto *tv = qobject_cast<QTableView *>(o)) {
+        const QStringList gemerkt = o->property(kopfListeEigenschaft(art)).toStringList();
+        if (!gemerkt.isEmpty())
+            return gemerkt;
+        QStringList l;
+        const bool spalten = art == QLatin1String("CH");
+        const QAbstractItemModel *m = tv->model();
+        const int n = !m ? 0 : spalten ? m->columnCount() : m->rowCount();
+        for (int i = 0; i < n; ++i)
+            l.append(m->headerData(i, spalten ? Qt::Horizontal : Qt::Vertical).toString());
+        // Headers the grid never named (its numbers) are no text of the window.
+        while (!l.isEmpty() && (l.last().isEmpty() || l.last() == QString::number(l.size())))
+            l.removeLast();
+        return l;
+    }
+    if (!qobject_cast<QListWidget *>(o) && !qobject_cast<QComboBox *>(o) && !o->property("items").isValid()) {
+        QStringList l;
+        for (const QRadioButton *r : o->findChildren<QRadioButton *>())
+            l.append(r->text());
+        return l;
+    }
+    return listeLesen(o, art);
+}
+
+// The text a single-text record of this kind sets, as the control shows it now.
+QString textAnzeigen(QObject *o, const QString &art)
+{
+    if (art == QLatin1String("TEdit") || art == QLatin1String("TAdvEdit")) {
+        if (auto *e = qobject_cast<QLineEdit *>(o))
+            return e->text();
+        return o->property("text").toString();
+    }
+    if (art == QLatin1String("TMemo") || art == QLatin1String("TRichEdit")) {
+        if (auto *p = qobject_cast<QPlainTextEdit *>(o))
+            return p->toPlainText();
+        if (auto *t = qobject_cast<QTextEdit *>(o))
+            return t->toPlainText();
+        return o->property("text").toString();
+    }
+    if (art == QLatin1String("TLineSeries"))
+        return o->property("name").toString();
+    if (art == QLatin1String("TSaveDialog") || art == QLatin1String("TOpenDialog")) {
+        if (auto *w = qobject_cast<QWidget *>(o))
+            return w->windowTitle();
+        return o->property("title").toString();
+    }
+    if (art == QLatin1String("TRadioGroup")) {
+        if (auto *g = qobject_cast<QGroupBox *>(o))
+            return g->title();
+        return o->property("caption").toString();
+    }
+    if (art == QLatin1String("TComboBox")) {
+        // Only the edit line of a combo box that takes typing is a text of its own; the
+        // current item of one that does not is one of its list lines.
+        auto *c = qobject_cast<QComboBox *>(o);
+        return c && c->isEditable() ? c->currentText() : QString();
+    }
+    return beschriftungLesen(o);
+}
+
+void bauen(QWidget *fenster)
+{
+    FensterBereit(fenster);
+    for (bool weiter = true; weiter;) {
+        weiter = false;
+        for (QWidget *teil : fenster->findChildren<QWidget *>())
+            if (!FensterAufgebaut(teil)) {
+                FensterBereit(teil);
+                weiter = true;
+                break;
+            }
+    }
+}
+
+} // namespace
+
+QList<SprachEintrag> SprachEintraegeDesFensters(QWidget *fenster)
+{
+    QList<SprachEintrag> eintraege;
+    if (!fenster)
+        return eintraege;
+    bauen(fenster);
+    QString form = fenster->objectName();
+    if (form.startsWith(QLatin1Char('T')))
+        form.remove(0, 1);
+    const QString titel = fenster->windowTitle();
+    const QString programm = texte().programmtitel;
+    if (!programm.isEmpty() && titel.startsWith(programm) && titel.size() > programm.size())
+        eintraege.append({form, QStringLiteral("-"), QStringLiteral("TForm"), 0, titel.mid(programm.size())});
+
+    QList<QObject *> objekte = fenster->findChildren<QObject *>();
+    for (QGraphicsView *v : fenster->findChildren<QGraphicsView *>()) {
+        if (!v->scene())
+            continue;
+        for (QGraphicsItem *item : v->scene()->items())
+            if (QGraphicsObject *go = item->toGraphicsObject()) {
+                objekte.append(go);
+                objekte += go->findChildren<QObject *>();
+            }
+    }
+    QStringList gesehen;
+    for (QObject *o : objekte) {
+        const QString name = o->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || gesehen.contains(name.toLower()))
+            continue;
+        gesehen.append(name.toLower());
+        // The loader reaches only the first object of a name.
+        if (FensterSprachZiel::komponenteSuchen(fenster, name) != o)
+            continue;
+        // Several kind words reach the same text of one control (a label is a "TLabel" and a
+        // "TStaticText"): the first in the loader's order stands for them. The lists and the
+        // title of a radio group or the edit line of a combo box are texts of their own.
+        bool beschriftet = false;
+        for (const QString &art : SprachArtWoerter()) {
+            if (art == QLatin1String("TForm") || !PasstZuArt(o, art))
+                continue;
+            if (IstListenArt(art)) {
+                for (const QString &zeile : listeAnzeigen(o, art))
+                    eintraege.append({form, name, art, 0, zeile});
+                continue;
+            }
+            const bool eigenerText = art == QLatin1String("TRadioGroup") || art == QLatin1String("TComboBox");
+            if (!eigenerText && beschriftet)
+                continue;
+            beschriftet = beschriftet || !eigenerText;
+            if (const QString text = textAnzeigen(o, art); !text.isEmpty())
+                eintraege.append({form, name, art, 0, text});
+        }
+    }
+    return eintraege;
+}

@@ -28,3 +28,10 @@ public:
     static QWidget *fensterSuchen(const QString &form);
     static QObject *komponenteSuchen(QWidget *fenster, const QString &name);
 };
+
+// The records a language file can address on a window, each with the text the window shows
+// now (a list kind gives one record a line, in order): what a translation is made from and
+// checked against. The window and the parts that wait for their first use are built first.
+// Named objects of Qt's own ("qt_" names) are left out; a caption record ("TForm") is given
+// only when the window's title starts with the program title, as such a record sets it.
+QList<SprachEintrag> SprachEintraegeDesFensters(QWidget *fenster);

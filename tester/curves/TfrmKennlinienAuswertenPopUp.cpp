@@ -61,6 +61,7 @@ void TfrmKennlinienAuswertenPopUp::fensterBauen()
     auto *hinweis = new QLabel(QStringLiteral("max. 3 Steilheitskennlinien können angezeigt werden. Die Steilheit einer "
                                               "Röhre ist aus f(Ug1) zu ermitteln."),
                                grpSteilheit);
+    hinweis->setObjectName(QStringLiteral("labSteilheitHinweis")); // reached by a language file
     hinweis->setWordWrap(true);
     g->addWidget(hinweis);
     auto *zeile = new QHBoxLayout;

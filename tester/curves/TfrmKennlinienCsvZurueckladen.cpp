@@ -29,8 +29,12 @@ void TfrmKennlinienCsvZurueckladen::fensterBauen()
 {
     setObjectName(QStringLiteral("TfrmKennlinienCsvZurueckladen"));
     setWindowTitle(QStringLiteral("csv-Datei importieren"));
+    // The caption of an edit is named after it ("lab" for "edt") so that a language file
+    // reaches it.
     auto feld = [this](const char *name, const QString &beschriftung) {
-        seite->addWidget(new QLabel(beschriftung, this));
+        auto *l = new QLabel(beschriftung, this);
+        l->setObjectName(QStringLiteral("lab") + QString::fromLatin1(name).mid(3));
+        seite->addWidget(l);
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         seite->addWidget(e);
@@ -59,7 +63,9 @@ void TfrmKennlinienCsvZurueckladen::fensterBauen()
     edtMessungNummer = feld("edtMessungNummer", QStringLiteral("#ID:"));
     chkID = kasten("chkID", QStringLiteral("#ID_"), false);
     edtUeberschrift = feld("edtUeberschrift", QStringLiteral("Überschrift:"));
-    seite->addWidget(new QLabel(QStringLiteral("Bemerkungen:"), this));
+    auto *labBemerkungen = new QLabel(QStringLiteral("Bemerkungen:"), this);
+    labBemerkungen->setObjectName(QStringLiteral("labBemerkungen"));
+    seite->addWidget(labBemerkungen);
     memBemerkungAuswertung = new QPlainTextEdit(this);
     memBemerkungAuswertung->setObjectName(QStringLiteral("memBemerkungAuswertung"));
     seite->addWidget(memBemerkungAuswertung);

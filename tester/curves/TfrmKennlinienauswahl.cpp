@@ -91,7 +91,10 @@ void TfrmKennlinienauswahl::fensterBauen()
         {QStringLiteral("Linienbreite (Pixel):"), UpDownLinienbreite},
     };
     for (int i = 0; i < felder.size(); ++i) {
-        wahl->addWidget(new QLabel(felder[i].first, this), i, 0);
+        // Named so that a language file reaches the captions.
+        auto *beschriftung = new QLabel(felder[i].first, this);
+        beschriftung->setObjectName(QStringLiteral("labFeld%1").arg(i + 1));
+        wahl->addWidget(beschriftung, i, 0);
         if (felder[i].second)
             wahl->addWidget(felder[i].second, i, 1);
     }

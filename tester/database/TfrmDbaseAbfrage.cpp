@@ -71,7 +71,8 @@ void TfrmDbaseAbfrage::fensterBauen()
     auto *haupt = new QVBoxLayout(this);
     auto *kopf = new QHBoxLayout;
     haupt->addLayout(kopf);
-    kopf->addWidget(label(QStringLiteral("Datenbank:")));
+    // Captions are named so that a language file reaches them.
+    kopf->addWidget(label(QStringLiteral("Datenbank:"), QStringLiteral("labDatenbank")));
     labDateiName = label(QString(), QStringLiteral("labDateiName"));
     kopf->addWidget(labDateiName);
     kopf->addStretch();
@@ -105,20 +106,20 @@ void TfrmDbaseAbfrage::fensterBauen()
         raster->addWidget(label(QString::fromLatin1(nach[r])), zeile, 4);
         ++zeile;
         if (r < 7)
-            raster->addWidget(label(QString::fromLatin1(zwischen[r])), zeile++, 0, 1, 2);
+            raster->addWidget(label(QString::fromLatin1(zwischen[r]), QStringLiteral("labVerknuepfung%1").arg(r + 1)), zeile++, 0, 1, 2);
     }
     raster->setColumnStretch(1, 2);
     raster->setColumnStretch(3, 3);
-    raster->addWidget(label(QStringLiteral("Wildcards * ? sind erlaubt.")), zeile++, 3);
+    raster->addWidget(label(QStringLiteral("Wildcards * ? sind erlaubt."), QStringLiteral("labWildcards")), zeile++, 3);
 
     auto *sortierung = new QHBoxLayout;
     haupt->addLayout(sortierung);
-    sortierung->addWidget(label(QStringLiteral("Sortierkriterien:")));
+    sortierung->addWidget(label(QStringLiteral("Sortierkriterien:"), QStringLiteral("labSortierung")));
     for (int n = 25; n <= 27; ++n)
         sortierung->addWidget(cbo[n]);
     cbo[27]->hide();
 
-    haupt->addWidget(label(QStringLiteral("Bemerkungen:")));
+    haupt->addWidget(label(QStringLiteral("Bemerkungen:"), QStringLiteral("labBemerkungen")));
     edtBeschreibung1 = new QLineEdit(this);
     edtBeschreibung1->setObjectName(QStringLiteral("edtBeschreibung1"));
     edtBeschreibung2 = new QLineEdit(this);

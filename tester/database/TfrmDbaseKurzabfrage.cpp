@@ -89,7 +89,13 @@ void TfrmDbaseKurzabfrage::fensterBauen()
 
     auto *suche = new QGridLayout;
     haupt->addLayout(suche);
-    suche->addWidget(new QLabel(QString::fromUtf8("Suchen nach folgender Röhre:"), this), 0, 0, 1, 3);
+    // Captions are named so that a language file reaches them.
+    auto beschriftung = [this](const char *name, const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    suche->addWidget(beschriftung("labSuchenNach", QString::fromUtf8("Suchen nach folgender Röhre:")), 0, 0, 1, 3);
     edtDbaseKurzabfrage = new QLineEdit(this);
     edtDbaseKurzabfrage->setObjectName(QStringLiteral("edtDbaseKurzabfrage"));
     edtDbaseKurzabfrage->installEventFilter(this);
@@ -104,7 +110,7 @@ void TfrmDbaseKurzabfrage::fensterBauen()
     btnAlle = new QPushButton(QStringLiteral("&alle"), this);
     btnAlle->setObjectName(QStringLiteral("btnAlle"));
     suche->addWidget(btnAlle, 1, 3);
-    suche->addWidget(new QLabel(QStringLiteral("Wildcards * ? sind erlaubt."), this), 2, 0, 1, 4);
+    suche->addWidget(beschriftung("labWildcards", QStringLiteral("Wildcards * ? sind erlaubt.")), 2, 0, 1, 4);
     chkGrossKlein = new QCheckBox(QString::fromUtf8("Groß-Kleinschreibung bei der Suche berücksichtigen:"), this);
     chkGrossKlein->setObjectName(QStringLiteral("chkGrossKlein"));
     chkGrossKlein->setLayoutDirection(Qt::RightToLeft);
@@ -112,7 +118,7 @@ void TfrmDbaseKurzabfrage::fensterBauen()
 
     auto *anzahl = new QHBoxLayout;
     haupt->addLayout(anzahl);
-    anzahl->addWidget(new QLabel(QString::fromUtf8("Anzahl gefundene Datensätze: "), this));
+    anzahl->addWidget(beschriftung("labGefunden", QString::fromUtf8("Anzahl gefundene Datensätze: ")));
     labAnzahlGefundeneDatensaetze = new QLabel(QStringLiteral("0"), this);
     labAnzahlGefundeneDatensaetze->setObjectName(QStringLiteral("labAnzahlGefundeneDatensaetze"));
     anzahl->addWidget(labAnzahlGefundeneDatensaetze);
@@ -135,7 +141,7 @@ void TfrmDbaseKurzabfrage::fensterBauen()
     listen->addWidget(grdDbaseKurzabfrage, 3);
     auto *rechts = new QVBoxLayout;
     listen->addLayout(rechts, 2);
-    rechts->addWidget(new QLabel(QStringLiteral("(laden mit Doppelklick):"), this));
+    rechts->addWidget(beschriftung("labDoppelklick", QStringLiteral("(laden mit Doppelklick):")));
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     rechts->addWidget(PageControl1);

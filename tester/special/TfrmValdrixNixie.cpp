@@ -87,7 +87,10 @@ void TfrmValdrixNixie::fensterBauen()
     auto edit = [&](QLineEdit *&e, const char *name, const QString &label, const QString &einheit, const QString &start) {
         e = new QLineEdit(start, this);
         e->setObjectName(QString::fromLatin1(name));
-        rechts->addWidget(new QLabel(label, this), z, 0);
+        // The caption is named after the edit ("lab" for "edt") so that a language file reaches it.
+        auto *beschriftung = new QLabel(label, this);
+        beschriftung->setObjectName(QStringLiteral("lab") + QString::fromLatin1(name).mid(3));
+        rechts->addWidget(beschriftung, z, 0);
         rechts->addWidget(e, z, 1);
         rechts->addWidget(new QLabel(einheit, this), z, 2);
         ++z;
@@ -96,7 +99,9 @@ void TfrmValdrixNixie::fensterBauen()
     edit(edtVorwiderstand, "edtVorwiderstand", QStringLiteral("Vorwiderstand:"), QStringLiteral("KOhm"), QStringLiteral("0,00"));
     edit(edtUBrenn, "edtUBrenn", QStringLiteral("Brennspannung:"), QStringLiteral("V"), QString());
     edtUBrenn->setReadOnly(true);
-    rechts->addWidget(new QLabel(QStringLiteral("Soll-Kathodenstrom:"), this), z, 0);
+    auto *labSoll = new QLabel(QStringLiteral("Soll-Kathodenstrom:"), this);
+    labSoll->setObjectName(QStringLiteral("labSollKathodenstromText"));
+    rechts->addWidget(labSoll, z, 0);
     labSollKathodenstrom = new QLabel(QStringLiteral("-"), this);
     labSollKathodenstrom->setObjectName(QStringLiteral("labSollKathodenstrom"));
     rechts->addWidget(labSollKathodenstrom, z++, 1);
@@ -123,7 +128,9 @@ void TfrmValdrixNixie::fensterBauen()
     sortierung->addButton(rbnSortPin);
     sortierung->addButton(rbnSortAsscii);
     rbnSortPin->setChecked(true);
-    rechts->addWidget(new QLabel(QStringLiteral("*) Sortier- und Prüfreihenfolge"), this), z++, 0, 1, 3);
+    auto *labSortierung = new QLabel(QStringLiteral("*) Sortier- und Prüfreihenfolge"), this);
+    labSortierung->setObjectName(QStringLiteral("labSortierung"));
+    rechts->addWidget(labSortierung, z++, 0, 1, 3);
     swiDelay = new Drehschalter(this);
     swiDelay->setObjectName(QStringLiteral("swiDelay"));
     swiDelay->setCaption(QStringLiteral("Zeit pro Symbol [s]"));
@@ -133,8 +140,11 @@ void TfrmValdrixNixie::fensterBauen()
     mitte->addLayout(rechts);
     l->addLayout(mitte, 1);
 
-    l->addWidget(new QLabel(QStringLiteral("Zum Test eines einzelnen Symbols, dieses auf der Spalte Symbol anklicken."), this));
+    auto *labEinzeln = new QLabel(QStringLiteral("Zum Test eines einzelnen Symbols, dieses auf der Spalte Symbol anklicken."), this);
+    labEinzeln->setObjectName(QStringLiteral("labEinzelnesSymbol"));
+    l->addWidget(labEinzeln);
     auto *box = new QLabel(QStringLiteral("Für Nixie Röhren sind spezielle Fassungsboxen erforderlich!"), this);
+    box->setObjectName(QStringLiteral("labFassungsbox"));
     box->setStyleSheet(QStringLiteral("color: red"));
     l->addWidget(box);
     auto *knoepfe = new QHBoxLayout;

@@ -65,10 +65,16 @@ void TfrmValdrixZaehlroehren::fensterBauen()
     f.setBold(true);
     titel->setFont(f);
     sl->addWidget(titel);
-    sl->addWidget(new QLabel(QStringLiteral("bitte spezielle Fassungsbox verwenden!"), seite));
+    // Captions are named so that a language file reaches them.
+    auto beschriftung = [seite](const char *name, const QString &text) {
+        auto *l = new QLabel(text, seite);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    sl->addWidget(beschriftung("labFassungsbox", QStringLiteral("bitte spezielle Fassungsbox verwenden!")));
     auto *tabellen = new QHBoxLayout;
     auto *links = new QVBoxLayout;
-    links->addWidget(new QLabel(QStringLiteral("typische Werte:"), seite));
+    links->addWidget(beschriftung("labTypisch", QStringLiteral("typische Werte:")));
     grdDekatronVorgaben = new GridWidget(seite, 2, 10, 1, 1);
     grdDekatronVorgaben->setObjectName(QStringLiteral("grdDekatronVorgaben"));
     const char *const titelZeilen[10] = {".",          "Ua [V]", "U +guides [V]", "U -guides [V]", "steps",
@@ -80,7 +86,7 @@ void TfrmValdrixZaehlroehren::fensterBauen()
     btnDatenZwischenablage->setObjectName(QStringLiteral("btnDatenZwischenablage"));
     links->addWidget(btnDatenZwischenablage);
     auto *rechts = new QVBoxLayout;
-    rechts->addWidget(new QLabel(QStringLiteral("Messergebnisse:"), seite));
+    rechts->addWidget(beschriftung("labErgebnisse", QStringLiteral("Messergebnisse:")));
     grdDekatron = new GridWidget(seite, 2, 11, 1, 1);
     grdDekatron->setObjectName(QStringLiteral("grdDekatron"));
     grdDekatron->setEditTriggers(QAbstractItemView::NoEditTriggers);

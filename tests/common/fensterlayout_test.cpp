@@ -103,15 +103,6 @@ QStringList fensterPruefen(const QList<QWidget *> &fenster)
     return alle;
 }
 
-QList<QWidget *> fensterDerReihe(const QStringList &klassen)
-{
-    QList<QWidget *> l;
-    for (const QString &k : klassen)
-        if (QWidget *w = FensterVon(k))
-            l.append(w);
-    return l;
-}
-
 } // namespace
 
 // The parent: each program in a child on a pinned screen of 1280 x 1024 at 96 dpi.
@@ -144,7 +135,7 @@ TEST_F(FensterlayoutValdrix, DISABLED_AlleFenster)
     ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
     laden(QStringLiteral("EF80"));
     testmodus();
-    EXPECT_TRUE(fensterPruefen(fensterDerReihe(FensterReihenfolge())).isEmpty());
+    EXPECT_TRUE(fensterPruefen(TestHilfen::fensterDerReihe(FensterReihenfolge())).isEmpty());
 }
 
 class FensterlayoutDatenbank : public DatenbankTest::Umgebung {};
@@ -155,7 +146,7 @@ TEST_F(FensterlayoutDatenbank, DISABLED_AlleFenster)
         GTEST_SKIP();
     ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
     starten();
-    EXPECT_TRUE(fensterPruefen(fensterDerReihe(DBFensterReihenfolge())).isEmpty());
+    EXPECT_TRUE(fensterPruefen(TestHilfen::fensterDerReihe(DBFensterReihenfolge())).isEmpty());
 }
 
 // Kelvara with its dialogs in the order of its entry, and Setup.

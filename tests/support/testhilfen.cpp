@@ -1,5 +1,6 @@
 #include "tests/support/testhilfen.h"
 
+#include "common/fensterregister.h"
 #include "common/warten.h"
 #include "platform/uhr.h"
 
@@ -152,6 +153,15 @@ void EigenerXServer::beenden()
 
 QString quellordner() { return QStringLiteral(VALDRIX_QUELLEN_PFAD); }
 QString programmordner() { return QStringLiteral(VALDRIX_PROGRAMMORDNER_PFAD); }
+
+QList<QWidget *> fensterDerReihe(const QStringList &klassen)
+{
+    QList<QWidget *> l;
+    for (const QString &k : klassen)
+        if (QWidget *w = FensterVon(k))
+            l.append(w);
+    return l;
+}
 
 DateigroessenGrenze::DateigroessenGrenze(qint64 bytes)
 {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -116,6 +117,10 @@ private:
 // The folder of the source tree and of the built program folder.
 QString quellordner();
 QString programmordner();
+
+// The windows of the classes a program creates (in that order), built; classes the
+// program has no window of are left out.
+QList<QWidget *> fensterDerReihe(const QStringList &klassen);
 
 // A file size limit (RLIMIT_FSIZE) for the lifetime of the object, with SIGXFSZ ignored,
 // so a write past the limit fails as on a full disk instead of ending the process. The
