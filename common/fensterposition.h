@@ -28,6 +28,18 @@ void FensterpositionAnwenden(QWidget *fenster, QIODevice &datei);
 // not at all.
 bool FensterpositionenSpeichern(const QString &datei, const QVector<FensterPosition> &positionen);
 
+// Where a window the program opens by itself (frame rect fenster) goes so that it keeps
+// off the main window (haupt) and the windows placed beside it already (belegt): where it
+// is when it covers none of them; else the first place right of, below, left of or above
+// the main window (aligned with its top or left edge) where it lies whole on the screen
+// and covers none of them; else, of those places pushed inside the screen, the one that
+// covers least of the main window, then least of the others.
+QPoint PlatzNebenHauptfenster(const QRect &fenster, const QRect &haupt, const QRect &schirm,
+                              const QVector<QRect> &belegt = {});
+// Moves the window there (after its controls are built); the main window's frame and the
+// available area of its screen are asked from the window system.
+void NebenHauptfensterZeigen(QWidget *fenster, const QWidget *haupt, const QVector<const QWidget *> &belegt = {});
+
 // The reason of a failed folder write test (VerzeichnisSchreibtest result) as the
 // message text the start-up shows.
 QString SchreibtestGrund(int ergebnis);

@@ -2,6 +2,7 @@
 
 #include "common/TfrmDruckerkomponenten.h"
 #include "common/TfrmUebersetzung.h"
+#include "common/programmaufruf.h"
 #include "common/dbase.h"
 #include "common/dbase_sperre.h"
 #include "common/druckerauswahl.h"
@@ -246,6 +247,7 @@ void TfrmDBHaupt::FormActivate()
     const int test = VerzeichnisSchreibtest(ordner);
     if (test != 4) {
         Prompt::zeigen(SchreibtestMeldung(QDir::toNativeSeparators(ordner), test));
+        Programmaufruf::kannNichtLaufen();
         QCoreApplication::processEvents();
         m_keinEnde = true;
         if (beenden)
