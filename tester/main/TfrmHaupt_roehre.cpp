@@ -292,7 +292,8 @@ RoehrenLogik &TfrmHaupt::roehrenLogik()
         } else {
             bilder->show();
             // Opened by the program, it keeps off the main window's controls.
-            NebenHauptfensterZeigen(bilder, this, {frmErweiterteAnzeige()});
+            NebenHauptfensterZeigen(bilder, this, {frmErweiterteAnzeige()},
+                                    [bilder](double faktor) { bilder->bildgroesseSetzen(faktor); });
             bilder->SockelbildLadenExecute();
             bilder->RoehrenbildLadenExecute();
         }
