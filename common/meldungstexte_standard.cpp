@@ -1022,6 +1022,9 @@ const StandardText kStandardTexte[] = {
     {1017, "G2-Karte"},
     {1018, "G3-Karte"},
     {1019, "Masse"},
+    {1020, "Schnittstelle vorhanden, aber kein Zugriffsrecht; sie gehört der Gruppe"},
+    {1021, "Abhilfe: als root"},
+    {1022, "ausführen, dann neu anmelden"},
 };
 
 const int kStandardTexteAnzahl = sizeof(kStandardTexte) / sizeof(kStandardTexte[0]);

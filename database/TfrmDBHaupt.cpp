@@ -3,6 +3,7 @@
 #include "common/einstellungsdatei.h"
 #include "common/TfrmDruckerkomponenten.h"
 #include "common/TfrmUebersetzung.h"
+#include "common/programmaufruf.h"
 #include "common/dbase.h"
 #include "common/dbase_sperre.h"
 #include "common/druckerauswahl.h"
@@ -247,6 +248,7 @@ void TfrmDBHaupt::FormActivate()
     const int test = VerzeichnisSchreibtest(ordner);
     if (test != 4) {
         Prompt::zeigen(SchreibtestMeldung(QDir::toNativeSeparators(ordner), test));
+        Programmaufruf::kannNichtLaufen();
         QCoreApplication::processEvents();
         m_keinEnde = true;
         if (beenden)

@@ -9,15 +9,26 @@
 #include "platform/qtuebersetzung.h"
 #include "platform/signalende.h"
 #include "common/fensterregister.h"
+#include "common/programmaufruf.h"
 
 #include <QApplication>
 #include <QDir>
 
 #include <exception>
 
+namespace {
+const Programmaufruf::Angaben kAufruf{"ValdrixDatenbank", "the database program: tube database, sockets and stock", "",
+                                      "It keeps its settings, tables and measurements in the folder that holds it (the program\n"
+                                      "folder), which must be writable for the user who starts it."};
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (const int beantwortet = Programmaufruf::beantworten(argc, argv, kAufruf); beantwortet >= 0)
+        return beantwortet;
+    Programmaufruf::anzeigeErwarten(kAufruf.programm);
     QApplication app(argc, argv);
+    Programmaufruf::anzeigeGefunden();
     // Qt's own texts in German until the language step of the start-up chooses.
     QtUebersetzung::laden(QStringLiteral("de"));
     try {
@@ -37,5 +48,5 @@ int main(int argc, char *argv[])
         Prompt::zeigen(QString::fromLocal8Bit(e.what()));
     }
     FensterAlleFreigeben();
-    return 0;
+    return Programmaufruf::endstatus(0);
 }

@@ -6,6 +6,13 @@
 #include <QRegularExpression>
 #include <QSerialPort>
 
+#include <vector>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace PortTabelle {
 
 namespace {
@@ -179,3 +186,52 @@ bool SeriellerPort::datenAbwarten(int ms)
 {
     return m_port->isOpen() && (m_port->bytesAvailable() > 0 || m_port->waitForReadyRead(ms));
 }
+
+namespace Portzugriff {
+
+Befund bewerten(uint modus, uint besitzer, uint gruppe, uint benutzer, const QList<uint> &gruppen)
+{
+    Befund b;
+    const uint rw = 06;
+    uint erlaubt;
+    if (benutzer == 0)
+        return b; // root opens every device
+    if (benutzer == besitzer)
+        erlaubt = (modus >> 6) & 07;
+    else if (gruppen.contains(gruppe))
+        erlaubt = (modus >> 3) & 07;
+    else
+        erlaubt = modus & 07;
+    if ((erlaubt & rw) == rw)
+        return b;
+    b.verweigert = true;
+    const struct group *g = ::getgrgid(static_cast<gid_t>(gruppe));
+    b.gruppe = g ? QString::fromLocal8Bit(g->gr_name) : QString::number(gruppe);
+    return b;
+}
+
+Befund pruefen(const QString &geraet)
+{
+    struct stat st;
+    if (geraet.isEmpty() || ::stat(QFile::encodeName(geraet).constData(), &st) != 0)
+        return {};
+    QList<uint> gruppen{static_cast<uint>(::getegid())};
+    const int n = ::getgroups(0, nullptr);
+    if (n > 0) {
+        std::vector<gid_t> liste(static_cast<size_t>(n));
+        const int m = ::getgroups(n, liste.data());
+        for (int i = 0; i < m; ++i)
+            gruppen << static_cast<uint>(liste[static_cast<size_t>(i)]);
+    }
+    return bewerten(st.st_mode, st.st_uid, st.st_gid, static_cast<uint>(::geteuid()), gruppen);
+}
+
+QString benutzername()
+{
+    const struct passwd *p = ::getpwuid(::geteuid());
+    if (p)
+        return QString::fromLocal8Bit(p->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+} // namespace Portzugriff

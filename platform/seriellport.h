@@ -3,6 +3,7 @@
 // control, DTR and RTS held off. The user-visible identity of a port is its number
 // ("COMn"); PortTabelle maps numbers to devices.
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -23,6 +24,24 @@ QMap<int, QString> ueberschreibungen(const QString &programmordner);
 QMap<int, QString> eintraegeLesen(const QString &text);
 
 } // namespace PortTabelle
+
+namespace Portzugriff {
+
+// Whether the user may open a device for reading and writing, judged from its mode and
+// owners the way the kernel does: a device that is there but refused names the group that
+// owns it, which the user must join.
+struct Befund {
+    bool verweigert = false;
+    QString gruppe; // the owning group's name (its number when it has none)
+};
+Befund bewerten(uint modus, uint besitzer, uint gruppe, uint benutzer, const QList<uint> &gruppen);
+// The same for a device path and the running process; a path that is not there is not
+// refused (it is missing).
+Befund pruefen(const QString &geraet);
+// The login name of the running process.
+QString benutzername();
+
+} // namespace Portzugriff
 
 class SeriellerPort : public QObject {
     Q_OBJECT

@@ -113,6 +113,8 @@ QString eintragText(const Eintrag &e)
         t += QStringLiteral("Icon=") + wertText(e.icon) + QLatin1Char('\n');
     if (!e.mimeType.isEmpty())
         t += QStringLiteral("MimeType=") + e.mimeType + QStringLiteral(";\n");
+    if (!e.kategorien.isEmpty())
+        t += QStringLiteral("Categories=") + e.kategorien + QLatin1Char('\n');
     if (e.unsichtbar)
         t += QStringLiteral("NoDisplay=true\n");
     t += QStringLiteral("Terminal=false\n");
@@ -269,6 +271,9 @@ bool ShellLinkErstellen(const ShellLinkKonfig &k, int sonderordner, QString *feh
     e.exec = Desktop::execZeile(k.Ziel, QProcess::splitCommand(k.Argumente));
     e.pfad = k.Arbeitsordner;
     e.icon = iconWennVorhanden(k.Icondatei);
+    // The shortcuts start the tube tester's programs: menus file them with the
+    // electronics tools (without a category they land under "Other").
+    e.kategorien = QStringLiteral("Science;Electronics;");
     const QByteArray text = Desktop::eintragText(e).toUtf8();
 
     if (sonderordner < 0) {

@@ -71,6 +71,7 @@ struct Eintrag {
     QString pfad;
     QString icon;
     QString mimeType;
+    QString kategorien;      // menu categories, each followed by ';'
     bool unsichtbar = false; // NoDisplay: only a handler, not shown in menus
     QString druckExec;       // an action "print" when not empty
 };

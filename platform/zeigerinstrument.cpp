@@ -1,5 +1,6 @@
 #include "platform/zeigerinstrument.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -80,6 +81,78 @@ double ZeigerInstrument::zeigerAnteil() const
     return qBound(0.0, (m_position - m_min) / (m_max - m_min), 1.0);
 }
 
+namespace {
+
+// Pivot below the middle, radius so that the arc fits the width and the height.
+struct Skalengeometrie {
+    QRectF r;
+    QPointF mitte;
+    double radius = 0;
+};
+
+Skalengeometrie geometrie(const QWidget &w)
+{
+    Skalengeometrie g;
+    g.r = QRectF(w.rect()).adjusted(1, 1, -1, -1);
+    const QFontMetricsF fm(w.font());
+    const double unten = g.r.bottom() - fm.height() - 2;
+    g.mitte = QPointF(g.r.center().x(), unten);
+    g.radius = qMax(10.0, qMin(g.r.width() * 0.45 / qSin(qDegreesToRadians(50.0)), unten - g.r.top() - fm.height() - 4));
+    return g;
+}
+
+QFont skalenSchrift(const QFont &f)
+{
+    QFont klein = f;
+    klein.setPointSizeF(qMax(5.0, f.pointSizeF() * 0.85));
+    return klein;
+}
+
+} // namespace
+
+QList<ZeigerInstrument::Skalentext> ZeigerInstrument::skalenTexteGesetzt() const
+{
+    const Skalengeometrie g = geometrie(*this);
+    const QFontMetricsF fm(font());
+    const QFontMetricsF km(skalenSchrift(font()));
+    const QString dezimal = QLocale::system().decimalPoint();
+    auto setzen = [&](int schritt) {
+        QList<Skalentext> texte;
+        for (int i = 0; i < m_skalenTexte; i += schritt) {
+            const double a = m_skalenTexte > 1 ? double(i) / (m_skalenTexte - 1) : 0.0;
+            QString t = QString::number(m_min + (m_max - m_min) * a, 'g', 5);
+            t.replace(QLatin1Char('.'), dezimal);
+            const double w = qDegreesToRadians(kStartGrad + kSpanneGrad * a);
+            const double rad = g.radius + fm.height() * 0.6;
+            const QPointF q(g.mitte.x() + rad * qCos(w), g.mitte.y() - rad * qSin(w));
+            const double breite = km.horizontalAdvance(t) + 2;
+            QRectF platz(q.x() - breite / 2, q.y() - km.height() / 2, breite, km.height());
+            // Inside the instrument: a figure at an end moves in rather than being cut.
+            if (platz.right() > g.r.right())
+                platz.moveRight(g.r.right());
+            if (platz.left() < g.r.left())
+                platz.moveLeft(g.r.left());
+            if (platz.top() < g.r.top())
+                platz.moveTop(g.r.top());
+            texte.append({platz, t});
+            // The last figure is always shown.
+            if (i + schritt >= m_skalenTexte && i != m_skalenTexte - 1)
+                i = m_skalenTexte - 1 - schritt;
+        }
+        return texte;
+    };
+    for (int schritt = 1; schritt < qMax(2, m_skalenTexte); ++schritt) {
+        const QList<Skalentext> texte = setzen(schritt);
+        bool frei = true;
+        for (int i = 0; i < texte.size() && frei; ++i)
+            for (int j = i + 1; j < texte.size() && frei; ++j)
+                frei = !texte[i].platz.intersects(texte[j].platz);
+        if (frei)
+            return texte;
+    }
+    return setzen(qMax(1, m_skalenTexte - 1));
+}
+
 void ZeigerInstrument::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -127,15 +200,9 @@ void ZeigerInstrument::paintEvent(QPaintEvent *)
         const bool lang = m_skalenTexte > 1 && (i * (m_skalenTexte - 1)) % qMax(1, m_ticks - 1) == 0;
         p.drawLine(punkt(a, radius), punkt(a, radius - (lang ? radius * 0.14 : radius * 0.07)));
     }
-    QFont klein = font();
-    klein.setPointSizeF(qMax(5.0, font().pointSizeF() * 0.85));
-    p.setFont(klein);
-    for (int i = 0; i < m_skalenTexte; ++i) {
-        const double a = m_skalenTexte > 1 ? double(i) / (m_skalenTexte - 1) : 0.0;
-        const QString t = QString::number(m_min + (m_max - m_min) * a, 'g', 5);
-        const QPointF q = punkt(a, radius + fm.height() * 0.6);
-        p.drawText(QRectF(q.x() - 30, q.y() - fm.height() / 2, 60, fm.height()), Qt::AlignCenter, t);
-    }
+    p.setFont(skalenSchrift(font()));
+    for (const Skalentext &t : skalenTexteGesetzt())
+        p.drawText(t.platz, Qt::AlignCenter, t.text);
     p.setFont(font());
 
     // Caption and needle.

@@ -47,6 +47,15 @@ public:
     // Share of the scale the needle stands at, 0..1 (for tests and painting).
     double zeigerAnteil() const;
 
+    // The scale figures as they are painted: each text in the rectangle it takes, inside
+    // the instrument and over no other. Figures use the decimal separator of the locale;
+    // where all of them would crowd, every second one is left out (the ends stay).
+    struct Skalentext {
+        QRectF platz;
+        QString text;
+    };
+    QList<Skalentext> skalenTexteGesetzt() const;
+
     // Follows the font, so a scaled window shrinks its instruments too.
     QSize sizeHint() const override;
 

@@ -413,7 +413,7 @@ zip_t *neuesArchiv(const QString &archiv, QString &fehler)
 } // namespace
 
 bool ordnerPacken(const QString &ordner, const QString &archiv, const QList<QPair<QString, QByteArray>> &zusaetzlich,
-                  QString *fehler)
+                  QString *fehler, const std::function<void(double)> &fortschritt)
 {
     auto melden = [fehler](const QString &t) {
         if (fehler)
@@ -481,6 +481,13 @@ bool ordnerPacken(const QString &ordner, const QString &archiv, const QList<QPai
         }
         zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                          static_cast<zip_uint32_t>(S_IFREG | 0644) << 16);
+    }
+    if (fortschritt) {
+        // libzip calls back with the share done at each step of at least 1 %.
+        zip_register_progress_callback_with_state(
+            za, 0.01,
+            [](zip_t *, double anteil, void *f) { (*static_cast<const std::function<void(double)> *>(f))(anteil); },
+            nullptr, const_cast<std::function<void(double)> *>(&fortschritt));
     }
     if (zip_close(za) != 0)
         return abbrechen({});

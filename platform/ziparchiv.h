@@ -60,9 +60,10 @@ QString anzeigeName(const QString &name);
 
 // Packs the folder's files and sub-folders (hidden entries and links left out) with their
 // relative names and rwx bits, plus extra members given as name and content; replaces
-// archiv. False with a reason when it cannot.
+// archiv. False with a reason when it cannot. fortschritt, when given, hears the share
+// written so far (0 to 1) while the archive is compressed, which is where the time goes.
 bool ordnerPacken(const QString &ordner, const QString &archiv, const QList<QPair<QString, QByteArray>> &zusaetzlich,
-                  QString *fehler = nullptr);
+                  QString *fehler = nullptr, const std::function<void(double)> &fortschritt = {});
 
 // Packs one file as the only member of a new archive (replacing archiv): its name without
 // its folder, deflated at the highest level. False with a reason when it cannot.

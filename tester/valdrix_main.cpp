@@ -3,6 +3,7 @@
 // message loop until the main window has closed. The windows are freed while the
 // application object still lives; an end through exit() (the display gone) leaves them.
 #include "common/TfrmValdrix_Splash.h"
+#include "common/programmaufruf.h"
 #include "platform/bereitmeldung.h"
 #include "platform/prompt.h"
 #include "platform/qtuebersetzung.h"
@@ -16,9 +17,20 @@
 
 #include <exception>
 
+namespace {
+const Programmaufruf::Angaben kAufruf{"Valdrix", "the tester program of the tube tester (test mode when no tester answers)",
+                                      "[/NOSPLASH] [FILE.rmd | FILE valdrix.csv]",
+                                      "It keeps its settings, tables and measurements in the folder that holds it (the program\n"
+                                      "folder), which must be writable for the user who starts it."};
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (const int beantwortet = Programmaufruf::beantworten(argc, argv, kAufruf); beantwortet >= 0)
+        return beantwortet;
+    Programmaufruf::anzeigeErwarten(kAufruf.programm);
     QApplication app(argc, argv);
+    Programmaufruf::anzeigeGefunden();
     // Qt's own texts in German until the language step of the start-up chooses.
     QtUebersetzung::laden(QStringLiteral("de"));
     try {
@@ -47,5 +59,5 @@ int main(int argc, char *argv[])
     }
     FensterAlleFreigeben();
     StartBildFreigeben();
-    return 0;
+    return Programmaufruf::endstatus(0);
 }

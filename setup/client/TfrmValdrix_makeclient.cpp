@@ -2,6 +2,7 @@
 
 #include "common/fensterhilfen.h"
 #include "common/TfrmUebersetzung.h"
+#include "common/programmaufruf.h"
 #include "common/TfrmUpdate.h"
 #include "common/TfrmValdrix_EinstellungenSichern.h"
 #include "common/TfrmValdrix_Verzeichnisse.h"
@@ -162,6 +163,7 @@ void TfrmValdrix_makeclient::FormActivate()
         Ton::piepen(200, 500);
         Ton::piepen(200, 500);
         Prompt::zeigen(QString::fromLatin1(kAbbruch));
+        Programmaufruf::kannNichtLaufen();
         if (beenden)
             beenden();
         return;

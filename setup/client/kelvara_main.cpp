@@ -1,4 +1,5 @@
 #include "common/TfrmUebersetzung.h"
+#include "common/programmaufruf.h"
 #include "common/TfrmUpdate.h"
 #include "common/TfrmValdrix_EinstellungenSichern.h"
 #include "common/TfrmValdrix_Splash.h"
@@ -9,9 +10,19 @@
 
 #include <QApplication>
 
+namespace {
+const Programmaufruf::Angaben kAufruf{"Kelvara", "sets up a workstation of a network installation", "",
+                                      "Start it from the shared program folder of the network installation; it sets up the\n"
+                                      "workstation's own folders below ~/.local/share, its menu entries and the file type."};
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (const int beantwortet = Programmaufruf::beantworten(argc, argv, kAufruf); beantwortet >= 0)
+        return beantwortet;
+    Programmaufruf::anzeigeErwarten(kAufruf.programm);
     QApplication app(argc, argv);
+    Programmaufruf::anzeigeGefunden();
     // Qt's own texts in German until the language step of the start-up chooses.
     QtUebersetzung::laden(QStringLiteral("de"));
     QApplication::setApplicationName(QStringLiteral("setup client - Valdrix"));
@@ -26,5 +37,5 @@ int main(int argc, char *argv[])
     // SIGTERM, SIGINT and SIGHUP close the window as its close box does.
     SignalEnde::Waechter signale(&haupt);
     haupt.show();
-    return app.exec();
+    return Programmaufruf::endstatus(app.exec());
 }

@@ -221,7 +221,7 @@ bool TForm1::optionenLesen()
     if (!gelesen)
         return false;
     labProgrammname->setText(o.programmname());
-    edtZielverzeichnis->setText(o.zielordner());
+    edtZielverzeichnis->setText(SetupZielordnerZeigen(o.zielordner()));
     z.Startprogramm = o.startprogramm();
     memNichtUeberschreiben->setPlainText(SetupOptZeilen(o.nichtUeberschreiben()).join(QLatin1Char('\n')));
     z.DateitypErweiterung = o.dateitypErweiterung();

@@ -31,6 +31,9 @@
 
 namespace {
 
+// The icon file of the second program the deliveries name, the database program.
+const QString kDatenbankIcon = QStringLiteral("ValdrixDBV1.ico");
+
 constexpr int kBestandFelder = 22;
 constexpr int kAlteFelder = 21;
 
@@ -379,6 +382,9 @@ void Installation::verknuepfungen() const
     k.Ziel = ziel + z.Startprogramm;
     k.Arbeitsordner = ziel;
     k.Name = m_f.programmname();
+    // A program file carries no icon on Linux: the entries name the icon files the
+    // delivery holds (the tester program's is the one of its measured data).
+    k.Icondatei = ziel + z.DateitypIcon;
     QString grund;
     if (ShellLinkErstellen(k, CSIDL_COMMON_DESKTOPDIRECTORY, &grund)) {
         log(QStringLiteral("Icon auf Desktop erstellt"));
@@ -390,6 +396,7 @@ void Installation::verknuepfungen() const
     if (!z.ZweitesProgramm.isEmpty()) {
         k.Ziel = ziel + z.ZweitesProgramm;
         k.Name = z.ZweitesProgrammName;
+        k.Icondatei = ziel + kDatenbankIcon;
         if (!ShellLinkErstellen(k, CSIDL_COMMON_DESKTOPDIRECTORY, &grund))
             log(QStringLiteral("    ") + grund);
     }

@@ -3,6 +3,7 @@
 #include "common/tagdatei.h"
 
 #include <QBuffer>
+#include <QDir>
 
 SetupOptionen SetupOptLesen(QIODevice &datei)
 {
@@ -40,4 +41,11 @@ QStringList SetupOptZeilen(const QString &wert)
 QString SetupOptListe(const QStringList &zeilen)
 {
     return zeilen.join(QStringLiteral("\r\n"));
+}
+
+QString SetupZielordnerZeigen(const QString &zielordner)
+{
+    if (zielordner == QLatin1String("~") || zielordner.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + zielordner.mid(1);
+    return zielordner;
 }

@@ -30,4 +30,7 @@ QByteArray SetupOptBytes(const SetupOptionen &o);
 
 // A list value as lines (split at CR LF) and back.
 QStringList SetupOptZeilen(const QString &wert);
+// The proposed target folder as the installer shows it: a leading "~/" stands for the home
+// folder of the installing user, so one delivery proposes a folder every operator owns.
+QString SetupZielordnerZeigen(const QString &zielordner);
 QString SetupOptListe(const QStringList &zeilen);

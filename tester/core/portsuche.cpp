@@ -113,6 +113,41 @@ void PortMeldung(const QString &zeile)
         v.meldungen.append(zeile);
 }
 
+QString PortZugriffMeldung(int nummer, const QString &geraet, const QString &gruppe, const QString &benutzer)
+{
+    return QStringLiteral("COM") + QString::number(nummer) + QStringLiteral(" (") + geraet + QStringLiteral("): ")
+           + Meldungstext(1020) + QStringLiteral(" '") + gruppe + QStringLiteral("' - ") + Meldungstext(1021)
+           + QStringLiteral(" 'adduser ") + benutzer + QLatin1Char(' ') + gruppe + QStringLiteral("' ") + Meldungstext(1022);
+}
+
+QString PortZugriffVerweigert(int nummer, const QString &geraet)
+{
+    const VerbindungsHooks &h = verbindung().hooks;
+    const Portzugriff::Befund b = h.zugriffPruefen ? h.zugriffPruefen(geraet) : Portzugriff::pruefen(geraet);
+    return b.verweigert ? PortZugriffMeldung(nummer, geraet, b.gruppe, Portzugriff::benutzername()) : QString();
+}
+
+QString PortOeffnenFehler(int nummer, const QString &geraet)
+{
+    const QString verweigert = PortZugriffVerweigert(nummer, geraet);
+    return verweigert.isEmpty() ? Meldungstext(684) + QString::number(nummer) : verweigert;
+}
+
+QStringList PortZugriffeVerweigert(const StringGrid &grid)
+{
+    QStringList zeilen;
+    const QString ordner = verbindungsPort().programmordner();
+    for (int r = grid.fixedRows(); r < grid.rowCount(); ++r) {
+        const int nummer = zellenNummer(grid.cell(PortGrid::kNummer, r));
+        if (nummer == 0)
+            continue;
+        const QString zeile = PortZugriffVerweigert(nummer, PortTabelle::geraet(nummer, ordner));
+        if (!zeile.isEmpty())
+            zeilen << zeile;
+    }
+    return zeilen;
+}
+
 QString EinstellungsDatei(const QString &name)
 {
     return QDir(einstellungsOrdner()).filePath(name);
@@ -283,7 +318,7 @@ void RichtigenComPortSuchen(const StringGrid &grid)
         PortMeldung(Meldungstext(607) + QString::number(nummer) + QStringLiteral("; ") + QString::number(z.baudrate)
                     + QStringLiteral(" Baud"));
         if (!port.oeffnen()) {
-            PortMeldung(Meldungstext(684) + QString::number(nummer));
+            PortMeldung(PortOeffnenFehler(nummer, port.geraet()));
             z.portNummer = 0;
             continue;
         }

@@ -68,3 +68,14 @@ void PortMarkerSchreiben(const StringGrid &grid);
 
 // A line for the message log of the main window (the link's log while there is none).
 void PortMeldung(const QString &zeile);
+
+// A port that is there but that the user may not open: its name and device, the group
+// that owns it and the remedy (join that group, then log in again).
+QString PortZugriffMeldung(int nummer, const QString &geraet, const QString &gruppe, const QString &benutzer);
+// The refusal of a port's device for lack of rights as that line; empty when the device
+// is missing or may be opened.
+QString PortZugriffVerweigert(int nummer, const QString &geraet);
+// The line for a port that did not open: its refusal when it is one, else text 684.
+QString PortOeffnenFehler(int nummer, const QString &geraet);
+// The refusals of the grid's ports, one line each.
+QStringList PortZugriffeVerweigert(const StringGrid &grid);

@@ -2,6 +2,7 @@
 // The tester link: sending commands with their echo wait, test mode, the abort code, the
 // receive handler and the conversion of measured values. Everything runs on the GUI
 // thread; the echo wait pumps events, so the receive handler and timers run inside it.
+#include "platform/seriellport.h"
 #include "tester/core/protokoll.h"
 
 #include <QList>
@@ -47,6 +48,8 @@ struct VerbindungsHooks {
     std::function<QString()> letzteMeldung;
     // The banner, the COM LED or the test-mode flag changed.
     std::function<void()> anzeigeGeaendert;
+    // Whether the user may open a device (Portzugriff::pruefen unless set).
+    std::function<Portzugriff::Befund(const QString &)> zugriffPruefen;
 };
 
 // A command waiting for its echo (MidiSenden keeps one on its stack while it waits).

@@ -9,6 +9,8 @@
 
 #include <QGridLayout>
 #include <QImageReader>
+
+#include <algorithm>
 #include <QLabel>
 #include <QPixmap>
 
@@ -16,6 +18,12 @@ TfrmValdrixBilder::TfrmValdrixBilder(QWidget *parent) : QDialog(parent, Qt::Tool
 {
     FensterAufbauen(this, [this] { fensterBauen(); });
 }
+
+namespace {
+// The designed sizes of the picture controls.
+constexpr int kRoehrenbildKante = 300;
+constexpr int kSockelbildKante = 150;
+} // namespace
 
 void TfrmValdrixBilder::fensterBauen()
 {
@@ -35,16 +43,30 @@ void TfrmValdrixBilder::fensterBauen()
         return l;
     };
     raster->addWidget(ueberschrift("labRBild", QString::fromUtf8("Röhrenbild:")), 0, 0, 1, 2);
-    imgRBild = bild("imgRBild", Qt::AlignCenter, QSize(300, 300));
+    imgRBild = bild("imgRBild", Qt::AlignCenter, QSize(kRoehrenbildKante, kRoehrenbildKante));
     imgRBild->setToolTip(QString::fromUtf8("Bild muss in Ordner  \"Röhrenbilder\" mit selber Bezeichnung wie die Röhre vorhanden sein"));
     raster->addWidget(imgRBild, 1, 0, 1, 2);
     raster->addWidget(ueberschrift("labSockel", QStringLiteral("Sockel:")), 2, 0);
     raster->addWidget(ueberschrift("labFassung", QStringLiteral("Fassung:")), 2, 1);
-    imgSockelFoto = bild("imgSockelFoto", Qt::AlignTop | Qt::AlignRight, QSize(150, 150));
-    imgFassungBild = bild("imgFassungBild", Qt::AlignTop | Qt::AlignRight, QSize(150, 150));
+    imgSockelFoto = bild("imgSockelFoto", Qt::AlignTop | Qt::AlignRight, QSize(kSockelbildKante, kSockelbildKante));
+    imgFassungBild = bild("imgFassungBild", Qt::AlignTop | Qt::AlignRight, QSize(kSockelbildKante, kSockelbildKante));
     raster->addWidget(imgSockelFoto, 3, 0);
     raster->addWidget(imgFassungBild, 3, 1);
     FensterKonvention(this, QStringLiteral("ValdrixBilder"), Beschriftung::Unveraendert);
+}
+
+void TfrmValdrixBilder::bildgroesseSetzen(double faktor)
+{
+    faktor = std::clamp(faktor, 0.1, 1.0);
+    const int gross = static_cast<int>(kRoehrenbildKante * faktor), klein = static_cast<int>(kSockelbildKante * faktor);
+    if (imgRBild->width() == gross && imgSockelFoto->width() == klein)
+        return;
+    imgRBild->setFixedSize(gross, gross);
+    imgSockelFoto->setFixedSize(klein, klein);
+    imgFassungBild->setFixedSize(klein, klein);
+    // The pictures shown are read again at the new size.
+    SockelbildLadenExecute();
+    RoehrenbildLadenExecute();
 }
 
 void BildInLabelZeigen(QLabel *ziel, const QImage &bild)

@@ -24,6 +24,9 @@ public:
 
     void SockelbildLadenExecute();
     void RoehrenbildLadenExecute();
+    // The picture controls at faktor (at most 1) of their designed size, so that the window
+    // fits beside the main window on a smaller screen; the pictures shrink with them.
+    void bildgroesseSetzen(double faktor);
 
     // The picture controls; each shrinks a larger picture to its size and never enlarges one.
     QLabel *imgRBild;

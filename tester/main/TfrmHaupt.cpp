@@ -1,5 +1,6 @@
 #include "tester/main/TfrmHaupt.h"
 
+#include "common/fensterposition.h"
 #include "common/fensteraufbau.h"
 
 #include "common/TfrmUebersetzung.h"
@@ -439,6 +440,9 @@ QWidget *TfrmHaupt::meldungsSeite()
     l->setContentsMargins(2, 2, 2, 2);
     memMeldungen = new QTextEdit(w);
     memMeldungen->setObjectName(QStringLiteral("memMeldungen"));
+    // The log is read, not operated: on a small screen a window the program opens by
+    // itself may lie over it rather than over a button.
+    memMeldungen->setProperty(kNurAnzeige, true);
     memMeldungen->setProperty("vclKlasse", QStringLiteral("TRichEdit"));
     memMeldungen->setAcceptRichText(true);
     l->addWidget(memMeldungen);

@@ -62,6 +62,9 @@ void TfrmHaupt::PortSchrittExecute()
         port.oeffnen();
         if (!port.aktiv()) {
             v.testmodus = true;
+            const QString verweigert = PortZugriffVerweigert(s.portNummer, port.geraet());
+            if (!verweigert.isEmpty())
+                Meldung(verweigert);
             Meldung(Meldungstext(61));
             labTestModus->setText(Meldungstext(28));
             v.bannerSichtbar = true;

@@ -1,5 +1,6 @@
 // The main window's tube panel and tube actions: start-up tables, loading and checking a
 // tube type, the tube-data grid's editor, web links and the remarks document.
+#include "common/fensterposition.h"
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
 #include "common/meldungstexte.h"
@@ -290,6 +291,9 @@ RoehrenLogik &TfrmHaupt::roehrenLogik()
             Meldung(QStringLiteral("'") + klasse + QStringLiteral("' ist in dieser Version noch nicht verfügbar"));
         } else {
             bilder->show();
+            // Opened by the program, it keeps off the main window's controls.
+            NebenHauptfensterZeigen(bilder, this, {frmErweiterteAnzeige()},
+                                    [bilder](double faktor) { bilder->bildgroesseSetzen(faktor); });
             bilder->SockelbildLadenExecute();
             bilder->RoehrenbildLadenExecute();
         }

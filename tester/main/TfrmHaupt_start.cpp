@@ -4,7 +4,9 @@
 #include "common/einstellungsdatei.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 
+#include "common/fensterposition.h"
 #include "common/TfrmUebersetzung.h"
+#include "common/programmaufruf.h"
 #include "common/TfrmUpdate.h"
 #include "common/TfrmValdrix_EinstellungenSichern.h"
 #include "common/dbase.h"
@@ -309,9 +311,11 @@ void TfrmHaupt::FormActivate()
         leserAusfuehren(l);
     // 37. The extended live display follows its option.
     if (QWidget *anzeige = FensterVon(QStringLiteral("frmValdrixErweiterteAnzeige"))) {
-        if (geraet().erweiterteAnzeige)
+        if (geraet().erweiterteAnzeige) {
             anzeige->show();
-        else
+            // Opened by the program, it keeps off the main window's controls.
+            NebenHauptfensterZeigen(anzeige, this, {FensterVon(QStringLiteral("TfrmValdrixBilder"))});
+        } else
             anzeige->close();
     }
     InstrumenteBereicheExecute();
@@ -409,6 +413,7 @@ bool TfrmHaupt::programmordnerPruefen()
     Ton::piepen(200, 500);
     Ton::piepen(200, 500);
     Prompt::zeigen(SchreibtestMeldung(QDir::toNativeSeparators(ordner), ergebnis));
+    Programmaufruf::kannNichtLaufen();
     verbindung().empfangsSperreEnde = true;
     QCoreApplication::processEvents();
     haupt().keinSpeichern = 1;

@@ -49,6 +49,14 @@ void TfrmRS232Ports::fensterBauen()
         l->setObjectName(QString::fromLatin1(h[0]));
         spalte->addWidget(l);
     }
+    // Ports that are there but refused for lack of rights, with the remedy.
+    labZugriff = new QLabel(this);
+    labZugriff->setObjectName(QStringLiteral("labZugriff"));
+    labZugriff->setWordWrap(true);
+    labZugriff->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    labZugriff->setStyleSheet(QStringLiteral("color: #b00000"));
+    labZugriff->hide();
+    spalte->addWidget(labZugriff);
     auto *reihe = new QHBoxLayout;
     labRS232Port = new QLabel(this);
     labRS232Port->setObjectName(QStringLiteral("labRS232Port"));
@@ -125,6 +133,9 @@ void TfrmRS232Ports::ComPortsSuchenExecute()
 {
     ComPortsSuchen(*grdRS232);
     kaestchenZeigen();
+    const QStringList verweigert = PortZugriffeVerweigert(*grdRS232);
+    labZugriff->setText(verweigert.join(QLatin1Char('\n')));
+    labZugriff->setVisible(!verweigert.isEmpty());
 }
 
 void TfrmRS232Ports::RichtigenComPortSuchenExecute()

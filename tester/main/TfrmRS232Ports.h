@@ -30,6 +30,7 @@ public:
 
     GridWidget *grdRS232 = nullptr;
     QLabel *labRS232Port = nullptr;
+    QLabel *labZugriff = nullptr;
     QPushButton *btnAbbrechen = nullptr;
 
 protected:

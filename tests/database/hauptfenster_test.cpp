@@ -1,5 +1,6 @@
 // The database program's main window: window table, start-up, open-list files, buttons,
 // the start-up's own message boxes, the end with lock clean-up and window positions.
+#include "common/programmaufruf.h"
 #include "umgebung.h"
 
 #include "common/dbase_sperre.h"
@@ -103,6 +104,7 @@ TEST_F(Hauptfenster, NichtBeschreibbarerOrdnerEndetOhneEndeschritte)
 {
     // /proc takes no files, not even from root; the language dialog comes first there.
     QDir::setCurrent(QStringLiteral("/proc"));
+    Programmaufruf::zuruecksetzen();
     modaleSchliessen();
     TfrmDBHaupt *h = starten();
     schliesser.stop();
@@ -111,6 +113,9 @@ TEST_F(Hauptfenster, NichtBeschreibbarerOrdnerEndetOhneEndeschritte)
     EXPECT_EQ(m.first(), SchreibtestMeldung(QStringLiteral("/proc"), -2));
     EXPECT_TRUE(m.first().contains(Meldungstext(827)));
     EXPECT_EQ(beendet, 1);
+    // It could not run: its exit status says so.
+    EXPECT_EQ(Programmaufruf::endstatus(0), 1);
+    Programmaufruf::zuruecksetzen();
     EXPECT_FALSE(h->startBeendet());
     // The end steps do not run: nothing is tried and reported at the close.
     const int vorher = prompter.meldungen().size();

@@ -6,7 +6,9 @@
 #include "platform/pfeil.h"
 #include "platform/zeigerinstrument.h"
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPixmap>
@@ -245,5 +247,37 @@ TEST(Instrumente, PfeilZeigtInSeineRichtung)
         const QPointF p = Pfeil::umriss(r, f.richtung).first();
         EXPECT_NEAR(p.x(), f.spitze.x(), 1e-9);
         EXPECT_NEAR(p.y(), f.spitze.y(), 1e-9);
+    }
+}
+
+// The scale figures of a small instrument (the size the extended display gives them) stay
+// inside it and over no other one, whatever the range, with the locale's decimal separator.
+TEST(Instrumente, SkalentexteLesbarImInstrument)
+{
+    const struct {
+        double min, max;
+        int texte;
+    } faelle[] = {{0, 140, 7}, {0, 50000, 3}, {0, 25000, 3}, {-5, 5, 11}, {0, 1.5, 7}};
+    const QString dezimal = QLocale::system().decimalPoint();
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.min << ".." << f.max << " " << f.texte);
+        ZeigerInstrument z;
+        z.setFont(QFont(QStringLiteral("Arial"), 8));
+        z.resize(95, 72);
+        z.setMinValue(f.min);
+        z.setMaxValue(f.max);
+        z.setSkalenTexte(f.texte);
+        const QList<ZeigerInstrument::Skalentext> texte = z.skalenTexteGesetzt();
+        ASSERT_GE(texte.size(), 2);
+        EXPECT_EQ(texte.first().text, QString::number(f.min, 'g', 5).replace(QLatin1Char('.'), dezimal));
+        EXPECT_EQ(texte.last().text, QString::number(f.max, 'g', 5).replace(QLatin1Char('.'), dezimal));
+        const QRectF innen = QRectF(z.rect()).adjusted(1, 1, -1, -1);
+        for (int i = 0; i < texte.size(); ++i) {
+            EXPECT_TRUE(innen.contains(texte[i].platz)) << texte[i].text.toStdString();
+            EXPECT_GE(texte[i].platz.width(), QFontMetricsF(z.font()).horizontalAdvance(texte[i].text) * 0.85)
+                << texte[i].text.toStdString();
+            for (int j = i + 1; j < texte.size(); ++j)
+                EXPECT_FALSE(texte[i].platz.intersects(texte[j].platz)) << texte[i].text.toStdString() << " " << texte[j].text.toStdString();
+        }
     }
 }

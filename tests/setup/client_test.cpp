@@ -1,5 +1,6 @@
 // The client set-up tool through its window: the start-up check of the program folder and
 // the installation of a workstation with its shared dialogs, moves, shortcuts and file type.
+#include "common/programmaufruf.h"
 #include "setuphilfen.h"
 
 #include "common/TfrmUebersetzung.h"
@@ -85,11 +86,15 @@ protected:
 TEST_F(Client, OhneSpracheSprAbbruchOhneSpuren)
 {
     o.schreiben(QStringLiteral("netz/valdrix/Standard.job"), "job");
+    Programmaufruf::zuruecksetzen();
     TfrmValdrix_makeclient *f = starten();
     EXPECT_EQ(prompter.meldungen(), QStringList({QStringLiteral(
                                         "Abort: Please install software first with 'setup.exe' on a network folder. Allow clients full access to this folder. Then goto clients and run 'Kelvara.exe' from this network folder!")}));
     EXPECT_EQ(toene, QStringList({QStringLiteral("200/500"), QStringLiteral("200/500")}));
     EXPECT_EQ(beendet, 1);
+    // It could not run: its exit status says so.
+    EXPECT_EQ(Programmaufruf::endstatus(0), 1);
+    Programmaufruf::zuruecksetzen();
     EXPECT_EQ(QDir(programm).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList({QStringLiteral("Standard.job")}));
     EXPECT_FALSE(QFileInfo::exists(xdg.daten() + QStringLiteral("/applications")));
     EXPECT_FALSE(QFileInfo::exists(LokalerStandardordner()));
@@ -184,6 +189,7 @@ TEST_F(Client, ArbeitsplatzEinrichten)
     ASSERT_TRUE(e.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(e.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=") + lokal + QStringLiteral("ValdrixTV1.ico\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nCategories=Science;Electronics;\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\nPath=") + programm + QStringLiteral("/\n")));
     EXPECT_TRUE(QFileInfo(xdg.desktop() + QStringLiteral("/valdrix-Valdrixdatabasen.desktop")).isFile());
     EXPECT_EQ(TestHilfen::XdgUmgebung::ausfuehren(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),

@@ -169,16 +169,26 @@ TEST_F(Installer, OhneArchivUndSetupOptEineMeldungUndEnde)
 TEST_F(Installer, SelbstentpackenUndInstallieren)
 {
     SETUP_WERKZEUGE_NOETIG();
-    // The delivery as the tool builds it, from a small program folder and the real installer.
-    o.schreiben(QStringLiteral("programm/Valdrix"), "#!/bin/sh\n");
-    chmod(QFile::encodeName(o.datei(QStringLiteral("programm/Valdrix"))).constData(), 0755);
-    o.schreiben(QStringLiteral("programm/ValdrixDatenbank"), "#!/bin/sh\n");
-    chmod(QFile::encodeName(o.datei(QStringLiteral("programm/ValdrixDatenbank"))).constData(), 0755);
-    o.schreiben(QStringLiteral("programm/Valdrix.dbf"), "tabelle");
-    o.schreiben(QStringLiteral("programm/Sockel/EF80.jpg"), "bild");
+    // The delivery as the tool builds it, from a small program folder (two built programs:
+    // any ELF library will do), small sample data with the program icons, and the real
+    // installer.
+    QDir().mkpath(o.datei(QStringLiteral("programm")));
+    for (const char *name : {"Valdrix", "ValdrixDatenbank"}) {
+        const QString pfad = o.datei(QStringLiteral("programm/") + QLatin1String(name));
+        ASSERT_TRUE(QFile::copy(TestHilfen::programmordner() + QStringLiteral("/libValdrixMedien.so"), pfad));
+        chmod(QFile::encodeName(pfad).constData(), 0755);
+    }
+    o.schreiben(QStringLiteral("daten/Valdrix.dbf"), "tabelle");
+    o.schreiben(QStringLiteral("daten/Sockel/EF80.jpg"), "bild");
+    for (const char *icon : {"ValdrixTV1.ico", "ValdrixDBV1.ico"})
+        ASSERT_TRUE(QFile::copy(TestHilfen::programmordner() + QLatin1Char('/') + QLatin1String(icon),
+                                o.datei(QStringLiteral("daten/") + QLatin1String(icon))));
     QString fehler;
-    ASSERT_TRUE(LieferungBauen(o.datei(QStringLiteral("programm")), TestHilfen::programmordner() + QStringLiteral("/Setup"),
-                               o.datei(QStringLiteral("Valdrix-Setup")), LieferungsOptionen(QStringLiteral("/opt/valdrix")), &fehler))
+    LieferQuellen q;
+    q.programmordner = o.datei(QStringLiteral("programm"));
+    q.datenordner = o.datei(QStringLiteral("daten"));
+    q.setup = TestHilfen::programmordner() + QStringLiteral("/Setup");
+    ASSERT_TRUE(LieferungBauen(q, o.datei(QStringLiteral("Valdrix-Setup")), LieferungsOptionen(QStringLiteral("/opt/valdrix")), {}, &fehler))
         << fehler.toStdString();
 
     QDir().mkpath(o.datei(QStringLiteral("start")));
@@ -206,6 +216,20 @@ TEST_F(Installer, SelbstentpackenUndInstallieren)
     EXPECT_TRUE(QFileInfo(xdg.desktop() + QStringLiteral("/valdrix-Valdrix-professionaltubetestingsystem.desktop")).isFile());
     EXPECT_TRUE(QFileInfo(xdg.desktop() + QStringLiteral("/valdrix-Valdrixdatabase.desktop")).isFile());
     EXPECT_TRUE(QFileInfo(xdg.menue() + QStringLiteral("/valdrix-Valdrix-professionaltubetestingsystem.desktop")).isFile());
+    // Each entry shows its program's icon and is filed under a menu category.
+    const struct {
+        const char *eintrag, *icon;
+    } eintraege[] = {{"/valdrix-Valdrix-professionaltubetestingsystem.desktop", "ValdrixTV1.ico"},
+                     {"/valdrix-Valdrixdatabase.desktop", "ValdrixDBV1.ico"}};
+    for (const auto &e : eintraege) {
+        for (const QString &ort : {xdg.desktop(), xdg.menue()}) {
+            QFile d(ort + QLatin1String(e.eintrag));
+            ASSERT_TRUE(d.open(QIODevice::ReadOnly)) << d.fileName().toStdString();
+            const QString text = QString::fromUtf8(d.readAll());
+            EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=") + ziel + QLatin1String(e.icon) + QLatin1Char('\n'))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("\nCategories=Science;Electronics;\n"))) << text.toStdString();
+        }
+    }
     o.schreiben(QStringLiteral("x.rmd"), "messung");
     EXPECT_EQ(TestHilfen::XdgUmgebung::ausfuehren(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"),
                                                                                o.datei(QStringLiteral("x.rmd"))}),

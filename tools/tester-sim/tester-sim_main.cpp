@@ -29,7 +29,7 @@
 // i2c ADDR 37|38|none (the answer of a bus address) | testres PIN OHM (a test resistor from
 // pin 1 to PIN; 0 none) | heaterri OHM (the heater card's internal resistance) |
 // fastsupply on|off (the anode follows its set value within a few ms, down as well as up).
-// Options: --firmware N, --temperature C, --pace (19200-baud byte time), --no-stream,
+// Options: --firmware N (default: kProgrammFirmware), --temperature C, --pace (19200-baud byte time), --no-stream,
 // --log (print every decoded command as it arrives).
 #include "tools/tester-sim/testersim.h"
 
@@ -74,6 +74,7 @@ void protokollAusgeben(const Simulator &sim, std::size_t &gezeigt)
 int main(int argc, char **argv)
 {
     Optionen opt;
+    opt.firmware = kProgrammFirmware;
     bool mitProtokoll = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

@@ -166,6 +166,11 @@ struct Kanalfehler {
 // A pin relay that does not follow its command.
 enum class Klemmen { Nein, Offen, Geschlossen };
 
+// The firmware code the tester-sim program reports unless told otherwise: that of a tester
+// with the 8-bit supply cards the shipped sample settings describe (card versions below
+// 9), so that a fresh program folder meets it without a compatibility warning.
+constexpr int kProgrammFirmware = 85;
+
 struct Optionen {
     int firmware = 95;
     double temperatur = 35.5;

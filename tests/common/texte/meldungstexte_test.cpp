@@ -48,8 +48,13 @@ TEST_F(Meldungstexte, AmStartLeerDannDieGanzeListe)
     StandardTexteSetzen();
     const QMap<int, QString> liste = listeLesen();
     ASSERT_EQ(liste.size(), 1019);
+    // The texts this system adds after the list: a serial port refused for lack of rights.
+    QMap<int, QString> eigene;
+    eigene[1020] = QStringLiteral("Schnittstelle vorhanden, aber kein Zugriffsrecht; sie gehört der Gruppe");
+    eigene[1021] = QStringLiteral("Abhilfe: als root");
+    eigene[1022] = QStringLiteral("ausführen, dann neu anmelden");
     for (int n = 0; n < kMeldungstexteAnzahl; ++n) {
-        const QString erwartet = liste.value(n);
+        const QString erwartet = eigene.contains(n) ? eigene.value(n) : liste.value(n);
         EXPECT_EQ(Meldungstext(n), erwartet) << "Eintrag " << n;
         if (n == 928 || n >= 1020)
             EXPECT_FALSE(liste.contains(n)) << n;
@@ -72,7 +77,7 @@ TEST_F(Meldungstexte, Stichproben)
         {544, "  -  Prüfprotokoll"},
         {680, ".jpg' nach ..\\Röhrenbilder\\ kopiert"},
         {598, ""}, {952, ""}, {954, ""}, {956, ""}, {958, ""},
-        {928, ""}, {1020, ""}, {1199, ""},
+        {928, ""}, {1023, ""}, {1199, ""},
         {872, "Online Hilfe https://www.valdrix.de/Tipps"},
     };
     for (const auto &f : faelle)

@@ -43,7 +43,7 @@ TEST_F(EditorTest, FormulargefuelltUndUnveraendertGespeichertBleibtDerSatz)
         EXPECT_EQ(maske->labHersteller->text(), QStringLiteral("Philips"));
         EXPECT_EQ(maske->liste(F::Heizart)->currentText(), QStringLiteral("indirekt"));
         EXPECT_EQ(static_cast<QPlainTextEdit *>(maske->feld(F::Bemerkunge))->toPlainText(), QStringLiteral("Breitband-HF-Pentode"));
-        EXPECT_EQ(maske->liste(F::Regenerier)->currentText(), QString());
+        EXPECT_EQ(maske->liste(F::Regenerier)->currentText(), QStringLiteral("1   sanft"));
         // The help grid lists the kinds (sorted, '~' kinds left out) and shows the record's.
         EXPECT_EQ(maske->grdInfo->cell(1, 0), QStringLiteral("S2  +1"));
         EXPECT_GT(maske->grdInfo->rowCount(), 10);

@@ -1,3 +1,4 @@
+#include "common/programmaufruf.h"
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
 #include "tester/curves/roehrenlogik.h"
@@ -345,6 +346,7 @@ TEST_F(Programm, NichtBeschreibbarerOrdnerEndetOhneSpeichern)
 {
     // /proc takes no files, not even from root.
     haupt().programmordner = QStringLiteral("/proc");
+    Programmaufruf::zuruecksetzen();
     TfrmHaupt *h = erzeugen();
     QTimer t;
     modaleSchliessen(t); // no language chosen there: the language dialog comes first
@@ -352,6 +354,9 @@ TEST_F(Programm, NichtBeschreibbarerOrdnerEndetOhneSpeichern)
     t.stop();
     EXPECT_EQ(beendet, 1);
     EXPECT_EQ(haupt().keinSpeichern, 1);
+    // It could not run: its exit status says so.
+    EXPECT_EQ(Programmaufruf::endstatus(0), 1);
+    Programmaufruf::zuruecksetzen();
     // (the language choice cannot be stored there either and says so first)
     ASSERT_FALSE(prompter.meldungen().isEmpty());
     EXPECT_EQ(prompter.meldungen().last(), SchreibtestMeldung(QStringLiteral("/proc"), -2));

@@ -6,6 +6,7 @@
 #include "tester/main/TfrmRS232Ports.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/core/firmwarepruefung.h"
+#include "tester/device/optionen.h"
 #include "tester/core/hauptzustand.h"
 #include "tests/support/testhilfen.h"
 
@@ -108,6 +109,17 @@ protected:
 };
 
 } // namespace
+
+// A fresh program folder meets the tester-sim program without a compatibility warning: the
+// shipped settings and the firmware it reports describe one tester.
+TEST(FirmwarePruefung, AusgelieferteEinstellungenPassenZumSimulatorProgramm)
+{
+    geraetZuruecksetzen();
+    ASSERT_TRUE(OptionenLaden(TestHilfen::quellordner() + QStringLiteral("/data/programm/Valdrix.opt")));
+    EXPECT_EQ(FirmwareUnvertraeglichkeit(TesterSimulation::kProgrammFirmware, geraet()), QString());
+    EXPECT_EQ(FirmwareWarnung(7, TesterSimulation::kProgrammFirmware, geraet()), QString());
+    geraetZuruecksetzen();
+}
 
 TEST_F(MitHauptfenster, FirmwareWarnungEinmalInLogBeepUndMeldung)
 {

@@ -187,6 +187,32 @@ for r in t:
     });
 }
 
+// The sample tubes name their regeneration mode, so regeneration can be tried in test mode
+// on a fresh program folder: the window opens with the mode's stages.
+TEST_F(Regenerieren, BeispielroehrenHabenIhrenModus)
+{
+    testmodus();
+    const struct {
+        const char *roehre, *modus, *bemerkung;
+    } faelle[] = {{"EF80", "1", "Leichte Regenerierung bei etwas Überheizung"},
+                  {"EL84", "2", "Kräftige Regenerierung, nur bei schwacher Emission"},
+                  {"ECC83", "3", "Ströme zwischen Gitter und Kathode"}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.roehre);
+        laden(QString::fromLatin1(f.roehre));
+        EXPECT_EQ(GewaehlterRegeneriermodus(), QLatin1String(f.modus));
+        bool geoeffnet = false;
+        imFenster([&](TfrmRegenerieren *w) {
+            geoeffnet = w->isVisible();
+            EXPECT_EQ(w->memRegeneri_Bemerkung->toPlainText(), QString::fromUtf8(f.bemerkung));
+            EXPECT_EQ(zelle(w, 1, 1), QStringLiteral("Vorheizen"));
+        });
+        EXPECT_TRUE(geoeffnet);
+        EXPECT_TRUE(prompter.meldungen().filter(QStringLiteral("Regeneriermodus nicht vorhanden")).isEmpty())
+            << prompter.meldungen().join(QLatin1Char('|')).toStdString();
+    }
+}
+
 TEST_F(Regenerieren, ModusNummernMitLueckenUndWasDasFensterZurueckgibt)
 {
     testmodus();
