@@ -227,10 +227,11 @@ TEST_F(Lieferung, AusBenutztemOrdnerNurProgrammeUndBeispieldaten)
     const QStringList namen = TestHilfen::XdgUmgebung::ausfuehren(QStringLiteral("unzip"), {QStringLiteral("-Z1"), setup})
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 
-    // Exactly the built programs, the shipped files, the empty measured-data folder and the
-    // option file.
+    // Exactly the built programs, the language files the build makes, the shipped files, the
+    // empty measured-data folder and the option file.
     QStringList erwartet{QStringLiteral("Setup.opt"), QStringLiteral("Messdaten/"), QStringLiteral("Valdrix"),
-                         QStringLiteral("libValdrixMedien.so")};
+                         QStringLiteral("libValdrixMedien.so"), QStringLiteral("english.lng")};
+    ASSERT_TRUE(QFileInfo::exists(p + QStringLiteral("/english.lng"))) << "the build makes english.lng";
     const QDir daten(LieferDatenordner());
     QDirIterator it(daten.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

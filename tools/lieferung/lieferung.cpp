@@ -152,6 +152,17 @@ bool LieferumfangAnlegen(const LieferQuellen &q, const QString &ziel, const std:
         QFile::setPermissions(aus, QFile(programme.filePath(gebaut[i])).permissions());
     }
 
+    // The language files the build makes from their text form: a run only reads them.
+    const QStringList sprachen = programme.entryList({QStringLiteral("*.lng")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+    if (!sprachen.isEmpty())
+        sagen(QStringLiteral("copying the language files (%1)").arg(sprachen.join(QStringLiteral(", "))));
+    for (const QString &s : sprachen) {
+        const QString aus = QDir(ziel).filePath(s);
+        if (!QFile::copy(programme.filePath(s), aus))
+            return fehlerMelden(fehler, QStringLiteral("cannot copy ") + programme.filePath(s));
+        QFile::setPermissions(aus, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+
     QStringList dateien;
     QDirIterator it(q.datenordner, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -163,8 +174,8 @@ bool LieferumfangAnlegen(const LieferQuellen &q, const QString &ziel, const std:
     sagen(QStringLiteral("copying the sample data (%1 files)").arg(dateien.size()));
     for (const QString &rel : dateien) {
         const QString aus = QDir(ziel).filePath(rel);
-        if (gebaut.contains(rel))
-            return fehlerMelden(fehler, QStringLiteral("the sample data name a program: ") + rel);
+        if (gebaut.contains(rel) || sprachen.contains(rel))
+            return fehlerMelden(fehler, QStringLiteral("the sample data name a built file: ") + rel);
         if (!QDir().mkpath(QFileInfo(aus).path()) || !QFile::copy(daten.filePath(rel), aus))
             return fehlerMelden(fehler, QStringLiteral("cannot copy ") + daten.filePath(rel));
         QFile::setPermissions(aus, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
