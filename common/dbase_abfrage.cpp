@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -54,6 +55,137 @@ QByteArray datumSchluessel(const QString &text)
     const char d[8] = {at(6), at(7), at(8), at(9), at(3), at(4), at(0), at(1)};
     return QByteArray(d, 8);
 }
+
+// strcmp of two byte runs, each ending at its length or at a 0 byte before it.
+int bytesVergleichen(const char *a, qsizetype na, const char *b, qsizetype nb)
+{
+    for (qsizetype i = 0;; ++i) {
+        const unsigned char x = i < na ? static_cast<unsigned char>(a[i]) : 0;
+        const unsigned char y = i < nb ? static_cast<unsigned char>(b[i]) : 0;
+        if (x != y)
+            return x < y ? -1 : 1;
+        if (x == 0)
+            return 0;
+    }
+}
+
+// One criterion of a query, made ready once for the whole run: the value's pattern
+// lowered, its bytes, number or date key taken once, so that a record costs the reading of
+// its field and the comparison, not a text made, lowered and converted again per record.
+// The result is DbaseVergleichen's for the same field and value.
+class Kriterium {
+public:
+    // wert: already cut as DbaseVergleichen cuts it.
+    Kriterium(const DbaseInstanz &t, int feld, const QString &wert, int grossKlein)
+        : m_feld(feld), m_typ(feld >= 0 && feld < t.anzahlFelder ? t.felder[feld].typ : 0), m_klein(grossKlein == 0)
+    {
+        switch (m_typ) {
+        case 'C': {
+            m_muster = m_klein ? wert.toLower() : wert;
+            m_wertBytes = CodePage::nachAnsi(wert);
+            break;
+        }
+        case 'D':
+            m_wertBytes = datumSchluessel(wert);
+            break;
+        case 'L':
+            m_buchstabe = wert.isEmpty() ? 0 : wert.at(0).unicode();
+            break;
+        case 'N':
+            m_zahl = TextNachDouble(wert);
+            break;
+        default:
+            break;
+        }
+    }
+
+    int vergleich(DbaseInstanz &t) const
+    {
+        if (m_typ == 'D') {
+            const DbaseFeld &f = t.felder[m_feld];
+            const qsizetype n = std::clamp<qsizetype>(t.satz.size() - f.offset, 0, 8);
+            const int c = bytesVergleichen(t.satz.constData() + f.offset, n, m_wertBytes.constData(), m_wertBytes.size());
+            return vorzeichen(c);
+        }
+        if (m_typ != 'C' && m_typ != 'N' && m_typ != 'L')
+            return 0;
+        t.feldholen(m_feld);
+        // The field's text as the buffer holds it, up to a 0 byte, at most 19 characters.
+        QString &p = bibliothek().textPuffer;
+        qsizetype n = std::min<qsizetype>(p.size(), kTextLaenge);
+        if (const qsizetype null = QStringView(p).first(n).indexOf(QChar(u'\0')); null >= 0)
+            n = null;
+        const QStringView text = QStringView(p).first(n);
+        switch (m_typ) {
+        case 'C': {
+            if (passt(text))
+                return 0;
+            // An empty pattern matches every non-empty text; an empty field text orders
+            // equal to the empty value, so "=" "" finds every record and "!" "" none.
+            char bytes[kTextLaenge];
+            for (qsizetype i = 0; i < n; ++i)
+                bytes[i] = static_cast<char>(CodePage::zeichenNachAnsi(text[i]));
+            return bytesVergleichen(bytes, n, m_wertBytes.constData(), m_wertBytes.size());
+        }
+        case 'L': {
+            const int a = n == 0 ? 0 : text[0].unicode();
+            return vorzeichen(m_buchstabe - a);
+        }
+        default: { // 'N'
+            p.truncate(n);
+            const double a = PufferNachDouble();
+            return a > m_zahl ? 1 : (a < m_zahl ? -1 : 0);
+        }
+        }
+    }
+
+private:
+    // PlatzhalterVergleich's match of the pattern on the text ("*" any run, "?" any one
+    // character, the text lowered character by character when case does not count).
+    bool passt(QStringView text) const
+    {
+        if (text.isEmpty())
+            return false;
+        const QChar *m = m_muster.constData();
+        const qsizetype pn = m_muster.size();
+        if (pn == 0)
+            return true;
+        auto zeichen = [&](qsizetype i) { return m_klein ? text[i].toLower() : text[i]; };
+        const qsizetype tn = text.size();
+        qsizetype p = 0, t = 0, sternP = -1, sternT = -1;
+        while (t < tn) {
+            if (p < pn && m[p] == QLatin1Char('*')) {
+                if (p == pn - 1)
+                    return true;
+                sternP = p++;
+                sternT = t;
+                continue;
+            }
+            if (p < pn && (m[p] == QLatin1Char('?') || m[p] == zeichen(t))) {
+                ++p;
+                ++t;
+                continue;
+            }
+            if (sternP >= 0) {
+                p = sternP + 1;
+                t = ++sternT;
+                continue;
+            }
+            return false;
+        }
+        while (p < pn && m[p] == QLatin1Char('*'))
+            ++p;
+        return p == pn;
+    }
+
+    int m_feld;
+    char m_typ;
+    bool m_klein;
+    QString m_muster;
+    QByteArray m_wertBytes;
+    int m_buchstabe = 0;
+    double m_zahl = 0.0;
+};
 
 struct Zeile {
     QString spalte[3];
@@ -179,36 +311,7 @@ int DbaseVergleichen(DbaseInstanz &t, int feld, QString &wert, int grossKlein)
         t.feldholen(feld); // shows the message
         return 0;
     }
-    t.feldholen(feld);
-    const QString text = PufferNachText().left(19);
-    const DbaseFeld &f = t.felder[feld];
-    switch (f.typ) {
-    case 'C': {
-        if (PlatzhalterVergleich(wert, text, grossKlein) == 0)
-            return 0;
-        // An empty pattern matches every non-empty text; an empty field text orders equal to
-        // the empty value, so "=" "" finds every record and "!" "" none.
-        const QByteArray a = CodePage::nachAnsi(text);
-        const QByteArray b = CodePage::nachAnsi(wert);
-        return vorzeichen(std::strcmp(a.constData(), b.constData()));
-    }
-    case 'D': {
-        const QByteArray gespeichert = t.satz.mid(f.offset, 8);
-        return vorzeichen(std::strcmp(gespeichert.constData(), datumSchluessel(wert).constData()));
-    }
-    case 'L': {
-        const int a = text.isEmpty() ? 0 : text.at(0).unicode();
-        const int b = wert.isEmpty() ? 0 : wert.at(0).unicode();
-        return vorzeichen(b - a);
-    }
-    case 'N': {
-        const double a = TextNachDouble(text);
-        const double b = TextNachDouble(wert);
-        return a > b ? 1 : (a < b ? -1 : 0);
-    }
-    default:
-        return 0;
-    }
+    return Kriterium(t, feld, wert, grossKlein).vergleich(t);
 }
 
 int dbase_vergleich(int feld, QString &wert)
@@ -255,10 +358,12 @@ int dbase_abfrage(StringGrid &grid)
         irgendeinFeld = irgendeinFeld || fn[k] >= 0;
     const int feldSpalte1 = fn[8] >= 0 ? fn[8] : (!z.abfrageTexte[1].isEmpty() && fn[0] >= 0 ? fn[0] : 0);
     const int feldSpalte2 = fn[9];
-    QString werte[8];
+    std::vector<Kriterium> kriterien;
+    kriterien.reserve(8);
     QChar ops[8];
     for (int k = 0; k < 8; ++k) {
-        werte[k] = z.abfrageTexte[3 * k + 3].left(kTextLaenge);
+        QString wert = z.abfrageTexte[3 * k + 3].left(kTextLaenge);
+        kriterien.emplace_back(t, fn[k], wert, z.grossKlein);
         ops[k] = z.abfrageTexte[3 * k + 2].isEmpty() ? QChar() : z.abfrageTexte[3 * k + 2].at(0);
     }
 
@@ -279,8 +384,7 @@ int dbase_abfrage(StringGrid &grid)
                 gilt[k] = true;
                 continue;
             }
-            QString wert = werte[k];
-            gilt[k] = DbaseOperatorHaelt(ops[k], DbaseVergleichen(t, fn[k], wert, z.grossKlein));
+            gilt[k] = DbaseOperatorHaelt(ops[k], kriterien[size_t(k)].vergleich(t));
         }
         auto gruppe = [&](int a, bool ohneFelder) {
             if (fn[a] < 0 && fn[a + 1] < 0)
