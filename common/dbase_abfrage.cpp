@@ -378,18 +378,13 @@ int dbase_abfrage(StringGrid &grid)
         z.fortschritt = static_cast<int>(quint64(r) * 100 / anzahl);
         if (t.readMulti(r) != 1)
             continue; // deleted or unreadable
-        bool gilt[8];
-        for (int k = 0; k < 8; ++k) {
-            if (fn[k] < 0) {
-                gilt[k] = true;
-                continue;
-            }
-            gilt[k] = DbaseOperatorHaelt(ops[k], kriterien[size_t(k)].vergleich(t));
-        }
+        // A row is compared only when its pair still may hold: the second row of a pair
+        // whose first fails (or the pairs after one that holds) read no field.
+        auto gilt = [&](int k) { return fn[k] < 0 || DbaseOperatorHaelt(ops[k], kriterien[size_t(k)].vergleich(t)); };
         auto gruppe = [&](int a, bool ohneFelder) {
             if (fn[a] < 0 && fn[a + 1] < 0)
                 return ohneFelder;
-            return gilt[a] && gilt[a + 1];
+            return gilt(a) && gilt(a + 1);
         };
         const bool treffer1 = !irgendeinFeld
                               || ((gruppe(0, false) || gruppe(2, false) || gruppe(4, false)) && gruppe(6, true));

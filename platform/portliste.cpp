@@ -6,6 +6,9 @@
 #include <QSerialPortInfo>
 #include <QSet>
 
+#include <future>
+#include <mutex>
+
 namespace {
 
 constexpr int kTextGrenze = 127;
@@ -37,6 +40,28 @@ QList<SystemPort> systemPorts()
         ergebnis.append(p);
     }
     return ergebnis;
+}
+
+namespace {
+std::mutex vorausSperre;
+std::future<QList<SystemPort>> voraus;
+} // namespace
+
+void vorausLesen()
+{
+    const std::lock_guard<std::mutex> sperre(vorausSperre);
+    if (!voraus.valid())
+        voraus = std::async(std::launch::async, systemPorts);
+}
+
+QList<SystemPort> systemPortsVorausgelesen()
+{
+    std::future<QList<SystemPort>> f;
+    {
+        const std::lock_guard<std::mutex> sperre(vorausSperre);
+        f = std::move(voraus);
+    }
+    return f.valid() ? f.get() : systemPorts();
 }
 
 QList<PortListenEintrag> eintraege(const QList<SystemPort> &system, const QString &programmordner)

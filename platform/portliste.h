@@ -29,6 +29,13 @@ namespace Portliste {
 // The serial devices the system lists now.
 QList<SystemPort> systemPorts();
 
+// Asking the system walks its whole device tree (tens of milliseconds): the program's
+// start asks in the background while it builds its windows, and its port search takes
+// that list (once; every later search asks the system again).
+void vorausLesen();
+// The list read ahead when there is one (waited for), else systemPorts().
+QList<SystemPort> systemPortsVorausgelesen();
+
 // The records for the given system devices and port-table overrides (number -> path), in
 // the order of the system list, then the overrides by number. An override whose path the
 // system lists already only renames that record. Texts are cut to 127 characters.

@@ -4,6 +4,7 @@
 // application object still lives; an end through exit() (the display gone) leaves them.
 #include "common/TfrmValdrix_Splash.h"
 #include "platform/bereitmeldung.h"
+#include "platform/portliste.h"
 #include "platform/prompt.h"
 #include "platform/qtuebersetzung.h"
 #include "platform/signalende.h"
@@ -19,6 +20,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The serial devices are listed while the windows are built; the port search takes them.
+    Portliste::vorausLesen();
     // Qt's own texts in German until the language step of the start-up chooses.
     QtUebersetzung::laden(QStringLiteral("de"));
     try {

@@ -222,7 +222,7 @@ void ComPortsSuchen(StringGrid &grid)
     const QString ordner = verbindungsPort().programmordner();
     // The system is asked once for its devices; the count, the records and the names
     // come from that one list.
-    const QList<SystemPort> system = Portliste::systemPorts();
+    const QList<SystemPort> system = Portliste::systemPortsVorausgelesen();
     QList<PortListenEintrag> eintraege;
     const int anzahl = SchnittstellenAuflisten(system, nullptr, 0, ordner);
     SchnittstellenAuflisten(system, &eintraege, anzahl + 1, ordner);
