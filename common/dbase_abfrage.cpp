@@ -187,8 +187,11 @@ private:
     double m_zahl = 0.0;
 };
 
-struct Zeile {
-    QString spalte[3];
+// A hit as the run finds it: the record and its two display texts; the record number's
+// text is made when the grid is filled.
+struct Treffer {
+    quint32 satz;
+    QString text[2];
 };
 
 // The grid sort of a field's type: numbers, dates, or alphabetic for texts and logicals.
@@ -367,7 +370,7 @@ int dbase_abfrage(StringGrid &grid)
         ops[k] = z.abfrageTexte[3 * k + 2].isEmpty() ? QChar() : z.abfrageTexte[3 * k + 2].at(0);
     }
 
-    QVector<Zeile> treffer;
+    std::vector<Treffer> treffer;
     const quint32 anzahl = t.anzahl;
     // Window messages (the query window's progress) pass at most every 50 ms: a pass after
     // every record would cost as much as the run itself.
@@ -390,17 +393,16 @@ int dbase_abfrage(StringGrid &grid)
                               || ((gruppe(0, false) || gruppe(2, false) || gruppe(4, false)) && gruppe(6, true));
         if (!treffer1)
             continue;
-        Zeile zeile;
-        zeile.spalte[0] = QString::number(r);
-        zeile.spalte[1] = t.feldtext(feldSpalte1);
-        while (zeile.spalte[1].endsWith(QLatin1Char(' ')))
-            zeile.spalte[1].chop(1);
+        Treffer zeile{r, {}};
+        zeile.text[0] = t.feldtext(feldSpalte1);
+        while (zeile.text[0].endsWith(QLatin1Char(' ')))
+            zeile.text[0].chop(1);
         if (feldSpalte2 >= 0) {
-            zeile.spalte[2] = t.feldtext(feldSpalte2);
-            while (zeile.spalte[2].endsWith(QLatin1Char(' ')))
-                zeile.spalte[2].chop(1);
+            zeile.text[1] = t.feldtext(feldSpalte2);
+            while (zeile.text[1].endsWith(QLatin1Char(' ')))
+                zeile.text[1].chop(1);
         }
-        treffer.append(zeile);
+        treffer.push_back(std::move(zeile));
         if (pumpe.pumpen() && !tabelleGeblieben())
             return abgebrochen();
     }
@@ -410,17 +412,26 @@ int dbase_abfrage(StringGrid &grid)
     if (!tabelleGeblieben())
         return abgebrochen();
 
-    grid.setRowCount(treffer.size() + 1);
-    for (int i = 0; i < treffer.size(); ++i)
-        for (int c = 0; c < 3; ++c)
-            grid.setCell(c, i, treffer[i].spalte[c]);
-    const int letzte = static_cast<int>(treffer.size()) - 1;
+    // Sorted by the second sort field, then stably by the first (the grid sort's rules),
+    // before the grid is filled: the grid is written once, in its final order.
+    const int anzahlTreffer = static_cast<int>(treffer.size());
+    std::vector<int> reihenfolge(treffer.size());
+    for (int i = 0; i < anzahlTreffer; ++i)
+        reihenfolge[size_t(i)] = i;
     if (fn[9] >= 0)
-        GridSortieren(grid, 2, sortArt(t.felder[fn[9]].typ), 0, letzte, TextNachDouble);
+        GridSortReihenfolge(reihenfolge, [&](int i) { return treffer[size_t(i)].text[1]; }, sortArt(t.felder[fn[9]].typ),
+                            TextNachDouble);
     if (fn[8] >= 0)
-        GridSortieren(grid, 1, sortArt(t.felder[fn[8]].typ), 0, letzte, TextNachDouble);
-    z.trefferanzahl = treffer.size();
-    if (treffer.isEmpty())
+        GridSortReihenfolge(reihenfolge, [&](int i) { return treffer[size_t(i)].text[0]; }, sortArt(t.felder[fn[8]].typ),
+                            TextNachDouble);
+    grid.setRowCount(anzahlTreffer + 1);
+    for (int i = 0; i < anzahlTreffer; ++i) {
+        Treffer &h = treffer[size_t(reihenfolge[size_t(i)])];
+        const QString zellen[3] = {QString::number(h.satz), std::move(h.text[0]), std::move(h.text[1])};
+        grid.setRowCells(i, 0, zellen, 3);
+    }
+    z.trefferanzahl = anzahlTreffer;
+    if (treffer.empty())
         z.abfrageErgebnis = -1;
     return 0;
 }
