@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -55,8 +56,142 @@ QByteArray datumSchluessel(const QString &text)
     return QByteArray(d, 8);
 }
 
-struct Zeile {
-    QString spalte[3];
+// strcmp of two byte runs, each ending at its length or at a 0 byte before it.
+int bytesVergleichen(const char *a, qsizetype na, const char *b, qsizetype nb)
+{
+    for (qsizetype i = 0;; ++i) {
+        const unsigned char x = i < na ? static_cast<unsigned char>(a[i]) : 0;
+        const unsigned char y = i < nb ? static_cast<unsigned char>(b[i]) : 0;
+        if (x != y)
+            return x < y ? -1 : 1;
+        if (x == 0)
+            return 0;
+    }
+}
+
+// One criterion of a query, made ready once for the whole run: the value's pattern
+// lowered, its bytes, number or date key taken once, so that a record costs the reading of
+// its field and the comparison, not a text made, lowered and converted again per record.
+// The result is DbaseVergleichen's for the same field and value.
+class Kriterium {
+public:
+    // wert: already cut as DbaseVergleichen cuts it.
+    Kriterium(const DbaseInstanz &t, int feld, const QString &wert, int grossKlein)
+        : m_feld(feld), m_typ(feld >= 0 && feld < t.anzahlFelder ? t.felder[feld].typ : 0), m_klein(grossKlein == 0)
+    {
+        switch (m_typ) {
+        case 'C': {
+            m_muster = m_klein ? wert.toLower() : wert;
+            m_wertBytes = CodePage::nachAnsi(wert);
+            break;
+        }
+        case 'D':
+            m_wertBytes = datumSchluessel(wert);
+            break;
+        case 'L':
+            m_buchstabe = wert.isEmpty() ? 0 : wert.at(0).unicode();
+            break;
+        case 'N':
+            m_zahl = TextNachDouble(wert);
+            break;
+        default:
+            break;
+        }
+    }
+
+    int vergleich(DbaseInstanz &t) const
+    {
+        if (m_typ == 'D') {
+            const DbaseFeld &f = t.felder[m_feld];
+            const qsizetype n = std::clamp<qsizetype>(t.satz.size() - f.offset, 0, 8);
+            const int c = bytesVergleichen(t.satz.constData() + f.offset, n, m_wertBytes.constData(), m_wertBytes.size());
+            return vorzeichen(c);
+        }
+        if (m_typ != 'C' && m_typ != 'N' && m_typ != 'L')
+            return 0;
+        t.feldholen(m_feld);
+        // The field's text as the buffer holds it, up to a 0 byte, at most 19 characters.
+        QString &p = bibliothek().textPuffer;
+        qsizetype n = std::min<qsizetype>(p.size(), kTextLaenge);
+        if (const qsizetype null = QStringView(p).first(n).indexOf(QChar(u'\0')); null >= 0)
+            n = null;
+        const QStringView text = QStringView(p).first(n);
+        switch (m_typ) {
+        case 'C': {
+            if (passt(text))
+                return 0;
+            // An empty pattern matches every non-empty text; an empty field text orders
+            // equal to the empty value, so "=" "" finds every record and "!" "" none.
+            char bytes[kTextLaenge];
+            for (qsizetype i = 0; i < n; ++i)
+                bytes[i] = static_cast<char>(CodePage::zeichenNachAnsi(text[i]));
+            return bytesVergleichen(bytes, n, m_wertBytes.constData(), m_wertBytes.size());
+        }
+        case 'L': {
+            const int a = n == 0 ? 0 : text[0].unicode();
+            return vorzeichen(m_buchstabe - a);
+        }
+        default: { // 'N'
+            p.truncate(n);
+            const double a = PufferNachDouble();
+            return a > m_zahl ? 1 : (a < m_zahl ? -1 : 0);
+        }
+        }
+    }
+
+private:
+    // PlatzhalterVergleich's match of the pattern on the text ("*" any run, "?" any one
+    // character, the text lowered character by character when case does not count).
+    bool passt(QStringView text) const
+    {
+        if (text.isEmpty())
+            return false;
+        const QChar *m = m_muster.constData();
+        const qsizetype pn = m_muster.size();
+        if (pn == 0)
+            return true;
+        auto zeichen = [&](qsizetype i) { return m_klein ? text[i].toLower() : text[i]; };
+        const qsizetype tn = text.size();
+        qsizetype p = 0, t = 0, sternP = -1, sternT = -1;
+        while (t < tn) {
+            if (p < pn && m[p] == QLatin1Char('*')) {
+                if (p == pn - 1)
+                    return true;
+                sternP = p++;
+                sternT = t;
+                continue;
+            }
+            if (p < pn && (m[p] == QLatin1Char('?') || m[p] == zeichen(t))) {
+                ++p;
+                ++t;
+                continue;
+            }
+            if (sternP >= 0) {
+                p = sternP + 1;
+                t = ++sternT;
+                continue;
+            }
+            return false;
+        }
+        while (p < pn && m[p] == QLatin1Char('*'))
+            ++p;
+        return p == pn;
+    }
+
+    int m_feld;
+    char m_typ;
+    bool m_klein;
+    QString m_muster;
+    QByteArray m_wertBytes;
+    int m_buchstabe = 0;
+    double m_zahl = 0.0;
+};
+
+// A hit as the run finds it: the record and its two display texts; the record number's
+// text is made when the grid is filled.
+struct Treffer {
+    quint32 satz;
+    QString text[2];
 };
 
 // The grid sort of a field's type: numbers, dates, or alphabetic for texts and logicals.
@@ -179,36 +314,7 @@ int DbaseVergleichen(DbaseInstanz &t, int feld, QString &wert, int grossKlein)
         t.feldholen(feld); // shows the message
         return 0;
     }
-    t.feldholen(feld);
-    const QString text = PufferNachText().left(19);
-    const DbaseFeld &f = t.felder[feld];
-    switch (f.typ) {
-    case 'C': {
-        if (PlatzhalterVergleich(wert, text, grossKlein) == 0)
-            return 0;
-        // An empty pattern matches every non-empty text; an empty field text orders equal to
-        // the empty value, so "=" "" finds every record and "!" "" none.
-        const QByteArray a = CodePage::nachAnsi(text);
-        const QByteArray b = CodePage::nachAnsi(wert);
-        return vorzeichen(std::strcmp(a.constData(), b.constData()));
-    }
-    case 'D': {
-        const QByteArray gespeichert = t.satz.mid(f.offset, 8);
-        return vorzeichen(std::strcmp(gespeichert.constData(), datumSchluessel(wert).constData()));
-    }
-    case 'L': {
-        const int a = text.isEmpty() ? 0 : text.at(0).unicode();
-        const int b = wert.isEmpty() ? 0 : wert.at(0).unicode();
-        return vorzeichen(b - a);
-    }
-    case 'N': {
-        const double a = TextNachDouble(text);
-        const double b = TextNachDouble(wert);
-        return a > b ? 1 : (a < b ? -1 : 0);
-    }
-    default:
-        return 0;
-    }
+    return Kriterium(t, feld, wert, grossKlein).vergleich(t);
 }
 
 int dbase_vergleich(int feld, QString &wert)
@@ -255,14 +361,16 @@ int dbase_abfrage(StringGrid &grid)
         irgendeinFeld = irgendeinFeld || fn[k] >= 0;
     const int feldSpalte1 = fn[8] >= 0 ? fn[8] : (!z.abfrageTexte[1].isEmpty() && fn[0] >= 0 ? fn[0] : 0);
     const int feldSpalte2 = fn[9];
-    QString werte[8];
+    std::vector<Kriterium> kriterien;
+    kriterien.reserve(8);
     QChar ops[8];
     for (int k = 0; k < 8; ++k) {
-        werte[k] = z.abfrageTexte[3 * k + 3].left(kTextLaenge);
+        QString wert = z.abfrageTexte[3 * k + 3].left(kTextLaenge);
+        kriterien.emplace_back(t, fn[k], wert, z.grossKlein);
         ops[k] = z.abfrageTexte[3 * k + 2].isEmpty() ? QChar() : z.abfrageTexte[3 * k + 2].at(0);
     }
 
-    QVector<Zeile> treffer;
+    std::vector<Treffer> treffer;
     const quint32 anzahl = t.anzahl;
     // Window messages (the query window's progress) pass at most every 50 ms: a pass after
     // every record would cost as much as the run itself.
@@ -273,35 +381,28 @@ int dbase_abfrage(StringGrid &grid)
         z.fortschritt = static_cast<int>(quint64(r) * 100 / anzahl);
         if (t.readMulti(r) != 1)
             continue; // deleted or unreadable
-        bool gilt[8];
-        for (int k = 0; k < 8; ++k) {
-            if (fn[k] < 0) {
-                gilt[k] = true;
-                continue;
-            }
-            QString wert = werte[k];
-            gilt[k] = DbaseOperatorHaelt(ops[k], DbaseVergleichen(t, fn[k], wert, z.grossKlein));
-        }
+        // A row is compared only when its pair still may hold: the second row of a pair
+        // whose first fails (or the pairs after one that holds) read no field.
+        auto gilt = [&](int k) { return fn[k] < 0 || DbaseOperatorHaelt(ops[k], kriterien[size_t(k)].vergleich(t)); };
         auto gruppe = [&](int a, bool ohneFelder) {
             if (fn[a] < 0 && fn[a + 1] < 0)
                 return ohneFelder;
-            return gilt[a] && gilt[a + 1];
+            return gilt(a) && gilt(a + 1);
         };
         const bool treffer1 = !irgendeinFeld
                               || ((gruppe(0, false) || gruppe(2, false) || gruppe(4, false)) && gruppe(6, true));
         if (!treffer1)
             continue;
-        Zeile zeile;
-        zeile.spalte[0] = QString::number(r);
-        zeile.spalte[1] = t.feldtext(feldSpalte1);
-        while (zeile.spalte[1].endsWith(QLatin1Char(' ')))
-            zeile.spalte[1].chop(1);
+        Treffer zeile{r, {}};
+        zeile.text[0] = t.feldtext(feldSpalte1);
+        while (zeile.text[0].endsWith(QLatin1Char(' ')))
+            zeile.text[0].chop(1);
         if (feldSpalte2 >= 0) {
-            zeile.spalte[2] = t.feldtext(feldSpalte2);
-            while (zeile.spalte[2].endsWith(QLatin1Char(' ')))
-                zeile.spalte[2].chop(1);
+            zeile.text[1] = t.feldtext(feldSpalte2);
+            while (zeile.text[1].endsWith(QLatin1Char(' ')))
+                zeile.text[1].chop(1);
         }
-        treffer.append(zeile);
+        treffer.push_back(std::move(zeile));
         if (pumpe.pumpen() && !tabelleGeblieben())
             return abgebrochen();
     }
@@ -311,17 +412,26 @@ int dbase_abfrage(StringGrid &grid)
     if (!tabelleGeblieben())
         return abgebrochen();
 
-    grid.setRowCount(treffer.size() + 1);
-    for (int i = 0; i < treffer.size(); ++i)
-        for (int c = 0; c < 3; ++c)
-            grid.setCell(c, i, treffer[i].spalte[c]);
-    const int letzte = static_cast<int>(treffer.size()) - 1;
+    // Sorted by the second sort field, then stably by the first (the grid sort's rules),
+    // before the grid is filled: the grid is written once, in its final order.
+    const int anzahlTreffer = static_cast<int>(treffer.size());
+    std::vector<int> reihenfolge(treffer.size());
+    for (int i = 0; i < anzahlTreffer; ++i)
+        reihenfolge[size_t(i)] = i;
     if (fn[9] >= 0)
-        GridSortieren(grid, 2, sortArt(t.felder[fn[9]].typ), 0, letzte, TextNachDouble);
+        GridSortReihenfolge(reihenfolge, [&](int i) { return treffer[size_t(i)].text[1]; }, sortArt(t.felder[fn[9]].typ),
+                            TextNachDouble);
     if (fn[8] >= 0)
-        GridSortieren(grid, 1, sortArt(t.felder[fn[8]].typ), 0, letzte, TextNachDouble);
-    z.trefferanzahl = treffer.size();
-    if (treffer.isEmpty())
+        GridSortReihenfolge(reihenfolge, [&](int i) { return treffer[size_t(i)].text[0]; }, sortArt(t.felder[fn[8]].typ),
+                            TextNachDouble);
+    grid.setRowCount(anzahlTreffer + 1);
+    for (int i = 0; i < anzahlTreffer; ++i) {
+        Treffer &h = treffer[size_t(reihenfolge[size_t(i)])];
+        const QString zellen[3] = {QString::number(h.satz), std::move(h.text[0]), std::move(h.text[1])};
+        grid.setRowCells(i, 0, zellen, 3);
+    }
+    z.trefferanzahl = anzahlTreffer;
+    if (treffer.empty())
         z.abfrageErgebnis = -1;
     return 0;
 }

@@ -242,6 +242,53 @@ bool istZwischenDatei(const QString &name)
     return istZwischenName(name, nullptr);
 }
 
+bool anhaengen(const QString &pfad, qint64 laenge, QByteArrayView bytes, QString *fehler)
+{
+    auto scheitern = [&](const QString &grund) {
+        if (fehler)
+            *fehler = grund;
+        return false;
+    };
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return scheitern(QString::fromLocal8Bit(std::strerror(errno)));
+    struct Schliessen {
+        int fd;
+        ~Schliessen() { ::close(fd); }
+    } schliessen{fd};
+    // The lock of the whole file: another writer of the same file (a second program
+    // instance) waits for this one's append, or this one fails instead of interleaving.
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    int r;
+    do
+        r = ::fcntl(fd, F_OFD_SETLK, &fl);
+    while (r != 0 && errno == EINTR);
+    if (r != 0 && (errno == EAGAIN || errno == EACCES))
+        return scheitern(QStringLiteral("Datei gesperrt"));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return scheitern(QString::fromLocal8Bit(std::strerror(errno)));
+    if (qint64(st.st_size) != laenge)
+        return scheitern(QStringLiteral("Datei inzwischen geändert"));
+    qint64 geschrieben = 0;
+    while (geschrieben < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + geschrieben, size_t(bytes.size() - geschrieben), off_t(laenge + geschrieben));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const QString grund = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
+            // What the cut-off write added goes again: the file ends with its last whole row.
+            while (::ftruncate(fd, off_t(laenge)) != 0 && errno == EINTR) {
+            }
+            return scheitern(grund);
+        }
+        geschrieben += n;
+    }
+    return true;
+}
+
 bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schreiber, QString *fehler, int *fehlerNummer)
 {
     const QString ziel = zielDatei(pfad);

@@ -14,6 +14,7 @@
 // of 0-9 and a-z ("LetzteRoehre.dat.vxneu-k3x9q0ab"); it is locked while it is written.
 // The copier names and locks its temporary file the same way, so resteEntfernen removes
 // what a killed write or copy left, at the next start of a program.
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -39,6 +40,14 @@ bool schreiben(const QString &pfad, const std::function<bool(QIODevice &)> &schr
 // one file system, else copied so and then removed. True when nach is the new file; false
 // with the old nach unchanged and fehler (if given) the reason.
 bool kopieren(const QString &von, const QString &nach, bool verschieben = false, QString *fehler = nullptr);
+
+// Appends bytes to the end of a file whole or not at all: under a lock on the file, only
+// when the file still holds laenge bytes (what the caller last wrote or read; nobody
+// changed it since). A write cut short (a full disk, a file size limit) is taken back, so
+// the file ends where it ended before. True when every byte is in the file; false with the
+// file as it was and fehler (if given) the reason. A row added to a list this way costs
+// the row, not the list.
+bool anhaengen(const QString &pfad, qint64 laenge, QByteArrayView bytes, QString *fehler = nullptr);
 
 // A fresh name for the temporary file of a target (file name only); a target name too long
 // to take the ending is cut first.

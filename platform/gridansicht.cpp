@@ -3,23 +3,27 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 
+#include <algorithm>
+
+#include <memory>
 #include <utility>
 
 // The cells as the view reads them. Header texts (which the language loader sets) are
 // kept beside the cells; Qt's headers are hidden, as on every grid of the windows.
 class GridAnsicht::Modell : public QAbstractTableModel {
 public:
-    Modell(GridAnsicht *ansicht, MemoryGrid daten) : QAbstractTableModel(ansicht), m_ansicht(ansicht), m_daten(std::move(daten))
+    Modell(GridAnsicht *ansicht, std::unique_ptr<StringGrid> daten)
+        : QAbstractTableModel(ansicht), m_ansicht(ansicht), m_daten(std::move(daten))
     {
     }
 
-    MemoryGrid &daten() { return m_daten; }
-    const MemoryGrid &daten() const { return m_daten; }
+    StringGrid &daten() { return *m_daten; }
+    const StringGrid &daten() const { return *m_daten; }
 
-    bool fix(int col, int row) const { return col < m_daten.fixedCols() || row < m_daten.fixedRows(); }
+    bool fix(int col, int row) const { return col < m_daten->fixedCols() || row < m_daten->fixedRows(); }
 
-    int rowCount(const QModelIndex &eltern = {}) const override { return eltern.isValid() ? 0 : m_daten.rowCount(); }
-    int columnCount(const QModelIndex &eltern = {}) const override { return eltern.isValid() ? 0 : m_daten.colCount(); }
+    int rowCount(const QModelIndex &eltern = {}) const override { return eltern.isValid() ? 0 : m_daten->rowCount(); }
+    int columnCount(const QModelIndex &eltern = {}) const override { return eltern.isValid() ? 0 : m_daten->colCount(); }
 
     QVariant data(const QModelIndex &i, int rolle) const override
     {
@@ -28,7 +32,7 @@ public:
         switch (rolle) {
         case Qt::DisplayRole:
         case Qt::EditRole: {
-            QString text = m_daten.cell(i.column(), i.row());
+            QString text = m_daten->cell(i.column(), i.row());
             if (text.isNull())
                 return {};
             return text;
@@ -46,7 +50,7 @@ public:
     {
         if (!i.isValid() || rolle != Qt::EditRole || fix(i.column(), i.row()))
             return false;
-        m_daten.setCell(i.column(), i.row(), wert.toString());
+        m_daten->setCell(i.column(), i.row(), wert.toString());
         emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
         return true;
     }
@@ -84,28 +88,28 @@ public:
 
     void zeilenSetzen(int n)
     {
-        const int vorher = m_daten.rowCount();
+        const int vorher = m_daten->rowCount();
         if (n > vorher) {
             beginInsertRows({}, vorher, n - 1);
-            m_daten.setRowCount(n);
+            m_daten->setRowCount(n);
             endInsertRows();
         } else if (n < vorher) {
             beginRemoveRows({}, n, vorher - 1);
-            m_daten.setRowCount(n);
+            m_daten->setRowCount(n);
             endRemoveRows();
         }
     }
 
     void spaltenSetzen(int n)
     {
-        const int vorher = m_daten.colCount();
+        const int vorher = m_daten->colCount();
         if (n > vorher) {
             beginInsertColumns({}, vorher, n - 1);
-            m_daten.setColCount(n);
+            m_daten->setColCount(n);
             endInsertColumns();
         } else if (n < vorher) {
             beginRemoveColumns({}, n, vorher - 1);
-            m_daten.setColCount(n);
+            m_daten->setColCount(n);
             endRemoveColumns();
         }
     }
@@ -113,11 +117,11 @@ public:
     // The look and flags of every cell may change with the fixed rows or columns.
     void fixGeaendert()
     {
-        if (m_daten.rowCount() > 0 && m_daten.colCount() > 0)
-            emit dataChanged(index(0, 0), index(m_daten.rowCount() - 1, m_daten.colCount() - 1));
+        if (m_daten->rowCount() > 0 && m_daten->colCount() > 0)
+            emit dataChanged(index(0, 0), index(m_daten->rowCount() - 1, m_daten->colCount() - 1));
     }
 
-    void uebernehmen(MemoryGrid &&neu)
+    void uebernehmen(std::unique_ptr<StringGrid> neu)
     {
         beginResetModel();
         m_daten = std::move(neu);
@@ -126,13 +130,13 @@ public:
 
 private:
     GridAnsicht *m_ansicht;
-    MemoryGrid m_daten;
+    std::unique_ptr<StringGrid> m_daten;
     QStringList m_spaltenKoepfe;
     QStringList m_zeilenKoepfe;
 };
 
 GridAnsicht::GridAnsicht(QWidget *parent, int cols, int rows, int fixedCols, int fixedRows)
-    : QTableView(parent), m_modell(new Modell(this, MemoryGrid(std::max(0, cols), std::max(0, rows), fixedCols, fixedRows)))
+    : QTableView(parent), m_modell(new Modell(this, std::make_unique<MemoryGrid>(std::max(0, cols), std::max(0, rows), fixedCols, fixedRows)))
 {
     setModel(m_modell);
     horizontalHeader()->hide();
@@ -191,7 +195,7 @@ QString GridAnsicht::cell(int col, int row) const
 
 void GridAnsicht::setCell(int col, int row, const QString &text)
 {
-    MemoryGrid &d = m_modell->daten();
+    StringGrid &d = m_modell->daten();
     if (col < 0 || row < 0 || col >= d.colCount() || row >= d.rowCount())
         return;
     d.setCell(col, row, text);
@@ -199,9 +203,36 @@ void GridAnsicht::setCell(int col, int row, const QString &text)
     emit m_modell->dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
 }
 
+void GridAnsicht::setRowCells(int row, int col, const QString *texte, int n)
+{
+    StringGrid &d = m_modell->daten();
+    if (row < 0 || row >= d.rowCount() || n <= 0)
+        return;
+    d.setRowCells(row, col, texte, n);
+    const int von = std::max(0, col);
+    const int bis = std::min(d.colCount() - 1, col + n - 1);
+    if (von <= bis)
+        emit m_modell->dataChanged(m_modell->index(row, von), m_modell->index(row, bis), {Qt::DisplayRole, Qt::EditRole});
+}
+
 void GridAnsicht::uebernehmen(MemoryGrid &&daten)
 {
+    m_modell->uebernehmen(std::make_unique<MemoryGrid>(std::move(daten)));
+}
+
+void GridAnsicht::uebernehmen(std::unique_ptr<StringGrid> daten)
+{
     m_modell->uebernehmen(std::move(daten));
+}
+
+StringGrid &GridAnsicht::zellen()
+{
+    return m_modell->daten();
+}
+
+const StringGrid &GridAnsicht::zellen() const
+{
+    return m_modell->daten();
 }
 
 int GridAnsicht::currentRow() const

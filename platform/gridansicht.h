@@ -1,12 +1,14 @@
 #pragma once
 // A string grid of the windows for long lists: the cells live in a MemoryGrid that the
-// view reads through a model, so a list of thousands of rows is filled by handing over a
+// view reads through a model (or in another StringGrid handed over whole), so a list of thousands of rows is filled by handing over a
 // grid in memory instead of one table item per cell. It shows and is operated as a
 // GridWidget does: Qt's headers hidden, rows 20 pixels high, fixed cells drawn like
 // headers and not selectable, data cells selectable; a double click reports its cell.
 #include "platform/stringgrid.h"
 
 #include <QTableView>
+
+#include <memory>
 
 class GridAnsicht : public QTableView, public StringGrid {
     Q_OBJECT
@@ -23,10 +25,16 @@ public:
     void setFixedRows(int n) override;
     QString cell(int col, int row) const override;
     void setCell(int col, int row, const QString &text) override;
+    void setRowCells(int row, int col, const QString *texte, int n) override;
 
     // The grid takes the cells, size and fixed rows and columns of daten whole; the
     // current cell and the selection are cleared.
     void uebernehmen(MemoryGrid &&daten);
+    // The same for cells kept in another form (a list kept as its file's bytes).
+    void uebernehmen(std::unique_ptr<StringGrid> daten);
+    // The cells the view shows.
+    StringGrid &zellen();
+    const StringGrid &zellen() const;
 
     int columnCount() const { return colCount(); }
     // -1 when there is no current cell.

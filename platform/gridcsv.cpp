@@ -529,14 +529,12 @@ GridCsvErgebnis GridCsvLesen(StringGrid &grid, QIODevice &datei, const GridCsvOp
     return lesen(grid, leser, gelesen, o);
 }
 
-QByteArray GridCsvZeile(const QStringList &zellen, QChar trennerZeichen)
+void GridCsvZeileAnhaengen(QByteArray &aus, const QByteArray *zellen, qsizetype anzahl, char trenner)
 {
-    const char trenner = static_cast<char>(CodePage::zeichenNachAnsi(trennerZeichen));
-    QByteArray aus;
-    for (qsizetype i = 0; i < zellen.size(); ++i) {
+    for (qsizetype i = 0; i < anzahl; ++i) {
         if (i > 0)
             aus.append(trenner);
-        const QByteArray z = CodePage::nachAnsi(zellen.at(i));
+        const QByteArray &z = zellen[i];
         if (mussInAnfuehrung(z, trenner)) {
             aus.append('"');
             for (char c : z) {
@@ -549,6 +547,17 @@ QByteArray GridCsvZeile(const QStringList &zellen, QChar trennerZeichen)
             aus.append(z);
         }
     }
+}
+
+QByteArray GridCsvZeile(const QStringList &zellen, QChar trennerZeichen)
+{
+    const char trenner = static_cast<char>(CodePage::zeichenNachAnsi(trennerZeichen));
+    std::vector<QByteArray> ansi;
+    ansi.reserve(size_t(zellen.size()));
+    for (const QString &z : zellen)
+        ansi.push_back(CodePage::nachAnsi(z));
+    QByteArray aus;
+    GridCsvZeileAnhaengen(aus, ansi.data(), qsizetype(ansi.size()), trenner);
     return aus;
 }
 

@@ -55,6 +55,8 @@ bool GridCsvSchreiben(const StringGrid &grid, QIODevice &datei, const GridCsvOpt
 
 // One row in the written form, without the line end.
 QByteArray GridCsvZeile(const QStringList &zellen, QChar trenner);
+// The same from cells already in Windows-1252 bytes, appended to aus.
+void GridCsvZeileAnhaengen(QByteArray &aus, const QByteArray *zellen, qsizetype anzahl, char trenner);
 
 // Whole files of the lists kept as CSV (measured tubes, stock lists), every row and column
 // of the grid, header row first, ';' unless the caller says otherwise.

@@ -167,27 +167,25 @@ QString datumSchluessel(const QString &t)
 
 } // namespace
 
-void GridSortieren(StringGrid &grid, int spalte, GridSortArt art, int von, int bis,
-                   const std::function<double(const QString &)> &zahl)
+void GridSortReihenfolge(std::vector<int> &reihenfolge, const std::function<QString(int)> &text, GridSortArt art,
+                         const std::function<double(const QString &)> &zahl)
 {
-    von = std::max(von, 0);
-    bis = std::min(bis, grid.rowCount() - 1);
-    if (spalte < 0 || spalte >= grid.colCount() || bis <= von)
+    if (reihenfolge.size() < 2)
         return;
-    QVector<SortZeile> zeilen;
-    zeilen.reserve(bis - von + 1);
+    std::vector<SortZeile> zeilen;
+    zeilen.reserve(reihenfolge.size());
     bool alleZahlen = true, alleDaten = true;
-    for (int r = von; r <= bis; ++r) {
+    for (const int r : reihenfolge) {
         SortZeile z;
         z.zeile = r;
-        z.text = grid.cell(spalte, r);
+        z.text = text(r);
         const QString t = z.text.trimmed();
         z.leer = t.isEmpty();
         if (!z.leer) {
             alleZahlen = alleZahlen && istZahl(t);
             alleDaten = alleDaten && istDatum(t);
         }
-        zeilen.append(z);
+        zeilen.push_back(std::move(z));
     }
     if (art == GridSortArt::Automatisch)
         art = alleZahlen && zahl ? GridSortArt::Zahl : (alleDaten ? GridSortArt::Datum : GridSortArt::Alphabetisch);
@@ -221,18 +219,35 @@ void GridSortieren(StringGrid &grid, int spalte, GridSortArt art, int von, int b
         }
         }
     });
+    for (size_t i = 0; i < zeilen.size(); ++i)
+        reihenfolge[i] = zeilen[i].zeile;
+}
+
+void GridSortieren(StringGrid &grid, int spalte, GridSortArt art, int von, int bis,
+                   const std::function<double(const QString &)> &zahl)
+{
+    von = std::max(von, 0);
+    bis = std::min(bis, grid.rowCount() - 1);
+    if (spalte < 0 || spalte >= grid.colCount() || bis <= von)
+        return;
+    std::vector<int> reihenfolge;
+    reihenfolge.reserve(size_t(bis - von + 1));
+    for (int r = von; r <= bis; ++r)
+        reihenfolge.push_back(r);
+    GridSortReihenfolge(reihenfolge, [&](int r) { return grid.cell(spalte, r); }, art, zahl);
     // Rows are written back only where the order changed.
     const int spalten = grid.colCount();
-    QVector<QVector<QString>> inhalt(zeilen.size());
-    for (int i = 0; i < zeilen.size(); ++i) {
-        if (zeilen[i].zeile == von + i)
+    const int n = int(reihenfolge.size());
+    QVector<QVector<QString>> inhalt(n);
+    for (int i = 0; i < n; ++i) {
+        if (reihenfolge[size_t(i)] == von + i)
             continue;
         inhalt[i].reserve(spalten);
         for (int c = 0; c < spalten; ++c)
-            inhalt[i].append(grid.cell(c, zeilen[i].zeile));
+            inhalt[i].append(grid.cell(c, reihenfolge[size_t(i)]));
     }
-    for (int i = 0; i < zeilen.size(); ++i) {
-        if (zeilen[i].zeile == von + i)
+    for (int i = 0; i < n; ++i) {
+        if (reihenfolge[size_t(i)] == von + i)
             continue;
         for (int c = 0; c < spalten; ++c)
             grid.setCell(c, von + i, inhalt[i][c]);

@@ -106,3 +106,7 @@ enum class GridSortArt {
 // Zahl and Automatisch only.
 void GridSortieren(StringGrid &grid, int spalte, GridSortArt art, int von, int bis,
                    const std::function<double(const QString &)> &zahl = {});
+// The order GridSortieren gives: reihenfolge (row ids in their current order) sorted
+// stably by text(id) with the same rules, for lists that sort before they fill a grid.
+void GridSortReihenfolge(std::vector<int> &reihenfolge, const std::function<QString(int)> &text, GridSortArt art,
+                         const std::function<double(const QString &)> &zahl = {});

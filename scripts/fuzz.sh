@@ -31,6 +31,7 @@ ZIELE=(
   "setupopt:korpus_setupopt"
   "zipname:korpus_zipname"
   "gridcsv:korpus_gridcsv"
+  "csvliste:korpus_csvliste"
   "messdaten:korpus_messdaten"
   "kurvencsv:korpus_kurvencsv"
   "laufdatei:korpus_laufdatei"

@@ -77,8 +77,9 @@ void TfrmHaupt::btnExportierenClick()
         return;
     const QStringList zeile = GemesseneRoehreZeile(*grdEmission, pruefung().ergebnisse, haupt().messungId,
                                                    roehre().nameZuLaden, Uhr::datumZeit());
-    if (!liste->zeileHinzufuegen(zeile))
-        Meldung(SpeicherFehlerText(QStringLiteral("tuberesults.csv")));
+    QString fehler;
+    if (!liste->zeileHinzufuegen(zeile, &fehler))
+        Meldung(fehler);
     liste->raise();
     liste->activateWindow();
 }

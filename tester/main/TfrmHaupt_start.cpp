@@ -254,8 +254,12 @@ void TfrmHaupt::FormActivate()
             w->setToolTip(Meldungstext(text));
 
     // 19. The list of measured tubes from the local data folder.
-    if (auto *liste = qobject_cast<TfrmGemesseneRoehren *>(FensterVon(QStringLiteral("TfrmGemesseneRoehren"))))
-        liste->lokaleDateiLaden();
+    if (auto *liste = qobject_cast<TfrmGemesseneRoehren *>(FensterVon(QStringLiteral("TfrmGemesseneRoehren")))) {
+        QString fehler;
+        liste->lokaleDateiLaden(&fehler);
+        if (!fehler.isEmpty())
+            Meldung(fehler);
+    }
     if (!schrittFertig(kSchrittGemesseneRoehren))
         return;
 

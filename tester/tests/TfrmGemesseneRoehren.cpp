@@ -3,9 +3,12 @@
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
 #include "common/meldungstexte.h"
+#include "common/speicherfehler.h"
 #include "common/zustand.h"
 #include "platform/gridcsv.h"
-#include "platform/gridwidget.h"
+#include "platform/csvliste.h"
+#include "platform/ganzdatei.h"
+#include "platform/gridansicht.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
 #include "tester/tests/gemesseneroehren.h"
@@ -14,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +26,8 @@
 
 namespace {
 const QString kFilter = QStringLiteral("tuberesults (*.csv)");
+// A list file larger than this is not read (as the grid lists' loader).
+constexpr qint64 kGrenzeBytes = 256LL * 1024 * 1024;
 }
 
 TfrmGemesseneRoehren::TfrmGemesseneRoehren(QWidget *parent) : QDialog(parent)
@@ -58,14 +64,16 @@ TfrmGemesseneRoehren::TfrmGemesseneRoehren(QWidget *parent) : QDialog(parent)
     knoepfe->addStretch();
     l->addLayout(knoepfe);
 
-    grdGemesseneRoehren = new GridWidget(this, kGemesseneRoehrenSpalten, 2, 0, 1);
+    // The rows live in a model over the file's bytes: a list of many thousand rows costs
+    // its file, not a table item a cell.
+    grdGemesseneRoehren = new GridAnsicht(this, 1, 1, 0, 1);
+    grdGemesseneRoehren->uebernehmen(std::make_unique<CsvListe>(kGemesseneRoehrenSpalten, 2, 0, 1));
     grdGemesseneRoehren->setObjectName(QStringLiteral("grdGemesseneRoehren"));
     grdGemesseneRoehren->setProperty("vclKlasse", QStringLiteral("TAdvColumnGrid"));
     grdGemesseneRoehren->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdGemesseneRoehren->setSelectionBehavior(QAbstractItemView::SelectRows);
     const QStringList &koepfe = GemesseneRoehrenKoepfe();
-    for (int c = 0; c < koepfe.size(); ++c)
-        grdGemesseneRoehren->setCell(c, 0, koepfe[c]);
+    grdGemesseneRoehren->setRowCells(0, 0, koepfe.constData(), int(koepfe.size()));
     l->addWidget(grdGemesseneRoehren, 1);
     labDateiGemesseneRoehren = new QLabel(this);
     labDateiGemesseneRoehren->setObjectName(QStringLiteral("labDateiGemesseneRoehren"));
@@ -103,27 +111,104 @@ void TfrmGemesseneRoehren::GemesseneRoehrenSpaltenSetzen()
     ::GemesseneRoehrenSpaltenSetzen(*grdGemesseneRoehren, VrStringList1.mid(0, m_spaltenAnzahl));
 }
 
-bool TfrmGemesseneRoehren::lokaleDateiLaden()
+CsvListe &TfrmGemesseneRoehren::zeilen()
+{
+    return static_cast<CsvListe &>(grdGemesseneRoehren->zellen());
+}
+
+bool TfrmGemesseneRoehren::dateiLaden(const QString &pfad, QString *fehler, bool *beschaedigt)
+{
+    *beschaedigt = false;
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        *fehler = datei.errorString();
+        return false;
+    }
+    if (datei.size() > kGrenzeBytes) {
+        *fehler = QStringLiteral("Datei zu groß");
+        return false;
+    }
+    const QByteArray daten = datei.readAll();
+    CsvListe::Lesen lesen;
+    auto liste = std::make_unique<CsvListe>(CsvListe::ausBytes(daten, kGemesseneRoehrenSpalten, 0, 1, &lesen));
+    grdGemesseneRoehren->uebernehmen(std::move(liste));
+    GemesseneRoehrenSpaltenSetzen();
+    if (lesen.beschaedigt) {
+        *beschaedigt = true;
+        *fehler = QDir::toNativeSeparators(pfad) + QString::fromUtf8(" ist beschädigt (") + lesen.grund + QLatin1Char(')');
+    }
+    return true;
+}
+
+bool TfrmGemesseneRoehren::lokaleDateiLaden(QString *fehler)
 {
     const QString pfad = Pfade::finden(lokaleDatei());
     if (!QFileInfo::exists(pfad))
         return false;
-    const bool ok = GridCsv::laden(pfad, *grdGemesseneRoehren);
-    GemesseneRoehrenSpaltenSetzen();
-    return ok;
+    QString grund;
+    bool beschaedigt = false;
+    const bool ok = dateiLaden(pfad, &grund, &beschaedigt);
+    if (!ok) {
+        // Not read: the list stays as it is and the file is not written over from it.
+        m_dateiLaenge = -1;
+        m_dateiBeschaedigt = true;
+        grund = QDir::toNativeSeparators(pfad) + QString::fromUtf8(" nicht lesbar (") + grund + QLatin1Char(')');
+    } else {
+        m_dateiBeschaedigt = beschaedigt;
+        // In step while the rows shown are the file's bytes (the headers as designed).
+        const QByteArrayView b = zeilen().bytes();
+        QFile datei(pfad);
+        m_dateiLaenge = -1;
+        if (!beschaedigt && datei.open(QIODevice::ReadOnly) && datei.size() == b.size() && datei.readAll() == b)
+            m_dateiLaenge = b.size();
+    }
+    if (fehler)
+        *fehler = m_dateiBeschaedigt ? grund + QString::fromUtf8(" - die Datei wird nicht überschrieben") : QString();
+    return ok && !m_dateiBeschaedigt;
+}
+
+bool TfrmGemesseneRoehren::ganzSchreiben(const QString &pfad)
+{
+    const QByteArrayView b = zeilen().bytes();
+    return GanzeDatei::schreiben(pfad, [&](QIODevice &d) { return d.write(b.data(), b.size()) == b.size(); });
 }
 
 bool TfrmGemesseneRoehren::lokaleDateiSpeichern()
 {
-    return GridCsv::speichern(Pfade::finden(lokaleDatei()), *grdGemesseneRoehren);
+    // A damaged file stays as it was found; a file in step with the list needs nothing.
+    if (m_dateiBeschaedigt || m_dateiLaenge >= 0)
+        return true;
+    if (!ganzSchreiben(Pfade::finden(lokaleDatei())))
+        return false;
+    m_dateiLaenge = zeilen().bytes().size();
+    return true;
 }
 
-bool TfrmGemesseneRoehren::zeileHinzufuegen(const QStringList &zeile)
+bool TfrmGemesseneRoehren::zeileHinzufuegen(const QStringList &zeile, QString *fehler)
 {
+    const int vorher = grdGemesseneRoehren->rowCount();
     const int r = GemesseneRoehreAnhaengen(*grdGemesseneRoehren, zeile);
     grdGemesseneRoehren->selectRow(r);
-    grdGemesseneRoehren->scrollToItem(grdGemesseneRoehren->item(r, 0));
-    return lokaleDateiSpeichern();
+    grdGemesseneRoehren->scrollTo(grdGemesseneRoehren->model()->index(r, 0));
+    if (m_dateiBeschaedigt) {
+        if (fehler)
+            *fehler = QDir::toNativeSeparators(Pfade::finden(lokaleDatei()))
+                      + QString::fromUtf8(" ist beschädigt - die Zeile wurde nicht gespeichert");
+        return false;
+    }
+    // The new last row is appended to the file that holds the rows before it.
+    if (m_dateiLaenge >= 0 && r == vorher) {
+        const QByteArrayView neu = zeilen().bytesAb(r);
+        if (GanzeDatei::anhaengen(Pfade::finden(lokaleDatei()), m_dateiLaenge, neu)) {
+            m_dateiLaenge += neu.size();
+            return true;
+        }
+    }
+    m_dateiLaenge = -1;
+    const bool ok = lokaleDateiSpeichern();
+    if (!ok && fehler)
+        *fehler = SpeicherFehlerText(QStringLiteral("tuberesults.csv"));
+    return ok;
 }
 
 void TfrmGemesseneRoehren::btnZwischenablageClick()
@@ -134,8 +219,17 @@ void TfrmGemesseneRoehren::btnZwischenablageClick()
 void TfrmGemesseneRoehren::btnLadenCsvClick()
 {
     const QString pfad = Prompt::aktuell().dateiOeffnen(QString(), bibliothek().lokaleDatenOrdner, kFilter);
-    if (!pfad.isEmpty() && !GridCsv::laden(pfad, *grdGemesseneRoehren))
-        Prompt::zeigen(Meldungstext(22) + QStringLiteral(" - ") + pfad);
+    if (!pfad.isEmpty()) {
+        QString fehler;
+        bool beschaedigt = false;
+        if (!dateiLaden(pfad, &fehler, &beschaedigt))
+            Prompt::zeigen(Meldungstext(22) + QStringLiteral(" - ") + pfad);
+        else if (beschaedigt)
+            Prompt::zeigen(fehler);
+        // The list loaded is the operator's list now: the local file gets it whole.
+        m_dateiLaenge = -1;
+        m_dateiBeschaedigt = false;
+    }
     GemesseneRoehrenSpaltenSetzen();
     QDir::setCurrent(bibliothek().programmordner);
 }
@@ -152,7 +246,7 @@ void TfrmGemesseneRoehren::btnSpeichernCsvClick()
         Prompt::zeigen(Meldungstext(845));
         return;
     }
-    if (GridCsv::speichern(pfad, *grdGemesseneRoehren))
+    if (ganzSchreiben(pfad))
         Prompt::zeigen(Meldungstext(843) + QLatin1Char(' ') + pfad);
     else
         Prompt::zeigen(Meldungstext(844));
@@ -166,11 +260,13 @@ void TfrmGemesseneRoehren::spaltenBreiten(int von, int bis, int breite)
 
 void TfrmGemesseneRoehren::btnTabelleLoeschenClick()
 {
-    for (int r = grdGemesseneRoehren->fixedRows(); r < grdGemesseneRoehren->rowCount(); ++r)
-        for (int c = 0; c < grdGemesseneRoehren->colCount(); ++c)
-            grdGemesseneRoehren->setCell(c, r, QString());
+    // Emptying every cell and then cutting to two rows leaves the header and one empty row.
+    grdGemesseneRoehren->setRowCount(grdGemesseneRoehren->fixedRows());
     GemesseneRoehrenSpaltenSetzen();
     grdGemesseneRoehren->setRowCount(2);
+    // The operator cleared the list: the local file is written whole from it.
+    m_dateiLaenge = -1;
+    m_dateiBeschaedigt = false;
     spaltenBreiten(2, 8, 38);
     spaltenBreiten(9, 10, 45);
     chkSystem2Click();

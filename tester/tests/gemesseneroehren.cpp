@@ -70,18 +70,15 @@ int GemesseneRoehreAnhaengen(StringGrid &liste, const QStringList &zeile)
     }
     if (liste.colCount() < zeile.size())
         liste.setColCount(zeile.size());
-    for (int c = 0; c < zeile.size(); ++c)
-        liste.setCell(c, r, zeile[c]);
+    liste.setRowCells(r, 0, zeile.constData(), int(zeile.size()));
     return r;
 }
 
 void GemesseneRoehrenSpaltenSetzen(StringGrid &liste, const QStringList &koepfe)
 {
-    for (int c = 0; c < liste.colCount(); ++c)
-        liste.setCell(c, 0, QString());
-    liste.setColCount(koepfe.size());
-    for (int c = 0; c < koepfe.size(); ++c)
-        liste.setCell(c, 0, koepfe[c]);
+    // The header row as one row: a list kept as its file's bytes writes it once.
+    liste.setColCount(int(koepfe.size()));
+    liste.setRowCells(0, 0, koepfe.constData(), int(koepfe.size()));
 }
 
 bool OrdnerIstWurzel(const QString &pfad)

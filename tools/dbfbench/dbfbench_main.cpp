@@ -23,7 +23,11 @@
 // are not part of what is measured: the program clock runs fast.
 //   changed count the send window's count of records marked as changed (field 108 "ja",
 //                at every activation) against the engine's full scan; target at most 1.2
-//   dbfbench [rounds]      (default 15)
+// Then at 2,000, 20,000 and 200,000 records (the tube table as above, and a stock table of
+// 22 fields, 144 bytes a record), each against the engine's full scan of the same table:
+//   query        the query above (2 criteria, 2 sort fields); target at most 0.6
+//   stock query  2 criteria and 2 sort fields that no record fulfils; target at most 0.5
+//   dbfbench [rounds] [--ohne-groessen]      (default 15)
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
 #include "common/zustand.h"
@@ -81,14 +85,43 @@ QVector<DbaseFeldDefinition> roehrenFelder()
     return f;
 }
 
-QString tabelleAnlegen(const QString &ordner)
+// 22 fields of 144 bytes as the stock table: name, maker, place and remark texts, counts,
+// prices, a date and two logicals.
+QVector<DbaseFeldDefinition> bestandFelder()
 {
-    const QString pfad = QDir(ordner).filePath(QStringLiteral("Valdrix.dbf"));
-    DbaseTabelleAnlegen(pfad, roehrenFelder(), 0);
+    QVector<DbaseFeldDefinition> f;
+    f << DbaseFeldDefinition{QStringLiteral("NAME"), 'C', 20, 0} << DbaseFeldDefinition{QStringLiteral("HERSTELLER"), 'C', 15, 0}
+      << DbaseFeldDefinition{QStringLiteral("LAGERORT"), 'C', 10, 0} << DbaseFeldDefinition{QStringLiteral("DATUM"), 'D', 8, 0};
+    for (int i = 4; i < 22; ++i) {
+        const QString name = QStringLiteral("B%1").arg(i);
+        if (i % 7 == 0)
+            f << DbaseFeldDefinition{name, 'L', 1, 0};
+        else if (i % 5 == 0)
+            f << DbaseFeldDefinition{name, 'C', 4, 0};
+        else
+            f << DbaseFeldDefinition{name, 'N', 5, 1};
+    }
+    return f;
+}
+
+// Fills a table of the given fields with saetze records, every field filled; the first
+// 1,000 records are made field by field, later ones repeat them under their own names.
+QString tabelleAnlegen(const QString &ordner, const QString &name = QStringLiteral("Valdrix.dbf"),
+                       const QVector<DbaseFeldDefinition> &felder = roehrenFelder(), int saetze = kSaetze)
+{
+    const QString pfad = QDir(ordner).filePath(name);
+    DbaseTabelleAnlegen(pfad, felder, 0);
     DbaseInstanz t(1);
     t.open(pfad);
     const char *vorsilben[] = {"EF", "ECC", "EL", "6L", "PCL", "0A", "EZ", "UCH"};
-    for (int r = 0; r < kSaetze; ++r) {
+    std::vector<QByteArray> vorlagen;
+    for (int r = 0; r < saetze; ++r) {
+        if (r >= 1000) {
+            t.satz = vorlagen[size_t(r % 1000)];
+            t.trText(0, QStringLiteral("%1%2").arg(QLatin1String(vorsilben[r % 8])).arg(r));
+            t.write(t.anzahl);
+            continue;
+        }
         t.satz.fill(' ');
         for (int i = 0; i < t.anzahlFelder; ++i) {
             switch (t.felder[i].typ) {
@@ -106,12 +139,39 @@ QString tabelleAnlegen(const QString &ordner)
                 t.trText(i, QStringLiteral("15.06.1962"));
                 break;
             default:
-                t.trText(i, QString::number((r * 37 + i) % 1000 / 7.0, 'f', 3));
+                t.trText(i, QString::number((r * 37 + i) % 1000 / 7.0, 'f', t.felder[i].laenge > 6 ? 3 : 1));
             }
         }
+        vorlagen.push_back(t.satz);
         t.write(t.anzahl);
     }
     return pfad;
+}
+
+// The engine's full scan of the open table, every field as text.
+qsizetype scan()
+{
+    const DbaseInstanz &t = dbase().inst1;
+    qsizetype zeichen = 0;
+    for (quint32 r = 0; r < t.anzahl; ++r) {
+        dbase_readMulti(r);
+        for (int f = 0; f < t.anzahlFelder; ++f)
+            zeichen += dbase_feldtext(f).size();
+    }
+    return zeichen;
+}
+
+// A query of slot texts over the open table into grid.
+int abfrage(std::initializer_list<std::pair<int, const char *>> texte, StringGrid &grid)
+{
+    DbaseZustand &z = dbase();
+    for (QString &t : z.abfrageTexte)
+        t.clear();
+    for (const auto &[slot, text] : texte)
+        z.abfrageTexte[slot] = QString::fromLatin1(text);
+    dbase_kriterienpruefen();
+    dbase_abfrage(grid);
+    return z.trefferanzahl;
 }
 
 double cpuMs()
@@ -313,6 +373,44 @@ int main(int argc, char **argv)
     verhaeltnis(4, 0, "quick search / engine scan:", "target <= 0.8 on a display");
     verhaeltnis(5, 6, "list page down / engine page reads:", "goal <= 3");
     verhaeltnis(7, 0, "changed count / engine scan:", "target <= 1.2");
+    std::printf("load %.1f\n", Messreihe::last());
+    if (argc > 2 && QByteArray(argv[2]) == "--ohne-groessen")
+        return 0;
+
+    // The query and the stock query at three sizes, each in turn with its table's scan.
+    for (const int saetze : {2000, 20000, 200000}) {
+        QTemporaryDir groesse;
+        const QString roehren = tabelleAnlegen(groesse.path(), QStringLiteral("Valdrix.dbf"), roehrenFelder(), saetze);
+        const QString bestand = tabelleAnlegen(groesse.path(), QStringLiteral("tubestock.dbf"), bestandFelder(), saetze);
+        Messreihe::Reihe scanR, abfrageR, scanB, abfrageB;
+        int treffer = 0, trefferB = 0;
+        auto cpu = [](Messreihe::Reihe &reihe, const std::function<void()> &f) {
+            const double vorher = cpuMs();
+            f();
+            reihe.add(cpuMs() - vorher);
+        };
+        for (int runde = 0; runde < runden; ++runde) {
+            MemoryGrid g(3, 1, 0, 0);
+            dbase_open(roehren);
+            cpu(scanR, [] { scan(); });
+            cpu(abfrageR, [&] {
+                treffer = abfrage({{1, "NAME"}, {2, "="}, {3, "E*"}, {4, "F1"}, {5, ">"}, {6, "50"}, {25, "F2"}, {26, "NAME"}}, g);
+            });
+            dbase_close();
+            MemoryGrid h(3, 1, 0, 0);
+            dbase_open(bestand);
+            cpu(scanB, [] { scan(); });
+            cpu(abfrageB, [&] {
+                trefferB = abfrage({{1, "NAME"}, {2, "="}, {3, "X*"}, {4, "B4"}, {5, ">"}, {6, "9000"}, {25, "LAGERORT"}, {26, "NAME"}}, h);
+            });
+            dbase_close();
+        }
+        std::printf("%6d tubes: query %s (%d hits) / scan %s: %.2f (target <= 0.6); stock query %s (%d hits) / scan "
+                    "%s: %.2f (target <= 0.5)\n",
+                    saetze, abfrageR.text(1, "ms").constData(), treffer, scanR.text(1, "ms").constData(),
+                    Messreihe::verhaeltnis(abfrageR, scanR), abfrageB.text(1, "ms").constData(), trefferB,
+                    scanB.text(1, "ms").constData(), Messreihe::verhaeltnis(abfrageB, scanB));
+    }
     std::printf("load %.1f\n", Messreihe::last());
     return 0;
 }

@@ -330,3 +330,48 @@ TEST_F(AbfrageTest, FensterEinstiegeGebenErgebnisZurueck)
     EXPECT_EQ(KurzabfrageZeigen(), 1);
     EXPECT_EQ(dbase_trefferdatensatz(0), 0); // no hits
 }
+
+// The comparison of a record's field with a query value, every field type, with and
+// without case, as queries and link lookups see it; the query over the same values keeps
+// its hits. Rows: record, field, value, case flag, result.
+TEST_F(AbfrageTest, VergleichJederFeldartMitUndOhneGrossKlein)
+{
+    anhaengen({QString::fromUtf8("Äpfel"), QStringLiteral("0"), QStringLiteral(""), QStringLiteral("nein")}); // 5
+    anhaengen({QString::fromUtf8("straße 1"), QStringLiteral("12,5"), QStringLiteral("15.06.2024"), QStringLiteral("ja")}); // 6
+    const struct {
+        int satz;
+        int feld;
+        const char *wert;
+        int grossKlein;
+        int ergebnis;
+    } faelle[] = {
+        {0, 0, "E*", 0, 0},          {0, 0, "e*", 0, 0},          {0, 0, "e*", 1, -1},
+        {1, 0, "E*", 0, 0},          {1, 0, "E*", 1, 1},          {1, 0, "?80cc", 1, 0},
+        {2, 0, "?L8?", 0, 0},        {2, 0, "*8", 0, 1},          {2, 0, "*84", 0, 0},
+        {2, 0, "EF80", 0, 1},        {4, 0, "EL84", 0, -1},       {4, 0, "", 0, 0},
+        {0, 0, "ECC83x", 0, -1},     {0, 0, "ecc83", 0, 0},       {0, 0, "ecc83", 1, -1},
+        {5, 0, "ä*", 0, 0},          {5, 0, "ä*", 1, -1},         {5, 0, "ÄPFEL", 0, 0},
+        {5, 0, "Apfel", 0, 1},       {6, 0, "STRASSE*", 0, 1},    {6, 0, "STRAßE ?", 0, 0},
+        {6, 0, "straße*", 1, 0},     {6, 0, "*ß*", 1, 0},         {3, 0, "E*", 0, -1},
+        {3, 0, "", 0, 0},            {0, 1, "4,5", 0, 0},         {0, 1, "5", 0, -1},
+        {0, 1, "-3", 0, 1},          {6, 1, "12,49", 0, 1},       {4, 1, "-2,0", 0, 0},
+        {0, 2, "31.01.2024", 0, 0},  {0, 2, "01.01.2025", 0, -1}, {0, 2, "00.00.0000", 0, 1},
+        {5, 2, "01.01.1900", 0, -1}, {2, 2, "14.06.2024", 0, 1},  {0, 3, "ja", 0, 0},
+        {0, 3, "nein", 0, 1},        {1, 3, "ja", 0, -1},         {1, 3, "nein", 0, 0},
+    };
+    for (const auto &f : faelle) {
+        dbase_read(quint32(f.satz));
+        dbase().grossKlein = f.grossKlein;
+        QString wert = QString::fromUtf8(f.wert);
+        EXPECT_EQ(dbase_vergleich(f.feld, wert), f.ergebnis) << f.satz << " " << f.feld << " " << f.wert << " " << f.grossKlein;
+        if (f.satz == 3)
+            continue; // deleted: never a hit
+        // The query with this one criterion finds the record exactly when "=" holds.
+        for (QString &t : dbase().abfrageTexte)
+            t.clear();
+        const char *namen[] = {"NAME", "WERT", "DATUM", "OK"};
+        kriterium(1, QString::fromLatin1(namen[f.feld]), QStringLiteral("="), QString::fromUtf8(f.wert));
+        EXPECT_EQ(laufen().contains(f.satz), f.ergebnis == 0) << f.satz << " " << f.feld << " " << f.wert << " " << f.grossKlein;
+    }
+    dbase().grossKlein = 0;
+}

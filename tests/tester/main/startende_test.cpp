@@ -17,6 +17,8 @@
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/main/TfrmHaupt.h"
+#include "common/fensterregister.h"
+#include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/printing/TfrmValdrix_Drucken.h"
 #include "common/drucklayout.h"
 #include "platform/gridwidget.h"
@@ -440,6 +442,11 @@ TEST_F(Programm, HerunterfahrenMitVollerPlatte)
     // The next shut-down finds room for the small files only.
     roehre().nameZuLaden = QStringLiteral("ECC83");
     haupt().messungId = 99;
+    // The list of measured tubes is written only when it differs from its file: the
+    // operator cleared it.
+    auto *liste = qobject_cast<TfrmGemesseneRoehren *>(FensterVon(QStringLiteral("TfrmGemesseneRoehren")));
+    ASSERT_NE(liste, nullptr);
+    liste->btnTabelleLoeschenClick();
     h->memMeldungen->clear();
     {
         TestHilfen::DateigroessenGrenze grenze(100);

@@ -3,10 +3,14 @@
 // local file, "Liste anzeigen" after the window was closed, and the refused root folder.
 #include "tests/tester/tests/programm.h"
 
+#include "common/speicherfehler.h"
+#include "platform/gridansicht.h"
 #include "platform/gridcsv.h"
 #include "tester/tests/TfrmGemesseneRoehren.h"
 #include "tester/tests/gemesseneroehren.h"
 #include "tester/tests/pruefzustand.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,6 +21,40 @@ protected:
         return qobject_cast<TfrmGemesseneRoehren *>(FensterVon(QStringLiteral("TfrmGemesseneRoehren")));
     }
     void klicken(const char *name) { h->findChild<QPushButton *>(QString::fromLatin1(name))->click(); }
+
+    static QString datei() { return TfrmGemesseneRoehren::lokaleDatei(); }
+    static QByteArray lesen()
+    {
+        QFile f(datei());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("fehlt");
+    }
+    static void schreiben(const QByteArray &b)
+    {
+        QFile f(datei());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(b), b.size());
+    }
+    // The file's identity: a file replaced by a new one has another.
+    static quint64 inode()
+    {
+        struct stat st {};
+        return ::stat(QFile::encodeName(datei()).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+    }
+    // A list of three tubes as the program writes it.
+    static QByteArray dreiZeilen()
+    {
+        QByteArray b = GridCsvZeile(GemesseneRoehrenKoepfe(), QLatin1Char(';')) + "\r\n";
+        for (int i = 1; i <= 3; ++i) {
+            QStringList z(32);
+            z[0] = QString::number(i);
+            z[1] = QStringLiteral("EL84");
+            z[29] = i == 2 ? QStringLiteral("Bemerkung; \"zwei\"\r\nZeilen") : QString();
+            b += GridCsvZeile(z, QLatin1Char(';')) + "\r\n";
+        }
+        return b;
+    }
+    // The bytes the program writes for the list as the window shows it.
+    QByteArray gezeigt() const { return GridCsv::text(*liste()->grdGemesseneRoehren); }
 };
 
 } // namespace
@@ -34,7 +72,7 @@ TEST_F(ListeTestmodus, ZweiZeilenNachEinerMessungUndDieLokaleDatei)
     klicken("btnExportieren");
     pruefung().ergebnisse.anodenstromAenderung = QStringLiteral("15,1");
     klicken("btnExportieren");
-    GridWidget *g = liste()->grdGemesseneRoehren;
+    GridAnsicht *g = liste()->grdGemesseneRoehren;
     EXPECT_TRUE(liste()->isVisible());
     ASSERT_EQ(g->rowCount(), 3);
     for (int r = 1; r <= 2; ++r) {
@@ -116,4 +154,73 @@ TEST_F(ListeTestmodus, SpeichernUnterWurzelVerweigertTabelleLoeschen)
     EXPECT_EQ(l->grdGemesseneRoehren->rowCount(), 2);
     EXPECT_TRUE(l->grdGemesseneRoehren->cell(0, 1).isEmpty());
     EXPECT_EQ(l->grdGemesseneRoehren->cell(0, 0), QStringLiteral("#ID"));
+}
+
+// "Messdaten->Liste" adds one line to the file that holds the list: the file is the same
+// file, its bytes before stay as they were, and the shut-down finds nothing to write.
+TEST_F(ListeTestmodus, NeueZeileWirdAngehaengtUndDieDateiNichtNeuGeschrieben)
+{
+    schreiben(dreiZeilen());
+    QString fehler;
+    ASSERT_TRUE(liste()->lokaleDateiLaden(&fehler));
+    EXPECT_TRUE(fehler.isEmpty());
+    ASSERT_EQ(liste()->grdGemesseneRoehren->rowCount(), 4);
+    EXPECT_EQ(liste()->grdGemesseneRoehren->cell(29, 2), QStringLiteral("Bemerkung; \"zwei\"\r\nZeilen"));
+    const quint64 vorher = inode();
+    ASSERT_NE(vorher, 0u);
+    haupt().messungId = 4711;
+    klicken("btnExportieren");
+    klicken("btnExportieren");
+    ASSERT_EQ(liste()->grdGemesseneRoehren->rowCount(), 6);
+    EXPECT_EQ(liste()->grdGemesseneRoehren->cell(0, 5), QStringLiteral("4711"));
+    const QByteArray jetzt = lesen();
+    EXPECT_TRUE(jetzt.startsWith(dreiZeilen()));
+    EXPECT_EQ(jetzt, gezeigt());
+    EXPECT_EQ(inode(), vorher);
+    EXPECT_TRUE(liste()->lokaleDateiSpeichern());
+    EXPECT_EQ(inode(), vorher);
+    EXPECT_EQ(lesen(), jetzt);
+}
+
+// A full disk while a row is added: the file keeps its rows whole (nothing of the cut-off
+// line stays), the log names the file, and the next row that finds room writes the list.
+TEST_F(ListeTestmodus, VollePlatteBeimAnhaengenLaesstDieDateiGanz)
+{
+    schreiben(dreiZeilen());
+    ASSERT_TRUE(liste()->lokaleDateiLaden());
+    {
+        TestHilfen::DateigroessenGrenze grenze(dreiZeilen().size() + 20);
+        klicken("btnExportieren");
+    }
+    EXPECT_EQ(lesen(), dreiZeilen());
+    EXPECT_TRUE(h->memMeldungen->toPlainText().contains(SpeicherFehlerText(QStringLiteral("tuberesults.csv"))));
+    EXPECT_EQ(liste()->grdGemesseneRoehren->rowCount(), 5);
+    klicken("btnExportieren");
+    EXPECT_EQ(liste()->grdGemesseneRoehren->rowCount(), 6);
+    EXPECT_EQ(lesen(), gezeigt());
+}
+
+// A list file cut in half: the rows read are shown, the load names the file as damaged,
+// and neither an added row nor the shut-down writes over it; once the operator clears the
+// list, the file is written from it.
+TEST_F(ListeTestmodus, HalbeDateiWirdGemeldetUndNichtUeberschrieben)
+{
+    const QByteArray halb = dreiZeilen().left(dreiZeilen().size() / 2 + 7);
+    ASSERT_FALSE(halb.endsWith('\n'));
+    schreiben(halb);
+    QString fehler;
+    EXPECT_FALSE(liste()->lokaleDateiLaden(&fehler));
+    EXPECT_TRUE(fehler.contains(QDir::toNativeSeparators(datei()))) << fehler.toStdString();
+    EXPECT_TRUE(fehler.contains(QString::fromUtf8("beschädigt"))) << fehler.toStdString();
+    EXPECT_GE(liste()->grdGemesseneRoehren->rowCount(), 2);
+    EXPECT_EQ(liste()->grdGemesseneRoehren->cell(1, 1), QStringLiteral("EL84"));
+    klicken("btnExportieren");
+    EXPECT_EQ(lesen(), halb);
+    EXPECT_TRUE(h->memMeldungen->toPlainText().contains(QString::fromUtf8("beschädigt")));
+    EXPECT_TRUE(liste()->lokaleDateiSpeichern());
+    EXPECT_EQ(lesen(), halb);
+
+    liste()->btnTabelleLoeschenClick();
+    EXPECT_TRUE(liste()->lokaleDateiSpeichern());
+    EXPECT_EQ(lesen(), GridCsvZeile(GemesseneRoehrenKoepfe(), QLatin1Char(';')) + "\r\n" + QByteArray(31, ';') + "\r\n");
 }

@@ -5,6 +5,7 @@
 #include "tests/tester/tests/programm.h"
 
 #include "common/tagdatei.h"
+#include "platform/gridansicht.h"
 #include "common/dbase.h"
 #include "platform/programmtakt.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
@@ -64,7 +65,7 @@ protected:
     // The filled rows of the list (an empty list shows one empty row).
     int zeilen() const
     {
-        const GridWidget *g = liste()->grdGemesseneRoehren;
+        const GridAnsicht *g = liste()->grdGemesseneRoehren;
         int n = 0;
         for (int r = 1; r < g->rowCount(); ++r)
             n += g->cell(1, r).isEmpty() ? 0 : 1;
@@ -418,7 +419,7 @@ TEST_F(Stapel, ProtokollImport)
     EXPECT_EQ(b->text(), QStringLiteral("btnImportierenMessprotokolle"));
     b->click();
     ASSERT_EQ(zeilen(), 3);
-    GridWidget *g = liste()->grdGemesseneRoehren;
+    GridAnsicht *g = liste()->grdGemesseneRoehren;
     EXPECT_EQ(g->cell(0, 1), QStringLiteral("0"));
     EXPECT_EQ(g->cell(1, 1), QStringLiteral("EF80"));
     EXPECT_EQ(g->cell(0, 3), QStringLiteral("2"));
