@@ -95,25 +95,15 @@ bool Laufwache::durchFehler() const
 
 QString Laufwache::grundText() const
 {
-    int text = 0;
     switch (m_grund) {
-    case Grund::Ueberstrom: text = 128; break;   // "Test abgebrochen wegen Stromüberschreitung!"
-    case Grund::Neustart: text = 714; break;     // "Abschaltung wegen Neustart Prozessor!"
-    case Grund::Port: text = m_abbruchcode == Abbruch::kSchreibfehler ? 715 : 716; break;
-    case Grund::Abbruch:
-        switch (m_abbruchcode) {
-        case -2: text = 127; break;              // longest wait: "... wegen Zeitüberschreitung!"
-        case Abbruch::kVersorgung:
-        case Abbruch::kMaxStromKennlinie: text = 128; break;
-        case Abbruch::kStabiNichtGezuendet: text = 123; break;
-        default: text = Abbruch::meldungstextNummer(m_abbruchcode); break;
-        }
-        if (text == 0)
-            text = 126;
-        break;
+    case Grund::Ueberstrom: return AbbruchGrundText(Abbruch::kVersorgung);
+    case Grund::Neustart: return AbbruchGrundText(Abbruch::kNeustartProzessor);
+    case Grund::Port:
+        return AbbruchGrundText(m_abbruchcode == Abbruch::kSchreibfehler ? Abbruch::kSchreibfehler
+                                                                         : Abbruch::kSchnittstelleInaktiv);
+    case Grund::Abbruch: return AbbruchGrundText(m_abbruchcode < 0 ? m_abbruchcode : Abbruch::kBediener);
     default: return {};
     }
-    return Meldungstext(text);
 }
 
 void Laufwache::sperreLoesen()
