@@ -227,18 +227,15 @@ TEST_F(LeistungAmSimulator, Tester2PruefspannungStromUndPinWechsel)
     t->close();
 }
 
-// The tester reports an over-current right at the heater's switch-on, inside the start
-// handler: the run ends with everything off, and no regulation the start enabled steps a
-// converter of the switched-off tester afterwards.
+// The tester reports an over-current right at the heater's switch-on, at the moment the
+// start handler has enabled the heater regulation: the run ends with everything off, and
+// no regulation the start enabled steps a converter of the switched-off tester afterwards.
 TEST_F(LeistungAmSimulator, Tester2MeldungImStartRegeltDanachNichts)
 {
     auto *t = fenster<TfrmLeistungstester2>("TfrmLeistungstester2");
     t->show();
     sim.protokollLeeren();
-    MeldungImLauf meldung(sim, 5, [](const std::vector<Befehl> &log) {
-        return std::any_of(log.begin(), log.end(),
-                           [](const Befehl &b) { return (b.befehl == 11 || b.befehl == 55) && b.wert > 0; });
-    });
+    MeldungImLauf meldung(sim, 5, [](const std::vector<Befehl> &) { return schaltung().regelungH == 1; });
     t->btnStartClick();
     ASSERT_TRUE(meldung.gemeldet);
     // The main window's regulation ticks on meanwhile (every 300 ms).
