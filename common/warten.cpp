@@ -19,10 +19,48 @@
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <vector>
+
+namespace {
+
+bool (*g_regel)() = nullptr;
+bool g_regelLaeuft = false;
+// The event loops of the WartenMs calls now waiting, innermost last.
+std::vector<QEventLoop *> &wartende()
+{
+    static std::vector<QEventLoop *> w;
+    return w;
+}
+
+} // namespace
+
+void WarteRegelSetzen(bool (*regel)())
+{
+    g_regel = regel;
+}
+
+bool WarteRegelFragen()
+{
+    // The rule's own switch-off waits for its echo: those waits ask it no second time.
+    if (!g_regel || g_regelLaeuft)
+        return false;
+    g_regelLaeuft = true;
+    const bool ende = g_regel();
+    g_regelLaeuft = false;
+    return ende;
+}
+
+void WartenWecken()
+{
+    for (QEventLoop *s : wartende())
+        s->quit();
+}
 
 void WartenMs(int ms)
 {
     if (ms <= 0)
+        return;
+    if (WarteRegelFragen())
         return;
     const double ende = Uhr::jetztMs() + ms;
     if (!QCoreApplication::instance()) {
@@ -34,17 +72,26 @@ void WartenMs(int ms)
     // however short the wait is: a wait that only ran its own wake-up timer would pass
     // over messages that were there before it began.
     QCoreApplication::processEvents();
+    if (WarteRegelFragen())
+        return;
     QEventLoop schleife;
     QTimer wecker;
     wecker.setSingleShot(true);
     wecker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&wecker, &QTimer::timeout, &schleife, &QEventLoop::quit);
+    wartende().push_back(&schleife);
+    struct Austragen {
+        QEventLoop *s;
+        ~Austragen() { std::erase(wartende(), s); }
+    } austragen{&schleife};
     for (;;) {
         const double rest = ende - Uhr::jetztMs();
         if (rest <= 0)
             break;
         wecker.start(static_cast<int>(std::ceil(Uhr::echteMs(rest))));
         schleife.exec();
+        if (WarteRegelFragen())
+            break;
     }
 }
 
@@ -54,6 +101,8 @@ void WartenPraezise(double ms)
     // precise as a spin, the CPU is free meanwhile, and no event of the program runs (the
     // thread does not enter its event loop).
     constexpr double kSpinEchtMs = 0.5;
+    if (WarteRegelFragen())
+        return;
     const double start = Uhr::jetztMs();
     for (;;) {
         const double rest = ms - (Uhr::jetztMs() - start);

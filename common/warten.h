@@ -12,6 +12,16 @@ void WartenMs(int ms);
 // delay): the thread sleeps until shortly before the end and spins the rest.
 void WartenPraezise(double ms);
 
+// The rule every wait asks before it waits and whenever it is woken (the tester program
+// installs its run's abort rule): true ends the wait at once. The rule may send a
+// switch-off; it must not wait on anything but these helpers.
+void WarteRegelSetzen(bool (*regel)());
+// Asks the rule (the link's echo wait asks at each poll); false without a rule.
+bool WarteRegelFragen();
+// Wakes every WartenMs that is waiting now, so that each asks the rule again (a report
+// came in). Safe from any handler; it does not wait.
+void WartenWecken();
+
 // Lets waiting window messages through from a long loop at most every intervallMs of real
 // time: at the first call, then whenever that much time has passed since the last pass.
 // The windows stay alive at a fraction of the cost of a pass after every step. It follows

@@ -32,6 +32,11 @@ EinzelInstanz::EinzelInstanz(const QString &produkt, const QString &ordner, QObj
 
 EinzelInstanz::~EinzelInstanz()
 {
+    freigeben();
+}
+
+void EinzelInstanz::freigeben()
+{
     if (m_server)
         m_server->close();
     if (m_sperre.isLocked())

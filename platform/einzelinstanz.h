@@ -44,6 +44,9 @@ public:
     // A lock left behind by an instance that died is taken over.
     bool pruefen();
     bool istZweitstart() const { return m_zweitstart; }
+    // The instance is finishing: the lock and the server go now, so that a new start is
+    // the first again.
+    void freigeben();
 
     QString sperrDatei() const;
     // The name of the local server of a product and folder.

@@ -103,8 +103,10 @@ SeriellerPort::SeriellerPort(QObject *parent) : QObject(parent), m_port(new QSer
 {
     connect(m_port, &QSerialPort::readyRead, this, &SeriellerPort::empfangen);
     connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        if (e == QSerialPort::ReadError || e == QSerialPort::ResourceError)
+        if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && !m_verloren) {
             m_verloren = true;
+            emit verlorenGemeldet();
+        }
     });
 }
 

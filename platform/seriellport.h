@@ -81,6 +81,8 @@ public:
 signals:
     // Bytes arrived; delivered on the thread that owns the port (the GUI thread).
     void empfangen();
+    // The device went away (once per opening, when verloren() becomes true).
+    void verlorenGemeldet();
 
 private:
     QSerialPort *m_port;

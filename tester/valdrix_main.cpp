@@ -11,6 +11,7 @@
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/fensterliste.h"
+#include "tester/main/programmverlassen.h"
 #include "tester/core/hauptzustand.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
         TfrmHaupt *h = frmHaupt();
         SignalEnde::Waechter signale(h);
         if (h) {
+            h->beenden = ProgrammVerlassen;
             BereitMeldung::einrichten(h, [] { return haupt().einmalFlag == 1 && !haupt().startLaeuft; });
             h->show();
         }

@@ -1,4 +1,5 @@
 #include "tester/core/regelung.h"
+#include "tester/core/laufabbruch.h"
 #include "tester/core/schaltzustand.h"
 
 #include "common/meldungstexte.h"
@@ -51,7 +52,7 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
 
     // A tester that has just restarted holds nothing and reports 0: a step on those values
     // would drive its outputs up to the top. Its regulation ends with the run.
-    if (v.abbruchcode == Abbruch::kNeustartProzessor) {
+    if (Abbruchcode() == Abbruch::kNeustartProzessor) {
         sz.regelungH = sz.regelungA = sz.regelungG2 = 0;
         return;
     }

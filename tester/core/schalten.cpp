@@ -2,6 +2,7 @@
 // supplies, the regulated switch-off, all but heater off, the stabiliser ignition and the
 // AC-heating offsets. Every step is a tester command through MidiSenden.
 #include "tester/core/schalten.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
@@ -191,7 +192,7 @@ void HeizungEinschalten(SchaltUmgebung &su)
             schritt(i);
             WartenPraezise(pause);
             QCoreApplication::processEvents();
-            if (verbindung().abbruchcode < 0) {
+            if (Abbruchcode() < 0) {
                 su.stopVerbergen();
                 su.softstartSchliessen();
                 GeregeltAbschalten(su);
@@ -615,16 +616,16 @@ void StabiZuenden(SchaltUmgebung &su)
     AnodenspannungEinschalten(su);
     const double u0 = r.ua;
     WartenMs(1000);
-    if (vb.abbruchcode == Abbruch::kVersorgung) {
+    if (Abbruchcode() == Abbruch::kVersorgung) {
         MidiSenden(63, 0);
-        vb.abbruchcode = Abbruch::kStabiNichtGezuendet;
+        AbbruchSetzen(Abbruch::kStabiNichtGezuendet);
         // Current limiting switched everything off: the anode stays off.
         r.ua = u0;
         return;
     }
     // A stop or a supervision fault during a wait ends the ignition; the anode is not
     // switched on again.
-    bool abgebrochen = vb.abbruchcode < 0;
+    bool abgebrochen = Abbruchcode() < 0;
     const double faktor = g.kurzschlussAA;
     if (!abgebrochen) {
         g.kurzschlussAA = faktor * 10.0;
@@ -636,7 +637,7 @@ void StabiZuenden(SchaltUmgebung &su)
             AnodenspannungEinschalten(su);
             r.ua = u1;
             WartenMs(1000);
-            if (vb.abbruchcode < 0) {
+            if (Abbruchcode() < 0) {
                 abgebrochen = true;
                 break;
             }
@@ -648,7 +649,7 @@ void StabiZuenden(SchaltUmgebung &su)
             }
             if (r.ua > r.uaMax) {
                 su.Meldung(T(257));
-                vb.abbruchcode = Abbruch::kStabiNichtGezuendet;
+                AbbruchSetzen(Abbruch::kStabiNichtGezuendet);
                 break;
             }
         }

@@ -13,6 +13,14 @@ SchaltZustand &schaltung()
     return instanz();
 }
 
+void RegelungenAus()
+{
+    SchaltZustand &s = instanz();
+    s.regelungH = 0;
+    s.regelungA = 0;
+    s.regelungG2 = 0;
+}
+
 void schaltungZuruecksetzen()
 {
     instanz() = SchaltZustand{};

@@ -46,3 +46,6 @@ struct SchaltZustand {
 
 SchaltZustand &schaltung();
 void schaltungZuruecksetzen();
+// The regulation of heater, anode and G2 off: nothing regulates on a tester whose run has
+// ended (it would step the converters up again on a switched-off tester).
+void RegelungenAus();

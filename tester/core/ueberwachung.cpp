@@ -1,4 +1,5 @@
 #include "tester/core/ueberwachung.h"
+#include "tester/core/laufabbruch.h"
 #include "tester/core/schaltzustand.h"
 
 #include "common/meldungstexte.h"
@@ -46,7 +47,7 @@ unsigned char &latch(Versorgung v)
 void stoerungMelden(Versorgung v, const QString &zeile, const UeberwachungsAusgabe &aus)
 {
     latch(v) = 1;
-    verbindung().abbruchcode = Abbruch::kVersorgung;
+    AbbruchSetzen(Abbruch::kVersorgung);
     aus(true, zeile);
 }
 
@@ -141,7 +142,7 @@ int TemperaturPruefen()
         return -1;
     const double t = v.temperatur;
     if (t >= g.temperaturAbbruch)
-        v.abbruchcode = Abbruch::kTemperatur;
+        AbbruchSetzen(Abbruch::kTemperatur);
     int luefter = -1;
     if (t != u.letzteTemperatur) {
         u.letzteTemperatur = t;
@@ -237,7 +238,7 @@ void UeberspannungPruefen(const UeberwachungsAusgabe &aus)
                                                           : -e + g.ueberspannungUg1;
         if (v.ug1 > grenze) {
             // No latch: the line comes again on every tick while the fault holds.
-            v.abbruchcode = Abbruch::kVersorgung;
+            AbbruchSetzen(Abbruch::kVersorgung);
             aus(true, istSoll(Meldungstext(611), QStringLiteral(": -"), v.ug1, e));
         }
     }
@@ -252,7 +253,7 @@ void G1UnterspannungPruefen(const UeberwachungsAusgabe &aus)
     const double soll = std::fabs(v.sollUg1);
     if (!(soll > kG1MinBetrag && soll * kG1Anteil + offset > std::fabs(v.ug1)))
         return;
-    v.abbruchcode = Abbruch::kVersorgung;
+    AbbruchSetzen(Abbruch::kVersorgung);
     if (v.g1Unterspannung)
         return;
     aus(true, Meldungstext(969) + QLatin1Char(' ') + Meldungstext(970) + QStringLiteral(": -") + ZahlAllgemein(v.ug1)
@@ -291,28 +292,28 @@ void StromUeberwachen(const UeberwachungsAusgabe &aus)
     const bool ausgesetzt = (v.ueberstrom && u.kennlinieLaeuft == 1) || v.manuellZustand != 0;
     if (!ausgesetzt) {
         u.ledStromueberwachung = 1;
-        if (u.grenzeIh > 0.0 && v.ih > u.grenzeIh * 1000.0 && v.abbruchcode != Abbruch::kVersorgung) {
+        if (u.grenzeIh > 0.0 && v.ih > u.grenzeIh * 1000.0 && Abbruchcode() != Abbruch::kVersorgung) {
             aus(true, Meldungstext(75) + ZahlAllgemein(v.ih) + QStringLiteral(" mA)(k30)"));
-            v.abbruchcode = Abbruch::kVersorgung;
+            AbbruchSetzen(Abbruch::kVersorgung);
         }
-        if (u.grenzeIa > 0.0 && v.ia > u.grenzeIa && schaltung().bereichsWechsel != 1 && v.abbruchcode != Abbruch::kVersorgung
-            && v.abbruchcode != Abbruch::kMaxStromKennlinie) {
+        if (u.grenzeIa > 0.0 && v.ia > u.grenzeIa && schaltung().bereichsWechsel != 1 && Abbruchcode() != Abbruch::kVersorgung
+            && Abbruchcode() != Abbruch::kMaxStromKennlinie) {
             aus(true, Meldungstext(76) + ZahlAllgemein(v.ia) + QStringLiteral(" mA)(k31)"));
-            v.abbruchcode = Abbruch::kVersorgung;
+            AbbruchSetzen(Abbruch::kVersorgung);
         }
-        if (u.grenzeIg2 > 0.0 && v.ig2 > u.grenzeIg2 && v.abbruchcode != Abbruch::kVersorgung
+        if (u.grenzeIg2 > 0.0 && v.ig2 > u.grenzeIg2 && Abbruchcode() != Abbruch::kVersorgung
             && !AnodenumschaltungHaeltG2()) {
             aus(true, Meldungstext(77) + ZahlAllgemein(v.ig2) + QStringLiteral(" mA)(k32)"));
             if (v.ia <= kIaOhneAnodenstrom)
                 for (int n : {991, 992, 993, 994, 995, 996})
                     aus(true, Meldungstext(n));
-            v.abbruchcode = Abbruch::kVersorgung;
+            AbbruchSetzen(Abbruch::kVersorgung);
         }
     }
-    if (r.ikMax > 0.0 && u.grenzeIa == 0.0 && v.abbruchcode != Abbruch::kVersorgung
+    if (r.ikMax > 0.0 && u.grenzeIa == 0.0 && Abbruchcode() != Abbruch::kVersorgung
         && v.ia + v.ig2 > r.ikMax * kKathodenstromFaktor * u.kathodenFaktor) {
         aus(true, Meldungstext(78) + ZahlAllgemein(v.ia + v.ig2) + QStringLiteral(" mA)(k33)"));
-        v.abbruchcode = Abbruch::kVersorgung;
+        AbbruchSetzen(Abbruch::kVersorgung);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "common/warten.h"
 #include "platform/seriellport.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/laufabbruch.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -92,7 +93,7 @@ void testmodusWegenFehler(int abbruchcode, const QString &logzeile)
     ++z.verbindungsAusfaelle;
     if (!logzeile.isEmpty())
         meldungAnhaengen(logzeile);
-    z.abbruchcode = abbruchcode;
+    TesterMeldungAbbruch(abbruchcode);
     z.bannerSichtbar = true;
     z.ledCOM = false;
     anzeigeGeaendert();
@@ -298,6 +299,11 @@ SeriellerPort &verbindungsPort()
     if (!z.port) {
         z.port = std::make_unique<SeriellerPort>();
         QObject::connect(z.port.get(), &SeriellerPort::empfangen, z.port.get(), [] { VaComm1RxChar(); });
+        // A port that went away ends the running procedure as the tester's reports do.
+        QObject::connect(z.port.get(), &SeriellerPort::verlorenGemeldet, z.port.get(), [] {
+            if (!verbindung().testmodus && !ProgrammEndet())
+                TesterMeldungAbbruch(Abbruch::kSchnittstelleInaktiv);
+        });
         // Registered after the link state was made, so it runs before that state (and its
         // port) goes at the end of the process.
         static const bool ausgangsHaken = std::atexit(abschaltenBeimProzessende) == 0;
@@ -318,6 +324,8 @@ int senden(int befehl, int wert, int hochByte)
     const bool allesAus = befehl == Protokoll::kAllesAus;
     if (allesAus)
         allesAusVorbereiten();
+    else
+        WarteRegelFragen(); // a report not yet acted on: the tester goes off first
     // The program is ending: nothing more goes to the tester.
     if (z.empfangsSperreEnde)
         return -1;
@@ -404,6 +412,8 @@ int senden(int befehl, int wert, int hochByte)
             WartenPraezise(3);
         }
         echoPollen(sendung);
+        // A report in the wait: its all-off cancels this send.
+        WarteRegelFragen();
         if (sendung.abgebrochen || sendung.echos > 0)
             break;
         if (z.wiederholungen > kWiederholungenBisZeitueberschreitung) {
@@ -721,13 +731,14 @@ void MesswertUmrechnen(int kanal, int roh)
             || code == Protokoll::kUeberstromG2) {
             z.ueberstrom = true;
             ++z.ueberstromMeldungen;
+            TesterMeldungAbbruch(Abbruch::kVersorgung);
         } else if (code == Protokoll::kI2CAntwort) {
             z.i2cAntwort = 0;
         } else if (code == Protokoll::kI2CNegativ) {
             z.i2cAntwort = 1;
         } else if (code == Protokoll::kNeustart) {
-            z.abbruchcode = Abbruch::kNeustartProzessor;
             ++z.neustartMeldungen;
+            TesterMeldungAbbruch(Abbruch::kNeustartProzessor);
             z.geraeteMeldung = Meldungstext(997);
         } else if (code >= Protokoll::kFirmwareAb) {
             z.firmwareByte = code;

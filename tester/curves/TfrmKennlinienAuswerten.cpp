@@ -1,4 +1,5 @@
 #include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/core/laufabbruch.h"
 #include "tester/tests/pruefzustand.h"
 
 #include "common/fensteraufbau.h"
@@ -480,7 +481,7 @@ void TfrmKennlinienAuswerten::closeEvent(QCloseEvent *e)
     // next wait (the tracer's tick keeps the abort until the recording has ended).
     if (kurvensatz().tracer.laeuft && m_tracerWache.laeuft()) {
         m_tracerWache.beenden(Laufwache::Grund::Fenster);
-        verbindung().abbruchcode = Abbruch::kBediener;
+        AbbruchSetzen(Abbruch::kBediener);
     }
     // The window only hides; its chart stays.
     FormClose();

@@ -4,6 +4,7 @@
 // set (the recording hands each step's curve into the chart) and puts every main-window
 // setting it changed back afterwards. Its settings are kept in ".ctp" files.
 #include "tester/curves/TfrmKennlinienAuswerten.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/meldungstexte.h"
@@ -413,18 +414,18 @@ void TfrmKennlinienAuswerten::tracerWacheTakt()
 {
     VerbindungsZustand &v = verbindung();
     const bool lief = m_tracerWache.laeuft();
-    if (lief && v.abbruchcode < 0)
+    if (lief && Abbruchcode() < 0)
         return;
     if (!m_tracerWache.pruefen())
         return;
-    if (ueberwachung().kennlinieLaeuft == 0 || (v.abbruchcode < 0 && v.abbruchcode != Abbruch::kVersorgung))
+    if (ueberwachung().kennlinieLaeuft == 0 || (Abbruchcode() < 0 && Abbruchcode() != Abbruch::kVersorgung))
         return;
     if (lief && m_tracerWache.durchFehler())
         if (MeldungsLog *log = meldungsLog()) {
             log->MeldungStilFehler();
             log->Meldung(m_tracerWache.grundText());
         }
-    v.abbruchcode = Abbruch::kBediener;
+    AbbruchSetzen(Abbruch::kBediener);
 }
 
 bool TfrmKennlinienAuswerten::tracerSperrt(const QString &aktion)

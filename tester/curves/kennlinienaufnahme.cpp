@@ -1,4 +1,5 @@
 #include "tester/curves/kennlinienaufnahme.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
@@ -123,7 +124,7 @@ bool WartenMitAbbruch(int ms)
 {
     for (int i = 0; i < ms / 10; ++i) {
         WartenMs(10);
-        if (verbindung().abbruchcode < 0)
+        if (Abbruchcode() < 0)
             return false;
     }
     return true;
@@ -208,7 +209,11 @@ void KennlinienSweep::ausfuehren()
             serieIg2->punktHinzufuegen(x(p), zweiter(p), -1);
     };
 
+    // A single over-current report is waited out below (the tester's protection acted);
+    // one on the next point as well ends the run.
+    UeberstromJePunkt jePunkt;
     for (int p = d; p <= 40; ++p) {
+        UeberstromJePunkt::neuerPunkt();
         const double soll = ks.geplant(art, n, p);
         if (art == Kurven::kG1) {
             r.ug1 = soll;
@@ -259,7 +264,7 @@ void KennlinienSweep::ausfuehren()
         if (!neu) {
             // Each wait ends early on an abort; an operator's abort skips the point.
             const auto warten = [&](int ms) {
-                if (!uebersprungen && !WartenMitAbbruch(ms) && v.abbruchcode == Abbruch::kBediener)
+                if (!uebersprungen && !WartenMitAbbruch(ms) && Abbruchcode() == Abbruch::kBediener)
                     uebersprungen = true;
             };
             warten(g.delayKennlinie);
@@ -324,14 +329,14 @@ void KennlinienSweep::ausfuehren()
                                Z(art == Kurven::kG1 ? -v.ug1 : v.ua), Z(ks.iaWert(art, n, c, p))});
             if (!neu && v.ia > 0.98 * g.maxMAnodenstrom) {
                 u.meldung(T(252));
-                v.abbruchcode = Abbruch::kMaxStromKennlinie;
+                AbbruchSetzen(Abbruch::kMaxStromKennlinie);
                 return;
             }
         }
 
         // Current limiting reported by the supervision ends the curve, not the run.
-        if (v.abbruchcode == Abbruch::kVersorgung) {
-            v.abbruchcode = Abbruch::kMaxStromKennlinie;
+        if (Abbruchcode() == Abbruch::kVersorgung) {
+            AbbruchSetzen(Abbruch::kMaxStromKennlinie);
             return;
         }
         if (AbbruchStatusPruefen(u) == 1)
@@ -352,6 +357,7 @@ KennlinienAufnahme::KennlinienAufnahme(PruefUmgebung &umgebung, KennlinienUmgebu
 
 void KennlinienAufnahme::ausfuehren()
 {
+    SchaltLauf lauf("Kennlinien");
     ablauf();
 }
 
@@ -447,7 +453,7 @@ void KennlinienAufnahme::system(int n)
     statusPruefen();
 
     r.systemart = daten.cell(n, kZeileArt);
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
     if (r.systemart == QLatin1String("-"))
         return;
     u.gridToGlobal();
@@ -506,7 +512,7 @@ void KennlinienAufnahme::system(int n)
     statusPruefen();
     ueberstromPruefen(152, "(h1)");
 
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
     if (!(r.stapelLauf && p.stapelHeizungBehalten)) {
         PruefenObKurzschlussA_G2(u);
         if (p.kurzschlussAG2) {
@@ -555,7 +561,7 @@ void KennlinienAufnahme::system(int n)
     w.stromUeberwachung = 1;
     statusPruefen();
     ueberstromGeregelt(153, "(h2)");
-    if (v.abbruchcode == Abbruch::kStabiNichtGezuendet) {
+    if (Abbruchcode() == Abbruch::kStabiNichtGezuendet) {
         u.fehler(T(154) + QStringLiteral("(h3)"));
         u.geregeltAbschalten();
         allesAus();
@@ -581,7 +587,7 @@ void KennlinienAufnahme::system(int n)
     WartenMs(500);
     w.stromUeberwachung = 1;
     statusPruefen();
-    if (v.abbruchcode == Abbruch::kVersorgung) {
+    if (Abbruchcode() == Abbruch::kVersorgung) {
         u.geregeltAbschalten();
         ueberstromPruefen(158, "(h7)");
     }
@@ -610,8 +616,8 @@ void KennlinienAufnahme::system(int n)
         w.stromUeberwachung = 0;
         stoppen();
     }
-    if (v.abbruchcode == Abbruch::kBediener || v.abbruchcode == -2) {
-        u.fehler(T(v.abbruchcode == Abbruch::kBediener ? 159 : 160));
+    if (Abbruchcode() == Abbruch::kBediener || Abbruchcode() == -2) {
+        u.fehler(T(Abbruchcode() == Abbruch::kBediener ? 159 : 160));
         u.geregeltAbschalten();
         allesAus();
         w.stromUeberwachung = 0;
@@ -660,7 +666,7 @@ void KennlinienAufnahme::g1Kennlinien(int n)
         u.g2Einschalten();
         wartenUndPruefen(g.delayLang);
         wartenUndPruefen(g.delayMittel);
-        v.abbruchcode = 0;
+        AbbruchSetzen(0);
 
         const std::array<double, 41> plan = G1SweepPlanen(zahl(n, z + 1), zahl(n, kZeileG1Ende));
         for (int p = 0; p < 41; ++p)
@@ -676,12 +682,12 @@ void KennlinienAufnahme::g1Kennlinien(int n)
 
         KennlinienSweep(u, k).ausfuehren();
 
-        if (v.abbruchcode == Abbruch::kMaxStromKennlinie) {
+        if (Abbruchcode() == Abbruch::kMaxStromKennlinie) {
             u.meldung(T(171));
             r.ug1 = zahl(n, z + 1);
             u.g1Einschalten();
             wartenUndPruefen(g.delayMittel);
-            v.abbruchcode = 0;
+            AbbruchSetzen(0);
         }
         statusPruefen();
         if (w.stoerungH || w.stoerungA || w.stoerungG2)
@@ -723,7 +729,7 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
         wartenUndPruefen(g.delayMittel);
     }
     wartenUndPruefen(g.delayMittel);
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
 
     const QString modus = daten.cell(n, kZeileAusgangsart);
     int art;
@@ -766,7 +772,7 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
         u.g1Einschalten();
         u.g3Einschalten();
         wartenUndPruefen(g.delayMittel);
-        v.abbruchcode = 0;
+        AbbruchSetzen(0);
         k.ausgangsAchseMinimum(1, 0.0);
         const double e = art == Kurven::kA ? zahl(n, z) : zahl(n, z + 2);
         k.ausgangsAchseMaximum(n, zahl(n, art == Kurven::kA ? 52 : 54));
@@ -788,19 +794,19 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
         }
         ks.serieIa = ks.serienIa[n][art][c];
         ks.serieIg2 = doppel ? ks.serienIa[2][art][c] : ks.serienIg2[n][art][c];
-        v.abbruchcode = 0;
+        AbbruchSetzen(0);
         v.ueberstrom = false;
 
         KennlinienSweep(u, k).ausfuehren();
 
-        if (v.abbruchcode == Abbruch::kMaxStromKennlinie) {
+        if (Abbruchcode() == Abbruch::kMaxStromKennlinie) {
             u.meldung(T(171));
             r.ug2 = 0.0;
             u.g2Einschalten();
             r.ua = 0.0;
             u.anodeEinschalten();
             wartenUndPruefen(g.delayMittel);
-            v.abbruchcode = 0;
+            AbbruchSetzen(0);
         }
         statusPruefen();
         if (w.stoerungH || w.stoerungA || w.stoerungG2)
@@ -921,7 +927,7 @@ bool KennlinienAufnahme::tracerSchritt(bool g1Teil)
             w.stromUeberwachung = 0;
             stoppen();
         }
-        if (v.abbruchcode == Abbruch::kVersorgung) {
+        if (Abbruchcode() == Abbruch::kVersorgung) {
             u.fehler(T(152) + QStringLiteral(" - CurveTrace"));
             allesAus();
             w.stromUeberwachung = 0;
@@ -990,7 +996,7 @@ void KennlinienAufnahme::wartenUndPruefen(int ms)
 
 void KennlinienAufnahme::ueberstromGeregelt(int text, const char *marke)
 {
-    if (verbindung().abbruchcode != Abbruch::kVersorgung)
+    if (Abbruchcode() != Abbruch::kVersorgung)
         return;
     u.fehler(T(text) + QLatin1String(marke));
     u.geregeltAbschalten();

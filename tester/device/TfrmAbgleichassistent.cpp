@@ -1,4 +1,5 @@
 #include "tester/device/TfrmAbgleichassistent.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
@@ -389,7 +390,7 @@ int TfrmAbgleichassistent::SchrittWarten()
     QEventLoop schleife;
     auto alarm = [this] {
         const TfrmSpannungenSenden *sd = spannungen();
-        return verbindung().abbruchcode < 0 || !sd || !sd->wache().laeuft();
+        return Abbruchcode() < 0 || !sd || !sd->wache().laeuft();
     };
     auto pruefen = [&g, &schleife, &alarm] {
         if (g.abgleichAktion != 0 || ProgrammEndet() || alarm())
@@ -460,7 +461,7 @@ void TfrmAbgleichassistent::tmrAbgleichthreadTimer()
     // 1.
     g.abgleichAktion = 0;
     verbindung().glaetten = 0;
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     g.abgleichOffset = 0.0;
     // 2.
     gruppenAktiv(false);
@@ -868,7 +869,7 @@ void TfrmAbgleichassistent::heizungKompensation()
     // The heater on the pins the steps name, whatever the record's system type wires: the
     // load lies between pin 1 (ground) and pin 2 (the heater rail). Not after manual mode
     // stopped at its start.
-    if (manuell->laeuft() && verbindung().abbruchcode >= 0) {
+    if (manuell->laeuft() && Abbruchcode() >= 0) {
         MidiSenden(1, Protokoll::kSchieneMasse);
         MidiSenden(2, Protokoll::kSchieneHeizung);
     }

@@ -1,4 +1,5 @@
 #include "tester/device/TfrmI2CSlaves.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
@@ -124,9 +125,10 @@ void TfrmI2CSlaves::btnTestClick()
 {
     if (m_laeuft)
         return;
+    SchaltLauf lauf("I2CTest");
     m_laeuft = true;
     VerbindungsZustand &v = verbindung();
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
     for (int zeile = 1; zeile < grdI2CSlaves->rowCount(); ++zeile) {
         grdI2CSlaves->setCell(3, zeile, QString());
         grdI2CSlaves->setCellColor(3, zeile, Qt::white);

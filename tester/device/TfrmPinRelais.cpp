@@ -1,4 +1,5 @@
 #include "tester/device/TfrmPinRelais.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
@@ -155,6 +156,8 @@ void TfrmPinRelais::fensterBauen()
         w->installEventFilter(this);
 
     FensterKonvention(this, QStringLiteral("PinRelais"), Beschriftung::Unveraendert);
+    // Esc ends the self test after the pin under way, with its own end.
+    setProperty(kEigenesEsc, true);
 }
 
 bool TfrmPinRelais::relaisAn(int spalte, int zeile) const
@@ -220,7 +223,7 @@ bool TfrmPinRelais::warten(int ms)
         m_gestoppt = true;
     else if (PruefUmgebung *h = hauptUmgebung(); h && AbbruchStatusPruefen(*h) == 1)
         m_gestoppt = true;
-    else if (verbindung().abbruchcode < 0)
+    else if (Abbruchcode() < 0)
         m_gestoppt = true;
     return !m_gestoppt;
 }
@@ -278,6 +281,7 @@ void TfrmPinRelais::btnSelbsttestRelaisClick()
 {
     if (m_laeuft)
         return;
+    SchaltLauf lauf("PinRelais");
     m_laeuft = true;
     m_gestoppt = false;
     RoehrenDaten &r = roehre();
@@ -291,7 +295,7 @@ void TfrmPinRelais::btnSelbsttestRelaisClick()
             grdRelaisAutotest->setCellColor(s.spalte, pin, Qt::white);
         }
     memSelbsttest->clear();
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
     auto durchgang = [&v] { return v.durchgangsbyte != 0; };
     const QString pruefer = Meldungstext(832);
     const QString fehlerTeil = QStringLiteral("/ ") + Meldungstext(837) + QStringLiteral("1/A/G2");
@@ -360,7 +364,9 @@ void TfrmPinRelais::btnSelbsttestRelaisClick()
         }
     }
 
-    // 8. Everything off, the nominal heater voltage back.
+    // 8. Everything off, the nominal heater voltage back. A stop by an abort names its reason.
+    if (m_gestoppt && Abgebrochen())
+        zeile(AbbruchGrundText(Abbruchcode()));
     zeile(Meldungstext(387));
     schaltung().softstartUnterdrueckt = 0;
     MidiSenden(Protokoll::kAllesAus, 0);
@@ -433,6 +439,7 @@ void TfrmPinRelais::btnNullClick()
 
 void TfrmPinRelais::btnDurchschaltenClick()
 {
+    SchaltLauf lauf("PinRelais");
     m_gestoppt = false;
     for (int bit = 0; bit < 6 && !m_gestoppt; ++bit) {
         for (int pin = 1; pin <= kPins; ++pin)

@@ -1,4 +1,5 @@
 #include "tester/device/TfrmSpannungenSenden.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
@@ -337,7 +338,7 @@ void TfrmSpannungenSenden::FormActivate()
     VerbindungsZustand &v = verbindung();
     v.glaetten = 0;
     erweiterteAnzeigeZeigen(false);
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
     m_wache.beginnen();
     Timer1->start();
     WartenMs(300);
@@ -345,7 +346,7 @@ void TfrmSpannungenSenden::FormActivate()
         return; // closed meanwhile
     rbn1Click();
     m_rasterGefuellt = true;
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
     global_KalibrierwerteExecute();
     v.anodenMessbereichHi = rbn[kAnodeHi]->isChecked() ? 1 : 0;
     rbn[kAnodeLo]->setVisible(g.karteVersionA < kKartenVersion12Bit);

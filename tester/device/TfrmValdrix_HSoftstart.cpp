@@ -1,4 +1,5 @@
 #include "tester/device/TfrmValdrix_HSoftstart.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "tester/core/verbindung.h"
@@ -41,7 +42,7 @@ void TfrmValdrix_HSoftstart::fensterBauen()
 void TfrmValdrix_HSoftstart::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
-        verbindung().abbruchcode = Abbruch::kBediener;
+        AbbruchSetzen(Abbruch::kBediener);
         e->accept();
         return;
     }

@@ -1,4 +1,5 @@
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/dbase.h"
 #include "common/fensteraufbau.h"
@@ -119,7 +120,7 @@ struct TfrmValdrix_Zudadidavoriz::LaufSperre {
         f->m_laeuft = true;
         f->m_geschlossen = false;
         ergebnis->setCell(0, 0, ecke);
-        verbindung().abbruchcode = 0;
+        AbbruchSetzen(0);
         f->m_wache.beginnen();
         abschnitt.emplace(f->m_wache);
     }
@@ -929,7 +930,7 @@ Umgebung umgebungFuer(TfrmValdrix_Zudadidavoriz *f)
             return true;
         if (PruefUmgebung *h = hauptUmgebung(); h && AbbruchStatusPruefen(*h) != 0)
             return true;
-        return verbindung().abbruchcode < 0;
+        return Abbruchcode() < 0;
     };
     u.fehler = [](const QString &t) { Prompt::zeigen(t); };
     u.g2Einschalten = [] {
@@ -943,7 +944,7 @@ Umgebung umgebungFuer(TfrmValdrix_Zudadidavoriz *f)
     u.aufwaermen = [] {
         if (PruefUmgebung *h = hauptUmgebung())
             h->aufwaermFensterZeigen();
-        return verbindung().abbruchcode;
+        return Abbruchcode();
     };
     return u;
 }

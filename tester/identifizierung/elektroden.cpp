@@ -1,4 +1,5 @@
 #include "tester/identifizierung/elektroden.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/dbase.h"
 #include "common/meldungstexte.h"
@@ -95,7 +96,7 @@ bool heizenUndWarten(const StringGrid &namen, int spalte, double uh, int abbruch
         MidiSenden(p, n == QStringLiteral("F1") ? 2 : 8);
         gestoppt = MessWarten(50, u);
     }
-    int code = verbindung().abbruchcode;
+    int code = Abbruchcode();
     if (!gestoppt) {
         RoehrenDaten &rd = roehre();
         SchaltZustand &s = schaltung();
@@ -157,13 +158,13 @@ Umgebung mitUeberstrom(const Umgebung &aussen)
     verbindung().ueberstrom = false;
     u.abbrechen = [aussen] {
         VerbindungsZustand &v = verbindung();
-        if (v.ueberstrom && v.abbruchcode >= 0) {
-            v.abbruchcode = Abbruch::kVersorgung;
+        if (v.ueberstrom && Abbruchcode() >= 0) {
+            AbbruchSetzen(Abbruch::kVersorgung);
             rufen(aussen.meldung, Meldungstext(128));
         }
         if (aussen.abbrechen && aussen.abbrechen())
             return true;
-        return v.abbruchcode < 0;
+        return Abbruchcode() < 0;
     };
     return u;
 }
@@ -274,7 +275,7 @@ KathodenErgebnis KathodenSuchen(const StringGrid &heiz, StringGrid &pins, const 
         return e;
     }
 
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     u = mitUeberstrom(aussen);
     rufen(u.status, Meldungstext(394));
     zeilenLeeren(pins, 7);
@@ -584,7 +585,7 @@ ElektrodenErgebnis ElektrodenSuchen(const StringGrid &pins1, StringGrid &pins2, 
         rufen(u.fehler, e.grund);
         return e;
     }
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     u = mitUeberstrom(aussen);
     for (int p = 1; p <= 10; ++p) {
         for (int c = 1; c <= 7; ++c)

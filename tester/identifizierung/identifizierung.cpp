@@ -1,4 +1,5 @@
 #include "tester/identifizierung/identifizierung.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/dbase.h"
 #include "common/meldungstexte.h"
@@ -490,7 +491,7 @@ QString zahlText(double w)
 Ende Durchgangstest(StringGrid &d, Umgebung &u)
 {
     const GeraeteEinstellungen &g = geraet();
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     rufen(u.status, Meldungstext(388));
     for (int c = 1; c < d.colCount(); ++c)
         for (int r = 1; r < d.rowCount(); ++r)
@@ -593,7 +594,7 @@ HeizpinErgebnis HeizpinsSuchen(const StringGrid &d, StringGrid &heiz, const Heiz
         rufen(u.fehler, EingabeFehlerMeldung(name, falsch));
         return e;
     }
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     rufen(u.status, Meldungstext(390));
     zellenLeeren(heiz);
     for (int r = 1; r <= 10; ++r) {

@@ -1,4 +1,5 @@
 #include "tester/main/TfrmHaupt.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensterposition.h"
 #include "common/fensteraufbau.h"
@@ -143,8 +144,36 @@ TfrmHaupt *frmHaupt()
     return hauptfenster();
 }
 
+namespace {
+
+// Esc stops the running procedure from whichever of the program's windows is in front (the
+// operator watches the run's own window, not always the main window). The window's own
+// Esc keeps its meaning: the key goes on to it.
+class EscInJedemFenster : public QObject {
+public:
+    explicit EscInJedemFenster(QWidget *haupt) : QObject(haupt), m_haupt(haupt) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(e)->key() != Qt::Key_Escape || !LaufAktiv())
+            return false;
+        auto *w = qobject_cast<QWidget *>(o);
+        // The main window's own Esc is its key handler's; a modal window of the run (the
+        // warm-up window, the pin-relay test, a question) gives Esc its own meaning.
+        if (w && w->window() != m_haupt && !w->window()->isModal() && !w->window()->property(kEigenesEsc).toBool()
+            && !Abgebrochen())
+            AbbruchSetzen(Abbruch::kBediener);
+        return false;
+    }
+
+private:
+    QWidget *m_haupt;
+};
+
+} // namespace
+
 TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
 {
+    qApp->installEventFilter(new EscInJedemFenster(this));
     setObjectName(QStringLiteral("TfrmHaupt"));
     hauptfenster() = this;
     beenden = [] { QCoreApplication::quit(); };
@@ -601,14 +630,14 @@ bool TfrmHaupt::ZweitstartCountdown()
     Meldung(QStringLiteral(" +++ ") + Meldungstext(794) + QStringLiteral(" +++ "));
     Meldung(strich);
     QCoreApplication::processEvents();
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     for (int n = 5; n >= 0; --n) {
         WartenMs(1000);
         Meldung(QString::number(n) + QStringLiteral(" s"));
-        if (verbindung().abbruchcode == -1)
+        if (Abbruchcode() == -1)
             break;
     }
-    if (verbindung().abbruchcode == -1)
+    if (Abbruchcode() == -1)
         return false;
     verbindung().empfangsSperreEnde = true;
     QCoreApplication::processEvents();
@@ -725,7 +754,7 @@ void TfrmHaupt::btnStopClick()
     GeregeltAbschaltenExecute();
     MidiSenden(63, 0);
     ueberwachung().stromUeberwachung = 0;
-    verbindung().abbruchcode = -1;
+    AbbruchSetzen(-1);
 }
 
 void TfrmHaupt::btnDruckenClick()

@@ -3,6 +3,7 @@
 // table, the recording button, the clear actions, the chart titles, and the
 // KennlinienUmgebung the recording runs over.
 #include "tester/main/TfrmHaupt.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
@@ -384,7 +385,7 @@ void TfrmHaupt::KennlinienLegendeExecute()
     for (int n = 1; n <= 3; ++n) {
         r.aktuellesSystem = n;
         r.systemart = grdRoehrenDaten->cell(n, 1);
-        verbindung().abbruchcode = 0;
+        AbbruchSetzen(0);
         if (r.systemart == QLatin1String("-"))
             continue;
         anderesSystem = anderesSystem || n != systemVorher;

@@ -5,6 +5,7 @@
 // subsystem's (tester/tests/stapellauf.h). The menu button beside it opens the settings,
 // and the protocol import feeds stored measurements of the import folder through the run.
 #include "tester/main/TfrmHaupt.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
@@ -89,6 +90,7 @@ void TfrmHaupt::btnAllClick()
     PruefUmgebung &u = pruefUmgebung();
     if (!StapelLaufBeginnen(u))
         return;
+    SchaltLauf lauf("Stapel");
     // The end runs on every way out, also when a step throws.
     try {
         while (stapelDurchgang()) {
@@ -117,7 +119,7 @@ bool TfrmHaupt::stapelDurchgang()
         WartenMs(1000);
     }
     Meldung(QString());
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
 
     // 5.-7. New measurement, tube data, stored measured data.
     if (s.chkStapelNeu) {

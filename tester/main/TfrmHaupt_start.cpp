@@ -1,5 +1,7 @@
 // Start-up, shut-down, keys and the tester hand-over of the main window.
 #include "tester/main/TfrmHaupt.h"
+#include "tester/core/laufabbruch.h"
+#include "platform/einzelinstanz.h"
 
 #include "common/einstellungsdatei.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
@@ -500,6 +502,9 @@ void TfrmHaupt::btnEndeClick()
 
 void TfrmHaupt::FormClose()
 {
+    // The shut-down's own waits are real waits, also when the close came inside a wait of a
+    // running procedure; once it is done every procedure leaves at its next wait.
+    Abschlussarbeit abschluss;
     // 1.-2.
     if (!bibliothek().programmordner.isEmpty())
         QDir::setCurrent(bibliothek().programmordner);
@@ -528,6 +533,9 @@ void TfrmHaupt::FormClose()
     // 8. Save what the next start reads.
     if (haupt().keinSpeichern == 0)
         zustandSpeichern();
+    // An instance that is only finishing refuses no second start.
+    if (VrRunOnce1)
+        VrRunOnce1->freigeben();
     // 9.
     PageControl1->setCurrentIndex(qMax(0, PageControl1->indexOf(PageControl1->findChild<QWidget *>(QStringLiteral("tabEmission")))));
     QCoreApplication::processEvents();
@@ -592,7 +600,7 @@ bool TfrmHaupt::FormKeyDown(int taste)
 {
     switch (taste) {
     case Qt::Key_Escape:
-        verbindung().abbruchcode = -1;
+        AbbruchSetzen(-1);
         return true;
     case Qt::Key_F2:
         F2TasteExecute();

@@ -1,4 +1,5 @@
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
@@ -39,7 +40,7 @@ void ledCom(bool an)
 
 bool verbindungGescheitert()
 {
-    const int code = verbindung().abbruchcode;
+    const int code = Abbruchcode();
     return code == Abbruch::kSchnittstelleInaktiv || code == Abbruch::kSchreibfehler;
 }
 
@@ -196,7 +197,7 @@ void TfrmValdrixTimeOutDialog::tmrTryAgainTimer()
     };
     if (!offen())
         return;
-    if (verbindung().abbruchcode == Abbruch::kNeustartProzessor) {
+    if (Abbruchcode() == Abbruch::kNeustartProzessor) {
         close();
         return;
     }

@@ -1,4 +1,5 @@
 #include "tester/special/TfrmManuell.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
@@ -862,7 +863,7 @@ void TfrmManuell::Timer200Timer()
     VerbindungsZustand &v = verbindung();
     RoehrenDaten &r = roehre();
     // 1.
-    if (v.abbruchcode == Abbruch::kVersorgung || abbruchPruefen()) {
+    if (Abbruchcode() == Abbruch::kVersorgung || abbruchPruefen()) {
         ausUndStop();
         DatenUebernehmenExecute();
         return;

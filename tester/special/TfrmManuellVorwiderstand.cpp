@@ -1,4 +1,5 @@
 #include "tester/special/TfrmManuellVorwiderstand.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
@@ -446,7 +447,7 @@ void TfrmManuellVorwiderstand::btnStartClick()
             return;
         m_kanal[kH].Schieberstellung = pot[kH]->value();
     }
-    if (v.abbruchcode == Abbruch::kTemperatur) {
+    if (Abbruchcode() == Abbruch::kTemperatur) {
         meldung(Meldungstext(612));
         return ausUndStop();
     }
@@ -458,7 +459,7 @@ void TfrmManuellVorwiderstand::btnStartClick()
     WartenMs(300);
     if (laufEnde())
         return;
-    if (v.abbruchcode == Abbruch::kTemperatur) {
+    if (Abbruchcode() == Abbruch::kTemperatur) {
         meldung(Meldungstext(612));
         return ausUndStop();
     }

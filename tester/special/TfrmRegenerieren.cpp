@@ -1,4 +1,5 @@
 #include "tester/special/TfrmRegenerieren.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/dbase.h"
 #include "common/fensteraufbau.h"
@@ -750,7 +751,7 @@ bool TfrmRegenerieren::FormKeyDown(int taste)
 {
     switch (taste) {
     case Qt::Key_Escape:
-        verbindung().abbruchcode = Abbruch::kBediener;
+        AbbruchSetzen(Abbruch::kBediener);
         return true;
     case Qt::Key_Space:
         btnStopClick();
@@ -818,7 +819,7 @@ void TfrmRegenerieren::btnStartClick()
     VerbindungsZustand &vb = verbindung();
     RoehrenDaten &r = roehre();
     SchaltZustand &sz = schaltung();
-    vb.abbruchcode = 0;
+    AbbruchSetzen(0);
     m_wache.beginnen();
     const double uhVorher = r.uh;
     const double uaVorher = r.ua;
@@ -1028,7 +1029,11 @@ void TfrmRegenerieren::btnStartClick()
     r.ua = uaVorher;
     btnStart->setEnabled(true);
     m_laeuft = false;
-    if (endmeldung)
+    // The over-current line only for an over-current end; any other reason has been logged
+    // by the check that found it.
+    const bool ueberstromEnde = !m_wache.durchFehler() || m_wache.grund() == Laufwache::Grund::Ueberstrom
+                                || Abbruchcode() == Abbruch::kVersorgung;
+    if (endmeldung && ueberstromEnde)
         hauptMeldung(T(367), true);
 }
 

@@ -1,4 +1,5 @@
 #include "tester/special/TfrmStapelEndlosschleife.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
@@ -214,7 +215,7 @@ bool TfrmStapelEndlosschleife::FormKeyDown(int taste)
 {
     if (taste != Qt::Key_Escape)
         return false;
-    verbindung().abbruchcode = Abbruch::kBediener;
+    AbbruchSetzen(Abbruch::kBediener);
     btnAbbrechenClick();
     return true;
 }

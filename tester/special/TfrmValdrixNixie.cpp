@@ -1,4 +1,5 @@
 #include "tester/special/TfrmValdrixNixie.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
@@ -261,7 +262,7 @@ void TfrmValdrixNixie::grdNixieClickCell(int c, int r)
     // One symbol: it stays lit for the operator to look at; the next symbol or the close
     // switches it off.
     Laufwache::Abschnitt abschnitt(m_wache);
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     m_wache.beginnen();
     KathodeTestenExecute();
     m_wache.beenden(Laufwache::Grund::Fertig);
@@ -393,7 +394,7 @@ void TfrmValdrixNixie::btnAlleTestenClick()
     Laufwache::Abschnitt abschnitt(m_wache);
     btnAlleTesten->setEnabled(false);
     btnStop->setEnabled(true);
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     m_wache.beginnen();
     spalte = kSymbol;
     laufIndex = 1;

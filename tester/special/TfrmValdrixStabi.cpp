@@ -1,4 +1,5 @@
 #include "tester/special/TfrmValdrixStabi.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/meldungstexte.h"
@@ -102,7 +103,7 @@ void TfrmValdrixStabi::FormClose()
     MidiSenden(63, 0);
     VerbindungsZustand &v = verbindung();
     schaltung().anodeBehalten = 0;
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
     v.aktiverErhoehungswert = 0.0;
     v.erhoehungGespeichert = 0;
     g3MessgeraetZurueck();
@@ -144,7 +145,7 @@ void TfrmValdrixStabi::btnMessenClick()
     laufBeginnen();
     stoppMelden = true;
     schaltung().anodeBehalten = 0;
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
     v.aktiverErhoehungswert = 0.0;
     v.erhoehungGespeichert = 0;
     m_modus2 = modus2;
@@ -345,7 +346,7 @@ void TfrmValdrixStabi::lauf()
                 manuell();
                 return;
             }
-            if (v.abbruchcode == Abbruch::kVersorgung) {
+            if (Abbruchcode() == Abbruch::kVersorgung) {
                 h->stil(MeldungStilArt::Fehler);
                 h->meldung(QStringLiteral("abort: Current to high"));
                 return;

@@ -1,4 +1,5 @@
 #include "tester/special/TfrmValdrixZDiode.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/meldungstexte.h"
@@ -124,7 +125,7 @@ void TfrmValdrixZDiode::btnMessenClick()
     v.g3Positiv = true;
     laufBeginnen();
     schaltung().anodeBehalten = 1;
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
 
     lauf();
 

@@ -1,4 +1,5 @@
 #include "tester/special/TfrmValdrixZaehlroehren.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
@@ -184,7 +185,7 @@ void TfrmValdrixZaehlroehren::folgeSenden(bool spinner)
 bool TfrmValdrixZaehlroehren::beginnen()
 {
     stopp = false;
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     m_wache.beginnen();
     {
         Laufwache::Abschnitt abschnitt(m_wache);

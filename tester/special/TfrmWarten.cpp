@@ -1,4 +1,5 @@
 #include "tester/special/TfrmWarten.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/einstellungsdatei.h"
 #include "common/fensteraufbau.h"
@@ -449,7 +450,7 @@ void TfrmWarten::FormActivate()
     regelung().aufwaermSekunden = 0;
     spezialZustand().warteTicks = 0;
     labWarteS->setText(QStringLiteral("0"));
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     const int maxZeit = spezialZustand().maxWartezeit;
     if (maxZeit == 300) {
         rbnMaxWarteS300->setChecked(true);
@@ -479,8 +480,8 @@ void TfrmWarten::done(int ergebnis)
     // Closed without a result of its own (close box) while a test waits: the test must
     // not measure a tube that may still be cold.
     VerbindungsZustand &v = verbindung();
-    if (!m_selbst && !haupt().autostartBearbeiten && v.abbruchcode == 0)
-        v.abbruchcode = Abbruch::kBediener;
+    if (!m_selbst && !haupt().autostartBearbeiten && Abbruchcode() == 0)
+        AbbruchSetzen(Abbruch::kBediener);
     FormClose();
     QDialog::done(ergebnis);
 }
@@ -513,7 +514,7 @@ bool TfrmWarten::FormKeyDown(int taste)
     if (taste != Qt::Key_Escape)
         return false;
     // The next tick closes the window (not in edit mode).
-    verbindung().abbruchcode = Abbruch::kBediener;
+    AbbruchSetzen(Abbruch::kBediener);
     return true;
 }
 
@@ -528,15 +529,15 @@ void TfrmWarten::keyPressEvent(QKeyEvent *e)
 
 void TfrmWarten::btnOKClick()
 {
-    verbindung().abbruchcode = 1;
+    AbbruchSetzen(1);
     WartenMs(150);
-    verbindung().abbruchcode = 1;
+    AbbruchSetzen(1);
     schliessen();
 }
 
 void TfrmWarten::btnAbbrechenClick()
 {
-    verbindung().abbruchcode = Abbruch::kBediener;
+    AbbruchSetzen(Abbruch::kBediener);
     schliessen();
 }
 
@@ -639,7 +640,7 @@ void TfrmWarten::punktAnzeigen(double sekunde, double ia)
 
 void TfrmWarten::starten()
 {
-    verbindung().abbruchcode = 1;
+    AbbruchSetzen(1);
     hauptMeldung(Meldungstext(456), false);
     schliessen();
 }
@@ -651,7 +652,14 @@ void TfrmWarten::WarteTimer1Timer()
     // The tester's own over-current report ends the wait and stays for the run that waits:
     // its flag is left as the link set it.
     if (neueUeberstromMeldung()) {
-        v.abbruchcode = Abbruch::kVersorgung;
+        AbbruchSetzen(Abbruch::kVersorgung);
+        return schliessen();
+    }
+    // The run that waits has ended already (a report of the tester, the program's end):
+    // nothing is left to warm up.
+    if (LaufBeendet()) {
+        if (!Abgebrochen())
+            AbbruchSetzen(Abbruch::kBediener);
         return schliessen();
     }
     if (haupt().autostartBearbeiten)
@@ -713,16 +721,16 @@ void TfrmWarten::WarteTimer1Timer()
         }
     }
     if (regelung().aufwaermSekunden >= z.maxWartezeit) {
-        v.abbruchcode = -2;
+        AbbruchSetzen(-2);
         return schliessen();
     }
-    if (v.abbruchcode == Abbruch::kVersorgung)
+    if (Abbruchcode() == Abbruch::kVersorgung)
         return schliessen();
     if (ueberstromMerker()) {
-        v.abbruchcode = Abbruch::kVersorgung;
+        AbbruchSetzen(Abbruch::kVersorgung);
         return schliessen();
     }
-    if (alarm(v.abbruchcode))
+    if (alarm(Abbruchcode()))
         schliessen();
 }
 
@@ -775,7 +783,7 @@ void TfrmWarten::btnLoadAutostartProfileClick()
 
 void TfrmWarten::tmrCloseDialogeTimer()
 {
-    const int code = verbindung().abbruchcode;
+    const int code = Abbruchcode();
     --m_countdown;
     labTmrCloseDialoge->setText(QString::number(m_countdown));
     const bool stoerung = code == Abbruch::kVersorgung || (code != Abbruch::kBediener && alarm(code)) || ueberstromMerker()

@@ -1,4 +1,5 @@
 #include "tester/special/TfrmZeitverlauf.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/druckbilder.h"
 #include "common/drucklayout.h"
@@ -390,7 +391,7 @@ void TfrmZeitverlauf::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
         // The supervision timer ends the run at its next tick.
-        verbindung().abbruchcode = Abbruch::kBediener;
+        AbbruchSetzen(Abbruch::kBediener);
         return;
     }
     QDialog::keyPressEvent(e);
@@ -449,7 +450,7 @@ bool TfrmZeitverlauf::stufeGeprueft(int text)
     VerbindungsZustand &v = verbindung();
     if (m_laeuft && m_wache.laeuft() && !m_wache.pruefen(umgebung()))
         return true;
-    if (v.abbruchcode == Abbruch::kVersorgung)
+    if (Abbruchcode() == Abbruch::kVersorgung)
         fehler(T(text));
     MidiSenden(63, 0);
     ueberwachung().stromUeberwachung = 0;
@@ -508,7 +509,7 @@ void TfrmZeitverlauf::btnStartClick()
     u->seiteZeigen(QStringLiteral("tabMeldungen"));
     // The abort code is reset before the first wait of the run: an Esc while the all-off
     // below awaits its echo ends the run at its first check instead of being lost.
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
     MidiSenden(63, 0);
     // 6.
     r.aktuellesSystem = rbnSystemC->isChecked() ? 3 : rbnSystemB->isChecked() ? 2 : 1;
@@ -551,7 +552,7 @@ void TfrmZeitverlauf::btnStartClick()
     if (!stufeGeprueft(286))
         return;
     // 12.2
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
     s.softstartUnterdrueckt = chkSoftstartHeizung->isChecked() ? 0 : 1;
     h->heizungEinschalten();
     if (m_wache.pruefen(u)) {
@@ -671,7 +672,7 @@ void TfrmZeitverlauf::tmrStroemeUeberwachenTimer()
 bool TfrmZeitverlauf::laufEnde()
 {
     VerbindungsZustand &v = verbindung();
-    if (v.abbruchcode == Abbruch::kVersorgung) {
+    if (Abbruchcode() == Abbruch::kVersorgung) {
         m_wache.pruefen();
         fehler(T(286) + QStringLiteral(" (z1)"));
         MidiSenden(63, 0);
@@ -701,7 +702,7 @@ void TfrmZeitverlauf::btnStopClick()
     tmrZeitverlauf->stop();
     ue.messungLaeuft = 0;
     ue.ueberspannungAktiv = 0;
-    v.abbruchcode = Abbruch::kBediener;
+    AbbruchSetzen(Abbruch::kBediener);
     s.letzterAnodenwert8 = 0;
     s.letzterG2Wert8 = 0;
     btnStop->setEnabled(false);

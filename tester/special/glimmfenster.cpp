@@ -1,4 +1,5 @@
 #include "tester/special/glimmfenster.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
@@ -229,7 +230,7 @@ void GlimmFenster::laufBeginnen()
     stopp = false;
     btnMessen->setEnabled(false);
     btnAbbrechen->setEnabled(true);
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     m_wache.beginnen();
 }
 

@@ -1,5 +1,6 @@
 // The steps of a measurement that the glow-stabiliser and the Z-diode tester take alike.
 #include "tester/special/glimmfenster.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
@@ -58,7 +59,7 @@ bool GlimmFenster::anodenAufloesungFehlt()
 
 bool GlimmFenster::verdrahtungBeginnen(int meldung)
 {
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     if (MeldungsLog *log = meldungsLog())
         log->Meldung(Meldungstext(meldung));
     MidiSenden(62, 0);

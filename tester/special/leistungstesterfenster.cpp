@@ -1,4 +1,5 @@
 #include "tester/special/leistungstesterfenster.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
@@ -182,7 +183,7 @@ void LeistungstesterFenster::systemKnoepfeSperren(bool gesperrt)
 
 void LeistungstesterFenster::laufBeginnen()
 {
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     m_wache.beginnen();
 }
 

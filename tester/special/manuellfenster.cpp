@@ -1,4 +1,5 @@
 #include "tester/special/manuellfenster.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
@@ -400,7 +401,7 @@ template <class Kanal, int N>
 void ManuellFensterBasis<Kanal, N>::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
-        verbindung().abbruchcode = Abbruch::kBediener;
+        AbbruchSetzen(Abbruch::kBediener);
         if (m_escSchaltetAus && m_laeuft)
             MidiSenden(63, 0);
         return;
@@ -562,7 +563,7 @@ void ManuellFensterBasis<Kanal, N>::laufBeginnen()
     u.ueberspannungAktiv = 0;
     labStatus->setText(Meldungstext(355));
     labStatus->setStyleSheet(QStringLiteral("color: red;"));
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
     m_wache.beginnen();
     Timer1->start();
 }

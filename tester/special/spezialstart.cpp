@@ -1,4 +1,5 @@
 #include "tester/special/spezialstart.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/meldungstexte.h"
 #include "platform/gridwidget.h"
@@ -159,7 +160,7 @@ void StabiStarten(PruefUmgebung &u)
     u.tastenSperren();
     // Everything off first, also when the tube is then refused.
     MidiSenden(63, 0);
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     verbindung().aktiverErhoehungswert = 0.0;
     schaltung().bereichsWechsel = 0;
     schaltung().erhoehungUmgeschaltet = 0;

@@ -1,4 +1,5 @@
 #include "tester/tests/abbruch.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
@@ -115,7 +116,7 @@ int AbbruchStatusPruefen(PruefUmgebung &u)
 {
     QCoreApplication::processEvents();
     VerbindungsZustand &v = verbindung();
-    const int code = v.abbruchcode;
+    const int code = Abbruchcode();
     switch (code) {
     case Abbruch::kBediener:
         u.fehler(Meldungstext(126));
@@ -180,7 +181,7 @@ void PruefenObKurzschlussA_G2(PruefUmgebung &u)
         for (int n = 1008; n <= 1011; ++n)
             u.fehler(Meldungstext(n));
         p.kurzschlussAG2 = 1;
-        verbindung().abbruchcode = Abbruch::kVersorgung;
+        AbbruchSetzen(Abbruch::kVersorgung);
     }
     r.ua = 0.0;
     u.anodeEinschalten();

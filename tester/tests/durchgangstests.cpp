@@ -1,4 +1,5 @@
 #include "tester/tests/durchgangstests.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/meldungstexte.h"
 #include "common/warten.h"
@@ -94,22 +95,22 @@ void ohneUrteil(PruefUmgebung &u)
 // a code of its own the run leaves the code it found.
 class AbbruchBeobachter {
 public:
-    AbbruchBeobachter() : m_vorher(verbindung().abbruchcode) { verbindung().abbruchcode = 0; }
+    AbbruchBeobachter() : m_vorher(Abbruchcode()) { AbbruchSetzen(0); }
     void setzen(int code)
     {
         m_eigener = code;
         m_gesetzt = true;
-        verbindung().abbruchcode = code;
+        AbbruchSetzen(code);
     }
     bool abgebrochen() const
     {
-        const int code = verbindung().abbruchcode;
+        const int code = Abbruchcode();
         return code < 0 && code != m_eigener;
     }
     void ende() const
     {
         if (!m_gesetzt && !abgebrochen())
-            verbindung().abbruchcode = m_vorher;
+            AbbruchSetzen(m_vorher);
     }
 
 private:
@@ -143,6 +144,7 @@ const QStringList &KurzschlussElektroden()
 
 void Fadentest(PruefUmgebung &u)
 {
+    SchaltLauf lauf("Heizfadendurchgang");
     RoehrenDaten &r = roehre();
     VerbindungsZustand &v = verbindung();
     const GeraeteEinstellungen &g = geraet();
@@ -275,6 +277,7 @@ bool systemePruefen(PruefUmgebung &u, int a, int b, AbbruchBeobachter &abbruch)
 
 void KurzschlusstestKalt(PruefUmgebung &u)
 {
+    SchaltLauf lauf("KurzschlussKalt");
     RoehrenDaten &r = roehre();
     const StringGrid &daten = u.roehrenDaten();
     if (daten.cell(1, kZeileArt) == QLatin1String("Nixie")) {
@@ -402,11 +405,11 @@ public:
         w.grenzeIh = r.heizstromAbbruch != 0.0 ? r.heizstromAbbruch : 2.5 * r.ih;
         WartenMs(g.delayRelais);
         w.stromUeberwachung = 1;
-        if (v.abbruchcode == Abbruch::kVersorgung) {
+        if (Abbruchcode() == Abbruch::kVersorgung) {
             u.fehler(T(261) + QStringLiteral("(h9)"));
             return Ausgang::Abgebrochen;
         }
-        v.abbruchcode = 0;
+        AbbruchSetzen(0);
         u.heizungEinschalten();
         schaltung().regelungH = 1;
         WartenMs(g.delayRelais);
@@ -450,7 +453,7 @@ private:
     // How the warm-up or a later wait ended; true when the test must not go on.
     bool abgebrochen()
     {
-        switch (verbindung().abbruchcode) {
+        switch (Abbruchcode()) {
         case Abbruch::kBediener:
             u.fehler(T(262));
             return true;
@@ -474,7 +477,7 @@ private:
             MidiSenden(p, Schiene::kAnode);
             WartenMs(geraet().delayRelais);
             // The heater is hot: a stop or an alarm during the pass ends it.
-            if (verbindung().abbruchcode < 0 && abgebrochen())
+            if (Abbruchcode() < 0 && abgebrochen())
                 return Ausgang::Abgebrochen;
             if (durchgang()) {
                 u.fehler(T(266) + QString::number(p) + T(267));
@@ -494,6 +497,7 @@ private:
 
 void KurzschlusstestWarm(PruefUmgebung &u)
 {
+    SchaltLauf lauf("KurzschlussWarm");
     const RoehrenDaten &r = roehre();
     VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &w = ueberwachung();
@@ -515,7 +519,7 @@ void KurzschlusstestWarm(PruefUmgebung &u)
     u.tastenSperren();
     p.pruefungLaeuft = 1;
     // An abort code left by an earlier test would end this one before the heater is on.
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
     u.normal(T(260));
     allesAus();
     u.seiteZeigen(QStringLiteral("tabMeldungen"));

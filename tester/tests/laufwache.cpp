@@ -1,8 +1,10 @@
 #include "tester/tests/laufwache.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/meldungstexte.h"
 #include "platform/programmtakt.h"
 #include "platform/seriellport.h"
+#include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/tests/pruefumgebung.h"
 
@@ -33,8 +35,8 @@ bool Laufwache::pruefen(PruefUmgebung *umgebung)
     // The tester's own reports become the abort code they stand for, so that every wait
     // and procedure around this run (the warm-up window, a step wait) sees them too.
     const auto code = [&v](int abbruchcode) {
-        if (v.abbruchcode >= 0)
-            v.abbruchcode = abbruchcode;
+        if (Abbruchcode() >= 0)
+            AbbruchSetzen(abbruchcode);
     };
     Grund g = Grund::Keiner;
     if (ProgrammEndet()) {
@@ -43,18 +45,18 @@ bool Laufwache::pruefen(PruefUmgebung *umgebung)
                && (v.verbindungsAusfaelle != m_ausfaelle || v.testmodus || (v.port && v.port->verloren()))) {
         g = Grund::Port;
         code(Abbruch::kSchnittstelleInaktiv);
-    } else if (v.neustartMeldungen != m_neustart || v.abbruchcode == Abbruch::kNeustartProzessor) {
+    } else if (v.neustartMeldungen != m_neustart || Abbruchcode() == Abbruch::kNeustartProzessor) {
         g = Grund::Neustart;
         code(Abbruch::kNeustartProzessor);
     } else if (v.ueberstromMeldungen != m_ueberstrom) {
         g = Grund::Ueberstrom;
         code(Abbruch::kVersorgung);
-    } else if (v.abbruchcode < 0) {
+    } else if (Abbruchcode() < 0) {
         g = Grund::Abbruch;
     }
     if (g == Grund::Keiner)
         return false;
-    m_abbruchcode = v.abbruchcode;
+    m_abbruchcode = Abbruchcode();
     beenden(g);
     if (umgebung && durchFehler())
         umgebung->fehler(grundText());
@@ -71,6 +73,7 @@ void Laufwache::beenden(Grund grund)
     for (ProgrammTakt *t : m_takte)
         if (t)
             t->stop();
+    RegelungenAus();
     if (m_abschnitte > 0 && !m_sperrt) {
         m_sperrt = true;
         ++verbindung().laufSperre;
@@ -92,25 +95,15 @@ bool Laufwache::durchFehler() const
 
 QString Laufwache::grundText() const
 {
-    int text = 0;
     switch (m_grund) {
-    case Grund::Ueberstrom: text = 128; break;   // "Test abgebrochen wegen Stromüberschreitung!"
-    case Grund::Neustart: text = 714; break;     // "Abschaltung wegen Neustart Prozessor!"
-    case Grund::Port: text = m_abbruchcode == Abbruch::kSchreibfehler ? 715 : 716; break;
-    case Grund::Abbruch:
-        switch (m_abbruchcode) {
-        case -2: text = 127; break;              // longest wait: "... wegen Zeitüberschreitung!"
-        case Abbruch::kVersorgung:
-        case Abbruch::kMaxStromKennlinie: text = 128; break;
-        case Abbruch::kStabiNichtGezuendet: text = 123; break;
-        default: text = Abbruch::meldungstextNummer(m_abbruchcode); break;
-        }
-        if (text == 0)
-            text = 126;
-        break;
+    case Grund::Ueberstrom: return AbbruchGrundText(Abbruch::kVersorgung);
+    case Grund::Neustart: return AbbruchGrundText(Abbruch::kNeustartProzessor);
+    case Grund::Port:
+        return AbbruchGrundText(m_abbruchcode == Abbruch::kSchreibfehler ? Abbruch::kSchreibfehler
+                                                                         : Abbruch::kSchnittstelleInaktiv);
+    case Grund::Abbruch: return AbbruchGrundText(m_abbruchcode < 0 ? m_abbruchcode : Abbruch::kBediener);
     default: return {};
     }
-    return Meldungstext(text);
 }
 
 void Laufwache::sperreLoesen()
@@ -127,6 +120,10 @@ void Laufwache::abschnittEnde()
 {
     if (--m_abschnitte <= 0) {
         m_abschnitte = 0;
+        // A handler that ran on after the end (the start, ended by a report inside it) may
+        // have enabled a regulation after beenden(): it goes off with the handler.
+        if (m_sperrt)
+            RegelungenAus();
         sperreLoesen();
     }
 }

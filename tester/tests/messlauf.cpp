@@ -1,4 +1,5 @@
 #include "tester/tests/messlauf.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
@@ -111,7 +112,7 @@ bool MessLauf::systemUebernehmen(int s, const SystemTexte &t, bool relaisWarten)
     const StringGrid &daten = u.roehrenDaten();
     const QString nummer = QString::number(s);
     r.systemart = daten.cell(s, kZeileArt);
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     if (r.systemart == QLatin1String("-"))
         return false;
     u.gridToGlobal();
@@ -336,7 +337,7 @@ void MessLauf::stoppen()
 
 void MessLauf::ueberstromPruefen(int text, const char *marke)
 {
-    if (verbindung().abbruchcode != Abbruch::kVersorgung)
+    if (Abbruchcode() != Abbruch::kVersorgung)
         return;
     u.fehler(T(text) + QLatin1String(marke));
     allesAus();

@@ -1,4 +1,5 @@
 #include "tester/tests/schnelltest.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
@@ -81,7 +82,7 @@ void SchnellheizungTakt(PruefUmgebung &u)
     Schnellheizung &sh = pruefung().schnellheizung;
     RoehrenDaten &r = roehre();
     try {
-        if ((sh.phase != Schnellheizphase::kBereit && sh.phase != Schnellheizphase::kErhoeht) || v.abbruchcode < 0) {
+        if ((sh.phase != Schnellheizphase::kBereit && sh.phase != Schnellheizphase::kErhoeht) || Abbruchcode() < 0) {
             // Nothing to do outside the fast heating of a running quick test; after a stop
             // or an alarm the heater stays as the switch-off left it.
             u.schnellheizungTimer(false);
@@ -114,6 +115,7 @@ Schnelltest::Schnelltest(PruefUmgebung &umgebung) : MessLauf(umgebung) {}
 
 void Schnelltest::ausfuehren()
 {
+    SchaltLauf lauf("Schnelltest");
     ablauf();
 }
 
@@ -136,7 +138,7 @@ bool Schnelltest::starten()
     if (!p.stapelHeizungBehalten)
         v.allesAusserHeizungAus = false;
     regelung().aufwaermSekunden = 0;
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
     sch.aufStromGeschaltet = 0;
     sch.stromRegelPhase = 0;
     p.pruefungLaeuft = 1;
@@ -221,7 +223,7 @@ void Schnelltest::system(int s)
     statusPruefen();
     w.stromUeberwachung = 1;
     ueberstromPruefen(286, "(h11)");
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
 
     // 17.-18. Heater, or a stabiliser is ignited instead.
     if (r.systemart != kStabi) {
@@ -260,7 +262,7 @@ void Schnelltest::system(int s)
     u.g2Einschalten();
     statusPruefen();
     ueberstromPruefen(291, "(h16)");
-    if (v.abbruchcode == Abbruch::kStabiNichtGezuendet) {
+    if (Abbruchcode() == Abbruch::kStabiNichtGezuendet) {
         u.fehler(T(292));
         allesAus();
         w.stromUeberwachung = 0;
@@ -279,8 +281,8 @@ void Schnelltest::system(int s)
     schnellheizungBeenden();
     sch.regelungH = 0;
     heizergebnisse(s);
-    if (v.abbruchcode == Abbruch::kBediener || v.abbruchcode == -2) {
-        u.fehler(T(v.abbruchcode == Abbruch::kBediener ? 295 : 296));
+    if (Abbruchcode() == Abbruch::kBediener || Abbruchcode() == -2) {
+        u.fehler(T(Abbruchcode() == Abbruch::kBediener ? 295 : 296));
         u.geregeltAbschalten();
         allesAus();
         w.stromUeberwachung = 0;
@@ -370,7 +372,7 @@ void Schnelltest::schnellheizungBeenden()
         sh.countdown = 0;
     }
     roehre().uh = sh.uhGespeichert;
-    if (!geheizt || verbindung().abbruchcode < 0)
+    if (!geheizt || Abbruchcode() < 0)
         return;
     if (erhoeht)
         u.heizungEinschalten();
@@ -414,7 +416,7 @@ void Schnelltest::ende()
     p.schnellheizung.phase = Schnellheizphase::kGestoppt;
     p.schnellheizung.countdown = 0;
     u.datenZeileWaehlen(2);
-    if (verbindung().abbruchcode >= 0) {
+    if (Abbruchcode() >= 0) {
         u.seiteZeigen(QStringLiteral("tabLinks"));
         u.bemerkungFokussieren();
         u.seiteZeigen(QStringLiteral("tabEmission"));

@@ -1,6 +1,7 @@
 // The sound test of the static measurement in a batch run (the relay sequences around the
 // warm-up window) and the remark it leaves.
 #include "tester/tests/soundtest.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
@@ -80,7 +81,7 @@ void StatischeMessung::soundtestBeenden()
     RoehrenDaten &r = roehre();
     p.soundtestRelais = 0;
     // An aborted warm-up ends the run with the all-off, which drops the relay too.
-    if (verbindung().abbruchcode < 0)
+    if (Abbruchcode() < 0)
         return;
     const double ug2 = r.ug2;
     MidiSenden16Bit(54, 0);

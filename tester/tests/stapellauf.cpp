@@ -1,4 +1,5 @@
 #include "tester/tests/stapellauf.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/fensterregister.h"
 #include "common/meldungstexte.h"
@@ -20,7 +21,7 @@
 
 bool StapelAbgebrochen()
 {
-    return verbindung().abbruchcode < 0;
+    return Abbruchcode() < 0;
 }
 
 void StapelAnodeZuruecksetzen()

@@ -1,4 +1,5 @@
 #include "tester/tests/statischemessung.h"
+#include "tester/core/laufabbruch.h"
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
@@ -105,6 +106,7 @@ StatischeMessung::StatischeMessung(PruefUmgebung &umgebung) : MessLauf(umgebung)
 
 void StatischeMessung::ausfuehren()
 {
+    SchaltLauf lauf("StatischeMessung");
     ablauf();
 }
 
@@ -130,7 +132,7 @@ bool StatischeMessung::starten()
     if (!p.stapelHeizungBehalten)
         verbindung().allesAusserHeizungAus = false;
     regelung().aufwaermSekunden = 0;
-    verbindung().abbruchcode = 0;
+    AbbruchSetzen(0);
     ueberwachung().messungLaeuft = 0;
     p.pruefungLaeuft = 1;
     u.datenZeileWaehlen(2);
@@ -215,7 +217,7 @@ void StatischeMessung::system(int s)
     ueberstromPruefen(109, "(h18)");
 
     // 18. Heater (a stabiliser is ignited instead).
-    v.abbruchcode = 0;
+    AbbruchSetzen(0);
     if (r.systemart != kStabi) {
         p.heizungGemeinsam = 0;
         if (s > 1 && u.systemAngehakt(1) && p.lauf.letzterF2Pin > 0 && p.lauf.letzterF1Pin > 0
@@ -261,7 +263,7 @@ void StatischeMessung::system(int s)
     WartenMs(500);
     w.stromUeberwachung = 1;
     ueberstromPruefen(122, "(h23)");
-    if (v.abbruchcode == Abbruch::kStabiNichtGezuendet) {
+    if (Abbruchcode() == Abbruch::kStabiNichtGezuendet) {
         u.fehler(T(123));
         allesAus();
         w.stromUeberwachung = 0;
@@ -294,7 +296,7 @@ void StatischeMessung::system(int s)
     }
     if (!p.heizungGemeinsam)
         heizungsergebnisse();
-    if (v.abbruchcode == -2) {
+    if (Abbruchcode() == -2) {
         u.fehler(T(127));
         u.geregeltAbschalten();
         allesAus();
@@ -326,18 +328,18 @@ void StatischeMessung::stabiArbeitspunkt()
         u.stabiZuenden();
         u.anodeEinschalten();
         WartenMs(geraet().delayLang);
-        if (v.abbruchcode == Abbruch::kStabiNichtGezuendet || v.ia >= 0.2)
+        if (Abbruchcode() == Abbruch::kStabiNichtGezuendet || v.ia >= 0.2)
             break;
         if (++versuche >= 5) {
             u.fehler(T(111));
-            v.abbruchcode = Abbruch::kStabiNichtGezuendet;
+            AbbruchSetzen(Abbruch::kStabiNichtGezuendet);
             w.stromUeberwachung = 1;
             return;
         }
         r.ua += 2.0;
         u.meldung(T(110));
     }
-    if (v.abbruchcode != Abbruch::kStabiNichtGezuendet) {
+    if (Abbruchcode() != Abbruch::kStabiNichtGezuendet) {
         // Bring the current to its nominal value by the anode voltage, within the
         // anode's range and a bounded number of passes.
         double &e = p.lauf.stabiUeberschuss;
@@ -448,7 +450,7 @@ void StatischeMessung::ende()
         vakuumZeilen();
     p.messdatenVorhanden = 1;
     p.stabiMessung = 0;
-    if (verbindung().abbruchcode >= 0) {
+    if (Abbruchcode() >= 0) {
         u.seiteZeigen(QStringLiteral("tabLinks"));
         u.bemerkungFokussieren();
         u.seiteZeigen(QStringLiteral("tabEmission"));

@@ -6,12 +6,14 @@
 #include "platform/uhr.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/sendehaken.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/verbindung.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/zustand.h"
 #include "tools/tester-sim/testersim.h"
 
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -134,4 +136,64 @@ protected:
         for (auto [b, w] : befehle)
             ASSERT_EQ(MidiSenden(b, w), 0) << b;
     }
+};
+
+// A report of the tester at a chosen moment of a run, and what the run sent after it. The
+// report goes out from the event loop (as the tester's own bytes arrive) once `wann` holds
+// for the simulator's command log; `ab` is then the log's length at that moment.
+// `code` is a channel-13 code (4, 5, 6 over-current) or kNeustart for a processor restart.
+class MeldungImLauf {
+public:
+    static constexpr int kNeustart = -1;
+    MeldungImLauf(TesterSimulation::Simulator &sim, int code,
+                  std::function<bool(const std::vector<TesterSimulation::Befehl> &)> wann)
+        : m_sim(sim)
+    {
+        QObject::connect(&m_takt, &QTimer::timeout, [this, code, wann = std::move(wann)] {
+            if (gemeldet)
+                return;
+            const std::vector<TesterSimulation::Befehl> log = m_sim.protokoll();
+            if (!wann(log))
+                return;
+            ab = log.size();
+            gemeldet = true;
+            if (code == kNeustart)
+                m_sim.neustart();
+            else
+                m_sim.statuscode(code);
+        });
+        m_takt.start(1);
+    }
+    // Commands after the report up to the first all-off (63) that switch something on
+    // (the one in flight when the report came may be among them); -1 without an all-off.
+    int einschaltungenBisAllesAus() const
+    {
+        const std::vector<TesterSimulation::Befehl> log = m_sim.protokoll();
+        int n = 0;
+        for (std::size_t i = ab; i < log.size(); ++i) {
+            if (log[i].befehl == 63)
+                return n;
+            if (log[i].wert != 0 && !Protokoll::istAbschaltung(log[i].befehl, log[i].wert))
+                ++n;
+        }
+        return -1;
+    }
+    // The first command after that all-off that switches something on ("" for none).
+    std::string nachAllesAus() const
+    {
+        const std::vector<TesterSimulation::Befehl> log = m_sim.protokoll();
+        std::size_t i = ab;
+        while (i < log.size() && log[i].befehl != 63)
+            ++i;
+        for (++i; i < log.size(); ++i)
+            if (log[i].wert != 0 && !Protokoll::istAbschaltung(log[i].befehl, log[i].wert))
+                return std::to_string(log[i].befehl) + "/" + std::to_string(log[i].wert);
+        return {};
+    }
+    bool gemeldet = false;
+    std::size_t ab = 0;
+
+private:
+    TesterSimulation::Simulator &m_sim;
+    QTimer m_takt;
 };

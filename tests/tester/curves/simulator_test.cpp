@@ -4,6 +4,7 @@
 // each point against the planned sweep, the end with everything off; the over-range of
 // the anode-current channel, and the operator's STOP in a sweep and before it.
 #include "tests/tester/tests/programm.h"
+#include "tester/curves/TfrmKennlinienAuswerten.h"
 
 #include "tester/curves/kennlinienaufnahme.h"
 #include "tester/curves/kennlinienumgebung.h"
@@ -466,4 +467,94 @@ TEST_F(KennlinienAmSimulator, ECC83G1KurvenUeberDieBereichsgrenze)
     const std::vector<Befehl> p = sim.protokoll();
     ASSERT_FALSE(p.empty());
     EXPECT_EQ(p.back(), (Befehl{63, 0}));
+}
+
+// The tester's over-current report in a sweep: a single report is waited out (the tester's
+// own protection acted) and the recording goes on; a report on the next point as well ends
+// the run: the all-off goes out, nothing is switched on after it, the log names the report.
+TEST_F(KennlinienAmSimulator, UeberstromEinmalAbgewartetZweimalInFolgeBeendet)
+{
+    sim.profilSetzen("EF80");
+    achtBitKarten();
+    laden(QStringLiteral("EF80"));
+    h->chkG1->setChecked(true);
+    h->chkAG2->setChecked(false);
+    for (const bool zweimal : {true, false}) {
+        SCOPED_TRACE(zweimal ? "two points in a row" : "one point");
+        starten();
+        for (int punkt = 0; punkt <= 40; ++punkt)
+            h->grdt()->setCell(punkt, 0, QString());
+        int meldungen = 0;
+        std::size_t ab = 0;
+        QTimer melden;
+        melden.setInterval(1);
+        QObject::connect(&melden, &QTimer::timeout, [&] {
+            // Once point 10 and (the second time) point 11 are in the point table.
+            const int punkt = 10 + meldungen;
+            if (meldungen >= (zweimal ? 2 : 1) || h->grdt()->cell(punkt, 0) != QString::number(punkt))
+                return;
+            ab = sim.protokoll().size();
+            sim.statuscode(5);
+            ++meldungen;
+        });
+        melden.start();
+        klicken();
+        melden.stop();
+        ASSERT_EQ(meldungen, zweimal ? 2 : 1);
+        const std::vector<Befehl> p = sim.protokoll();
+        ASSERT_FALSE(p.empty());
+        EXPECT_EQ(p.back(), (Befehl{63, 0}));
+        if (!zweimal) {
+            EXPECT_NE(kurvensatz().ia[Kurven::index(0, 1, 1, 20)], Kurven::kLeer) << "the sweep did not go on";
+            EXPECT_NE(kurvensatz().ia[Kurven::index(0, 1, 2, 20)], Kurven::kLeer) << "no second curve";
+            EXPECT_FALSE(log().contains(Meldungstext(128))) << qPrintable(log());
+            continue;
+        }
+        std::size_t allesAus = ab;
+        while (allesAus < p.size() && p[allesAus].befehl != 63)
+            ++allesAus;
+        ASSERT_LT(allesAus, p.size());
+        int ein = 0;
+        for (std::size_t i = ab; i < p.size(); ++i)
+            if (p[i].wert != 0 && !Protokoll::istAbschaltung(p[i].befehl, p[i].wert) && (i > allesAus || ++ein > 1))
+                ADD_FAILURE() << "switched on after the second report: " << p[i].befehl << "/" << p[i].wert;
+        EXPECT_TRUE(h->grdt()->cell(13, 0).isEmpty()) << "the sweep went on";
+        EXPECT_TRUE(log().contains(Meldungstext(128))) << qPrintable(log());
+        EXPECT_EQ(haupt().tastenGesperrt, 0);
+        EXPECT_EQ(ueberwachung().kennlinieLaeuft, 0);
+    }
+}
+
+// Esc in the evaluation window, the window the operator watches while curves are recorded,
+// stops the recording as Esc in the main window does.
+TEST_F(KennlinienAmSimulator, EscImAuswertefensterStopptDieAufnahme)
+{
+    sim.profilSetzen("EF80");
+    achtBitKarten();
+    laden(QStringLiteral("EF80"));
+    h->chkG1->setChecked(true);
+    h->chkAG2->setChecked(false);
+    starten();
+    TfrmKennlinienAuswerten *a = Auswertefenster();
+    ASSERT_NE(a, nullptr);
+    bool gedrueckt = false;
+    QTimer esc;
+    esc.setInterval(1);
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        if (h->grdt()->cell(10, 0) != QStringLiteral("10"))
+            return;
+        esc.stop();
+        a->show();
+        a->activateWindow();
+        QTest::keyClick(a, Qt::Key_Escape);
+        gedrueckt = true;
+    });
+    esc.start();
+    klicken();
+    ASSERT_TRUE(gedrueckt);
+    EXPECT_TRUE(h->grdt()->cell(13, 0).isEmpty()) << "the sweep went on";
+    EXPECT_EQ(kurvensatz().ia[Kurven::index(0, 1, 2, 0)], Kurven::kLeer); // no second curve
+    EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
+    EXPECT_TRUE(log().contains(QStringLiteral("Test abgebrochen durch Bediener!"))) << qPrintable(log());
+    a->hide();
 }

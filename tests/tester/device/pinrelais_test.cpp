@@ -189,6 +189,39 @@ TEST_F(PinRelais, EscNachStift3GehtGeradeZumEnde)
     EXPECT_EQ(roehre().uh, uhVorher);
 }
 
+// The tester's over-current report in the relay phase or in the heater phase (the heater
+// at 5 V on a pin): the test switches nothing on after the report's all-off, and the
+// window and the log name the report.
+TEST_F(PinRelais, UeberstromBeendetDenSelbsttest)
+{
+    const struct {
+        const char *phase;
+        const char *zeile; // the report comes once the window shows this line
+    } faelle[] = {
+        {"relay phase", "Karte 2, Relais A(6),ein = o.k."},
+        {"heater phase", "Heizspannung einschalten 5V"},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.phase);
+        h->memMeldungen->clear();
+        MeldungImLauf meldung(sim, 5, [&](const std::vector<Befehl> &) {
+            return dlg->memSelbsttest->toPlainText().contains(QString::fromUtf8(f.zeile));
+        });
+        selbsttest();
+        ASSERT_TRUE(meldung.gemeldet);
+        EXPECT_GE(meldung.einschaltungenBisAllesAus(), 0);
+        EXPECT_LE(meldung.einschaltungenBisAllesAus(), 1);
+        EXPECT_EQ(meldung.nachAllesAus(), "");
+        const TesterSimulation::Modell m = sim.modell();
+        EXPECT_EQ(m.uh, 0.0);
+        for (int pin = 0; pin < 10; ++pin)
+            EXPECT_EQ(m.pins[pin], 0) << pin + 1;
+        EXPECT_TRUE(protokollZeilen().contains(Meldungstext(128))) << dlg->memSelbsttest->toPlainText().toStdString();
+        EXPECT_TRUE(h->memMeldungen->toPlainText().contains(Meldungstext(128)));
+        EXPECT_EQ(protokollZeilen().last(), QStringLiteral("fertig ... Programm wird beendet"));
+    }
+}
+
 TEST_F(PinRelais, OhneHeizspannungKeineHeizrelais)
 {
     // The heater card's output never rises.

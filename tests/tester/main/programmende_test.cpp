@@ -7,6 +7,7 @@
 #include "platform/bereitmeldung.h"
 #include "platform/pfade.h"
 #include "platform/signalende.h"
+#include "tester/main/programmverlassen.h"
 #include "tester/core/portsuche.h"
 #include "tester/special/TfrmRegenerieren.h"
 #include "tester/special/regenerierung.h"
@@ -14,6 +15,8 @@
 #include "tools/tester-sim/testersim.h"
 
 #include <QFileInfo>
+#include <QMessageBox>
+#include <cstdio>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -28,7 +31,9 @@ namespace {
 // The child process of the display test: it runs the program on the X server the parent
 // started and talks to the parent's simulator.
 constexpr const char *kKindPort = "VALDRIX_KIND_ANZEIGE_PORT";
-bool imKindprozess() { return qEnvironmentVariableIsSet(kKindPort); }
+// The child of the test of a signal behind a modal box.
+constexpr const char *kKindKasten = "VALDRIX_KIND_KASTEN";
+bool imKindprozess() { return qEnvironmentVariableIsSet(kKindPort) || qEnvironmentVariableIsSet(kKindKasten); }
 
 // Commands that may follow the last all-off: only switch-offs.
 ::testing::AssertionResult endetAllesAus(const std::vector<Befehl> &log)
@@ -119,6 +124,59 @@ TEST_F(ProgrammEndeKind, DISABLED_StatischeMessungAufEigenerAnzeige)
     statischeMessungKlicken();
     // The parent ends the display during the measurement; reaching this line is a failure.
     FAIL() << "the measurement ended before the display went away";
+}
+
+// The program's box "kein Schreibrecht, beende Programm" open (the widget prompter, as the
+// start-up shows it) with the program's end as main() installs it: the signal guard on the
+// main window and ProgrammVerlassen as the end of the message loop. It prints when the box
+// shows and when the box has returned.
+TEST_F(ProgrammEndeKind, DISABLED_SignalHinterDemSchreibrechtKasten)
+{
+    if (!qEnvironmentVariableIsSet(kKindKasten))
+        GTEST_SKIP();
+    installiert.reset();
+    Prompt::setzen(nullptr); // the program's own boxes
+    SignalEnde::Waechter signale(h);
+    h->beenden = ProgrammVerlassen;
+    h->show();
+    QTimer kasten;
+    kasten.setInterval(1);
+    QObject::connect(&kasten, &QTimer::timeout, [&] {
+        if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            kasten.stop();
+            std::puts("VALDRIX_KASTEN");
+            std::fflush(stdout);
+        }
+    });
+    kasten.start();
+    Prompt::zeigen(Meldungstext(827));
+    std::puts("VALDRIX_ZURUECK");
+    std::fflush(stdout);
+}
+
+// SIGTERM while the "no write right" box is open: the program ends (the box closes with
+// its safe answer and returns), it does not wait behind the box.
+TEST(ProgrammEnde, SignalHinterEinemModalenKastenBeendetDasProgramm)
+{
+    if (imKindprozess())
+        GTEST_SKIP();
+    QProcess kind;
+    kind.setProcessChannelMode(QProcess::MergedChannels);
+    TestHilfen::selbstStarten(kind, QStringLiteral("ProgrammEndeKind.DISABLED_SignalHinterDemSchreibrechtKasten"),
+                              {{QString::fromLatin1(kKindKasten), QStringLiteral("1")}});
+    QByteArray aus;
+    while (!aus.contains("VALDRIX_KASTEN") && kind.waitForReadyRead(TestHilfen::kHaengtMs))
+        aus += kind.readAll();
+    ASSERT_TRUE(aus.contains("VALDRIX_KASTEN")) << aus.toStdString();
+    ::kill(static_cast<pid_t>(kind.processId()), SIGTERM);
+    const bool beendet = kind.waitForFinished(TestHilfen::kHaengtMs);
+    aus += kind.readAll();
+    if (!beendet)
+        kind.kill();
+    ASSERT_TRUE(beendet) << "the program lives on behind its box: " << aus.toStdString();
+    EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit) << aus.toStdString();
+    EXPECT_EQ(kind.exitCode(), 0) << aus.toStdString();
+    EXPECT_TRUE(aus.contains("VALDRIX_ZURUECK")) << aus.toStdString();
 }
 
 namespace {

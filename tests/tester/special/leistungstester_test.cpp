@@ -226,3 +226,25 @@ TEST_F(LeistungAmSimulator, Tester2PruefspannungStromUndPinWechsel)
     EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
     t->close();
 }
+
+// The tester reports an over-current right at the heater's switch-on, at the moment the
+// start handler has enabled the heater regulation: the run ends with everything off, and
+// no regulation the start enabled steps a converter of the switched-off tester afterwards.
+TEST_F(LeistungAmSimulator, Tester2MeldungImStartRegeltDanachNichts)
+{
+    auto *t = fenster<TfrmLeistungstester2>("TfrmLeistungstester2");
+    t->show();
+    sim.protokollLeeren();
+    MeldungImLauf meldung(sim, 5, [](const std::vector<Befehl> &) { return schaltung().regelungH == 1; });
+    t->btnStartClick();
+    ASSERT_TRUE(meldung.gemeldet);
+    // The main window's regulation ticks on meanwhile (every 300 ms).
+    for (int i = 0; i < 20; ++i)
+        WartenMs(300);
+    EXPECT_FALSE(t->laeuft());
+    EXPECT_GE(meldung.einschaltungenBisAllesAus(), 0);
+    EXPECT_EQ(meldung.nachAllesAus(), "");
+    EXPECT_EQ(schaltung().regelungH, 0);
+    EXPECT_EQ(sim.modell().uh, 0.0);
+    t->close();
+}

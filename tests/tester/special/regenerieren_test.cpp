@@ -533,15 +533,19 @@ TEST_F(RegenerierenAmSimulator, EscStopLeertasteUndStopBedingung)
     struct Fall {
         const char *name;
         std::function<void(TfrmRegenerieren *)> beenden;
-        bool endmeldung;
+        // The line that names the reason in the main log (0: none; the over-current line
+        // 367 only for an over-current).
+        int grund;
         const char *modus = "4";
     };
     const QList<Fall> faelle = {
-        {"Esc", [](TfrmRegenerieren *f) { QTest::keyClick(f->grdRegenerieren, Qt::Key_Escape); }, true},
-        {"Stop", [](TfrmRegenerieren *f) { f->btnStop->click(); }, false},
-        {"Leertaste", [](TfrmRegenerieren *f) { QTest::keyClick(f, Qt::Key_Space); }, false},
+        {"Esc", [](TfrmRegenerieren *f) { QTest::keyClick(f->grdRegenerieren, Qt::Key_Escape); }, 126},
+        {"Stop", [](TfrmRegenerieren *f) { f->btnStop->click(); }, 0},
+        {"Leertaste", [](TfrmRegenerieren *f) { QTest::keyClick(f, Qt::Key_Space); }, 0},
         // Stage 2 stops the run itself once Ia passes 20 mA.
-        {"stop", [](TfrmRegenerieren *) {}, false, "6"},
+        {"stop", [](TfrmRegenerieren *) {}, 0, "6"},
+        {"restart", [this](TfrmRegenerieren *) { sim.neustart(); }, 714},
+        {"over-current", [this](TfrmRegenerieren *) { sim.statuscode(5); }, 367},
     };
     for (const Fall &fall : faelle) {
         GewaehlterRegeneriermodus() = QString::fromLatin1(fall.modus);
@@ -556,10 +560,10 @@ TEST_F(RegenerierenAmSimulator, EscStopLeertasteUndStopBedingung)
         });
         const QString l = log();
         EXPECT_FALSE(l.contains(QStringLiteral("Regenerierstufe 3"))) << fall.name;
-        EXPECT_EQ(l.contains(Meldungstext(367)), fall.endmeldung) << fall.name;
-        if (fall.endmeldung) {
-            EXPECT_EQ(logFarbe(Meldungstext(126)), QColor(Qt::red));
-            EXPECT_LT(l.indexOf(Meldungstext(126)), l.indexOf(Meldungstext(367)));
+        EXPECT_EQ(l.contains(Meldungstext(367)), fall.grund == 367) << fall.name << ": " << l.toStdString();
+        if (fall.grund != 0) {
+            EXPECT_TRUE(l.contains(Meldungstext(fall.grund))) << fall.name;
+            EXPECT_EQ(logFarbe(Meldungstext(fall.grund)), QColor(Qt::red)) << fall.name;
         }
         const auto b = befehle();
         auto letzteNull = std::find_if(b.rbegin(), b.rend(), [](const auto &x) { return x.first == 63; });
