@@ -146,36 +146,9 @@ private:
     {
         if (text.isEmpty())
             return false;
-        const QChar *m = m_muster.constData();
-        const qsizetype pn = m_muster.size();
-        if (pn == 0)
+        if (m_muster.isEmpty())
             return true;
-        auto zeichen = [&](qsizetype i) { return m_klein ? text[i].toLower() : text[i]; };
-        const qsizetype tn = text.size();
-        qsizetype p = 0, t = 0, sternP = -1, sternT = -1;
-        while (t < tn) {
-            if (p < pn && m[p] == QLatin1Char('*')) {
-                if (p == pn - 1)
-                    return true;
-                sternP = p++;
-                sternT = t;
-                continue;
-            }
-            if (p < pn && (m[p] == QLatin1Char('?') || m[p] == zeichen(t))) {
-                ++p;
-                ++t;
-                continue;
-            }
-            if (sternP >= 0) {
-                p = sternP + 1;
-                t = ++sternT;
-                continue;
-            }
-            return false;
-        }
-        while (p < pn && m[p] == QLatin1Char('*'))
-            ++p;
-        return p == pn;
+        return PlatzhalterPasst(m_muster, text, m_klein);
     }
 
     int m_feld;

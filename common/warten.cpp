@@ -182,26 +182,21 @@ int ShellAusfuehrenUndWarten(const QString &datei, const QString &verb)
     return 0;
 }
 
-int PlatzhalterVergleich(const QString &musterIn, const QString &textIn, int grossKlein)
+bool PlatzhalterPasst(QStringView muster, QStringView text, bool klein)
 {
-    if (textIn.isEmpty())
-        return 1;
-    if (musterIn.isEmpty())
-        return 0;
-    const QString muster = grossKlein == 0 ? musterIn.toLower() : musterIn;
-    const QString text = grossKlein == 0 ? textIn.toLower() : textIn;
+    auto zeichen = [&](qsizetype i) { return klein ? text[i].toLower() : text[i]; };
     const qsizetype pn = muster.size();
     const qsizetype tn = text.size();
     qsizetype p = 0, t = 0, sternP = -1, sternT = -1;
     while (t < tn) {
         if (p < pn && muster[p] == QLatin1Char('*')) {
             if (p == pn - 1)
-                return 0;
+                return true;
             sternP = p++;
             sternT = t;
             continue;
         }
-        if (p < pn && (muster[p] == QLatin1Char('?') || muster[p] == text[t])) {
+        if (p < pn && (muster[p] == QLatin1Char('?') || muster[p] == zeichen(t))) {
             ++p;
             ++t;
             continue;
@@ -211,11 +206,21 @@ int PlatzhalterVergleich(const QString &musterIn, const QString &textIn, int gro
             t = ++sternT;
             continue;
         }
-        return 1;
+        return false;
     }
     while (p < pn && muster[p] == QLatin1Char('*'))
         ++p;
-    return p == pn ? 0 : 1;
+    return p == pn;
+}
+
+int PlatzhalterVergleich(const QString &musterIn, const QString &textIn, int grossKlein)
+{
+    if (textIn.isEmpty())
+        return 1;
+    if (musterIn.isEmpty())
+        return 0;
+    const bool klein = grossKlein == 0;
+    return PlatzhalterPasst(klein ? musterIn.toLower() : musterIn, textIn, klein) ? 0 : 1;
 }
 
 int ZeichenzellenHoehe(int dpi, double hoeheMm)

@@ -47,6 +47,9 @@ int ShellAusfuehrenUndWarten(const QString &datei, const QString &verb);
 // 0 when the text matches the pattern ('*' any run, '?' one character), else not 0.
 // grossKlein 0 ignores case.
 int PlatzhalterVergleich(const QString &muster, const QString &text, int grossKlein);
+// The match itself: with klein the text's characters are lowered one by one (the pattern
+// comes lowered), so a caller that compares many texts lowers its pattern once.
+bool PlatzhalterPasst(QStringView muster, QStringView text, bool klein);
 
 // Height in pixels of a character cell of hoeheMm millimetres at dpi, rounded up.
 int ZeichenzellenHoehe(int dpi, double hoeheMm);
