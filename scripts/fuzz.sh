@@ -51,9 +51,9 @@ ZIELE=(
 )
 TEIL="$SEKUNDEN"
 KERNE="$(nproc)"
-# About 9 minutes of one core for a first build (the readers and what they need, see
+# About 6 minutes of one core for a first build (the readers and what they need, see
 # tests/fuzz/CMakeLists.txt).
-echo "Building the fuzz targets of ${#ZIELE[@]} readers with clang and sanitizers; a first build takes about $(((9 + KERNE - 1) / KERNE)) min on $KERNE cores."
+echo "Building the fuzz targets of ${#ZIELE[@]} readers with clang and sanitizers; a first build takes about $(((6 + KERNE - 1) / KERNE)) min on $KERNE cores."
 cmake --build "$FBUILD" -j "$(nproc)" $(for z in "${ZIELE[@]}"; do echo --target "fuzz_${z%%:*}"; done) >>"$LOG" 2>&1 \
   || { tail -50 "$LOG"; exit 1; }
 # The targets run side by side, as many at once as there are cores (VALDRIX_FUZZ_JOBS

@@ -4,7 +4,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/setup.sh"
-bauen "the four programs, their data, the simulated tester and the delivery tool" 40 programme
+bauen "the four programs, their data, the simulated tester and the delivery tool" 18 programme
 PROG="$BUILD/programm"
 cd "$PROG"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

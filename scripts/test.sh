@@ -3,7 +3,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/setup.sh"
-bauen "everything: the programs, the test programs, the tools and benchmarks" 80
+bauen "everything: the programs, the test programs, the tools and benchmarks" 38
 export QT_QPA_PLATFORM=offscreen
 "$ROOT/scripts/fuzz.sh" "${VALDRIX_FUZZ_SECONDS:-30}"
 cd "$BUILD"
