@@ -360,7 +360,7 @@ void TfrmKennlinienAuswerten::aufbauen()
     auto *nummer = new QHBoxLayout;
     edtMessungNummer = benannt(new QLineEdit(ex), "edtMessungNummer");
     labSynchroTubeStockRName = benannt(new QLabel(ex), "labSynchroTubeStockRName");
-    nummer->addWidget(new QLabel(QStringLiteral("#ID"), ex));
+    nummer->addWidget(benannt(new QLabel(QStringLiteral("#ID"), ex), "labMessungNummer"));
     nummer->addWidget(edtMessungNummer);
     nummer->addWidget(labSynchroTubeStockRName);
     exl->addLayout(nummer);
@@ -370,11 +370,12 @@ void TfrmKennlinienAuswerten::aufbauen()
     speichern->addWidget(btnBildSpeichern);
     speichern->addWidget(btnCSVZurueckladen);
     exl->addLayout(speichern);
-    exl->addWidget(new QLabel(QStringLiteral("*) nur 'Valdrix.csv'-Format kann später weiter bearbeitet werden"), ex));
-    exl->addWidget(new QLabel(QStringLiteral("Überschrift:"), ex));
+    exl->addWidget(benannt(new QLabel(QStringLiteral("*) nur 'Valdrix.csv'-Format kann später weiter bearbeitet werden"), ex),
+                           "labNurCsvFormat"));
+    exl->addWidget(benannt(new QLabel(QStringLiteral("Überschrift:"), ex), "labUeberschrift"));
     edtUeberschrift = benannt(new QLineEdit(ex), "edtUeberschrift");
     exl->addWidget(edtUeberschrift);
-    exl->addWidget(new QLabel(QStringLiteral("Bemerkungen:"), ex));
+    exl->addWidget(benannt(new QLabel(QStringLiteral("Bemerkungen:"), ex), "labBemerkungAuswertung"));
     memBemerkungAuswertung = benannt(new QPlainTextEdit(ex), "memBemerkungAuswertung");
     exl->addWidget(memBemerkungAuswertung, 1);
     btnBemerkungenInGrafikEinbetten = knopf(ex, "btnBemerkungenInGrafikEinbetten", QStringLiteral("<-Bemerkungen in Grafik "));

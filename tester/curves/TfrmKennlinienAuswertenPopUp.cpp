@@ -70,10 +70,14 @@ void TfrmKennlinienAuswertenPopUp::fensterBauen()
     rbnX1->setChecked(true);
     rbnX10 = new QRadioButton(QStringLiteral("x 10"), grpSteilheit);
     rbnX10->setObjectName(QStringLiteral("rbnX10"));
-    zeile->addWidget(new QLabel(QStringLiteral("S"), grpSteilheit));
+    auto *s = new QLabel(QStringLiteral("S"), grpSteilheit);
+    s->setObjectName(QStringLiteral("labSteilheitFaktor"));
+    zeile->addWidget(s);
     zeile->addWidget(rbnX1);
     zeile->addWidget(rbnX10);
-    zeile->addWidget(new QLabel(QStringLiteral("Nr."), grpSteilheit));
+    auto *nr = new QLabel(QStringLiteral("Nr."), grpSteilheit);
+    nr->setObjectName(QStringLiteral("labSteilheitskennlinieNr"));
+    zeile->addWidget(nr);
     labSteilheitskennlinie = new QLabel(QStringLiteral("1"), grpSteilheit);
     labSteilheitskennlinie->setObjectName(QStringLiteral("labSteilheitskennlinie"));
     zeile->addWidget(labSteilheitskennlinie);

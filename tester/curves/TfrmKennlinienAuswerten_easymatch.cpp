@@ -119,7 +119,7 @@ void TfrmKennlinienAuswerten::easyMatchAufbauen(QWidget *tabelle, QWidget *laden
 
     // "easy-match II": the reference, the mode, Auto-Match and the loading of many files.
     auto *ll = new QVBoxLayout(laden);
-    ll->addWidget(new QLabel(QStringLiteral("Messdaten für Kennlinienaufnahme:"), laden));
+    ll->addWidget(benannt(new QLabel(QStringLiteral("Messdaten für Kennlinienaufnahme:"), laden), "labMessdaten"));
     grdMessdaten = benannt(new GridWidget(laden, EasyMatch::kReferenzSpalten, EasyMatch::kReferenzZeilen, 1, 1),
                            "grdMessdaten");
     grdMessdaten->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -148,20 +148,20 @@ void TfrmKennlinienAuswerten::easyMatchAufbauen(QWidget *tabelle, QWidget *laden
     memBarcodereader = benannt(new QPlainTextEdit(gruppe), "memBarcodereader");
     memBarcodereader->setLineWrapMode(QPlainTextEdit::NoWrap);
     memBarcodereader->setFixedHeight(QFontMetrics(memBarcodereader->font()).height() + 12);
-    gl->addWidget(new QLabel(QStringLiteral("Röhrenbezeichnung (z.B.' EF80'):"), gruppe), 0, 0);
+    gl->addWidget(benannt(new QLabel(QStringLiteral("Röhrenbezeichnung (z.B.' EF80'):"), gruppe), "labMultiLoadName"), 0, 0);
     gl->addWidget(edtMultiLoadName, 0, 1);
-    gl->addWidget(new QLabel(QStringLiteral("ID ab #:"), gruppe), 1, 0);
+    gl->addWidget(benannt(new QLabel(QStringLiteral("ID ab #:"), gruppe), "labMultiLoadAb"), 1, 0);
     gl->addWidget(edtMultiLoadAb, 1, 1);
-    gl->addWidget(new QLabel(QStringLiteral("ID bis #:"), gruppe), 2, 0);
+    gl->addWidget(benannt(new QLabel(QStringLiteral("ID bis #:"), gruppe), "labMultiLoadBis"), 2, 0);
     gl->addWidget(edtMultiLoadBis, 2, 1);
-    gl->addWidget(new QLabel(QStringLiteral("aus Messdatenverzeichnis:"), gruppe), 3, 0);
+    gl->addWidget(benannt(new QLabel(QStringLiteral("aus Messdatenverzeichnis:"), gruppe), "labMultiLoad"), 3, 0);
     gl->addWidget(btnMultiLoad, 3, 1);
-    gl->addWidget(new QLabel(QStringLiteral("aus Anlagen der Bestandsdatenbank:"), gruppe), 4, 0);
+    gl->addWidget(benannt(new QLabel(QStringLiteral("aus Anlagen der Bestandsdatenbank:"), gruppe), "labVizeRavorVonBDLadenMehrere"), 4, 0);
     gl->addWidget(btnVizeRavorVonBDLadenMehrere, 4, 1);
-    gl->addWidget(new QLabel(QStringLiteral("einzeln über ID aus Bestandsdatenbank:"), gruppe), 5, 0, 1, 2);
-    gl->addWidget(new QLabel(QStringLiteral("#ID:"), gruppe), 6, 0);
+    gl->addWidget(benannt(new QLabel(QStringLiteral("einzeln über ID aus Bestandsdatenbank:"), gruppe), "labEinzelnUeberID"), 5, 0, 1, 2);
+    gl->addWidget(benannt(new QLabel(QStringLiteral("#ID:"), gruppe), "labBarcodereader"), 6, 0);
     gl->addWidget(memBarcodereader, 6, 1);
-    gl->addWidget(new QLabel(QStringLiteral("return"), gruppe), 6, 2);
+    gl->addWidget(benannt(new QLabel(QStringLiteral("return"), gruppe), "labBarcodereaderReturn"), 6, 2);
     ll->addWidget(gruppe);
 
     grdTabelleKennlinien->viewport()->installEventFilter(this);

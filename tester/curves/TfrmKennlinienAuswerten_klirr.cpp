@@ -61,19 +61,22 @@ void TfrmKennlinienAuswerten::klirrAufbauen(QWidget *seite)
         return u;
     };
     int z = 0;
-    g->addWidget(new QLabel(QStringLiteral("System Nr. "), gruppe), z, 0);
+    g->addWidget(label("labSystemNrKlirrTitel", QStringLiteral("System Nr. ")), z, 0);
     labSystemNrKlirr = label("labSystemNrKlirr", QStringLiteral("1"));
     updSystemNrKlirr = updown("updSystemNrKlirr");
     g->addWidget(labSystemNrKlirr, z, 1);
     g->addWidget(updSystemNrKlirr, z++, 2);
-    g->addWidget(new QLabel(QStringLiteral("Kennlinie Nr:"), gruppe), z, 0);
+    g->addWidget(label("labKennlinieNrTitel", QStringLiteral("Kennlinie Nr:")), z, 0);
     labKennlinieNr = label("labKennlinieNr", QStringLiteral("1"));
     UpDownKennlinieNrKlirr = updown("UpDownKennlinieNrKlirr");
     g->addWidget(labKennlinieNr, z, 1);
     g->addWidget(UpDownKennlinieNrKlirr, z++, 2);
     auto *schaltung = new QGroupBox(QStringLiteral("zu simulierende Schaltung"), gruppe);
+    schaltung->setObjectName(QStringLiteral("grpSchaltung"));
     auto *sl = new QGridLayout(schaltung);
-    sl->addWidget(new QLabel(QStringLiteral("Ra [Ohm]:"), schaltung), 0, 0);
+    auto *ra = new QLabel(QStringLiteral("Ra [Ohm]:"), schaltung);
+    ra->setObjectName(QStringLiteral("labRA2"));
+    sl->addWidget(ra, 0, 0);
     edtRA2 = new QLineEdit(QStringLiteral("0"), schaltung);
     edtRA2->setObjectName(QStringLiteral("edtRA2"));
     sl->addWidget(edtRA2, 0, 1);
@@ -117,7 +120,8 @@ void TfrmKennlinienAuswerten::klirrAufbauen(QWidget *seite)
         {&labAnodenverlustleistung, "labAnodenverlustleistung", "Anodenverlustleistung [W]:"},
     };
     for (const auto &e : ergebnisse) {
-        g->addWidget(new QLabel(QString::fromUtf8(e.text), gruppe), z, 0, 1, 2);
+        // The caption is named after its value's label, so the language files reach it.
+        g->addWidget(label((QByteArray(e.name) + "Titel").constData(), QString::fromUtf8(e.text)), z, 0, 1, 2);
         *e.ziel = label(e.name, QStringLiteral("0"));
         g->addWidget(*e.ziel, z++, 2);
     }

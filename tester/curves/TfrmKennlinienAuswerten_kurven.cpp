@@ -49,7 +49,9 @@ void TfrmKennlinienAuswerten::spezielleKurvenAufbauen(QWidget *seite, QVBoxLayou
     grpSpezielleKurven->setObjectName(QStringLiteral("grpSpezielleKurven"));
     auto *g = new QVBoxLayout(grpSpezielleKurven);
     auto *zeile = new QHBoxLayout;
-    zeile->addWidget(new QLabel(QStringLiteral("System Nr. "), grpSpezielleKurven));
+    auto *systemTitel = new QLabel(QStringLiteral("System Nr. "), grpSpezielleKurven);
+    systemTitel->setObjectName(QStringLiteral("labSystemNrTitel"));
+    zeile->addWidget(systemTitel);
     labSystemNr = new QLabel(QStringLiteral("1"), grpSpezielleKurven);
     labSystemNr->setObjectName(QStringLiteral("labSystemNr"));
     zeile->addWidget(labSystemNr);
@@ -60,14 +62,19 @@ void TfrmKennlinienAuswerten::spezielleKurvenAufbauen(QWidget *seite, QVBoxLayou
     labWatt = new QLabel(QStringLiteral("0"), grpSpezielleKurven);
     labWatt->setObjectName(QStringLiteral("labWatt"));
     zeile->addWidget(labWatt);
-    zeile->addWidget(new QLabel(QStringLiteral("[W]"), grpSpezielleKurven));
+    auto *wattEinheit = new QLabel(QStringLiteral("[W]"), grpSpezielleKurven);
+    wattEinheit->setObjectName(QStringLiteral("labWattEinheit"));
+    zeile->addWidget(wattEinheit);
     btnVerlustleistungshyperbel = new QPushButton(QStringLiteral("Verlustl.Hyperbel (Pvmax)"), grpSpezielleKurven);
     btnVerlustleistungshyperbel->setObjectName(QStringLiteral("btnVerlustleistungshyperbel"));
     zeile->addWidget(btnVerlustleistungshyperbel);
     g->addLayout(zeile);
     auto *gerade = new QHBoxLayout;
     auto edit = [this, gerade](const char *name, const QString &beschriftung) {
-        gerade->addWidget(new QLabel(beschriftung, grpSpezielleKurven));
+        // The caption is named after its edit, so the language files reach it.
+        auto *titel = new QLabel(beschriftung, grpSpezielleKurven);
+        titel->setObjectName(QStringLiteral("lab") + QString::fromLatin1(name).mid(3));
+        gerade->addWidget(titel);
         auto *e = new QLineEdit(QStringLiteral("0"), grpSpezielleKurven);
         e->setObjectName(QString::fromLatin1(name));
         gerade->addWidget(e);

@@ -281,7 +281,8 @@ void TfrmKennlinienAuswerten::tracerAufbauen(QWidget *ct)
     // A whole-number edit with its up-down control.
     const auto zahlMitAufAb = [&](const QString &titel, const char *editName, const char *aufAbName, int bis,
                                   int start, QLineEdit *&edit, QSpinBox *&aufAb) {
-        zeile->addWidget(new QLabel(titel, innen));
+        // The caption is named after its edit, so the language files reach it.
+        zeile->addWidget(benannt(new QLabel(titel, innen), (QByteArray("lab") + (editName + 3)).constData()));
         edit = benannt(new QLineEdit(QString::number(start), innen), editName);
         edit->setMaximumWidth(40);
         aufAb = benannt(new QSpinBox(innen), aufAbName);

@@ -50,6 +50,8 @@ void TfrmValdrixDBValdrixListe::fensterBauen()
         seite->setFixedHeight(0);
         PageControl1->addTab(seite, QString::fromUtf8(reiter[i]));
     }
+    // Close tabs, as button-style tabs are: all ten show whole on a screen 1024 pixels wide.
+    PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
     PageControl1->setMaximumHeight(PageControl1->tabBar()->sizeHint().height() + 2);
     kopfBereich->addWidget(PageControl1);
 

@@ -146,8 +146,11 @@ Tfrmtubestock_Maske::Tfrmtubestock_Maske(QWidget *parent) : QDialog(parent)
     panStabi->setObjectName(QStringLiteral("panStabi"));
     auto *stabi = new QVBoxLayout(panStabi);
     stabi->setContentsMargins(0, 0, 0, 0);
-    for (const char *t : {"Istab [mA]:", "Ustab [V]:", "Uz [V]:"})
-        stabi->addWidget(new QLabel(QLatin1String(t), panStabi));
+    for (const char *t : {"Istab [mA]:", "Ustab [V]:", "Uz [V]:"}) {
+        auto *l = new QLabel(QLatin1String(t), panStabi);
+        l->setObjectName(QStringLiteral("labStabi") + QString::fromLatin1(t).section(QLatin1Char(' '), 0, 0));
+        stabi->addWidget(l);
+    }
     for (int i = 0; i < 4; ++i) {
         labSystem[i] = neuesLabel(this, QStringLiteral("labSystem%1").arg(i + 1), QStringLiteral("System %1 [Type][%]:").arg(i + 1));
         edttubestock_type[i] = neuesEdit(this, QStringLiteral("edttubestock_type%1").arg(i + 1));

@@ -126,11 +126,15 @@ void TfrmPinRelais::fensterBauen()
     grpTestkarte = new QGroupBox(QStringLiteral("Relais mit Testkarte prüfen - nicht sichtbar"), this);
     grpTestkarte->setObjectName(QStringLiteral("grpTestkarte"));
     auto *tl = new QHBoxLayout(grpTestkarte);
-    tl->addWidget(new QLabel(QStringLiteral("Karte"), grpTestkarte));
+    auto *karte = new QLabel(QStringLiteral("Karte"), grpTestkarte);
+    karte->setObjectName(QStringLiteral("labKarte"));
+    tl->addWidget(karte);
     edtKarte = new QLineEdit(QStringLiteral("1"), grpTestkarte);
     edtKarte->setObjectName(QStringLiteral("edtKarte"));
     tl->addWidget(edtKarte);
-    tl->addWidget(new QLabel(QStringLiteral("Wert"), grpTestkarte));
+    auto *wert = new QLabel(QStringLiteral("Wert"), grpTestkarte);
+    wert->setObjectName(QStringLiteral("labWert"));
+    tl->addWidget(wert);
     edtWert = new QLineEdit(QStringLiteral("255"), grpTestkarte);
     edtWert->setObjectName(QStringLiteral("edtWert"));
     tl->addWidget(edtWert);

@@ -392,7 +392,9 @@ void TfrmHaupt::aufbauen()
         naechste->setMaximumWidth(40);
         chkSynchronisierenTubestock = new QCheckBox(QStringLiteral("sync."), c);
         chkSynchronisierenTubestock->setObjectName(QStringLiteral("chkSynchronisierenTubestock"));
-        zeile->addWidget(new QLabel(QStringLiteral("ID:"), c));
+        auto *idTitel = new QLabel(QStringLiteral("ID:"), c);
+        idTitel->setObjectName(QStringLiteral("labMessungNummer"));
+        zeile->addWidget(idTitel);
         zeile->addWidget(nummer);
         zeile->addWidget(naechste);
         zeile->addWidget(chkSynchronisierenTubestock);

@@ -44,7 +44,9 @@ TfrmValdrixErweiterteAnzeige::TfrmValdrixErweiterteAnzeige(QWidget *parent) : QD
         wert->setObjectName(QString::fromLatin1(label));
         wert->setAlignment(Qt::AlignCenter);
         panel->addWidget(wert, 1);
-        panel->addWidget(new QLabel(QString::fromUtf8(einheit), gruppe));
+        auto *einheitLabel = new QLabel(QString::fromUtf8(einheit), gruppe);
+        einheitLabel->setObjectName(QString::fromLatin1(label) + QStringLiteral("Einheit"));
+        panel->addWidget(einheitLabel);
         spalte->addLayout(panel);
         reihe->addLayout(spalte);
         return z;

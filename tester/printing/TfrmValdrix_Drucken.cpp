@@ -34,6 +34,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,6 +45,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -96,6 +98,36 @@ void TfrmValdrix_Drucken::setzeFormularHaken(std::function<void(int)> haken)
 {
     formularHaken() = std::move(haken);
 }
+
+namespace {
+
+// The job grid's name column fills the grid and widens to its longest file name (the grid
+// scrolls then), whenever a name changes or the grid is resized.
+class JobSpalte : public QObject {
+public:
+    explicit JobSpalte(QTableView *grid) : QObject(grid), m_grid(grid)
+    {
+        grid->viewport()->installEventFilter(this);
+        connect(grid->model(), &QAbstractItemModel::dataChanged, this, &JobSpalte::anpassen);
+        anpassen();
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize)
+            anpassen();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    void anpassen()
+    {
+        m_grid->setColumnWidth(0, std::max({20, m_grid->viewport()->width(), static_cast<const QAbstractItemView *>(m_grid)->sizeHintForColumn(0),
+                                            m_grid->horizontalHeader()->sectionSizeHint(0)}));
+    }
+    QTableView *m_grid;
+};
+
+} // namespace
 
 TfrmValdrix_Drucken::TfrmValdrix_Drucken(QWidget *parent) : QDialog(parent)
 {
@@ -170,8 +202,8 @@ TfrmValdrix_Drucken::TfrmValdrix_Drucken(QWidget *parent) : QDialog(parent)
     grdPrintjob->setObjectName(QStringLiteral("grdPrintjob"));
     grdPrintjob->setCell(0, 0, QStringLiteral("Print Form ( .pfo )"));
     grdPrintjob->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdPrintjob->setColumnWidth(0, 260);
     grdPrintjob->setColumnHidden(1, true);
+    new JobSpalte(grdPrintjob);
     jg->addWidget(grdPrintjob);
     pg->addWidget(grpPrintjob, 2, 0, 6, 2);
     btnZeileLoeschen = BenannterKnopf(protokolle, "btnZeileLoeschen", "Zeile löschen");
@@ -237,8 +269,6 @@ TfrmValdrix_Drucken::TfrmValdrix_Drucken(QWidget *parent) : QDialog(parent)
     BeiAktivierung(this, [this] { FormActivate(); });
 
     FensterKonvention(this, QStringLiteral("Valdrix_Drucken"), Beschriftung::Direkt);
-    // Column 0 fills the grid; the full path stays hidden.
-    grdPrintjob->setColumnWidth(0, std::max(20, grdPrintjob->width() - 8));
     dialogZeiger() = this;
 }
 

@@ -217,6 +217,60 @@ void widgetBildDrucken(const Objekt &o, QWidget *w)
         bildKasten(o, datei, false);
 }
 
+// Column 0 of the printed results holds the captions ("Messwert IA[mA] bei +1/2 dUG1"),
+// which GridDrucken clips at their cell: it takes from the other columns the room their
+// own texts leave, until each caption prints whole at the table's printed font. The
+// table's width and so its scale and font stay as they are.
+void beschriftungenEinpassen(DruckGrid &g, int breite)
+{
+    int summe = 0;
+    for (int s = 0; s < g.colCount(); ++s)
+        summe += std::max(0, g.colWidth(s));
+    if (summe <= 0 || breite <= 0 || g.colCount() < 2)
+        return;
+    DruckZustand &z = druckZustand();
+    Drucker &drucker = druckerKomponente();
+    DruckCanvas &c = drucker.canvas();
+    const QString altSchrift = c.font.name;
+    const int altHoehe = c.font.hoehe;
+    const double skala = static_cast<double>(breite) / summe; // mm per pixel of the grid
+    const QFont schrift = g.gridFont();
+    c.font.name = schrift.family();
+    drucker.setFontSize(z.schriftgroesseFest != 0 ? z.schriftgroesseFest
+                                                  : static_cast<int>(std::trunc(schrift.pointSizeF() * skala * z.schriftFaktor)));
+    // Grid pixels a column needs for its widest text: GridDrucken starts a text 10 device
+    // units into its cell and clips it 2 mm - 20 units past the cell's width; one mm spare.
+    const double u = z.einheit;
+    auto bedarf = [&](int s) {
+        int text = 0;
+        for (int r = 0; r < g.rowCount(); ++r)
+            text = std::max(text, c.textBreite(g.cell(s, r)));
+        return text > 0 ? (text + 30 - u) / (u * skala) : 0.0;
+    };
+    const double fehlt = bedarf(0) - g.colWidth(0);
+    QVector<double> frei(g.colCount(), 0.0);
+    double freiSumme = 0.0;
+    for (int s = 1; s < g.colCount(); ++s)
+        if (g.colWidth(s) > 0) {
+            frei[s] = std::max(0.0, g.colWidth(s) - bedarf(s));
+            freiSumme += frei[s];
+        }
+    if (fehlt > 0 && freiSumme > 0) {
+        const double anteil = std::min(1.0, fehlt / freiSumme);
+        int genommen = 0;
+        for (int s = 1; s < g.colCount(); ++s) {
+            const int weg = static_cast<int>(std::ceil(frei[s] * anteil - 1e-9));
+            const int neu = std::max(1, g.colWidth(s) - std::min(weg, static_cast<int>(frei[s])));
+            genommen += g.colWidth(s) - neu;
+            if (g.colWidth(s) > 0)
+                g.setColWidth(s, neu);
+        }
+        g.setColWidth(0, g.colWidth(0) + genommen);
+    }
+    c.font.name = altSchrift;
+    c.font.hoehe = altHoehe;
+}
+
 void ergebnisseDrucken(const Objekt &o, const QString &art)
 {
     DruckInitialisieren();
@@ -246,13 +300,14 @@ void ergebnisseDrucken(const Objekt &o, const QString &art)
     else if (art == QLatin1String("results_2systems"))
         verborgen = {3};
     QVector<int> breiten;
-    for (int c : verborgen) {
+    for (int c = 0; c < g.colCount(); ++c)
         breiten << g.colWidth(c);
+    for (int c : verborgen)
         g.setColWidth(c, 0);
-    }
+    beschriftungenEinpassen(g, o.w);
     GridDrucken(o.x, o.y, o.w, g);
-    for (int i = 0; i < verborgen.size(); ++i)
-        g.setColWidth(verborgen[i], breiten[i]);
+    for (int c = 0; c < g.colCount(); ++c)
+        g.setColWidth(c, breiten[c]);
 }
 
 void roehrendatenDrucken(const Objekt &o, const QString &art)

@@ -93,7 +93,9 @@ void TfrmValdrixNixie::fensterBauen()
         beschriftung->setObjectName(QStringLiteral("lab") + QString::fromLatin1(name).mid(3));
         rechts->addWidget(beschriftung, z, 0);
         rechts->addWidget(e, z, 1);
-        rechts->addWidget(new QLabel(einheit, this), z, 2);
+        auto *einheitLabel = new QLabel(einheit, this);
+        einheitLabel->setObjectName(beschriftung->objectName() + QStringLiteral("Einheit"));
+        rechts->addWidget(einheitLabel, z, 2);
         ++z;
     };
     edit(edtBetriebsspannung, "edtBetriebsspannung", QStringLiteral("Betriebsspannung:"), QStringLiteral("V"), QStringLiteral("0,0"));

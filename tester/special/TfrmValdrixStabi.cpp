@@ -2,6 +2,7 @@
 #include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
+#include "common/fensterhilfen.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "common/warten.h"
@@ -12,6 +13,7 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/special/fensterteile.h"
 #include "tester/special/glimmpruefung.h"
 #include "tester/tests/pruefumgebung.h"
 #include "tester/tests/pruefzustand.h"
@@ -60,9 +62,11 @@ void TfrmValdrixStabi::fensterBauen()
     vorwiderstandZeilen(4, QStringLiteral("12"));
 
     auto *zuend = new QHBoxLayout;
-    zuend->addWidget(new QLabel(QStringLiteral("Zündspannung [V]:"), this));
+    zuend->addWidget(BenanntesLabel(this, "labUzuend", "Zündspannung [V]:"));
     edtUzuend = new QLineEdit(QStringLiteral("0,0"), this);
     edtUzuend->setObjectName(QStringLiteral("edtUzuend"));
+    for (QLineEdit *e : {edtBetriebsspannung, edtStabilisierungsspannung, edtSollstrom, edtMaxStrom, edtUzuend})
+        FestkommaFeld(e, 1);
     zuend->addWidget(edtUzuend);
     ergebnisse->addLayout(zuend);
     ergebnisse->addWidget(grdMesswerte, 1);
@@ -80,10 +84,10 @@ void TfrmValdrixStabi::FormActivate()
     labStatusBar->clear();
     if (PruefUmgebung *h = hauptUmgebung()) {
         const StringGrid &d = h->roehrenDaten();
-        edtBetriebsspannung->setText(d.cell(1, 16));
-        edtStabilisierungsspannung->setText(d.cell(1, 23));
-        edtSollstrom->setText(d.cell(1, 27));
-        edtMaxStrom->setText(d.cell(1, 18));
+        FeldTextSetzen(edtBetriebsspannung, d.cell(1, 16));
+        FeldTextSetzen(edtStabilisierungsspannung, d.cell(1, 23));
+        FeldTextSetzen(edtSollstrom, d.cell(1, 27));
+        FeldTextSetzen(edtMaxStrom, d.cell(1, 18));
     }
     stopp = false;
     g3MessgeraetStab();
@@ -275,7 +279,7 @@ void TfrmValdrixStabi::lauf()
             return;
         const double ia = v.testmodus ? 50.0 : v.ia;
         if (ia > iz) {
-            edtUzuend->setText(EineNachkommastelle(v.sollUa));
+            FeldZahlSetzen(edtUzuend, v.sollUa);
             ++zeile;
             if (warten(2 * g.delayMittel))
                 return;
@@ -400,7 +404,7 @@ void TfrmValdrixStabi::MessdatenUebernehmen()
     PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
-    edtUzuend->setText(h->emission().cell(1, 9));
+    FeldTextSetzen(edtUzuend, h->emission().cell(1, 9));
     tabelleLeeren();
     Kurvensatz &ks = kurvensatz();
     double groesste = 0.0;

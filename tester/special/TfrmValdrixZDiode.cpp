@@ -12,6 +12,7 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/special/fensterteile.h"
 #include "tester/special/glimmpruefung.h"
 #include "tester/tests/pruefumgebung.h"
 #include "tester/tests/pruefzustand.h"
@@ -45,6 +46,8 @@ void TfrmValdrixZDiode::fensterBauen()
     edtZ_Imax = vorgabeEdit("edtZ_Imax", QStringLiteral("Imax"), QStringLiteral("[mA]"), 2, QStringLiteral("0,0"));
     edtZ_Imin = vorgabeEdit("edtZ_Imin", QStringLiteral("Imin ( = Imax : 10)"), QStringLiteral("[mA]"), 3, QStringLiteral("0,0"));
     edtZ_Imittel = vorgabeEdit("edtZ_Imittel", QStringLiteral("Imittel"), QStringLiteral("[mA]"), 4, QStringLiteral("0,0"));
+    for (QLineEdit *e : {edtZ_Pmax, edtZ_Ustab, edtZ_Imax, edtZ_Imin, edtZ_Imittel})
+        FestkommaFeld(e, 1);
     vorwiderstandZeilen(5, QStringLiteral("10"));
     ergebnisse->addWidget(grdMesswerte, 1);
 
@@ -59,8 +62,8 @@ void TfrmValdrixZDiode::FormActivate()
     if (!h)
         return;
     const StringGrid &d = h->roehrenDaten();
-    edtZ_Pmax->setText(d.cell(1, 19));
-    edtZ_Ustab->setText(d.cell(1, 23));
+    FeldTextSetzen(edtZ_Pmax, d.cell(1, 19));
+    FeldTextSetzen(edtZ_Ustab, d.cell(1, 23));
     // A preset that is no number stops the activation with the conversion error; the run
     // cannot start on it.
     for (QLineEdit *e : {edtZ_Pmax, edtZ_Ustab}) {
@@ -75,9 +78,9 @@ void TfrmValdrixZDiode::FormActivate()
     btnMessen->setEnabled(true);
     // A nominal voltage of 0 gives no currents (and no division by it): a run ends at once.
     imaxZ = uz != 0.0 ? pmax / uz * 1000.0 : 0.0;
-    edtZ_Imax->setText(ZahlAllgemein(imaxZ));
+    FeldZahlSetzen(edtZ_Imax, imaxZ);
     imin = imaxZ * 0.1;
-    edtZ_Imin->setText(ZahlAllgemein(imin));
+    FeldZahlSetzen(edtZ_Imin, imin);
     stopp = false;
     g3MessgeraetStab();
 }
@@ -97,7 +100,7 @@ void TfrmValdrixZDiode::VorgabenRechnen()
     const Glimm::ZDiodeVorgaben v = Glimm::ZDiodeVorgabenRechnen(uz, imin, imaxZ, rBerechnet);
     imittel = v.imittel;
     edtZ_Imittel->blockSignals(true);
-    edtZ_Imittel->setText(ZahlAllgemein(imittel));
+    FeldZahlSetzen(edtZ_Imittel, imittel);
     edtZ_Imittel->blockSignals(false);
     vorwiderstandZeigen(v.rBerechnet, v.r, v.leistung);
 }

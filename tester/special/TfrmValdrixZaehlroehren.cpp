@@ -61,6 +61,7 @@ void TfrmValdrixZaehlroehren::fensterBauen()
 
     auto *sl = new QVBoxLayout(seite);
     auto *titel = new QLabel(QStringLiteral("Dekatron"), seite);
+    titel->setObjectName(QStringLiteral("labDekatron"));
     QFont f = titel->font();
     f.setPointSize(f.pointSize() + 4);
     f.setBold(true);

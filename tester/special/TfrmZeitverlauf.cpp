@@ -103,13 +103,14 @@ void TfrmZeitverlauf::fensterBauen()
     const auto zahlEdit = [&](QLineEdit *&e, const char *name, const char *label, const char *start) {
         e = Benannt(new QLineEdit(QString::fromLatin1(start), grpVorgaben), name);
         e->setContextMenuPolicy(Qt::NoContextMenu);
-        vl->addWidget(new QLabel(QString::fromUtf8(label), grpVorgaben), z, 0);
+        // The caption is named after its edit, so the language files reach it.
+        vl->addWidget(Benannt(new QLabel(QString::fromUtf8(label), grpVorgaben), (QByteArray("lab") + (name + 3)).constData()), z, 0);
         vl->addWidget(e, z++, 1);
         connect(e, &QLineEdit::textChanged, this, &TfrmZeitverlauf::edtIntervallChange);
     };
     zahlEdit(edtIntervall, "edtIntervall", "Messung alle [s]: ", "1");
     zahlEdit(edtAnzahlMessungen, "edtAnzahlMessungen", "Anzahl Messwerte:", "500");
-    vl->addWidget(new QLabel(QStringLiteral("ergibt Gesamtzeit: [s]: "), grpVorgaben), z, 0);
+    vl->addWidget(BenanntesLabel(grpVorgaben, "labGesamtzeitTitel", "ergibt Gesamtzeit: [s]: "), z, 0);
     labGesamtzeit = BenanntesLabel(grpVorgaben, "labGesamtzeit", "0");
     vl->addWidget(labGesamtzeit, z++, 1);
     grpModus = Benannt(new QGroupBox(QStringLiteral("Modus"), grpVorgaben), "grpModus");

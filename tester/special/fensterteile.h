@@ -8,6 +8,7 @@
 class Netztaste;
 class QBoxLayout;
 class QDialog;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -19,6 +20,15 @@ Netztaste *BenannterSchalter(QWidget *eltern, const char *name, const QString &t
 QPushButton *SystemKnopf(QWidget *eltern, int system);
 // A push button added to a row of buttons; it never becomes the dialog's default button.
 QPushButton *KnopfInReihe(QWidget *eltern, QBoxLayout *reihe, const char *name, const QString &text);
+
+// A field that shows its numbers with a fixed count of decimals and the program's decimal
+// separator. A computed number is rounded to them; a number taken over as a text (a value
+// of the tube data) is shown with at least them, with the further decimals it really has,
+// without the noise of a computation. A text that is no number stays as it is, so the
+// check that reads the field back still sees it.
+void FestkommaFeld(QLineEdit *feld, int stellen);
+void FeldZahlSetzen(QLineEdit *feld, double wert);
+void FeldTextSetzen(QLineEdit *feld, const QString &text);
 
 // A dialog's done(): the dialog ends (QDialog's own done) and then, out of sight, its close
 // sequence runs once - when it was activated and not from within the close sequence itself

@@ -2,6 +2,7 @@
 #include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
+#include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/fenstermass.h"
 #include "common/meldungstexte.h"
@@ -64,11 +65,6 @@ void einheitG3(const QString &text)
 }
 
 } // namespace
-
-QString EineNachkommastelle(double wert)
-{
-    return FestkommaText(wert, 15, 1);
-}
 
 GlimmFenster::GlimmFenster(QWidget *parent) : QDialog(parent)
 {
@@ -168,26 +164,33 @@ QLineEdit *GlimmFenster::vorgabeEdit(const char *name, const QString &label, con
     auto *e = new QLineEdit(start, this);
     e->setObjectName(QString::fromLatin1(name));
     e->setReadOnly(nurLesen);
-    vorgaben->addWidget(new QLabel(label, this), z, 0);
+    // The captions are named after their edit, so the language files reach them.
+    const QString labelName = QStringLiteral("lab") + QString::fromLatin1(name).mid(3);
+    auto *l = new QLabel(label, this);
+    l->setObjectName(labelName);
+    vorgaben->addWidget(l, z, 0);
     vorgaben->addWidget(e, z, 1);
-    if (!einheit.isEmpty())
-        vorgaben->addWidget(new QLabel(einheit, this), z, 2);
+    if (!einheit.isEmpty()) {
+        auto *u = new QLabel(einheit, this);
+        u->setObjectName(labelName + QStringLiteral("Einheit"));
+        vorgaben->addWidget(u, z, 2);
+    }
     return e;
 }
 
 void GlimmFenster::vorwiderstandZeilen(int z, const QString &maxAnzahl)
 {
-    vorgaben->addWidget(new QLabel(QStringLiteral("Vorwiderstand "), this), z, 0);
+    vorgaben->addWidget(BenanntesLabel(this, "labVorwiderstand", "Vorwiderstand "), z, 0);
     vorgaben->addWidget(cboVorwiderstand, z, 1);
-    vorgaben->addWidget(new QLabel(QStringLiteral("[Ohm]"), this), z, 2);
+    vorgaben->addWidget(BenanntesLabel(this, "labVorwiderstandEinheit", "[Ohm]"), z, 2);
     edterrechneterVorwiderstand = vorgabeEdit("edterrechneterVorwiderstand", QStringLiteral("errechneter Vorwiderstand:"),
                                               QStringLiteral("[Ohm]"), z + 1, QStringLiteral("0"), true);
     edtWattVorwiderstand = vorgabeEdit("edtWattVorwiderstand", QStringLiteral("Leistung Vorwiderstand:"), QStringLiteral("[W]"),
                                        z + 2, QStringLiteral("0"), true);
-    vorgaben->addWidget(new QLabel(QStringLiteral("max.AnzahlMessungen:"), this), z + 3, 0);
+    vorgaben->addWidget(BenanntesLabel(this, "labMaxAnzahlMessungen", "max.AnzahlMessungen:"), z + 3, 0);
     vorgaben->addWidget(edtMaxAnzahlMessungen, z + 3, 1);
     edtMaxAnzahlMessungen->setText(maxAnzahl);
-    auto *warnung = new QLabel(QStringLiteral("Widerstand vor Messung  anschließen!"), this);
+    auto *warnung = BenanntesLabel(this, "labWiderstandAnschliessen", "Widerstand vor Messung  anschließen!");
     warnung->setStyleSheet(QStringLiteral("color: red"));
     vorgaben->addWidget(warnung, z + 4, 0, 1, 3);
 }

@@ -123,6 +123,3 @@ protected:
     // anode and its raise released, all off and the relays' wait.
     void messungAbschliessen();
 };
-
-// One decimal with the program's separator, as the decimal edits show.
-QString EineNachkommastelle(double wert);

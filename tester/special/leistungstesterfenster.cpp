@@ -24,6 +24,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -78,7 +79,11 @@ void LeistungstesterFenster::grundBauen(const char *trace)
 
     haupt->addWidget(BenanntesLabel(this, "labStiftbelegung", "Stiftbelegung:"));
     grdPinbezeichnungen = Benannt(new GridWidget(this, 10, 1, 0, 0), "grdPinbezeichnungen");
-    grdPinbezeichnungen->setFixedHeight(grdPinbezeichnungen->rowHeight(0) + 6);
+    // The ten pins share the window's width: no scroll bar lies over the one row.
+    grdPinbezeichnungen->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdPinbezeichnungen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdPinbezeichnungen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdPinbezeichnungen->setFixedHeight(grdPinbezeichnungen->rowHeight(0) + 2 * grdPinbezeichnungen->frameWidth());
     grdPinbezeichnungen->installEventFilter(this);
     haupt->addWidget(grdPinbezeichnungen);
 
@@ -149,6 +154,8 @@ void LeistungstesterFenster::grundBauen(const char *trace)
     FensterKonvention(this, QString::fromLatin1(trace), Beschriftung::Direkt);
     if (SkalierungAktiv())
         GridSchriftenSkalieren(grdPinbezeichnungen, bibliothek().bildschirmHoehe, 768);
+    // The row's height as the scaling left it.
+    grdPinbezeichnungen->setFixedHeight(grdPinbezeichnungen->rowHeight(0) + 2 * grdPinbezeichnungen->frameWidth());
 }
 
 int LeistungstesterFenster::punkt(int pin) const

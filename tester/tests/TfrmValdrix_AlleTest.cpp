@@ -143,11 +143,15 @@ void TfrmValdrix_AlleTest::fensterBauen()
     QGridLayout *g = nullptr;
     QWidget *gruppe = nullptr;
     int zeile = 0;
+    // Each group's grid: column 0 only indents the boxes that belong to the one above, the
+    // captions of the edits span it and wrap, so no long caption pushes the group wide.
     auto neueGruppe = [&](const QString &titel, const char *name = nullptr) {
         auto *box = new QGroupBox(titel, flaeche);
         if (name)
             box->setObjectName(QString::fromLatin1(name));
         g = new QGridLayout(box);
+        g->setColumnMinimumWidth(0, 16);
+        g->setColumnStretch(1, 1);
         gruppe = box;
         zeile = 0;
         spalte->addWidget(box);
@@ -165,12 +169,15 @@ void TfrmValdrix_AlleTest::fensterBauen()
     };
     auto edt = [&](const char *name, const QString &label, const QString &muster = QString()) {
         auto *l = new QLabel(label, gruppe);
+        // The caption is named after its edit, so the language files reach it.
+        l->setObjectName(QStringLiteral("lab") + QString::fromLatin1(name).mid(3));
+        l->setWordWrap(true);
         auto *e = new QLineEdit(gruppe);
         e->setObjectName(QString::fromLatin1(name));
         if (!muster.isEmpty())
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(muster), e));
-        g->addWidget(l, zeile, 0);
-        g->addWidget(e, zeile++, 1, 1, 2);
+        g->addWidget(l, zeile, 0, 1, 2);
+        g->addWidget(e, zeile++, 2);
         return e;
     };
     auto lab = [&](const char *name) {
@@ -180,22 +187,23 @@ void TfrmValdrix_AlleTest::fensterBauen()
         return l;
     };
 
-    // ---- Column 1: the tube, the tests and their steps ----
+    // ---- Column 1: the tube, the tests and their steps, the special windows ----
     neueSpalte();
-    neueGruppe(QStringLiteral("Röhre"));
+    neueGruppe(QStringLiteral("Röhre"), "grpStapelRoehre");
     chk("chkStapelNeu", QStringLiteral("neu (Messdaten löschen) + nächste  ID"));
     chk("chkStapelLadenRoehrendaten", QStringLiteral("laden Röhrendaten + nächste ID"));
     edt("edtStapel_NextTubeData", QStringLiteral("leeres Feld = Auswahlmenü, oder Doppelklick für bestimmte Daten:"));
     chk("chkStapelSoftstartstatusBeibehalten", QStringLiteral("Softstartstatus beibehalten"));
     chk("chkStapelLadenMessdaten", QStringLiteral("laden Messdaten"));
     auto *bem = new QLabel(QStringLiteral("Bemerkung:"), gruppe);
+    bem->setObjectName(QStringLiteral("labStapelBemerkungen"));
     auto *memo = new QPlainTextEdit(gruppe);
     memo->setObjectName(QStringLiteral("memStapelBemerkungen"));
     memo->setMaximumHeight(50);
-    g->addWidget(bem, zeile, 0);
-    g->addWidget(memo, zeile++, 1, 1, 2);
+    g->addWidget(bem, zeile++, 0, 1, 3);
+    g->addWidget(memo, zeile++, 0, 1, 3);
 
-    neueGruppe(QStringLiteral("Tests"));
+    neueGruppe(QStringLiteral("Tests"), "grpStapelTests");
     chk("chkStapelFadentest", QStringLiteral("Fadentest"));
     chk("chkStapelKurzschlusstest", QStringLiteral("Kurzschlusstest"));
     chk("chkStapel_AutostartPresetCHK", QStringLiteral("Autostart: Preset laden (*.apf):"));
@@ -220,9 +228,26 @@ void TfrmValdrix_AlleTest::fensterBauen()
     edt("edtSoundFileAbbruch", QStringLiteral("Sound [wav]:"));
     chk("chkStapelBemerkungenZurRoehre", QStringLiteral("Stapelverarbeitung unterbrechen und Bemerkungen bearbeiten"));
 
-    // ---- Column 2: curves, evaluation, saving and printing ----
+    // The special windows.
+    neueGruppe(QStringLiteral("Spezialtests"), "grpStapelSpezialtests");
+    chk("chkStapelStabiFenster", QStringLiteral("Stabi/Glimmlampe"));
+    chk("chkStapelStabiMessungStarten", QStringLiteral("Messung starten"), 1);
+    chk("chkStapelNixieFenster", QStringLiteral("Nixie"));
+    chk("chkStapelManuellerModus", QStringLiteral("manueller Modus"));
+    chk("chkStapelManuellerModusSofortStarten", QStringLiteral("sofort starten"), 1);
+    chk("chkStapelManuellerModusSoftstart", QStringLiteral("Softstart"), 1);
+    chk("chkStapelManuellerModusSucheG1", QStringLiteral("Ug1 suchen für"), 1);
+    edt("edtStapelIaKonst", QStringLiteral("IaKonst= [mA]"), QStringLiteral("\\d{0,4}([.,]\\d{0,3})?"));
+    edt("edtStapel_SoundFileManuellerModus", QStringLiteral("Sound  [wav]:"));
+    edt("edtStapelMeldungText", QStringLiteral("Meldung (Text):"));
+    chk("chkFensterManuellInVordergrund", QStringLiteral("Fenster in Vordergrund holen"), 1);
+    chk("chkStapelManuellMagAugeSofortBeenden", QStringLiteral("Nach Test Mag.Augen sofort beenden"), 1);
+
+    spalte->addStretch(1);
+
+    // ---- Column 2: curves, evaluation, saving and printing, time course, endless loop, jobs ----
     neueSpalte();
-    neueGruppe(QStringLiteral("Kennlinien"));
+    neueGruppe(QStringLiteral("Kennlinien"), "grpStapelKennlinien");
     chk("chkStapel_AutostartPresetCHK2", QStringLiteral("Autostart: Preset laden (*.apf):"));
     labStapel_AutostartPreset2 = lab("labStapel_AutostartPreset2");
     chk("chkStapelKennlinienAufnehmen", QStringLiteral("Kennlinien aufnehmen"));
@@ -261,7 +286,7 @@ void TfrmValdrix_AlleTest::fensterBauen()
     vl->addWidget(rbn("rbnStapel_VergleichUaUg2", QStringLiteral("Ua/Ug2-Kennlinien"), vergleich));
     g->addWidget(vergleich, zeile++, 1, 1, 2);
 
-    neueGruppe(QStringLiteral("Messdaten"));
+    neueGruppe(QStringLiteral("Messdaten"), "grpStapelMessdaten");
     chk("chkStapelSpeichernMessdaten", QStringLiteral("speichern Messdaten in Verzeichnis Messdaten"));
     chk("chkStapelFensterSpeichernBestaetigen", QStringLiteral("Dialog \"speichern\" zeigen"), 1);
     chk("chkStapelExportCsv", QStringLiteral("Daten->Liste"));
@@ -272,7 +297,7 @@ void TfrmValdrix_AlleTest::fensterBauen()
     chk("chkStapelExe1", QString());
     chk("chkStapelExe2", QString());
 
-    neueGruppe(QStringLiteral("Bestandsdatenbank"));
+    neueGruppe(QStringLiteral("Bestandsdatenbank"), "grpStapelBestandsdatenbank");
     chk("chkStapelBestandsdatenbankHinzufuegen", QStringLiteral("zur Bestandsdatenbank hinzufügen"));
     labInfoID = lab("labInfoID");
     chk("chkStapelSpMessdatenAnlage", QStringLiteral("speichern Messdaten als Anlage zum Datensatz in Bestandsdatenbank"), 1);
@@ -281,23 +306,9 @@ void TfrmValdrix_AlleTest::fensterBauen()
     chk("chkStapelMaskeBVAnzeigen", QStringLiteral("Maske anzeigen"), 1);
     chk("chkStapelDatensatzMarkieren", QStringLiteral("Datensatz markieren"), 1);
 
-    // ---- Column 3: special windows, time course, endless loop, jobs ----
-    neueSpalte();
-    neueGruppe(QStringLiteral("Spezialtests"));
-    chk("chkStapelStabiFenster", QStringLiteral("Stabi/Glimmlampe"));
-    chk("chkStapelStabiMessungStarten", QStringLiteral("Messung starten"), 1);
-    chk("chkStapelNixieFenster", QStringLiteral("Nixie"));
-    chk("chkStapelManuellerModus", QStringLiteral("manueller Modus"));
-    chk("chkStapelManuellerModusSofortStarten", QStringLiteral("sofort starten"), 1);
-    chk("chkStapelManuellerModusSoftstart", QStringLiteral("Softstart"), 1);
-    chk("chkStapelManuellerModusSucheG1", QStringLiteral("Ug1 suchen für"), 1);
-    edt("edtStapelIaKonst", QStringLiteral("IaKonst= [mA]"), QStringLiteral("\\d{0,4}([.,]\\d{0,3})?"));
-    edt("edtStapel_SoundFileManuellerModus", QStringLiteral("Sound  [wav]:"));
-    edt("edtStapelMeldungText", QStringLiteral("Meldung (Text):"));
-    chk("chkFensterManuellInVordergrund", QStringLiteral("Fenster in Vordergrund holen"), 1);
-    chk("chkStapelManuellMagAugeSofortBeenden", QStringLiteral("Nach Test Mag.Augen sofort beenden"), 1);
 
-    neueGruppe(QStringLiteral("Kennlinie im Zeitverlauf"));
+
+    neueGruppe(QStringLiteral("Kennlinie im Zeitverlauf"), "grpStapelKennlinieZeitverlauf");
     chk("chkStapelKennlinieZeitverlauf", QStringLiteral("Kennlinie im Zeitverlauf"));
     chk("chkStapelKennlinieZeitverlaufSofortStarten", QStringLiteral("sofort starten"), 1);
     chk("chkStapelKennlinieZeitverlaufSoftstart", QStringLiteral("Softstart"), 1);
@@ -324,7 +335,7 @@ void TfrmValdrix_AlleTest::fensterBauen()
     edt("edtStapelKennlinieZeitverlaufAnzahlMessungen", QStringLiteral("Anzahl Messwerte:"), QStringLiteral("\\d{0,6}"));
     chk("chkStapelSoundtestZeitverlauf", QStringLiteral("mit Soundtest"), 1);
 
-    neueGruppe(QStringLiteral("Endlosschleife"));
+    neueGruppe(QStringLiteral("Endlosschleife"), "grpStapelEndlosschleife");
     chk("chkStapelEndlosschleife", QStringLiteral("Endlosschleife "));
     chk("chkStapelBeep", QStringLiteral("Piepton"), 1);
     chk("chkStapelAutoErkennung", QStringLiteral("Autoerkennung"), 1);
@@ -332,17 +343,20 @@ void TfrmValdrix_AlleTest::fensterBauen()
     edt("edtStapel_SoundFile", QStringLiteral("Sound fertig [wav]:"));
     edt("edtStapel_SoundFile2", QStringLiteral("Sound weiter [wav]:"));
 
-    neueGruppe(QStringLiteral("Stapeljobs"));
+    neueGruppe(QStringLiteral("Stapeljobs"), "grpStapelJobs");
     edt("edtStapel_StarteJob", QStringLiteral("starte Stapeljob:"));
     edt("edtStapel_BeiAbbruchDiesenJob", QStringLiteral("bei Abbruch diesen Job laden:"));
     btnJobSpeichern = new QPushButton(QStringLiteral("speichere Job"), gruppe);
     btnJobSpeichern->setObjectName(QStringLiteral("btnJobSpeichern"));
     btnJobLaden = new QPushButton(QStringLiteral("lade Job"), gruppe);
     btnJobLaden->setObjectName(QStringLiteral("btnJobLaden"));
-    g->addWidget(btnJobSpeichern, zeile, 0);
-    g->addWidget(btnJobLaden, zeile++, 1);
+    auto *jobKnoepfe = new QHBoxLayout;
+    jobKnoepfe->addWidget(btnJobSpeichern);
+    jobKnoepfe->addWidget(btnJobLaden);
+    jobKnoepfe->addStretch();
+    g->addLayout(jobKnoepfe, zeile++, 0, 1, 3);
     labFileName = lab("labFileName");
-    spalte->addStretch();
+    spalte->addStretch(1);
 
     auto *rollen = new QScrollArea(this);
     rollen->setWidgetResizable(true);

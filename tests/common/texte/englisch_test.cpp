@@ -5,6 +5,7 @@
 #include "common/TfrmUpdate.h"
 #include "common/TfrmValdrix_EinstellungenSichern.h"
 #include "common/TfrmValdrix_Verzeichnisse.h"
+#include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/sprachdatei.h"
@@ -18,7 +19,12 @@
 #include "tests/support/testhilfen.h"
 #include "tests/tester/tests/programm.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QHash>
 #include <QTimer>
 #include <QRegularExpression>
@@ -109,6 +115,38 @@ void vollstaendigPruefen(const QList<SprachEintrag> &deutsch)
             fremd.append(it.key());
     fremd.sort();
     EXPECT_TRUE(fremd.isEmpty()) << "English records for no control or for a value:\n" << fremd.join(QLatin1Char('\n')).toStdString();
+}
+
+// Captions a language file cannot reach: a label, button or group showing letters whose
+// control has no name, or whose name an earlier control of its window has already (the
+// loader finds the first of a name only). A radio button of a radio group is an item of
+// the group's list; the buttons of a button box carry Qt's own texts; a folder shown as it
+// is named (".\\Sockel\\") is no text of a language.
+QStringList unerreichbareBeschriftungen(const QList<QWidget *> &fenster)
+{
+    QStringList l;
+    for (QWidget *w : fenster) {
+        FensterBereit(w);
+        for (QWidget *k : w->findChildren<QWidget *>()) {
+            QString text;
+            if (auto *label = qobject_cast<QLabel *>(k))
+                text = label->text();
+            else if (auto *knopf = qobject_cast<QAbstractButton *>(k))
+                text = knopf->text();
+            else if (auto *gruppe = qobject_cast<QGroupBox *>(k))
+                text = gruppe->title();
+            if (!hatBuchstaben(text) || qobject_cast<QDialogButtonBox *>(k->parentWidget()) || text.startsWith(QLatin1String(".\\")))
+                continue;
+            if (qobject_cast<QRadioButton *>(k) && k->parentWidget()
+                && k->parentWidget()->property(vclKlasseEigenschaft()).toString() == QLatin1String("TRadioGroup"))
+                continue;
+            if (!k->objectName().isEmpty() && FensterSprachZiel::komponenteSuchen(w, k->objectName()) == k)
+                continue;
+            l << w->objectName() + QStringLiteral(": ") + QLatin1String(k->metaObject()->className()) + QStringLiteral(" \"")
+                     + text + QStringLiteral("\" ") + k->objectName();
+        }
+    }
+    return l;
 }
 
 // Chooses English as the language dialog does and runs the start-up's language step.
@@ -267,6 +305,8 @@ class EnglischValdrix : public ProgrammMitRoehre {};
 TEST_F(EnglischValdrix, JedesFensterVollstaendigUndUmgeschaltet)
 {
     const QList<QWidget *> fenster = TestHilfen::fensterDerReihe(FensterReihenfolge());
+    const QStringList unerreichbar = unerreichbareBeschriftungen(fenster);
+    EXPECT_TRUE(unerreichbar.isEmpty()) << "captions without a name of their own:\n" << unerreichbar.join(QLatin1Char('\n')).toStdString();
     vollstaendigPruefen(eintraegeDerFenster(fenster));
     ASSERT_EQ(QtUebersetzung::laden(QStringLiteral("de")), true);
     ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTest>
 
 #include <stdexcept>
@@ -278,6 +279,26 @@ TEST_F(Druckdialog_, DruckjobDateienUndStart)
     EXPECT_FALSE(d->chkBarcodeID->isChecked());
     EXPECT_FALSE(drucken().barcodeID);
     EXPECT_EQ(d->cboSchriftgroesseTabellen->currentText(), "10");
+}
+
+// The job column shows each form's name whole: a name longer than the grid widens the
+// column (the grid scrolls), a short one leaves it filling the grid.
+TEST_F(Druckdialog_, JobspalteZeigtDieNamenGanz)
+{
+    imDialog([&] {
+        const QString lang = QStringLiteral("Protokoll_A4_mit_Kennlinien_Bild_und_Bemerkungen_zur_Roehre.pfo");
+        for (const QStringList &namen : {QStringList{QStringLiteral("Protokoll_A4.pfo"), lang}, QStringList{QStringLiteral("a.pfo")}}) {
+            job(namen);
+            QCoreApplication::processEvents();
+            const QFontMetrics fm(d->grdPrintjob->font());
+            for (int r = 1; r <= namen.size(); ++r)
+                EXPECT_GE(d->grdPrintjob->visualRect(d->grdPrintjob->model()->index(r, 0)).width(),
+                          fm.horizontalAdvance(namen[r - 1]) + 2 * d->grdPrintjob->style()->pixelMetric(QStyle::PM_FocusFrameHMargin))
+                    << namen[r - 1].toStdString();
+            EXPECT_GE(d->grdPrintjob->columnWidth(0), d->grdPrintjob->viewport()->width());
+        }
+        d->reject();
+    });
 }
 
 // A standard label file ending ".PRN" prints raw while the graphic button is selected; the

@@ -372,6 +372,27 @@ TEST_F(Formular_, ErgebnisseEinesSystemsNachAllenSystemen)
     EXPECT_EQ(drucken().grdDruckEmission.colWidth(2), h->grdEmission->colWidth(2));
 }
 
+// The results' captions print whole in the sample protocol's box (70 mm wide, the print
+// dialog's table font of 8 points), and the values beside them as well.
+TEST_F(Formular_, ErgebnisbeschriftungenGanzGedruckt)
+{
+    druckZustand().schriftgroesseFest = 8;
+    for (int r = 1; r < h->grdEmission->rowCount(); ++r)
+        for (int c = 1; c < h->grdEmission->colCount(); ++c)
+            h->grdEmission->setCell(c, r, QStringLiteral("-123,45"));
+    Druckformular f;
+    zeile(f, 1, {"results", "84", "48", "70", "0"});
+    QStringList gedruckt;
+    for (const auto &e : seite(f))
+        if (e.art == DruckCanvas::Eintrag::Text || e.art == DruckCanvas::Eintrag::TextGeschnitten)
+            gedruckt << e.text;
+    EXPECT_TRUE(gedruckt.contains(QStringLiteral("Messwert IA[mA] bei +1/2 dUG1"))) << gedruckt.join('|').toStdString();
+    for (int r = 0; r < h->grdEmission->rowCount(); ++r)
+        if (const QString t = h->grdEmission->cell(0, r); !t.trimmed().isEmpty())
+            EXPECT_TRUE(gedruckt.contains(t)) << t.toStdString();
+    EXPECT_GE(gedruckt.count(QStringLiteral("-123,45")), h->grdEmission->rowCount() - 1);
+}
+
 // What does not fit above the footer: the full tube-data table (67 rows at 150 mm wide)
 // is cut at a row with a mark below it, a chart reaching into the footer shrinks, a text
 // below the content is left out; each says so in the message log, and nothing recorded

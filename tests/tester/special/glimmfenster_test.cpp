@@ -262,9 +262,9 @@ TEST_F(GlimmAmSimulator, ZDiodeRecordsTheBreakdownCurve)
     ASSERT_NE(z, nullptr);
     imModalenDialog<TfrmValdrixZDiode>([&](TfrmValdrixZDiode *d) {
         // 1 W at 10 V: 100, 10 and 55 mA, 470 Ohm, 4.7 W.
-        EXPECT_EQ(d->edtZ_Imax->text(), QStringLiteral("100"));
-        EXPECT_EQ(d->edtZ_Imin->text(), QStringLiteral("10"));
-        EXPECT_EQ(d->edtZ_Imittel->text(), QStringLiteral("55"));
+        EXPECT_EQ(d->edtZ_Imax->text(), QStringLiteral("100,0"));
+        EXPECT_EQ(d->edtZ_Imin->text(), QStringLiteral("10,0"));
+        EXPECT_EQ(d->edtZ_Imittel->text(), QStringLiteral("55,0"));
         EXPECT_EQ(d->cboVorwiderstand->currentText(), QStringLiteral("470"));
         EXPECT_EQ(d->edtWattVorwiderstand->text(), QStringLiteral("4,7"));
         sim.protokollLeeren();
@@ -290,6 +290,52 @@ TEST_F(GlimmAmSimulator, ZDiodeRecordsTheBreakdownCurve)
     EXPECT_EQ(p.back(), (Befehl{63, 0}));
 }
 
+// The one-decimal fields show every number rounded to their decimal with the program's
+// separator; a value of the tube data keeps decimals of its own but not the noise of a
+// computation, and the currents follow from what the fields show.
+TEST_F(GlimmAmSimulator, OneDecimalFieldsShowRoundedNumbers)
+{
+    einsetzen(QStringLiteral("1N4740A"));
+    TfrmValdrixZDiode *z = zdiode();
+    ASSERT_NE(z, nullptr);
+    struct Fall {
+        const char *pmax, *ustab;                        // tube data (W, V)
+        const char *zeigtPmax, *zeigtUstab, *imax, *imin, *imittel;
+    };
+    const Fall faelle[] = {
+        {"1", "10", "1,0", "10,0", "100,0", "10,0", "55,0"},
+        {"0,68", "5,1", "0,68", "5,1", "133,3", "13,3", "73,3"},
+        {"0,300000000000001", "3,3", "0,3", "3,3", "90,9", "9,1", "50,0"},
+        {"6,8", "0,999999999999999", "6,8", "1,0", "6800,0", "680,0", "3740,0"},
+    };
+    for (const Fall &f : faelle) {
+        h->grdRoehrenDaten->setCell(1, 19, QString::fromLatin1(f.pmax));
+        h->grdRoehrenDaten->setCell(1, 23, QString::fromLatin1(f.ustab));
+        z->show();
+        EXPECT_EQ(z->edtZ_Pmax->text(), QString::fromLatin1(f.zeigtPmax)) << f.pmax;
+        EXPECT_EQ(z->edtZ_Ustab->text(), QString::fromLatin1(f.zeigtUstab)) << f.ustab;
+        EXPECT_EQ(z->edtZ_Imax->text(), QString::fromLatin1(f.imax)) << f.pmax << " " << f.ustab;
+        EXPECT_EQ(z->edtZ_Imin->text(), QString::fromLatin1(f.imin)) << f.pmax << " " << f.ustab;
+        EXPECT_EQ(z->edtZ_Imittel->text(), QString::fromLatin1(f.imittel)) << f.pmax << " " << f.ustab;
+        z->close();
+    }
+
+    // The stabiliser's presets, and its ignition voltage as the measured data bring it.
+    einsetzen(QStringLiteral("0A2"));
+    h->grdRoehrenDaten->setCell(1, 16, QStringLiteral("184,99999999999"));
+    h->grdRoehrenDaten->setCell(1, 18, QStringLiteral("30.000000000001"));
+    TfrmValdrixStabi *s = stabiOeffnen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->edtBetriebsspannung->text(), QStringLiteral("185,0"));
+    EXPECT_EQ(s->edtStabilisierungsspannung->text(), QStringLiteral("150,0"));
+    EXPECT_EQ(s->edtSollstrom->text(), QStringLiteral("15,0"));
+    EXPECT_EQ(s->edtMaxStrom->text(), QStringLiteral("30,0"));
+    h->grdEmission->setCell(1, 9, QStringLiteral("6799,99999999999"));
+    s->MessdatenUebernehmen();
+    EXPECT_EQ(s->edtUzuend->text(), QStringLiteral("6800,0"));
+    s->close();
+}
+
 TEST_F(GlimmAmSimulator, ZDiodeWithoutNominalVoltageEndsAtOnce)
 {
     einsetzen(QStringLiteral("1N4740A"));
@@ -297,7 +343,7 @@ TEST_F(GlimmAmSimulator, ZDiodeWithoutNominalVoltageEndsAtOnce)
     TfrmValdrixZDiode *z = zdiode();
     ASSERT_NE(z, nullptr);
     z->show();
-    EXPECT_EQ(z->edtZ_Imax->text(), QStringLiteral("0"));
+    EXPECT_EQ(z->edtZ_Imax->text(), QStringLiteral("0,0"));
     sim.protokollLeeren();
     z->btnMessenClick();
     EXPECT_EQ(zeilen(z), 0);

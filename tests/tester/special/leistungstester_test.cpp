@@ -11,10 +11,12 @@
 #include "tester/special/TfrmLeistungstester.h"
 #include "tester/special/TfrmLeistungstester2.h"
 #include "tester/special/leistungstester.h"
+#include "platform/gridwidget.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 
 using namespace Leistungstester;
@@ -185,6 +187,25 @@ TEST_F(LeistungAmSimulator, Tester1GrenzeDesAnodenstromsImTakt)
     EXPECT_FALSE(t->laeuft());
     EXPECT_EQ(prompter.meldungen().size(), 1);
     t->close();
+}
+
+// The pin row of both power testers shows its ten cells whole: no scroll bar lies over it
+// and no cell reaches past the grid.
+TEST_F(LeistungAmSimulator, StiftbelegungGanzSichtbar)
+{
+    for (const char *klasse : {"TfrmLeistungstester", "TfrmLeistungstester2"}) {
+        auto *t = fenster<LeistungstesterFenster>(klasse);
+        ASSERT_NE(t, nullptr) << klasse;
+        t->show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        GridWidget *g = t->grdPinbezeichnungen;
+        EXPECT_FALSE(g->horizontalScrollBar()->isVisible()) << klasse;
+        EXPECT_LE(g->rowHeight(0), g->viewport()->height()) << klasse;
+        for (int c = 0; c < 10; ++c)
+            EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width()) << klasse << " pin " << c + 1;
+        t->close();
+    }
 }
 
 TEST_F(LeistungAmSimulator, Tester2PruefspannungStromUndPinWechsel)
