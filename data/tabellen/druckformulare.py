@@ -38,7 +38,9 @@ def formular(papier, raender, zeilen):
 # width times its grid's rows over its columns: the tube data of the main window (67 rows
 # of 18 pixels over 381 pixels of columns) 3.17 times its width; the printed results (21
 # rows of 24 pixels) 1.32 times with all systems, 2.07 times for one system (243 pixels of
-# columns). Rows must stay higher than the tables' 8-point font (3 mm). Everything ends
+# columns). Rows must stay higher than the tables' 8-point font (3 mm). The results of all
+# systems take 80 mm: their longest caption needs 44 mm at 8 points, each value 12 mm.
+# Everything ends
 # above the footer (267 mm on A4, 128 mm on the half page). The barcode's code runs down
 # its box (H): at 0.4 mm a module "EF80#17" takes 49 mm.
 PROTOKOLL = [
@@ -48,9 +50,9 @@ PROTOKOLL = [
     ["#ID", "150", "37", "#17", "9", "0", "16777215", "Arial"],
     ["heaterdata", "10", "40", "130", "9", "0", "16777215", "Arial"],
     ["tubedata_complete", "10", "48", "66", "0"],
-    ["results", "84", "48", "70", "0"],
-    ["curve_Ug", "84", "146", "56", "62", "", "", "1"],
-    ["curve_Ua_Ug2", "144", "146", "56", "62", "", "", "1"],
+    ["results", "80", "48", "80", "0"],
+    ["curve_Ug", "84", "154", "56", "56", "", "", "1"],
+    ["curve_Ua_Ug2", "144", "154", "56", "56", "", "", "1"],
     ["remarks_to_tube", "84", "212", "95", "9", "0", "16777215", "Arial"],
     ["barcode", "186", "212", "14", "50"],
 ]

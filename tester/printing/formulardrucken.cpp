@@ -231,20 +231,22 @@ void beschriftungenEinpassen(DruckGrid &g, int breite)
     DruckZustand &z = druckZustand();
     Drucker &drucker = druckerKomponente();
     DruckCanvas &c = drucker.canvas();
-    const QString altSchrift = c.font.name;
-    const int altHoehe = c.font.hoehe;
+    const DruckCanvas::Schrift altSchrift = c.font;
     const double skala = static_cast<double>(breite) / summe; // mm per pixel of the grid
     const QFont schrift = g.gridFont();
     c.font.name = schrift.family();
     drucker.setFontSize(z.schriftgroesseFest != 0 ? z.schriftgroesseFest
                                                   : static_cast<int>(std::trunc(schrift.pointSizeF() * skala * z.schriftFaktor)));
-    // Grid pixels a column needs for its widest text: GridDrucken starts a text 10 device
-    // units into its cell and clips it 2 mm - 20 units past the cell's width; one mm spare.
+    // Grid pixels a column needs for its widest text (the fixed cells print bold):
+    // GridDrucken starts a text 10 device units into its cell and clips it 2 mm - 20 units
+    // past the cell's width; one mm spare.
     const double u = z.einheit;
     auto bedarf = [&](int s) {
         int text = 0;
-        for (int r = 0; r < g.rowCount(); ++r)
+        for (int r = 0; r < g.rowCount(); ++r) {
+            c.font.fett = s < g.fixedCols() || r < g.fixedRows();
             text = std::max(text, c.textBreite(g.cell(s, r)));
+        }
         return text > 0 ? (text + 30 - u) / (u * skala) : 0.0;
     };
     const double fehlt = bedarf(0) - g.colWidth(0);
@@ -259,16 +261,16 @@ void beschriftungenEinpassen(DruckGrid &g, int breite)
         const double anteil = std::min(1.0, fehlt / freiSumme);
         int genommen = 0;
         for (int s = 1; s < g.colCount(); ++s) {
+            if (g.colWidth(s) <= 0)
+                continue;
             const int weg = static_cast<int>(std::ceil(frei[s] * anteil - 1e-9));
             const int neu = std::max(1, g.colWidth(s) - std::min(weg, static_cast<int>(frei[s])));
             genommen += g.colWidth(s) - neu;
-            if (g.colWidth(s) > 0)
-                g.setColWidth(s, neu);
+            g.setColWidth(s, neu);
         }
         g.setColWidth(0, g.colWidth(0) + genommen);
     }
-    c.font.name = altSchrift;
-    c.font.hoehe = altHoehe;
+    c.font = altSchrift;
 }
 
 void ergebnisseDrucken(const Objekt &o, const QString &art)

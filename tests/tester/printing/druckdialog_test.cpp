@@ -449,6 +449,10 @@ TEST_F(Druckdialog_, EF80ProtokollPasstAufSeineSeiten)
     const QString pdf = ordner.datei("protokoll.pdf");
     ASSERT_TRUE(QFileInfo::exists(pdf));
     ASSERT_EQ(seiten(pdf), 2);
+    // The results' captions whole on the protocol page.
+    const QString seite1 = seitenText(pdf, 1);
+    for (const char *beschriftung : {"Messwert IA[mA] bei +1/2 dUG1", "Messwert IA[mA] bei -1/2 dUG1"})
+        EXPECT_TRUE(seite1.contains(QString::fromUtf8(beschriftung))) << beschriftung << "\n" << seite1.toStdString();
     EXPECT_FALSE(log().contains("Druck gekürzt") || log().contains("Druck verkleinert") || log().contains("abgeschnitten"))
         << log().toStdString();
 

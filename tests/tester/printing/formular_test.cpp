@@ -372,7 +372,7 @@ TEST_F(Formular_, ErgebnisseEinesSystemsNachAllenSystemen)
     EXPECT_EQ(drucken().grdDruckEmission.colWidth(2), h->grdEmission->colWidth(2));
 }
 
-// The results' captions print whole in the sample protocol's box (70 mm wide, the print
+// The results' captions print whole in the sample protocol's box (80 mm wide, the print
 // dialog's table font of 8 points), and the values beside them as well.
 TEST_F(Formular_, ErgebnisbeschriftungenGanzGedruckt)
 {
@@ -381,7 +381,7 @@ TEST_F(Formular_, ErgebnisbeschriftungenGanzGedruckt)
         for (int c = 1; c < h->grdEmission->colCount(); ++c)
             h->grdEmission->setCell(c, r, QStringLiteral("-123,45"));
     Druckformular f;
-    zeile(f, 1, {"results", "84", "48", "70", "0"});
+    zeile(f, 1, {"results", "80", "48", "80", "0"});
     QStringList gedruckt;
     for (const auto &e : seite(f))
         if (e.art == DruckCanvas::Eintrag::Text || e.art == DruckCanvas::Eintrag::TextGeschnitten)
