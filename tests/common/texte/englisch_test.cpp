@@ -117,12 +117,12 @@ void vollstaendigPruefen(const QList<SprachEintrag> &deutsch)
     EXPECT_TRUE(fremd.isEmpty()) << "English records for no control or for a value:\n" << fremd.join(QLatin1Char('\n')).toStdString();
 }
 
-// Captions a language file cannot reach: a label, button or group showing letters whose
-// control has no name, or whose name an earlier control of its window has already (the
-// loader finds the first of a name only). A radio button of a radio group is an item of
+// Every caption of the windows can be reached by a language file; listed otherwise: a
+// label, button or group showing letters whose control has no name, or whose name an
+// earlier control of its window has already (the loader finds the first of a name only). A radio button of a radio group is an item of
 // the group's list; the buttons of a button box carry Qt's own texts; a folder shown as it
 // is named (".\\Sockel\\") is no text of a language.
-QStringList unerreichbareBeschriftungen(const QList<QWidget *> &fenster)
+void beschriftungenErreichbar(const QList<QWidget *> &fenster)
 {
     QStringList l;
     for (QWidget *w : fenster) {
@@ -146,7 +146,7 @@ QStringList unerreichbareBeschriftungen(const QList<QWidget *> &fenster)
                      + text + QStringLiteral("\" ") + k->objectName();
         }
     }
-    return l;
+    EXPECT_TRUE(l.isEmpty()) << "captions without a name of their own:\n" << l.join(QLatin1Char('\n')).toStdString();
 }
 
 // Chooses English as the language dialog does and runs the start-up's language step.
@@ -305,8 +305,7 @@ class EnglischValdrix : public ProgrammMitRoehre {};
 TEST_F(EnglischValdrix, JedesFensterVollstaendigUndUmgeschaltet)
 {
     const QList<QWidget *> fenster = TestHilfen::fensterDerReihe(FensterReihenfolge());
-    const QStringList unerreichbar = unerreichbareBeschriftungen(fenster);
-    EXPECT_TRUE(unerreichbar.isEmpty()) << "captions without a name of their own:\n" << unerreichbar.join(QLatin1Char('\n')).toStdString();
+    beschriftungenErreichbar(fenster);
     vollstaendigPruefen(eintraegeDerFenster(fenster));
     ASSERT_EQ(QtUebersetzung::laden(QStringLiteral("de")), true);
     ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
@@ -344,6 +343,7 @@ TEST(EnglischKelvara, HauptfensterVollstaendigUndUmgeschaltet)
         TfrmValdrix_makeclient haupt;
         haupt.programmdatei = ordner.datei(QStringLiteral("Kelvara"));
         haupt.beenden = [] {};
+        beschriftungenErreichbar({&haupt});
         vollstaendigPruefen(SprachEintraegeDesFensters(&haupt));
         englischWaehlen(ordner.pfad());
         englischAngezeigt({&haupt});
@@ -358,6 +358,7 @@ TEST_F(EnglischDatenbank, JedesFensterVollstaendigUndUmgeschaltet)
 {
     starten();
     const QList<QWidget *> fenster = TestHilfen::fensterDerReihe(DBFensterReihenfolge());
+    beschriftungenErreichbar(fenster);
     vollstaendigPruefen(eintraegeDerFenster(fenster));
     englischWaehlen(ordner.pfad());
     englischAngezeigt(fenster);
