@@ -58,15 +58,91 @@ bool eigeneSchriftgroesse(const QWidget *w)
     return w->testAttribute(Qt::WA_SetFont) && (w->font().resolveMask() & QFont::SizeResolved);
 }
 
+const char *const kRollbarerTeil = "layoutRollbarerTeil";
+// A window with a scrolling part opens with the size it asks for, up to the screen.
+const char *const kOeffnetGanz = "layoutOeffnetGanz";
+
 // The inner parts of a scrolling control (viewport, scroll bars, headers) are placed by
-// the control itself whenever its size changes.
+// the control itself whenever its size changes. A part of the window put into a scroll
+// area so that it scrolls on a small screen holds the window's own controls again.
 bool innenteil(const QWidget *w, const QWidget *fenster)
 {
-    for (const QWidget *p = w->parentWidget(); p && p != fenster; p = p->parentWidget())
+    for (const QWidget *p = w->parentWidget(); p && p != fenster; p = p->parentWidget()) {
+        if (auto *sa = qobject_cast<const QScrollArea *>(p); sa && sa->property(kRollbarerTeil).toBool()) {
+            const QWidget *teil = sa->widget();
+            if (teil && teil != w && teil->isAncestorOf(w))
+                return innenteil(w, teil);
+            return true;
+        }
         if (qobject_cast<const QAbstractScrollArea *>(p))
             return true;
+    }
     return false;
 }
+
+// A scroll area that asks for the whole size of its part: on a screen that holds the
+// window it shows the part whole, without scroll bars; on a smaller one the window is
+// bounded by the screen and the part scrolls within what is left. In a direction it does
+// not scroll it takes the part's size and the room of the other direction's scroll bar
+// while that bar shows.
+class RollFlaeche : public QScrollArea {
+public:
+    RollFlaeche(QWidget *eltern, Qt::Orientations richtungen) : QScrollArea(eltern), m_richtungen(richtungen)
+    {
+        setProperty(kRollbarerTeil, true);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        if (!(richtungen & Qt::Horizontal))
+            setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (!(richtungen & Qt::Vertical))
+            setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A bar that comes or goes changes the room the part needs across it.
+        for (QScrollBar *leiste : {horizontalScrollBar(), verticalScrollBar()})
+            leiste->parentWidget()->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + zugabe();
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        QSize m = QScrollArea::minimumSizeHint();
+        if (!widget())
+            return m;
+        const QSize teil = widget()->minimumSizeHint() + zugabe();
+        if (!(m_richtungen & Qt::Horizontal))
+            m.setWidth(teil.width());
+        if (!(m_richtungen & Qt::Vertical))
+            m.setHeight(teil.height());
+        return m;
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Hide)
+            updateGeometry();
+        return QScrollArea::eventFilter(o, e);
+    }
+
+private:
+    QSize zugabe() const
+    {
+        const int rahmen = 2 * frameWidth();
+        QSize z(rahmen, rahmen);
+        if (horizontalScrollBar()->isVisibleTo(this))
+            z.rheight() += horizontalScrollBar()->sizeHint().height();
+        if (verticalScrollBar()->isVisibleTo(this))
+            z.rwidth() += verticalScrollBar()->sizeHint().width();
+        return z;
+    }
+
+    Qt::Orientations m_richtungen;
+};
 
 bool vomLayoutPlatziert(const QWidget *w)
 {
@@ -139,6 +215,31 @@ void kinderSkalieren(QWidget *fenster, int z, int n)
 }
 
 } // namespace
+
+QScrollArea *Rollbar(QWidget *teil, Qt::Orientations richtungen)
+{
+    auto *flaeche = new RollFlaeche(teil->parentWidget(), richtungen);
+    flaeche->window()->setProperty(kOeffnetGanz, true);
+    flaeche->setSizePolicy(teil->sizePolicy());
+    flaeche->setWidget(teil);
+    return flaeche;
+}
+
+QScrollArea *Rollbar(QLayout *teil, QWidget *fenster, Qt::Orientations richtungen)
+{
+    // As a row inside the window's layout it had no margins of its own (or those set on
+    // it); on a widget of its own it would take the style's.
+    const QMargins raender = teil->contentsMargins();
+    auto *flaeche = new RollFlaeche(fenster, richtungen);
+    fenster->setProperty(kOeffnetGanz, true);
+    auto *inhalt = new QWidget(flaeche);
+    inhalt->setLayout(teil);
+    teil->setContentsMargins(raender);
+    // A row: it takes the window's width, and across it no more room than it asks for.
+    flaeche->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    flaeche->setWidget(inhalt);
+    return flaeche;
+}
 
 void FensterSkalieren(QWidget *fenster, int z, int n)
 {
@@ -230,8 +331,14 @@ void FensterKonvention(QWidget *fenster, const QString &traceName, Beschriftung 
     FensterEinpassen(fenster);
     // A window that sizes itself to its contents takes that size now: a native window
     // created later (X) keeps the size it is created with.
-    if (!fenster->testAttribute(Qt::WA_Resized))
-        fenster->adjustSize();
+    // A window with a scrolling part asks for its whole content (which Qt's own sizing
+    // would hold to two thirds of the screen); the screen bounds it when it shows.
+    if (!fenster->testAttribute(Qt::WA_Resized)) {
+        if (fenster->property(kOeffnetGanz).toBool())
+            fenster->resize(fenster->sizeHint());
+        else
+            fenster->adjustSize();
+    }
     if (SkalierungAktiv())
         FensterSkalieren(fenster, SkalierungZaehler(), SkalierungNenner());
     const QString produkt = bibliothek().produktname;
@@ -476,7 +583,10 @@ QStringList LayoutBefunde(const QWidget *fenster, const QRect &verfuegbar)
                        .arg(fenster->height())
                        .arg(fenster->minimumWidth())
                        .arg(fenster->minimumHeight());
-    if (const QSize e = fenster->property(kEntwurfsgroesse).toSize(); e.isValid() && fenster->size() != e)
+    // A design size larger than the screen gives way to the screen (less the frame).
+    const QSize rahmen = fenster->frameGeometry().size() - fenster->size();
+    if (const QSize e = fenster->property(kEntwurfsgroesse).toSize().boundedTo(verfuegbar.size() - rahmen);
+        e.isValid() && fenster->size() != e)
         befunde << QStringLiteral("%1: öffnet mit %2x%3 statt der Entwurfsgröße %4x%5")
                        .arg(name)
                        .arg(fenster->width())

@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <QDir>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -51,7 +52,8 @@ void TfrmValdrixDBValdrixListe::fensterBauen()
         PageControl1->addTab(seite, QString::fromUtf8(reiter[i]));
     }
     PageControl1->setMaximumHeight(PageControl1->tabBar()->sizeHint().height() + 2);
-    kopfBereich->addWidget(PageControl1);
+    // The tabs scroll sideways where the screen is narrower than their row.
+    kopfBereich->addWidget(Rollbar(PageControl1, Qt::Horizontal));
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     connect(Button1, &QPushButton::clicked, this, &TfrmValdrixDBValdrixListe::Button1Click);

@@ -43,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
@@ -101,8 +102,9 @@ void TfrmManuell::fensterBauen()
 {
     setWindowTitle(QStringLiteral(" - manueller Modus"));
     auto *haupt = new QVBoxLayout(this);
+    // The five supplies scroll sideways where the screen is narrower than they are.
     auto *versorgungen = new QHBoxLayout;
-    haupt->addLayout(versorgungen);
+    haupt->addWidget(Rollbar(versorgungen, this, Qt::Horizontal));
 
     const char *titel[5] = {"Heizung F2", "Anode", "G1", "G2", "G3"};
     for (int k = 0; k < 5; ++k) {

@@ -1,6 +1,6 @@
-// Every window of the four programs keeps the layout rule of the window conventions on a
-// screen of 1280 x 1024 at the design resolution (96 dpi): created as its program creates
-// it, opened, and each of its tab pages walked. Each program runs in a child process whose
+// Every window of the four programs keeps the layout rule of the window conventions on
+// screens of 1280 x 1024 and 1024 x 768 at the design resolution (96 dpi): created as its
+// program creates it, opened, and each of its tab pages walked. Each program runs in a child process whose
 // offscreen screen is pinned by a configuration file.
 #include "common/TfrmUebersetzung.h"
 #include "common/TfrmUpdate.h"
@@ -38,9 +38,16 @@ const QHash<QString, QString> &nichtPruefbar()
     return liste;
 }
 
+// The child process runs with the screen size its parent pinned, "breite x hoehe".
 bool imLayoutKindprozess()
 {
     return qEnvironmentVariableIsSet("VALDRIX_KIND_LAYOUT");
+}
+
+QSize gepinnteGroesse()
+{
+    const QStringList teile = qEnvironmentVariable("VALDRIX_KIND_LAYOUT").split(QLatin1Char('x'));
+    return teile.size() == 2 ? QSize(teile[0].toInt(), teile[1].toInt()) : QSize();
 }
 
 QRect verfuegbar()
@@ -105,26 +112,39 @@ QStringList fensterPruefen(const QList<QWidget *> &fenster)
 
 } // namespace
 
-// The parent: each program in a child on a pinned screen of 1280 x 1024 at 96 dpi.
-TEST(Fensterlayout, JedesFensterDerVierProgrammeHaeltDieRegel)
+// The parent: each program in a child on a pinned screen at 96 dpi, once at 1280 x 1024
+// and once at 1024 x 768 (where the common scaling no longer shrinks the windows to fit).
+class Fensterlayout : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(Fensterlayout, JedesFensterDerVierProgrammeHaeltDieRegel)
 {
     if (imLayoutKindprozess())
         GTEST_SKIP();
+    const QSize groesse = GetParam();
     TestHilfen::TempOrdner ordner;
     const QString konfig = ordner.datei(QStringLiteral("bildschirm.json"));
     ordner.schreiben(QStringLiteral("bildschirm.json"),
-                     R"({"screens":[{"name":"S","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96}]})");
+                     QStringLiteral(R"({"screens":[{"name":"S","x":0,"y":0,"width":%1,"height":%2,"logicalDpi":96}]})")
+                         .arg(groesse.width())
+                         .arg(groesse.height())
+                         .toUtf8());
+    const QString pin = QStringLiteral("%1x%2").arg(groesse.width()).arg(groesse.height());
     for (const char *programm : {"FensterlayoutValdrix", "FensterlayoutDatenbank", "FensterlayoutEinrichtung"}) {
         QProcess kind;
         TestHilfen::selbstStarten(kind, QString::fromLatin1(programm) + QStringLiteral(".*"),
                                   {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + konfig},
-                                   {QStringLiteral("VALDRIX_KIND_LAYOUT"), QStringLiteral("1")}});
-        ASSERT_TRUE(kind.waitForFinished(TestHilfen::kHaengtMs)) << programm;
+                                   {QStringLiteral("VALDRIX_KIND_LAYOUT"), pin}});
+        ASSERT_TRUE(kind.waitForFinished(TestHilfen::kHaengtMs)) << programm << " " << qPrintable(pin);
         const QByteArray ausgabe = kind.readAllStandardOutput();
-        EXPECT_EQ(kind.exitCode(), 0) << programm << "\n" << ausgabe.toStdString();
-        EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << programm << "\n" << ausgabe.toStdString();
+        EXPECT_EQ(kind.exitCode(), 0) << programm << " " << qPrintable(pin) << "\n" << ausgabe.toStdString();
+        EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << programm << " " << qPrintable(pin) << "\n" << ausgabe.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Bildschirme, Fensterlayout, ::testing::Values(QSize(1280, 1024), QSize(1024, 768)),
+                         [](const ::testing::TestParamInfo<QSize> &i) {
+                             return std::to_string(i.param.width()) + "x" + std::to_string(i.param.height());
+                         });
 
 class FensterlayoutValdrix : public ProgrammMitRoehre {};
 
@@ -132,7 +152,7 @@ TEST_F(FensterlayoutValdrix, DISABLED_AlleFenster)
 {
     if (!imLayoutKindprozess())
         GTEST_SKIP();
-    ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
+    ASSERT_EQ(verfuegbar().size(), gepinnteGroesse());
     laden(QStringLiteral("EF80"));
     testmodus();
     EXPECT_TRUE(fensterPruefen(TestHilfen::fensterDerReihe(FensterReihenfolge())).isEmpty());
@@ -144,7 +164,7 @@ TEST_F(FensterlayoutDatenbank, DISABLED_AlleFenster)
 {
     if (!imLayoutKindprozess())
         GTEST_SKIP();
-    ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
+    ASSERT_EQ(verfuegbar().size(), gepinnteGroesse());
     starten();
     EXPECT_TRUE(fensterPruefen(TestHilfen::fensterDerReihe(DBFensterReihenfolge())).isEmpty());
 }
@@ -154,7 +174,7 @@ TEST(FensterlayoutEinrichtung, DISABLED_AlleFenster)
 {
     if (!imLayoutKindprozess())
         GTEST_SKIP();
-    ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
+    ASSERT_EQ(verfuegbar().size(), gepinnteGroesse());
     TestHilfen::TempOrdner ordner;
     const QString vorher = QDir::currentPath();
     QDir::setCurrent(ordner.pfad());
