@@ -59,8 +59,6 @@ bool eigeneSchriftgroesse(const QWidget *w)
 }
 
 const char *const kRollbarerTeil = "layoutRollbarerTeil";
-// A window with a scrolling part opens with the size it asks for, up to the screen.
-const char *const kOeffnetGanz = "layoutOeffnetGanz";
 
 // The inner parts of a scrolling control (viewport, scroll bars, headers) are placed by
 // the control itself whenever its size changes. A part of the window put into a scroll
@@ -80,11 +78,11 @@ bool innenteil(const QWidget *w, const QWidget *fenster)
     return false;
 }
 
-// A scroll area that asks for the whole size of its part: on a screen that holds the
-// window it shows the part whole, without scroll bars; on a smaller one the window is
-// bounded by the screen and the part scrolls within what is left. In a direction it does
-// not scroll it takes the part's size and the room of the other direction's scroll bar
-// while that bar shows.
+// A scroll area that holds its part whole, as the part's own layout would, as long as
+// the window fits its screen that way; on a smaller screen the window is bounded by the
+// screen and the part scrolls within what is left. In a direction it does not scroll it
+// takes the part's size and the room of the other direction's scroll bar while that bar
+// shows.
 class RollFlaeche : public QScrollArea {
 public:
     RollFlaeche(QWidget *eltern, Qt::Orientations richtungen) : QScrollArea(eltern), m_richtungen(richtungen)
@@ -105,7 +103,7 @@ public:
     {
         if (!widget())
             return QScrollArea::sizeHint();
-        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + zugabe();
+        return ganz() + zugabe();
     }
 
     QSize minimumSizeHint() const override
@@ -113,7 +111,9 @@ public:
         QSize m = QScrollArea::minimumSizeHint();
         if (!widget())
             return m;
-        const QSize teil = widget()->minimumSizeHint() + zugabe();
+        const QSize teil = widget()->minimumSizeHint().expandedTo(widget()->minimumSize()) + zugabe();
+        if (ganzZeigen)
+            return teil;
         if (!(m_richtungen & Qt::Horizontal))
             m.setWidth(teil.width());
         if (!(m_richtungen & Qt::Vertical))
@@ -130,10 +130,21 @@ protected:
     }
 
 private:
+    // The part's whole size: what its layout asks for, or (a part without a layout) the
+    // size it was given.
+    QSize ganz() const
+    {
+        const QWidget *teil = widget();
+        const QSize wunsch = teil->sizeHint().isValid() ? teil->sizeHint() : teil->size();
+        return wunsch.expandedTo(teil->minimumSizeHint()).expandedTo(teil->minimumSize());
+    }
+
     QSize zugabe() const
     {
         const int rahmen = 2 * frameWidth();
         QSize z(rahmen, rahmen);
+        if (ganzZeigen)
+            return z;
         if (horizontalScrollBar()->isVisibleTo(this))
             z.rheight() += horizontalScrollBar()->sizeHint().height();
         if (verticalScrollBar()->isVisibleTo(this))
@@ -142,7 +153,39 @@ private:
     }
 
     Qt::Orientations m_richtungen;
+
+public:
+    // While set, the area needs its part whole (nothing scrolls).
+    bool ganzZeigen = true;
 };
+
+// Decides for a window about to show whether its scrolling parts show whole (the window
+// fits the room it has that way, and grows with them as a window without scrolling parts
+// does) or scroll (it does not fit).
+void RollenNachPlatz(QWidget *fenster, const QSize &platz)
+{
+    QLayout *l = fenster->layout();
+    if (!l)
+        return;
+    QList<RollFlaeche *> flaechen;
+    for (QScrollArea *a : fenster->findChildren<QScrollArea *>())
+        if (a->property(kRollbarerTeil).toBool())
+            flaechen.append(static_cast<RollFlaeche *>(a));
+    if (flaechen.isEmpty())
+        return;
+    const auto setzen = [&](bool ganz) {
+        for (RollFlaeche *f : flaechen) {
+            f->ganzZeigen = ganz;
+            f->updateGeometry();
+        }
+        l->invalidate();
+        l->activate();
+    };
+    setzen(true);
+    const QSize braucht = l->totalMinimumSize();
+    if (braucht.width() > platz.width() || braucht.height() > platz.height())
+        setzen(false);
+}
 
 bool vomLayoutPlatziert(const QWidget *w)
 {
@@ -219,7 +262,6 @@ void kinderSkalieren(QWidget *fenster, int z, int n)
 QScrollArea *Rollbar(QWidget *teil, Qt::Orientations richtungen)
 {
     auto *flaeche = new RollFlaeche(teil->parentWidget(), richtungen);
-    flaeche->window()->setProperty(kOeffnetGanz, true);
     flaeche->setSizePolicy(teil->sizePolicy());
     flaeche->setWidget(teil);
     return flaeche;
@@ -231,7 +273,6 @@ QScrollArea *Rollbar(QLayout *teil, QWidget *fenster, Qt::Orientations richtunge
     // it); on a widget of its own it would take the style's.
     const QMargins raender = teil->contentsMargins();
     auto *flaeche = new RollFlaeche(fenster, richtungen);
-    fenster->setProperty(kOeffnetGanz, true);
     auto *inhalt = new QWidget(flaeche);
     inhalt->setLayout(teil);
     teil->setContentsMargins(raender);
@@ -267,9 +308,19 @@ void GridSchriftenSkalieren(QTableView *grid, int z, int n)
 
 namespace {
 
+// The room the window has inside its frame on the available area of its screen.
+QSize Platz(const QWidget *fenster)
+{
+    const QScreen *schirm = fenster->screen() ? fenster->screen() : QGuiApplication::primaryScreen();
+    if (!schirm)
+        return {};
+    const QSize rahmen = fenster->frameGeometry().size() - fenster->size();
+    return schirm->availableGeometry().size() - rahmen;
+}
+
 // Bounds a window by the available area of its screen whenever it is shown: a window
 // that sizes itself to its contents opens no larger than the screen (its layout shrinks
-// the controls down to their minimum sizes).
+// the controls down to their minimum sizes, its scrolling parts scroll).
 class Einpasser : public QObject {
 public:
     using QObject::QObject;
@@ -279,6 +330,7 @@ protected:
     {
         if (e->type() == QEvent::Show)
             if (auto *w = qobject_cast<QWidget *>(o); w && w->isWindow()) {
+                RollenNachPlatz(w, Platz(w));
                 FensterInBildschirmHalten(w);
                 // The window system may still answer with the size a native window was
                 // created with: checked again once it has.
@@ -296,12 +348,9 @@ protected:
 
 void FensterInBildschirmHalten(QWidget *fenster)
 {
-    const QScreen *schirm = fenster->screen() ? fenster->screen() : QGuiApplication::primaryScreen();
-    if (!schirm)
+    const QSize hoechstens = Platz(fenster);
+    if (!hoechstens.isValid())
         return;
-    const QRect platz = schirm->availableGeometry();
-    const QSize rahmen = fenster->frameGeometry().size() - fenster->size();
-    const QSize hoechstens = platz.size() - rahmen;
     // Never below the minimum its layout needs, never above the screen.
     const QSize soll = fenster->size().expandedTo(fenster->minimumSize()).boundedTo(hoechstens);
     if (soll != fenster->size())
@@ -331,14 +380,8 @@ void FensterKonvention(QWidget *fenster, const QString &traceName, Beschriftung 
     FensterEinpassen(fenster);
     // A window that sizes itself to its contents takes that size now: a native window
     // created later (X) keeps the size it is created with.
-    // A window with a scrolling part asks for its whole content (which Qt's own sizing
-    // would hold to two thirds of the screen); the screen bounds it when it shows.
-    if (!fenster->testAttribute(Qt::WA_Resized)) {
-        if (fenster->property(kOeffnetGanz).toBool())
-            fenster->resize(fenster->sizeHint());
-        else
-            fenster->adjustSize();
-    }
+    if (!fenster->testAttribute(Qt::WA_Resized))
+        fenster->adjustSize();
     if (SkalierungAktiv())
         FensterSkalieren(fenster, SkalierungZaehler(), SkalierungNenner());
     const QString produkt = bibliothek().produktname;

@@ -402,7 +402,7 @@ void TfrmKennlinienAuswerten::aufbauen()
     auto *ct = benannt(new QWidget, "tabCurveTrace");
     tracerAufbauen(ct);
     PageControl1->addTab(ct, QStringLiteral("CurveTrace"));
-    rechts->addWidget(Rollbar(PageControl1), 1);
+    rechts->addWidget(Rollbar(PageControl1, Qt::Vertical), 1);
     memMeldung = benannt(new QPlainTextEdit(this), "memMeldung");
     memMeldung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memMeldung->setMaximumHeight(80);
@@ -455,6 +455,7 @@ void TfrmKennlinienAuswerten::gesperrtVerbinden(QPushButton *b, void (TfrmKennli
 
 void TfrmKennlinienAuswerten::FormCreate()
 {
+    resize(1007, 714);
     FensterKonvention(this, QStringLiteral("KennlinienAuswerten"), Beschriftung::Direkt);
     m_sweepZeilenhoehe = grdUg1->verticalHeader()->defaultSectionSize();
     m_sweepSpaltenbreite = grdUg1->horizontalHeader()->defaultSectionSize();

@@ -210,6 +210,7 @@ void TfrmValdrix_Zudadidavoriz::aufbauen()
     pl->addWidget(labWarten);
     rechts->addWidget(panel);
     haupt->addLayout(rechts, 1);
+    resize(1000, 640);
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     connect(grdZudadidavoriz, &QTableWidget::currentCellChanged, this,
