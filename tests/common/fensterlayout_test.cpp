@@ -1,7 +1,8 @@
 // Every window of the four programs keeps the layout rule of the window conventions on
 // screens of 1280 x 1024 and 1024 x 768 at the design resolution (96 dpi): created as its
-// program creates it, opened, and each of its tab pages walked. Each program runs in a child process whose
-// offscreen screen is pinned by a configuration file.
+// program creates it, opened, and each of its tab pages walked; the buttons that close
+// a window or stop a run are in view without scrolling. Each program runs in a child
+// process whose offscreen screen is pinned by a configuration file.
 #include "common/TfrmUebersetzung.h"
 #include "common/TfrmUpdate.h"
 #include "common/TfrmValdrix_EinstellungenSichern.h"
@@ -15,6 +16,8 @@
 #include "tests/database/umgebung.h"
 #include "tests/tester/tests/programm.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -39,6 +42,22 @@ const QHash<QString, QString> &nichtPruefbar()
 }
 
 // The child process runs with the screen size its parent pinned, "breite x hoehe".
+// The buttons that close or confirm a window and those that stop a run: they stay in view
+// without scrolling, within the part of the window the screen can show.
+const QHash<QString, QStringList> &immerImBlick()
+{
+    static const QHash<QString, QStringList> liste = {
+        {QStringLiteral("TfrmKennlinienAuswerten"), {QStringLiteral("btnOK")}},
+        {QStringLiteral("TfrmSpannungenSenden"), {QStringLiteral("btnOK")}},
+        {QStringLiteral("TfrmManuell"), {QStringLiteral("btnOK"), QStringLiteral("btnStart"), QStringLiteral("btnStop")}},
+        {QStringLiteral("TfrmLeistungstester"), {QStringLiteral("btnOK"), QStringLiteral("btnStart"), QStringLiteral("btnStop")}},
+        {QStringLiteral("TfrmLeistungstester2"), {QStringLiteral("btnOK"), QStringLiteral("btnStart"), QStringLiteral("btnStop")}},
+        {QStringLiteral("TfrmZeitverlauf"), {QStringLiteral("btnZurueck"), QStringLiteral("btnStart"), QStringLiteral("btnStop")}},
+        {QStringLiteral("TfrmValdrixDBValdrixListe"), {QStringLiteral("btnOK")}},
+    };
+    return liste;
+}
+
 bool imLayoutKindprozess()
 {
     return qEnvironmentVariableIsSet("VALDRIX_KIND_LAYOUT");
@@ -61,6 +80,34 @@ void ereignisseLaufen()
         QCoreApplication::processEvents();
 }
 
+// The named buttons of a shown window that are not in view without scrolling: hidden,
+// inside a scrolling part, or outside what the screen can show of the window.
+QStringList nichtImBlick(const QWidget *w, const QStringList &knoepfe)
+{
+    QStringList befunde;
+    const QRect gezeigt(0, 0, std::min(w->width(), verfuegbar().width()), std::min(w->height(), verfuegbar().height()));
+    for (const QString &name : knoepfe) {
+        const auto *k = w->findChild<QAbstractButton *>(name);
+        if (!k) {
+            befunde << QStringLiteral("%1/%2: fehlt").arg(w->objectName(), name);
+            continue;
+        }
+        bool gerollt = false;
+        for (const QWidget *p = k->parentWidget(); p && p != w; p = p->parentWidget())
+            gerollt |= qobject_cast<const QAbstractScrollArea *>(p) != nullptr;
+        const QRect lage(k->mapTo(w, QPoint(0, 0)), k->size());
+        if (gerollt || !k->isVisibleTo(w) || !gezeigt.contains(lage))
+            befunde << QStringLiteral("%1/%2: nicht ohne Rollen im Blick (%3,%4 %5x%6%7)")
+                           .arg(w->objectName(), name)
+                           .arg(lage.x())
+                           .arg(lage.y())
+                           .arg(lage.width())
+                           .arg(lage.height())
+                           .arg(gerollt ? QStringLiteral(", in einem rollenden Teil") : QString());
+    }
+    return befunde;
+}
+
 // Opens the window as the operator sees it, checks it page by page and closes it again.
 // A window that opens another one modally while it opens (a list its query) gets that one
 // closed at once: it is checked on its own.
@@ -80,7 +127,8 @@ QStringList oeffnenUndPruefen(QWidget *w)
     schliesser.start();
     w->show();
     ereignisseLaufen();
-    const QStringList befunde = LayoutBefundeAllerSeiten(w, verfuegbar());
+    QStringList befunde = LayoutBefundeAllerSeiten(w, verfuegbar());
+    befunde += nichtImBlick(w, immerImBlick().value(w->objectName()));
     w->hide();
     ereignisseLaufen();
     schliesser.stop();
@@ -198,6 +246,16 @@ TEST(FensterlayoutEinrichtung, DISABLED_AlleFenster)
         setup.eigeneDatei = ordner.datei(QStringLiteral("ohne-archiv"));
         setup.laufVorbereiten = [](Installation &l) { l.starter = [](const QString &, const QString &) { return true; }; };
         EXPECT_TRUE(fensterPruefen({&setup}).isEmpty());
+        // Once its archive is unpacked the installer shows its two buttons: the window still
+        // fits the screen and both are in view.
+        setup.show();
+        setup.btnInstallieren->show();
+        setup.btnAbbrechen->show();
+        ereignisseLaufen();
+        const QStringList befunde = LayoutBefunde(&setup, verfuegbar())
+                                    + nichtImBlick(&setup, {QStringLiteral("btnInstallieren"), QStringLiteral("btnAbbrechen")});
+        EXPECT_TRUE(befunde.isEmpty()) << befunde.join(QLatin1Char('\n')).toStdString();
+        setup.hide();
     }
     QDir::setCurrent(vorher);
 }
