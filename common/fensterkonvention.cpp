@@ -90,6 +90,8 @@ public:
         setProperty(kRollbarerTeil, true);
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
+        // No stop of its own in the window's tab order: the keys reach the controls as before.
+        setFocusPolicy(Qt::NoFocus);
         if (!(richtungen & Qt::Horizontal))
             setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         if (!(richtungen & Qt::Vertical))

@@ -48,12 +48,12 @@ void FensterEinpassen(QWidget *fenster);
 // Bounds the window's size by the available area of its screen now.
 void FensterInBildschirmHalten(QWidget *fenster);
 
-// Puts a part of a window (a widget, or a row of controls in a layout that has no parent yet)
-// into a scroll area that takes its place: where the screen holds the window the part
-// shows whole as before; where it does not, the window keeps to the screen and only this
-// part scrolls, so the rest (the buttons that close the window) stays in view. The
-// part's controls keep their names below the window and scale with it.
-// It scrolls in the directions given; across the others it keeps the part's size.
+// Puts a part of a window (a widget, or a row of controls in a layout that has no parent
+// yet) into a scroll area that takes its place: where the screen holds the window the
+// part shows whole as before; where it does not, the window keeps to the screen and only
+// this part scrolls (in the directions given; across the others it keeps its size), so the
+// rest - the buttons that close the window or stop a run - stays in view. The part's
+// controls keep their names below the window and scale with it.
 QScrollArea *Rollbar(QWidget *teil, Qt::Orientations richtungen = Qt::Horizontal | Qt::Vertical);
 QScrollArea *Rollbar(QLayout *teil, QWidget *fenster, Qt::Orientations richtungen = Qt::Horizontal | Qt::Vertical);
 
