@@ -58,14 +58,135 @@ bool eigeneSchriftgroesse(const QWidget *w)
     return w->testAttribute(Qt::WA_SetFont) && (w->font().resolveMask() & QFont::SizeResolved);
 }
 
+const char *const kRollbarerTeil = "layoutRollbarerTeil";
+
 // The inner parts of a scrolling control (viewport, scroll bars, headers) are placed by
-// the control itself whenever its size changes.
+// the control itself whenever its size changes. A part of the window put into a scroll
+// area so that it scrolls on a small screen holds the window's own controls again.
 bool innenteil(const QWidget *w, const QWidget *fenster)
 {
-    for (const QWidget *p = w->parentWidget(); p && p != fenster; p = p->parentWidget())
+    for (const QWidget *p = w->parentWidget(); p && p != fenster; p = p->parentWidget()) {
+        if (auto *sa = qobject_cast<const QScrollArea *>(p); sa && sa->property(kRollbarerTeil).toBool()) {
+            const QWidget *teil = sa->widget();
+            if (teil && teil != w && teil->isAncestorOf(w))
+                return innenteil(w, teil);
+            return true;
+        }
         if (qobject_cast<const QAbstractScrollArea *>(p))
             return true;
+    }
     return false;
+}
+
+// A scroll area that holds its part whole, as the part's own layout would, as long as
+// the window fits its screen that way; on a smaller screen the window is bounded by the
+// screen and the part scrolls within what is left. In a direction it does not scroll it
+// takes the part's size and the room of the other direction's scroll bar while that bar
+// shows.
+class RollFlaeche : public QScrollArea {
+public:
+    RollFlaeche(QWidget *eltern, Qt::Orientations richtungen) : QScrollArea(eltern), m_richtungen(richtungen)
+    {
+        setProperty(kRollbarerTeil, true);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        // No stop of its own in the window's tab order: the keys reach the controls as before.
+        setFocusPolicy(Qt::NoFocus);
+        if (!(richtungen & Qt::Horizontal))
+            setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (!(richtungen & Qt::Vertical))
+            setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A bar that comes or goes changes the room the part needs across it.
+        for (QScrollBar *leiste : {horizontalScrollBar(), verticalScrollBar()})
+            leiste->parentWidget()->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        return ganz() + zugabe();
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        QSize m = QScrollArea::minimumSizeHint();
+        if (!widget())
+            return m;
+        const QSize teil = widget()->minimumSizeHint().expandedTo(widget()->minimumSize()) + zugabe();
+        if (ganzZeigen)
+            return teil;
+        if (!(m_richtungen & Qt::Horizontal))
+            m.setWidth(teil.width());
+        if (!(m_richtungen & Qt::Vertical))
+            m.setHeight(teil.height());
+        return m;
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Hide)
+            updateGeometry();
+        return QScrollArea::eventFilter(o, e);
+    }
+
+private:
+    // The part's whole size: what its layout asks for, or (a part without a layout) the
+    // size it was given.
+    QSize ganz() const
+    {
+        const QWidget *teil = widget();
+        const QSize wunsch = teil->sizeHint().isValid() ? teil->sizeHint() : teil->size();
+        return wunsch.expandedTo(teil->minimumSizeHint()).expandedTo(teil->minimumSize());
+    }
+
+    QSize zugabe() const
+    {
+        const int rahmen = 2 * frameWidth();
+        QSize z(rahmen, rahmen);
+        if (ganzZeigen)
+            return z;
+        if (horizontalScrollBar()->isVisibleTo(this))
+            z.rheight() += horizontalScrollBar()->sizeHint().height();
+        if (verticalScrollBar()->isVisibleTo(this))
+            z.rwidth() += verticalScrollBar()->sizeHint().width();
+        return z;
+    }
+
+    Qt::Orientations m_richtungen;
+
+public:
+    // While set, the area needs its part whole (nothing scrolls).
+    bool ganzZeigen = true;
+};
+
+// Decides for a window about to show whether its scrolling parts show whole (the window
+// fits the room it has that way, and grows with them as a window without scrolling parts
+// does) or scroll (it does not fit).
+void RollenNachPlatz(QWidget *fenster, const QSize &platz)
+{
+    QLayout *l = fenster->layout();
+    if (!l)
+        return;
+    QList<RollFlaeche *> flaechen;
+    for (QScrollArea *a : fenster->findChildren<QScrollArea *>())
+        if (a->property(kRollbarerTeil).toBool())
+            flaechen.append(static_cast<RollFlaeche *>(a));
+    if (flaechen.isEmpty())
+        return;
+    const auto setzen = [&](bool ganz) {
+        for (RollFlaeche *f : flaechen) {
+            f->ganzZeigen = ganz;
+            f->updateGeometry();
+        }
+        l->invalidate();
+        l->activate();
+    };
+    setzen(true);
+    const QSize braucht = l->totalMinimumSize();
+    if (braucht.width() > platz.width() || braucht.height() > platz.height())
+        setzen(false);
 }
 
 bool vomLayoutPlatziert(const QWidget *w)
@@ -140,6 +261,29 @@ void kinderSkalieren(QWidget *fenster, int z, int n)
 
 } // namespace
 
+QScrollArea *Rollbar(QWidget *teil, Qt::Orientations richtungen)
+{
+    auto *flaeche = new RollFlaeche(teil->parentWidget(), richtungen);
+    flaeche->setSizePolicy(teil->sizePolicy());
+    flaeche->setWidget(teil);
+    return flaeche;
+}
+
+QScrollArea *Rollbar(QLayout *teil, QWidget *fenster, Qt::Orientations richtungen)
+{
+    // As a row inside the window's layout it had no margins of its own (or those set on
+    // it); on a widget of its own it would take the style's.
+    const QMargins raender = teil->contentsMargins();
+    auto *flaeche = new RollFlaeche(fenster, richtungen);
+    auto *inhalt = new QWidget(flaeche);
+    inhalt->setLayout(teil);
+    teil->setContentsMargins(raender);
+    // A row: it takes the window's width, and across it no more room than it asks for.
+    flaeche->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    flaeche->setWidget(inhalt);
+    return flaeche;
+}
+
 void FensterSkalieren(QWidget *fenster, int z, int n)
 {
     if (!fenster || n <= 0)
@@ -166,9 +310,19 @@ void GridSchriftenSkalieren(QTableView *grid, int z, int n)
 
 namespace {
 
+// The room the window has inside its frame on the available area of its screen.
+QSize Platz(const QWidget *fenster)
+{
+    const QScreen *schirm = fenster->screen() ? fenster->screen() : QGuiApplication::primaryScreen();
+    if (!schirm)
+        return {};
+    const QSize rahmen = fenster->frameGeometry().size() - fenster->size();
+    return schirm->availableGeometry().size() - rahmen;
+}
+
 // Bounds a window by the available area of its screen whenever it is shown: a window
 // that sizes itself to its contents opens no larger than the screen (its layout shrinks
-// the controls down to their minimum sizes).
+// the controls down to their minimum sizes, its scrolling parts scroll).
 class Einpasser : public QObject {
 public:
     using QObject::QObject;
@@ -178,6 +332,7 @@ protected:
     {
         if (e->type() == QEvent::Show)
             if (auto *w = qobject_cast<QWidget *>(o); w && w->isWindow()) {
+                RollenNachPlatz(w, Platz(w));
                 FensterInBildschirmHalten(w);
                 // The window system may still answer with the size a native window was
                 // created with: checked again once it has.
@@ -195,12 +350,9 @@ protected:
 
 void FensterInBildschirmHalten(QWidget *fenster)
 {
-    const QScreen *schirm = fenster->screen() ? fenster->screen() : QGuiApplication::primaryScreen();
-    if (!schirm)
+    const QSize hoechstens = Platz(fenster);
+    if (!hoechstens.isValid())
         return;
-    const QRect platz = schirm->availableGeometry();
-    const QSize rahmen = fenster->frameGeometry().size() - fenster->size();
-    const QSize hoechstens = platz.size() - rahmen;
     // Never below the minimum its layout needs, never above the screen.
     const QSize soll = fenster->size().expandedTo(fenster->minimumSize()).boundedTo(hoechstens);
     if (soll != fenster->size())
@@ -476,7 +628,10 @@ QStringList LayoutBefunde(const QWidget *fenster, const QRect &verfuegbar)
                        .arg(fenster->height())
                        .arg(fenster->minimumWidth())
                        .arg(fenster->minimumHeight());
-    if (const QSize e = fenster->property(kEntwurfsgroesse).toSize(); e.isValid() && fenster->size() != e)
+    // A design size larger than the screen gives way to the screen (less the frame).
+    const QSize rahmen = fenster->frameGeometry().size() - fenster->size();
+    if (const QSize e = fenster->property(kEntwurfsgroesse).toSize().boundedTo(verfuegbar.size() - rahmen);
+        e.isValid() && fenster->size() != e)
         befunde << QStringLiteral("%1: öffnet mit %2x%3 statt der Entwurfsgröße %4x%5")
                        .arg(name)
                        .arg(fenster->width())

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QLayout;
+class QScrollArea;
 class QWidget;
 class QTableView;
 
@@ -45,6 +47,15 @@ void ReiterGanzZeigen(QWidget *fenster);
 void FensterEinpassen(QWidget *fenster);
 // Bounds the window's size by the available area of its screen now.
 void FensterInBildschirmHalten(QWidget *fenster);
+
+// Puts a part of a window (a widget, or a row of controls in a layout that has no parent
+// yet) into a scroll area that takes its place: where the screen holds the window the
+// part shows whole as before; where it does not, the window keeps to the screen and only
+// this part scrolls (in the directions given; across the others it keeps its size), so the
+// rest - the buttons that close the window or stop a run - stays in view. The part's
+// controls keep their names below the window and scale with it.
+QScrollArea *Rollbar(QWidget *teil, Qt::Orientations richtungen = Qt::Horizontal | Qt::Vertical);
+QScrollArea *Rollbar(QLayout *teil, QWidget *fenster, Qt::Orientations richtungen = Qt::Horizontal | Qt::Vertical);
 
 // Gives the window the size its design has and keeps it as the size the window opens
 // with: the layout fits the controls into it (the scaling of the convention scales it).

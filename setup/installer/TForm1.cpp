@@ -1,6 +1,7 @@
 #include "setup/installer/TForm1.h"
 
 #include "common/fensterhilfen.h"
+#include "common/fensterkonvention.h"
 #include "common/zustand.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
@@ -108,6 +109,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     connect(btnAbbrechen, &QPushButton::clicked, this, &TForm1::btnAbbrechenClick);
     BeiAktivierung(this, [this] { FormActivate(); });
     resize(760, 900);
+    // On a lower screen the lists shrink: the two buttons stay in view.
+    FensterEinpassen(this);
 }
 
 TForm1::~TForm1()

@@ -33,6 +33,7 @@
 #include "tester/core/verbindung.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QChart>
 #include <QCheckBox>
@@ -287,7 +288,9 @@ void TfrmKennlinienAuswerten::aufbauen()
             crtKennlinieClick();
         m_popupBeiDruck = false;
     };
-    haupt->addWidget(chartPlatz);
+    // The chart scrolls where the screen is smaller than the window: the buttons and
+    // tabs beside it stay in view.
+    haupt->addWidget(Rollbar(chartPlatz));
 
     // Right: buttons, tabs, message memo.
     auto *rechts = new QVBoxLayout;
@@ -400,7 +403,7 @@ void TfrmKennlinienAuswerten::aufbauen()
     auto *ct = benannt(new QWidget, "tabCurveTrace");
     tracerAufbauen(ct);
     PageControl1->addTab(ct, QStringLiteral("CurveTrace"));
-    rechts->addWidget(PageControl1, 1);
+    rechts->addWidget(Rollbar(PageControl1, Qt::Vertical), 1);
     memMeldung = benannt(new QPlainTextEdit(this), "memMeldung");
     memMeldung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memMeldung->setMaximumHeight(80);

@@ -86,6 +86,16 @@ QString zahl(int n)
     return QString::number(n);
 }
 
+// The part of a control its window shows: its rectangle, clipped by every parent (a
+// scrolling part shows only what its view holds).
+QRect sichtbarerTeil(const QWidget *w)
+{
+    QRect r = w->rect();
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        r &= QRect(w->mapFrom(p, QPoint(0, 0)), p->size());
+    return r;
+}
+
 } // namespace
 
 void TfrmKennlinienAuswerten::zeichnenAufbauen(QVBoxLayout *dl)
@@ -574,7 +584,7 @@ void TfrmKennlinienAuswerten::ApplicationEvents1Message(QEvent *e)
     const QPoint imChart = crtKennlinie->mapFromGlobal(global);
     const QRectF p = plotFlaeche();
     int kx = 0, ky = 0;
-    if (crtKennlinie->rect().adjusted(0, 0, 1, 1).contains(imChart)) {
+    if (sichtbarerTeil(crtKennlinie).adjusted(0, 0, 1, 1).contains(imChart)) {
         kx = imChart.x() - static_cast<int>(p.left());
         ky = imChart.y() - static_cast<int>(p.top());
     }

@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <QDir>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -53,7 +54,8 @@ void TfrmValdrixDBValdrixListe::fensterBauen()
     // Close tabs, as button-style tabs are: all ten show whole on a screen 1024 pixels wide.
     PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
     PageControl1->setMaximumHeight(PageControl1->tabBar()->sizeHint().height() + 2);
-    kopfBereich->addWidget(PageControl1);
+    // The tabs scroll sideways where the screen is narrower than their row.
+    kopfBereich->addWidget(Rollbar(PageControl1, Qt::Horizontal));
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     connect(Button1, &QPushButton::clicked, this, &TfrmValdrixDBValdrixListe::Button1Click);

@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -135,8 +136,9 @@ void TfrmSpannungenSenden::fensterBauen()
     hinweis->setMaximumHeight(60);
     spalte->addWidget(hinweis);
 
+    // The three groups scroll sideways where the screen is narrower than they are.
     auto *mitte = new QHBoxLayout;
-    spalte->addLayout(mitte);
+    spalte->addWidget(Rollbar(mitte, this, Qt::Horizontal));
 
     // Left: the rail choice.
     auto *schienen = new QGroupBox(QStringLiteral("Spannung:"), this);

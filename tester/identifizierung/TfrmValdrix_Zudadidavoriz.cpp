@@ -48,6 +48,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -167,7 +168,9 @@ void TfrmValdrix_Zudadidavoriz::aufbauen()
         PageControl1->addTab(seite, QString::fromUtf8(titel));
     }
     PageControl1->setCurrentIndex(2);
-    haupt->addWidget(PageControl1, 3);
+    // The steps scroll where the screen is smaller than they are: the tube list beside
+    // them stays in view.
+    haupt->addWidget(Rollbar(PageControl1), 3);
 
     auto *rechts = new QVBoxLayout;
     rechts->addWidget(BenanntesLabel(this, "labRoehrenauswahl", "Röhrenauswahl:"));

@@ -43,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
@@ -101,8 +102,12 @@ void TfrmManuell::fensterBauen()
 {
     setWindowTitle(QStringLiteral(" - manueller Modus"));
     auto *haupt = new QVBoxLayout(this);
+    // The supplies and settings scroll sideways where the screen is narrower than they
+    // are; the run group beside them (start, stop, end) stays in view.
+    auto *oben = new QHBoxLayout;
+    haupt->addLayout(oben);
     auto *versorgungen = new QHBoxLayout;
-    haupt->addLayout(versorgungen);
+    oben->addWidget(Rollbar(versorgungen, this, Qt::Horizontal), 1);
 
     const char *titel[5] = {"Heizung F2", "Anode", "G1", "G2", "G3"};
     for (int k = 0; k < 5; ++k) {
@@ -208,7 +213,7 @@ void TfrmManuell::fensterBauen()
     btnSearchG1->setEnabled(false);
     sl->addWidget(btnSearchG1, 2, 0, 1, 2);
     ll->addWidget(suche, 6, 0, 1, 2);
-    versorgungen->addWidget(lauf);
+    oben->addWidget(lauf);
     connect(btnHeizspannungNachregeln, &QAbstractButton::clicked, this, &TfrmManuell::btnHeizspannungNachregelnClick);
     connect(btnVakumWiderstand, &QAbstractButton::clicked, this, &TfrmManuell::btnVakumWiderstandClick);
     connect(btnRelSoundtest, &QAbstractButton::clicked, this, &TfrmManuell::btnRelSoundtestClick);

@@ -52,6 +52,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>
 #include <QValueAxis>
@@ -158,7 +159,9 @@ void TfrmZeitverlauf::fensterBauen()
     memBemerkungAuswertung = Benannt(new QPlainTextEdit(bemerkung), "memBemerkungAuswertung");
     bl->addWidget(memBemerkungAuswertung);
     PageControl1->addTab(bemerkung, QStringLiteral("Bemerkung"));
-    links->addWidget(PageControl1, 1);
+    // The settings and values scroll where the screen is narrower than the window: the
+    // chart and the buttons stay in view.
+    links->addWidget(Rollbar(PageControl1), 1);
     haupt->addLayout(links);
 
     auto *rechts = new QVBoxLayout;

@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Leistungstester;
@@ -119,7 +120,8 @@ void LeistungstesterFenster::grundBauen(const char *trace)
         grpStift[i] = g;
         stifte->addWidget(g);
     }
-    haupt->addLayout(stifte);
+    // The ten pins scroll sideways where the screen is narrower than they are.
+    haupt->addWidget(Rollbar(stifte, this, Qt::Horizontal));
 
     mitte = new QVBoxLayout;
     haupt->addLayout(mitte);

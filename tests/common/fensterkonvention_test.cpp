@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -305,4 +307,52 @@ TEST(Layoutregel, KonventionHaeltReiterGanzUndDasFensterImBildschirm)
     FensterKonvention(&gross, QStringLiteral("Regel"), Beschriftung::Unveraendert);
     befunde = befundeGezeigt(gross);
     EXPECT_LE(gross.width(), schirm.width());
+}
+
+// A part put into a scroll area shows whole, as its own layout would, where the screen
+// holds the window; where it does not, the window keeps to the screen, only the part
+// scrolls and the button below it stays inside the window.
+TEST(Layoutregel, RollbarerTeilZeigtSichGanzOderRollt)
+{
+    const QRect schirm = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char *fall;
+        int knoepfe; // each 100 px wide
+        bool rollt;
+    } faelle[] = {
+        {"passt", 4, false},
+        {"breiter als der Bildschirm", schirm.width() / 100 + 4, true},
+    };
+    for (const auto &f : faelle) {
+        Regelfenster w;
+        auto *haupt = new QVBoxLayout(&w);
+        auto *reihe = new QHBoxLayout;
+        QScrollArea *flaeche = Rollbar(reihe, &w, Qt::Horizontal);
+        haupt->addWidget(flaeche);
+        for (int i = 0; i < f.knoepfe; ++i) {
+            auto *k = new QPushButton(QStringLiteral("K%1").arg(i), &w);
+            k->setMinimumWidth(100);
+            reihe->addWidget(k);
+        }
+        auto *ok = new QPushButton(QStringLiteral("OK"), &w);
+        haupt->addWidget(ok);
+        FensterKonvention(&w, QStringLiteral("Regel"), Beschriftung::Unveraendert);
+        w.show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        SCOPED_TRACE(f.fall);
+        EXPECT_LE(w.frameGeometry().width(), schirm.width());
+        EXPECT_EQ(flaeche->horizontalScrollBar()->isVisibleTo(&w), f.rollt);
+        EXPECT_FALSE(flaeche->verticalScrollBar()->isVisibleTo(&w));
+        // Whole: the row has at least the room its layout needs, the window did not shrink it.
+        if (!f.rollt)
+            EXPECT_GE(flaeche->viewport()->width(), reihe->minimumSize().width());
+        // The part keeps its controls below the window, in the part's own widget.
+        EXPECT_TRUE(w.isAncestorOf(reihe->itemAt(0)->widget()));
+        EXPECT_EQ(reihe->itemAt(0)->widget()->parentWidget(), flaeche->widget());
+        EXPECT_TRUE(w.rect().contains(ok->geometry()));
+        EXPECT_TRUE(ok->isVisibleTo(&w));
+        const QStringList befunde = LayoutBefunde(&w, schirm);
+        EXPECT_TRUE(befunde.isEmpty()) << befunde.join('\n').toStdString();
+    }
 }

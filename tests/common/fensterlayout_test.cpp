@@ -1,7 +1,8 @@
-// Every window of the four programs keeps the layout rule of the window conventions on a
-// screen of 1280 x 1024 at the design resolution (96 dpi): created as its program creates
-// it, opened, and each of its tab pages walked. Each program runs in a child process whose
-// offscreen screen is pinned by a configuration file.
+// Every window of the four programs keeps the layout rule of the window conventions on
+// screens of 1280 x 1024 and 1024 x 768 at the design resolution (96 dpi): created as its
+// program creates it, opened, and each of its tab pages walked; the buttons that close
+// a window or stop a run are in view without scrolling. Each program runs in a child
+// process whose offscreen screen is pinned by a configuration file.
 #include "common/TfrmUebersetzung.h"
 #include "common/TfrmUpdate.h"
 #include "common/TfrmValdrix_EinstellungenSichern.h"
@@ -15,6 +16,8 @@
 #include "tests/database/umgebung.h"
 #include "tests/tester/tests/programm.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -38,9 +41,32 @@ const QHash<QString, QString> &nichtPruefbar()
     return liste;
 }
 
+// The child process runs with the screen size its parent pinned, "breite x hoehe".
+// The buttons that close or confirm a window and those that stop a run: they stay in view
+// without scrolling, within the part of the window the screen can show.
+const QHash<QString, QStringList> &immerImBlick()
+{
+    static const QHash<QString, QStringList> liste = {
+        {QStringLiteral("TfrmKennlinienAuswerten"), {QStringLiteral("btnOK")}},
+        {QStringLiteral("TfrmSpannungenSenden"), {QStringLiteral("btnOK")}},
+        {QStringLiteral("TfrmManuell"), {QStringLiteral("btnOK"), QStringLiteral("btnStart"), QStringLiteral("btnStop")}},
+        {QStringLiteral("TfrmLeistungstester"), {QStringLiteral("btnOK"), QStringLiteral("btnStart"), QStringLiteral("btnStop")}},
+        {QStringLiteral("TfrmLeistungstester2"), {QStringLiteral("btnOK"), QStringLiteral("btnStart"), QStringLiteral("btnStop")}},
+        {QStringLiteral("TfrmZeitverlauf"), {QStringLiteral("btnZurueck"), QStringLiteral("btnStart"), QStringLiteral("btnStop")}},
+        {QStringLiteral("TfrmValdrixDBValdrixListe"), {QStringLiteral("btnOK")}},
+    };
+    return liste;
+}
+
 bool imLayoutKindprozess()
 {
     return qEnvironmentVariableIsSet("VALDRIX_KIND_LAYOUT");
+}
+
+QSize gepinnteGroesse()
+{
+    const QStringList teile = qEnvironmentVariable("VALDRIX_KIND_LAYOUT").split(QLatin1Char('x'));
+    return teile.size() == 2 ? QSize(teile[0].toInt(), teile[1].toInt()) : QSize();
 }
 
 QRect verfuegbar()
@@ -52,6 +78,34 @@ void ereignisseLaufen()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+// The named buttons of a shown window that are not in view without scrolling: hidden,
+// inside a scrolling part, or outside what the screen can show of the window.
+QStringList nichtImBlick(const QWidget *w, const QStringList &knoepfe)
+{
+    QStringList befunde;
+    const QRect gezeigt(0, 0, std::min(w->width(), verfuegbar().width()), std::min(w->height(), verfuegbar().height()));
+    for (const QString &name : knoepfe) {
+        const auto *k = w->findChild<QAbstractButton *>(name);
+        if (!k) {
+            befunde << QStringLiteral("%1/%2: fehlt").arg(w->objectName(), name);
+            continue;
+        }
+        bool gerollt = false;
+        for (const QWidget *p = k->parentWidget(); p && p != w; p = p->parentWidget())
+            gerollt |= qobject_cast<const QAbstractScrollArea *>(p) != nullptr;
+        const QRect lage(k->mapTo(w, QPoint(0, 0)), k->size());
+        if (gerollt || !k->isVisibleTo(w) || !gezeigt.contains(lage))
+            befunde << QStringLiteral("%1/%2: nicht ohne Rollen im Blick (%3,%4 %5x%6%7)")
+                           .arg(w->objectName(), name)
+                           .arg(lage.x())
+                           .arg(lage.y())
+                           .arg(lage.width())
+                           .arg(lage.height())
+                           .arg(gerollt ? QStringLiteral(", in einem rollenden Teil") : QString());
+    }
+    return befunde;
 }
 
 // Opens the window as the operator sees it, checks it page by page and closes it again.
@@ -73,7 +127,8 @@ QStringList oeffnenUndPruefen(QWidget *w)
     schliesser.start();
     w->show();
     ereignisseLaufen();
-    const QStringList befunde = LayoutBefundeAllerSeiten(w, verfuegbar());
+    QStringList befunde = LayoutBefundeAllerSeiten(w, verfuegbar());
+    befunde += nichtImBlick(w, immerImBlick().value(w->objectName()));
     w->hide();
     ereignisseLaufen();
     schliesser.stop();
@@ -105,26 +160,39 @@ QStringList fensterPruefen(const QList<QWidget *> &fenster)
 
 } // namespace
 
-// The parent: each program in a child on a pinned screen of 1280 x 1024 at 96 dpi.
-TEST(Fensterlayout, JedesFensterDerVierProgrammeHaeltDieRegel)
+// The parent: each program in a child on a pinned screen at 96 dpi, once at 1280 x 1024
+// and once at 1024 x 768 (where the common scaling no longer shrinks the windows to fit).
+class Fensterlayout : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(Fensterlayout, JedesFensterDerVierProgrammeHaeltDieRegel)
 {
     if (imLayoutKindprozess())
         GTEST_SKIP();
+    const QSize groesse = GetParam();
     TestHilfen::TempOrdner ordner;
     const QString konfig = ordner.datei(QStringLiteral("bildschirm.json"));
     ordner.schreiben(QStringLiteral("bildschirm.json"),
-                     R"({"screens":[{"name":"S","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96}]})");
+                     QStringLiteral(R"({"screens":[{"name":"S","x":0,"y":0,"width":%1,"height":%2,"logicalDpi":96}]})")
+                         .arg(groesse.width())
+                         .arg(groesse.height())
+                         .toUtf8());
+    const QString pin = QStringLiteral("%1x%2").arg(groesse.width()).arg(groesse.height());
     for (const char *programm : {"FensterlayoutValdrix", "FensterlayoutDatenbank", "FensterlayoutEinrichtung"}) {
         QProcess kind;
         TestHilfen::selbstStarten(kind, QString::fromLatin1(programm) + QStringLiteral(".*"),
                                   {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + konfig},
-                                   {QStringLiteral("VALDRIX_KIND_LAYOUT"), QStringLiteral("1")}});
-        ASSERT_TRUE(kind.waitForFinished(TestHilfen::kHaengtMs)) << programm;
+                                   {QStringLiteral("VALDRIX_KIND_LAYOUT"), pin}});
+        ASSERT_TRUE(kind.waitForFinished(TestHilfen::kHaengtMs)) << programm << " " << qPrintable(pin);
         const QByteArray ausgabe = kind.readAllStandardOutput();
-        EXPECT_EQ(kind.exitCode(), 0) << programm << "\n" << ausgabe.toStdString();
-        EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << programm << "\n" << ausgabe.toStdString();
+        EXPECT_EQ(kind.exitCode(), 0) << programm << " " << qPrintable(pin) << "\n" << ausgabe.toStdString();
+        EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << programm << " " << qPrintable(pin) << "\n" << ausgabe.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Bildschirme, Fensterlayout, ::testing::Values(QSize(1280, 1024), QSize(1024, 768)),
+                         [](const ::testing::TestParamInfo<QSize> &i) {
+                             return std::to_string(i.param.width()) + "x" + std::to_string(i.param.height());
+                         });
 
 class FensterlayoutValdrix : public ProgrammMitRoehre {};
 
@@ -132,7 +200,7 @@ TEST_F(FensterlayoutValdrix, DISABLED_AlleFenster)
 {
     if (!imLayoutKindprozess())
         GTEST_SKIP();
-    ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
+    ASSERT_EQ(verfuegbar().size(), gepinnteGroesse());
     laden(QStringLiteral("EF80"));
     testmodus();
     EXPECT_TRUE(fensterPruefen(TestHilfen::fensterDerReihe(FensterReihenfolge())).isEmpty());
@@ -144,7 +212,7 @@ TEST_F(FensterlayoutDatenbank, DISABLED_AlleFenster)
 {
     if (!imLayoutKindprozess())
         GTEST_SKIP();
-    ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
+    ASSERT_EQ(verfuegbar().size(), gepinnteGroesse());
     starten();
     EXPECT_TRUE(fensterPruefen(TestHilfen::fensterDerReihe(DBFensterReihenfolge())).isEmpty());
 }
@@ -154,7 +222,7 @@ TEST(FensterlayoutEinrichtung, DISABLED_AlleFenster)
 {
     if (!imLayoutKindprozess())
         GTEST_SKIP();
-    ASSERT_EQ(verfuegbar().size(), QSize(1280, 1024));
+    ASSERT_EQ(verfuegbar().size(), gepinnteGroesse());
     TestHilfen::TempOrdner ordner;
     const QString vorher = QDir::currentPath();
     QDir::setCurrent(ordner.pfad());
@@ -178,6 +246,16 @@ TEST(FensterlayoutEinrichtung, DISABLED_AlleFenster)
         setup.eigeneDatei = ordner.datei(QStringLiteral("ohne-archiv"));
         setup.laufVorbereiten = [](Installation &l) { l.starter = [](const QString &, const QString &) { return true; }; };
         EXPECT_TRUE(fensterPruefen({&setup}).isEmpty());
+        // Once its archive is unpacked the installer shows its two buttons: the window still
+        // fits the screen and both are in view.
+        setup.show();
+        setup.btnInstallieren->show();
+        setup.btnAbbrechen->show();
+        ereignisseLaufen();
+        const QStringList befunde = LayoutBefunde(&setup, verfuegbar())
+                                    + nichtImBlick(&setup, {QStringLiteral("btnInstallieren"), QStringLiteral("btnAbbrechen")});
+        EXPECT_TRUE(befunde.isEmpty()) << befunde.join(QLatin1Char('\n')).toStdString();
+        setup.hide();
     }
     QDir::setCurrent(vorher);
 }

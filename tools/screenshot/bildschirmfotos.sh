@@ -1,12 +1,12 @@
 #!/bin/sh
-# Pictures of the windows under Xvfb: the main window at 1280x1024 and at 1024x600 (scaled),
+# Pictures of the windows under Xvfb: the main window at 1280x1024, 1024x768 and 1024x600 (scaled),
 # under docs/. Run from the source folder after a build in build/.
 set -e
 cd "$(dirname "$0")/../.."
 prog=build/tools/vx_bildschirmfoto
 [ -x "$prog" ] || { echo "build first: $prog is missing" >&2; exit 1; }
 mkdir -p docs
-for mass in 1280x1024 1024x600; do
+for mass in 1280x1024 1024x768 1024x600; do
   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 ${mass}x24" "$prog" "docs/hauptfenster-${mass}.png"
 done
 # The main window's three button tabs, the evaluation window with six curves, the stock
