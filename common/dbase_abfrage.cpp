@@ -160,13 +160,6 @@ private:
     double m_zahl = 0.0;
 };
 
-// A hit as the run finds it: the record and its two display texts; the record number's
-// text is made when the grid is filled.
-struct Treffer {
-    quint32 satz;
-    QString text[2];
-};
-
 // The grid sort of a field's type: numbers, dates, or alphabetic for texts and logicals.
 GridSortArt sortArt(char typ)
 {
@@ -183,7 +176,70 @@ GridSortArt sortArt(char typ)
     }
 }
 
+// The display text of a field of the record in t's buffer: the field's text with trailing
+// blanks removed, left in the shared text buffer.
+QString &anzeigetext(DbaseInstanz &t, int feld)
+{
+    t.feldholen(feld);
+    QString &p = bibliothek().textPuffer;
+    qsizetype n = p.size();
+    while (n > 0 && p.at(n - 1) == QLatin1Char(' '))
+        --n;
+    p.truncate(n);
+    return p;
+}
+
 } // namespace
+
+void TrefferListe::setRowCount(int n)
+{
+    m_zeilen = std::max(n, 0);
+    if (size_t(m_zeilen) <= m_saetze.size()) {
+        m_saetze.resize(size_t(std::max(m_zeilen - 1, 0)));
+        m_saetze.shrink_to_fit();
+    }
+}
+
+qint64 TrefferListe::satz(int zeile) const
+{
+    return zeile >= 0 && size_t(zeile) < m_saetze.size() && zeile < m_zeilen ? qint64(m_saetze[size_t(zeile)]) : -1;
+}
+
+void TrefferListe::setzen(std::vector<quint32> saetze, int feld1, int feld2, const QString &tabelle)
+{
+    m_saetze = std::move(saetze);
+    m_saetze.shrink_to_fit();
+    m_zeilen = int(m_saetze.size()) + 1;
+    m_feld[0] = feld1;
+    m_feld[1] = feld2;
+    m_tabelle = tabelle;
+}
+
+QString TrefferListe::cell(int col, int row) const
+{
+    const qint64 n = satz(row);
+    if (n < 0 || col < 0 || col > 2)
+        return {};
+    if (col == 0)
+        return QString::number(n);
+    const int feld = m_feld[col - 1];
+    DbaseInstanz &t = dbase().inst1;
+    if (feld < 0 || !t.istOffen() || t.pfadAufPlatte != m_tabelle || feld >= t.anzahlFelder)
+        return {};
+    // The record is read into the instance's buffer and the buffer given back: a list that
+    // asks for a text keeps its current record.
+    QString &puffer = bibliothek().textPuffer;
+    const QByteArray satzVorher = t.satz;
+    const quint32 gelesenVorher = t.gelesenerSatz;
+    const QString pufferVorher = puffer;
+    QString text;
+    if (t.read(quint32(n)) == 1)
+        text = anzeigetext(t, feld);
+    t.satz = satzVorher;
+    t.gelesenerSatz = gelesenVorher;
+    puffer = pufferVorher;
+    return text;
+}
 
 int DatenbankAbfrageZeigen()
 {
@@ -343,7 +399,12 @@ int dbase_abfrage(StringGrid &grid)
         ops[k] = z.abfrageTexte[3 * k + 2].isEmpty() ? QChar() : z.abfrageTexte[3 * k + 2].at(0);
     }
 
-    std::vector<Treffer> treffer;
+    // A hit is its record number; the sort fields' keys are taken while the record is in
+    // the buffer, so that nothing is read twice and no text is kept.
+    std::vector<quint32> treffer;
+    const bool sortiert1 = fn[8] >= 0, sortiert2 = fn[9] >= 0;
+    GridSortSchluessel schluessel1(sortiert1 ? sortArt(t.felder[fn[8]].typ) : GridSortArt::Alphabetisch, TextNachDouble);
+    GridSortSchluessel schluessel2(sortiert2 ? sortArt(t.felder[fn[9]].typ) : GridSortArt::Alphabetisch, TextNachDouble);
     const quint32 anzahl = t.anzahl;
     // Window messages (the query window's progress) pass at most every 50 ms: a pass after
     // every record would cost as much as the run itself.
@@ -366,16 +427,11 @@ int dbase_abfrage(StringGrid &grid)
                               || ((gruppe(0, false) || gruppe(2, false) || gruppe(4, false)) && gruppe(6, true));
         if (!treffer1)
             continue;
-        Treffer zeile{r, {}};
-        zeile.text[0] = t.feldtext(feldSpalte1);
-        while (zeile.text[0].endsWith(QLatin1Char(' ')))
-            zeile.text[0].chop(1);
-        if (feldSpalte2 >= 0) {
-            zeile.text[1] = t.feldtext(feldSpalte2);
-            while (zeile.text[1].endsWith(QLatin1Char(' ')))
-                zeile.text[1].chop(1);
-        }
-        treffer.push_back(std::move(zeile));
+        treffer.push_back(r);
+        if (sortiert1)
+            schluessel1.anhaengen(anzeigetext(t, fn[8]));
+        if (sortiert2)
+            schluessel2.anhaengen(anzeigetext(t, fn[9]));
         if (pumpe.pumpen() && !tabelleGeblieben())
             return abgebrochen();
     }
@@ -385,26 +441,39 @@ int dbase_abfrage(StringGrid &grid)
     if (!tabelleGeblieben())
         return abgebrochen();
 
-    // Sorted by the second sort field, then stably by the first (the grid sort's rules),
-    // before the grid is filled: the grid is written once, in its final order.
+    // Sorted by the first sort field, ties by the second (the grid sort's rules, as if the
+    // grid were sorted by the second and then stably by the first).
     const int anzahlTreffer = static_cast<int>(treffer.size());
-    std::vector<int> reihenfolge(treffer.size());
-    for (int i = 0; i < anzahlTreffer; ++i)
-        reihenfolge[size_t(i)] = i;
-    if (fn[9] >= 0)
-        GridSortReihenfolge(reihenfolge, [&](int i) { return treffer[size_t(i)].text[1]; }, sortArt(t.felder[fn[9]].typ),
-                            TextNachDouble);
-    if (fn[8] >= 0)
-        GridSortReihenfolge(reihenfolge, [&](int i) { return treffer[size_t(i)].text[0]; }, sortArt(t.felder[fn[8]].typ),
-                            TextNachDouble);
-    grid.setRowCount(anzahlTreffer + 1);
-    for (int i = 0; i < anzahlTreffer; ++i) {
-        Treffer &h = treffer[size_t(reihenfolge[size_t(i)])];
-        const QString zellen[3] = {QString::number(h.satz), std::move(h.text[0]), std::move(h.text[1])};
-        grid.setRowCells(i, 0, zellen, 3);
+    if (sortiert1 || sortiert2) {
+        schluessel1.festlegen();
+        schluessel2.festlegen();
+        std::vector<int> reihenfolge(treffer.size());
+        for (int i = 0; i < anzahlTreffer; ++i)
+            reihenfolge[size_t(i)] = i;
+        if (sortiert1 && sortiert2)
+            GridSortReihenfolge(reihenfolge, {&schluessel1, &schluessel2});
+        else
+            GridSortReihenfolge(reihenfolge, {sortiert1 ? &schluessel1 : &schluessel2});
+        schluessel1 = GridSortSchluessel(GridSortArt::Alphabetisch);
+        schluessel2 = GridSortSchluessel(GridSortArt::Alphabetisch);
+        std::vector<quint32> geordnet(treffer.size());
+        for (int i = 0; i < anzahlTreffer; ++i)
+            geordnet[size_t(i)] = treffer[size_t(reihenfolge[size_t(i)])];
+        treffer = std::move(geordnet);
+    }
+    if (auto *eigene = dynamic_cast<TrefferListe *>(&grid)) {
+        eigene->setzen(std::move(treffer), feldSpalte1, feldSpalte2, t.pfadAufPlatte);
+    } else {
+        TrefferListe liste;
+        liste.setzen(std::move(treffer), feldSpalte1, feldSpalte2, t.pfadAufPlatte);
+        grid.setRowCount(anzahlTreffer + 1);
+        for (int i = 0; i < anzahlTreffer; ++i) {
+            const QString zellen[3] = {liste.cell(0, i), liste.cell(1, i), liste.cell(2, i)};
+            grid.setRowCells(i, 0, zellen, 3);
+        }
     }
     z.trefferanzahl = anzahlTreffer;
-    if (treffer.empty())
+    if (anzahlTreffer == 0)
         z.abfrageErgebnis = -1;
     return 0;
 }
@@ -414,6 +483,8 @@ int dbase_trefferdatensatz(int zeile)
     const DbaseZustand &z = dbase();
     if (z.trefferanzahl == 0 || !z.ergebnisGrid)
         return 0;
+    if (const auto *liste = dynamic_cast<const TrefferListe *>(z.ergebnisGrid))
+        return static_cast<int>(std::max<qint64>(liste->satz(zeile), 0));
     return static_cast<int>(TextNachDouble(z.ergebnisGrid->cell(0, zeile)));
 }
 

@@ -138,14 +138,6 @@ void MemoryGrid::setRowCells(int row, int col, const QString *texte, int n)
 
 namespace {
 
-struct SortZeile {
-    int zeile = 0;
-    bool leer = false;
-    double zahl = 0.0;
-    QString schluessel; // folded text or yyyymmdd
-    QString text;
-};
-
 bool istDatum(const QString &t)
 {
     static const QRegularExpression muster(QStringLiteral("^\\d{2}\\.\\d{2}\\.\\d{4}$"));
@@ -159,68 +151,171 @@ bool istZahl(const QString &t)
 }
 
 // dd.mm.yyyy -> yyyymmdd; other texts keep their characters in that order of positions.
-QString datumSchluessel(const QString &t)
+void datumSchluessel(QStringView t, char16_t *ziel)
 {
-    const QString s = t.leftJustified(10, QLatin1Char(' '));
-    return s.mid(6, 4) + s.mid(3, 2) + s.mid(0, 2);
+    auto an = [&](qsizetype i) { return i < t.size() ? t[i].unicode() : u' '; };
+    const qsizetype stellen[8] = {6, 7, 8, 9, 3, 4, 0, 1};
+    for (int i = 0; i < 8; ++i)
+        ziel[i] = an(stellen[i]);
+}
+
+// The UTF-16 units of a text case-folded code point by code point, as QString::toCaseFolded
+// makes them, one after another without making the folded text.
+class Gefaltet {
+public:
+    Gefaltet(const char16_t *anfang, const char16_t *ende) : m_p(anfang), m_ende(ende) {}
+    // false at the end.
+    bool naechste(char16_t &u)
+    {
+        if (m_rest) {
+            u = m_rest;
+            m_rest = 0;
+            return true;
+        }
+        if (m_p == m_ende)
+            return false;
+        const char16_t c = *m_p++;
+        if (QChar::isHighSurrogate(c) && m_p != m_ende && QChar::isLowSurrogate(*m_p)) {
+            const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(c, *m_p++));
+            u = QChar::highSurrogate(f);
+            m_rest = QChar::lowSurrogate(f);
+            return true;
+        }
+        u = QChar::isSurrogate(c) ? c : char16_t(QChar::toCaseFolded(char32_t(c)));
+        return true;
+    }
+
+private:
+    const char16_t *m_p;
+    const char16_t *m_ende;
+    char16_t m_rest = 0;
+};
+
+template <typename T>
+int dreiwege(const T &a, const T &b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 } // namespace
+
+GridSortSchluessel::GridSortSchluessel(GridSortArt art, std::function<double(const QString &)> zahl)
+    : m_art(art == GridSortArt::Zahl && !zahl ? GridSortArt::Alphabetisch : art), m_zahl(std::move(zahl))
+{
+}
+
+void GridSortSchluessel::anhaengen(const QString &text)
+{
+    const QStringView getrimmt = QStringView(text).trimmed();
+    const bool leer = getrimmt.isEmpty();
+    m_leer.push_back(leer);
+    switch (m_art) {
+    case GridSortArt::Zahl:
+        m_zahlen.push_back(leer ? 0.0 : m_zahl(text));
+        return;
+    case GridSortArt::Datum: {
+        char16_t d[8];
+        datumSchluessel(getrimmt, d);
+        m_zeichen.insert(m_zeichen.end(), d, d + 8);
+        return;
+    }
+    case GridSortArt::Automatisch:
+        if (!leer) {
+            const QString t = getrimmt.toString();
+            m_alleZahlen = m_alleZahlen && istZahl(t);
+            m_alleDaten = m_alleDaten && istDatum(t);
+        }
+        break;
+    case GridSortArt::Alphabetisch:
+        break;
+    }
+    const char16_t *z = reinterpret_cast<const char16_t *>(text.constData());
+    m_zeichen.insert(m_zeichen.end(), z, z + text.size());
+    m_ende.push_back(quint32(m_zeichen.size()));
+}
+
+void GridSortSchluessel::festlegen()
+{
+    if (m_art != GridSortArt::Automatisch)
+        return;
+    const GridSortArt art = m_alleZahlen && m_zahl ? GridSortArt::Zahl : (m_alleDaten ? GridSortArt::Datum : GridSortArt::Alphabetisch);
+    m_art = GridSortArt::Alphabetisch;
+    if (art == GridSortArt::Alphabetisch)
+        return;
+    // The texts kept so far become the keys of the kind chosen.
+    GridSortSchluessel neu(art, m_zahl);
+    for (size_t i = 0; i < m_ende.size(); ++i) {
+        const quint32 von = i ? m_ende[i - 1] : 0;
+        neu.anhaengen(QString(reinterpret_cast<const QChar *>(m_zeichen.data() + von), qsizetype(m_ende[i] - von)));
+    }
+    *this = std::move(neu);
+}
+
+int GridSortSchluessel::vergleichen(int a, int b) const
+{
+    const bool leerA = m_leer[size_t(a)], leerB = m_leer[size_t(b)];
+    if (leerA || leerB)
+        return leerA == leerB ? 0 : (leerA ? 1 : -1);
+    switch (m_art) {
+    case GridSortArt::Zahl:
+        return dreiwege(m_zahlen[size_t(a)], m_zahlen[size_t(b)]);
+    case GridSortArt::Datum: {
+        const char16_t *x = m_zeichen.data() + size_t(a) * 8, *y = m_zeichen.data() + size_t(b) * 8;
+        for (int i = 0; i < 8; ++i)
+            if (x[i] != y[i])
+                return x[i] < y[i] ? -1 : 1;
+        return 0;
+    }
+    default: {
+        // Case-folded first; texts that fold alike in the order of their characters.
+        const char16_t *x = m_zeichen.data() + (a ? m_ende[size_t(a) - 1] : 0), *xEnde = m_zeichen.data() + m_ende[size_t(a)];
+        const char16_t *y = m_zeichen.data() + (b ? m_ende[size_t(b) - 1] : 0), *yEnde = m_zeichen.data() + m_ende[size_t(b)];
+        Gefaltet fx(x, xEnde), fy(y, yEnde);
+        for (;;) {
+            char16_t u = 0, v = 0;
+            const bool weiterX = fx.naechste(u), weiterY = fy.naechste(v);
+            if (!weiterX || !weiterY) {
+                if (weiterX != weiterY)
+                    return weiterX ? 1 : -1;
+                break;
+            }
+            if (u != v)
+                return u < v ? -1 : 1;
+        }
+        const int c = QStringView(x, xEnde - x).compare(QStringView(y, yEnde - y));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    }
+}
+
+void GridSortReihenfolge(std::vector<int> &reihenfolge, std::initializer_list<const GridSortSchluessel *> spalten)
+{
+    std::stable_sort(reihenfolge.begin(), reihenfolge.end(), [&](int a, int b) {
+        for (const GridSortSchluessel *s : spalten)
+            if (const int c = s->vergleichen(a, b))
+                return c < 0;
+        return false;
+    });
+}
 
 void GridSortReihenfolge(std::vector<int> &reihenfolge, const std::function<QString(int)> &text, GridSortArt art,
                          const std::function<double(const QString &)> &zahl)
 {
     if (reihenfolge.size() < 2)
         return;
-    std::vector<SortZeile> zeilen;
-    zeilen.reserve(reihenfolge.size());
-    bool alleZahlen = true, alleDaten = true;
-    for (const int r : reihenfolge) {
-        SortZeile z;
-        z.zeile = r;
-        z.text = text(r);
-        const QString t = z.text.trimmed();
-        z.leer = t.isEmpty();
-        if (!z.leer) {
-            alleZahlen = alleZahlen && istZahl(t);
-            alleDaten = alleDaten && istDatum(t);
-        }
-        zeilen.push_back(std::move(z));
-    }
-    if (art == GridSortArt::Automatisch)
-        art = alleZahlen && zahl ? GridSortArt::Zahl : (alleDaten ? GridSortArt::Datum : GridSortArt::Alphabetisch);
-    if (art == GridSortArt::Zahl && !zahl)
-        art = GridSortArt::Alphabetisch;
-    for (SortZeile &z : zeilen) {
-        if (z.leer)
-            continue;
-        switch (art) {
-        case GridSortArt::Zahl:
-            z.zahl = zahl(z.text);
-            break;
-        case GridSortArt::Datum:
-            z.schluessel = datumSchluessel(z.text.trimmed());
-            break;
-        default:
-            z.schluessel = z.text.toCaseFolded();
-        }
-    }
-    std::stable_sort(zeilen.begin(), zeilen.end(), [art](const SortZeile &a, const SortZeile &b) {
-        if (a.leer || b.leer)
-            return !a.leer && b.leer;
-        switch (art) {
-        case GridSortArt::Zahl:
-            return a.zahl < b.zahl;
-        case GridSortArt::Datum:
-            return a.schluessel < b.schluessel;
-        default: {
-            const int c = a.schluessel.compare(b.schluessel);
-            return c != 0 ? c < 0 : a.text < b.text;
-        }
-        }
-    });
-    for (size_t i = 0; i < zeilen.size(); ++i)
-        reihenfolge[i] = zeilen[i].zeile;
+    // The keys by position in reihenfolge.
+    GridSortSchluessel schluessel(art, zahl);
+    for (const int r : reihenfolge)
+        schluessel.anhaengen(text(r));
+    schluessel.festlegen();
+    std::vector<int> positionen(reihenfolge.size());
+    for (size_t i = 0; i < positionen.size(); ++i)
+        positionen[i] = int(i);
+    GridSortReihenfolge(positionen, {&schluessel});
+    std::vector<int> sortiert(reihenfolge.size());
+    for (size_t i = 0; i < positionen.size(); ++i)
+        sortiert[i] = reihenfolge[size_t(positionen[i])];
+    reihenfolge = std::move(sortiert);
 }
 
 void GridSortieren(StringGrid &grid, int spalte, GridSortArt art, int von, int bis,

@@ -86,6 +86,7 @@ private:
 };
 
 #include <functional>
+#include <initializer_list>
 
 // The whole grid as text for the clipboard: cells separated by tabs, rows ended by CR LF.
 QString GridAlsText(const StringGrid &grid);
@@ -98,6 +99,34 @@ enum class GridSortArt {
     Automatisch,  // numbers when every filled cell reads as one, else dates when every filled
                   // cell is a date, else alphabetic
 };
+
+// The sort keys of one column, kept compactly, for lists too long to copy their rows (a
+// query's hits): what GridSortieren compares of a text, taken once as the text is added.
+// Keys are added in the order of their ids (0, 1, 2, ...).
+class GridSortSchluessel {
+public:
+    // zahl as GridSortieren's (needed for Zahl and Automatisch only).
+    explicit GridSortSchluessel(GridSortArt art, std::function<double(const QString &)> zahl = {});
+    // The key of the next id from the column's text.
+    void anhaengen(const QString &text);
+    qsizetype anzahl() const { return qsizetype(m_leer.size()); }
+    // An automatic sort decides its kind from every text added: call once they all are.
+    void festlegen();
+    // The order of ids a and b by GridSortieren's rules: below 0 a goes first, 0 equal.
+    int vergleichen(int a, int b) const;
+
+private:
+    GridSortArt m_art;
+    std::function<double(const QString &)> m_zahl;
+    bool m_alleZahlen = true, m_alleDaten = true; // an automatic sort's look at its texts
+    std::vector<bool> m_leer;        // empty or blank: last in every sort
+    std::vector<double> m_zahlen;    // Zahl
+    std::vector<char16_t> m_zeichen; // Datum: yyyymmdd, eight an id; otherwise the texts in a row
+    std::vector<quint32> m_ende;     // where an id's text ends in m_zeichen (not for Datum, Zahl)
+};
+
+// Sorts reihenfolge (ids of the keys) stably by the first column's keys, ties by the next.
+void GridSortReihenfolge(std::vector<int> &reihenfolge, std::initializer_list<const GridSortSchluessel *> spalten);
 
 // Sorts rows von..bis (inclusive) of the grid ascending by the texts of column spalte,
 // keeping the order of equal rows; cells that are empty or blank go last in every kind

@@ -5,7 +5,7 @@
 // DatenbankAbfrageZeigen (it enters itself as dbase().abfrageFenster); a caller may set a
 // request (roehrenDb().abfrageLadenDatei / abfrageSuchfeld) that the form runs by itself.
 // The control cboN shows and edits slot N of the query definition.
-#include "platform/stringgrid.h"
+#include "common/dbase_abfrage.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -18,11 +18,11 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-// The hit list: a grid kept in memory that no one sees.
-class TrefferGrid : public QWidget, public MemoryGrid {
+// The hit list that no one sees: the hits' record numbers, their texts read when asked for.
+class TrefferGrid : public QWidget, public TrefferListe {
     Q_OBJECT
 public:
-    explicit TrefferGrid(QWidget *parent = nullptr) : QWidget(parent), MemoryGrid(3, 1, 0, 0) { hide(); }
+    explicit TrefferGrid(QWidget *parent = nullptr) : QWidget(parent) { hide(); }
 };
 
 class TfrmDbaseAbfrage : public QDialog {

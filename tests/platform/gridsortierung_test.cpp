@@ -76,3 +76,88 @@ TEST(GridSortieren, NurDerBereichUndDasWidget)
     GridSortieren(g, 0, GridSortArt::Zahl, 3, 1, zahl);
     EXPECT_EQ(spalte(g, 1), QStringList({"0", "1", "2", "3", "4"}));
 }
+
+// Case folding as the alphabetic sort does it, code point by code point: "ß" and final
+// sigma fold as single letters, a letter outside the basic plane (Deseret) folds and orders
+// by its UTF-16 units; texts that fold alike go by their characters.
+TEST(GridSortieren, FaltungJedesZeichens)
+{
+    const QStringList werte = {QStringLiteral("b"),
+                               QStringLiteral("B"),
+                               QString::fromUtf8("straße"),
+                               QStringLiteral("STRASSE"),
+                               QString::fromUtf8("Äpfel"),
+                               QStringLiteral("apfel"),
+                               QString::fromUtf8("\xF0\x90\x90\xA8"), // Deseret small long I
+                               QString::fromUtf8("\xF0\x90\x90\x80"), // its capital
+                               QString::fromUtf8("Ａ"),               // fullwidth A
+                               QString(),
+                               QString::fromUtf8("ς"),
+                               QString::fromUtf8("Σ")};
+    const QStringList sortiert = {QStringLiteral("apfel"),
+                                  QStringLiteral("B"),
+                                  QStringLiteral("b"),
+                                  QStringLiteral("STRASSE"),
+                                  QString::fromUtf8("straße"),
+                                  QString::fromUtf8("Äpfel"),
+                                  QString::fromUtf8("Σ"),
+                                  QString::fromUtf8("ς"),
+                                  QString::fromUtf8("\xF0\x90\x90\x80"),
+                                  QString::fromUtf8("\xF0\x90\x90\xA8"),
+                                  QString::fromUtf8("Ａ"),
+                                  QString()};
+    MemoryGrid g(1, werte.size(), 0, 0);
+    for (int r = 0; r < werte.size(); ++r)
+        g.setCell(0, r, werte[r]);
+    GridSortieren(g, 0, GridSortArt::Alphabetisch, 0, g.rowCount() - 1);
+    EXPECT_EQ(spalte(g, 0), sortiert);
+}
+
+// Keys of two columns kept apart from the rows sort as the grid sorted by the second column
+// and then by the first: the first decides, the second breaks its ties, equal rows keep
+// their order. An automatic column decides its kind once every key is in.
+TEST(GridSortieren, SchluesselZweierSpalten)
+{
+    struct Fall {
+        const char *was;
+        GridSortArt art1, art2;
+        QStringList spalte1, spalte2;
+        std::vector<int> reihenfolge;
+    };
+    const Fall faelle[] = {
+        {"text then number", GridSortArt::Alphabetisch, GridSortArt::Zahl, {"b", "A", "a", "B", "", "a"}, {"3", "1", "2", "1", "0", "-1"},
+         {1, 5, 2, 3, 0, 4}},
+        {"date then text", GridSortArt::Datum, GridSortArt::Alphabetisch, {"01.02.2020", "31.12.1999", "01.02.2020", ""},
+         {"y", "x", "X", "a"}, {1, 2, 0, 3}},
+        {"automatic numbers then empty texts", GridSortArt::Automatisch, GridSortArt::Alphabetisch, {"10", "9", "", "100"},
+         {"", "", "", ""}, {1, 0, 3, 2}},
+        {"automatic mixed then number", GridSortArt::Automatisch, GridSortArt::Zahl, {"10", "9", "10", "EF80"},
+         {"2", "1", "1", "0"}, {2, 0, 1, 3}},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.was);
+        GridSortSchluessel erste(f.art1, zahl), zweite(f.art2, zahl);
+        MemoryGrid g(3, f.spalte1.size(), 0, 0);
+        for (int r = 0; r < f.spalte1.size(); ++r) {
+            erste.anhaengen(f.spalte1[r]);
+            zweite.anhaengen(f.spalte2[r]);
+            g.setCell(0, r, QString::number(r));
+            g.setCell(1, r, f.spalte1[r]);
+            g.setCell(2, r, f.spalte2[r]);
+        }
+        erste.festlegen();
+        zweite.festlegen();
+        std::vector<int> reihenfolge(size_t(f.spalte1.size()));
+        for (size_t i = 0; i < reihenfolge.size(); ++i)
+            reihenfolge[i] = int(i);
+        GridSortReihenfolge(reihenfolge, {&erste, &zweite});
+        EXPECT_EQ(reihenfolge, f.reihenfolge);
+        // The grid sorted twice gives the same.
+        GridSortieren(g, 2, f.art2, 0, g.rowCount() - 1, zahl);
+        GridSortieren(g, 1, f.art1, 0, g.rowCount() - 1, zahl);
+        std::vector<int> grid;
+        for (int r = 0; r < g.rowCount(); ++r)
+            grid.push_back(g.cell(0, r).toInt());
+        EXPECT_EQ(grid, f.reihenfolge);
+    }
+}

@@ -25,8 +25,15 @@
 //                at every activation) against the engine's full scan; target at most 1.2
 // Then at 2,000, 20,000 and 200,000 records (the tube table as above, and a stock table of
 // 22 fields, 144 bytes a record), each against the engine's full scan of the same table:
-//   query        the query above (2 criteria, 2 sort fields); target at most 0.6
+//   query        the query above (2 criteria, 2 sort fields) into the query window's hit
+//                list; target at most 0.6
 //   stock query  2 criteria and 2 sort fields that no record fulfils; target at most 0.5
+//   list         the tube-data list opened on that table (its activation runs its saved
+//                query, every record sorted by two fields, through the query window, and
+//                shows the first page); target at most 0.6
+// and the memory of the query and of the list's opening per hit: the peak of the bytes held
+// (a counting allocator under malloc and its relatives, zaehlspeicher.h) during the run less
+// what was held before it, divided by the hits; target at most 150 bytes for the query.
 //   dbfbench [rounds] [--ohne-groessen]      (default 15)
 #include "common/dbase.h"
 #include "common/dbase_abfrage.h"
@@ -43,6 +50,7 @@
 #include "tester/database/tabellenliste.h"
 #include "tester/database/programmanbindung.h"
 
+#include "tools/dbfbench/zaehlspeicher.h"
 #include "tools/messreihe.h"
 
 #include <QApplication>
@@ -225,7 +233,7 @@ int main(int argc, char **argv)
     kurzsuche.show();
     QCoreApplication::processEvents();
     dbase_close();
-    MemoryGrid grid(3, 1, 0, 0);
+    TrefferListe grid; // the query window's kind of hit list
 
     // The list: a hit list of every record sorted by NAME, a layout of eight columns.
     TfrmValdrixDBValdrixListe liste;
@@ -377,39 +385,88 @@ int main(int argc, char **argv)
     if (argc > 2 && QByteArray(argv[2]) == "--ohne-groessen")
         return 0;
 
-    // The query and the stock query at three sizes, each in turn with its table's scan.
+    // The query, the stock query and the list at three sizes, each in turn with its table's
+    // scan.
     for (const int saetze : {2000, 20000, 200000}) {
         QTemporaryDir groesse;
         const QString roehren = tabelleAnlegen(groesse.path(), QStringLiteral("Valdrix.dbf"), roehrenFelder(), saetze);
         const QString bestand = tabelleAnlegen(groesse.path(), QStringLiteral("tubestock.dbf"), bestandFelder(), saetze);
-        Messreihe::Reihe scanR, abfrageR, scanB, abfrageB;
-        int treffer = 0, trefferB = 0;
+        // The list's saved query: every record, sorted by two fields.
+        QDir::setCurrent(groesse.path());
+        dbase_open(roehren);
+        for (QString &t : z.abfrageTexte)
+            t.clear();
+        z.abfrageTexte[25] = QStringLiteral("F2");
+        z.abfrageTexte[26] = QStringLiteral("NAME");
+        dbase_abfragespeichern(QDir(groesse.path()).filePath(QStringLiteral("Valdrix alle.dba")));
+        dbase_close();
+        TfrmValdrixDBValdrixListe groesseListe;
+        groesseListe.layoutAnwenden(layout);
+        Messreihe::Reihe scanR, abfrageR, scanB, abfrageB, listeR, bytesAbfrage, bytesListe;
+        int treffer = 0, trefferB = 0, trefferListe = 0;
         auto cpu = [](Messreihe::Reihe &reihe, const std::function<void()> &f) {
             const double vorher = cpuMs();
             f();
             reihe.add(cpuMs() - vorher);
         };
+        // The peak of the bytes held while f runs, beyond what was held before, per hit.
+        auto speicher = [](Messreihe::Reihe &reihe, const std::function<int()> &f) {
+            ZaehlSpeicher::beginnen();
+            const int n = f();
+            const long long spitze = ZaehlSpeicher::beenden();
+            reihe.add(n > 0 ? double(spitze) / n : 0.0);
+        };
         for (int runde = 0; runde < runden; ++runde) {
-            MemoryGrid g(3, 1, 0, 0);
             dbase_open(roehren);
             cpu(scanR, [] { scan(); });
-            cpu(abfrageR, [&] {
-                treffer = abfrage({{1, "NAME"}, {2, "="}, {3, "E*"}, {4, "F1"}, {5, ">"}, {6, "50"}, {25, "F2"}, {26, "NAME"}}, g);
-            });
+            {
+                TrefferListe g;
+                cpu(abfrageR, [&] {
+                    treffer = abfrage({{1, "NAME"}, {2, "="}, {3, "E*"}, {4, "F1"}, {5, ">"}, {6, "50"}, {25, "F2"}, {26, "NAME"}}, g);
+                });
+            }
+            {
+                TrefferListe g;
+                speicher(bytesAbfrage, [&] {
+                    return abfrage({{1, "NAME"}, {2, "="}, {3, "E*"}, {4, "F1"}, {5, ">"}, {6, "50"}, {25, "F2"}, {26, "NAME"}}, g);
+                });
+            }
             dbase_close();
-            MemoryGrid h(3, 1, 0, 0);
+            TrefferListe h;
             dbase_open(bestand);
             cpu(scanB, [] { scan(); });
             cpu(abfrageB, [&] {
                 trefferB = abfrage({{1, "NAME"}, {2, "="}, {3, "X*"}, {4, "B4"}, {5, ">"}, {6, "9000"}, {25, "LAGERORT"}, {26, "NAME"}}, h);
             });
             dbase_close();
+            // The list as the operator opens it, on the screen; closed outside the measure.
+            // The query window's hit list of the run before is emptied first, so that the
+            // memory measure sees this opening's hits only.
+            auto oeffnen = [&] {
+                groesseListe.show();
+                QCoreApplication::processEvents();
+                trefferListe = z.trefferanzahl;
+                return trefferListe;
+            };
+            auto schliessen = [&] {
+                groesseListe.reject();
+                QCoreApplication::processEvents();
+                form.grdIndex->setRowCount(1);
+            };
+            cpu(listeR, [&] { oeffnen(); });
+            schliessen();
+            speicher(bytesListe, oeffnen);
+            schliessen();
         }
         std::printf("%6d tubes: query %s (%d hits) / scan %s: %.2f (target <= 0.6); stock query %s (%d hits) / scan "
                     "%s: %.2f (target <= 0.5)\n",
                     saetze, abfrageR.text(1, "ms").constData(), treffer, scanR.text(1, "ms").constData(),
                     Messreihe::verhaeltnis(abfrageR, scanR), abfrageB.text(1, "ms").constData(), trefferB,
                     scanB.text(1, "ms").constData(), Messreihe::verhaeltnis(abfrageB, scanB));
+        std::printf("%6d tubes: list opened, sorted by 2 fields %s (%d hits) / scan: %.2f (target <= 0.6); bytes per "
+                    "hit: query %s (target <= 150), list opening %s\n",
+                    saetze, listeR.text(1, "ms").constData(), trefferListe, Messreihe::verhaeltnis(listeR, scanR),
+                    bytesAbfrage.text(0, "B").constData(), bytesListe.text(0, "B").constData());
     }
     std::printf("load %.1f\n", Messreihe::last());
     return 0;

@@ -375,3 +375,89 @@ TEST_F(AbfrageTest, VergleichJederFeldartMitUndOhneGrossKlein)
     }
     dbase().grossKlein = 0;
 }
+
+// The order and the texts of the hit list sorted by two fields, with ties on the first
+// field (texts alike but for case, equal texts), empty texts last, numbers, dates and
+// logicals; the same in a grid of texts and in the query window's list of record numbers.
+// Rows: sort fields, record order, texts of the first three hits (columns 1 and 2).
+TEST_F(AbfrageTest, ZweiSortierfelderReihenfolgeUndTexte)
+{
+    anhaengen({QStringLiteral("ecc83"), QStringLiteral("4,5"), QStringLiteral("01.01.2020"), QStringLiteral("ja")});     // 5
+    anhaengen({QString(), QStringLiteral("3"), QStringLiteral("15.06.2024"), QStringLiteral("nein")});                   // 6
+    anhaengen({QString::fromUtf8("Äpfel"), QStringLiteral("7,5"), QString(), QStringLiteral("ja")});                     // 7
+    anhaengen({QString::fromUtf8("straße"), QString(), QStringLiteral("02.02.2002"), QStringLiteral("nein")});           // 8
+    anhaengen({QStringLiteral("EF80"), QStringLiteral("-5"), QStringLiteral("01.01.2000"), QStringLiteral("ja")});       // 9
+    struct Fall {
+        const char *sortierung1, *sortierung2;
+        QList<int> saetze;
+        QStringList texte; // hit 0, 1, 2: column 1 | column 2
+    };
+    const Fall faelle[] = {
+        {"NAME", "WERT", {1, 0, 5, 9, 4, 2, 8, 7, 6}, {"e80cc|5", "ECC83|4,5", "ecc83|4,5"}},
+        {"WERT", "DATUM", {9, 4, 6, 5, 0, 1, 7, 2, 8}, {"-5|01.01.2000", "-2|01.01.2000", "3|15.06.2024"}},
+        {"DATUM", "", {7, 4, 9, 8, 5, 1, 0, 2, 6}, {"  .  .|", "01.01.2000|", "01.01.2000|"}},
+        {"OK", "NAME", {0, 5, 9, 2, 7, 1, 4, 8, 6}, {"ja|ECC83", "ja|ecc83", "ja|EF80"}},
+        {"", "NAME", {1, 0, 5, 4, 9, 2, 8, 7, 6}, {"e80cc|e80cc", "ECC83|ECC83", "ecc83|ecc83"}},
+    };
+    TrefferListe liste;
+    for (const Fall &f : faelle) {
+        for (StringGrid *g : {static_cast<StringGrid *>(&grid), static_cast<StringGrid *>(&liste)}) {
+            SCOPED_TRACE(std::string(f.sortierung1) + "/" + f.sortierung2 + (g == &grid ? " texts" : " record numbers"));
+            dbase().ergebnisGrid = g;
+            for (QString &t : dbase().abfrageTexte)
+                t.clear();
+            dbase().abfrageTexte[25] = QString::fromLatin1(f.sortierung1);
+            dbase().abfrageTexte[26] = QString::fromLatin1(f.sortierung2);
+            ASSERT_EQ(dbase_kriterienpruefen(), 1);
+            ASSERT_EQ(dbase_abfrage(*g), 0);
+            QList<int> saetze;
+            for (int i = 0; i < dbase().trefferanzahl; ++i)
+                saetze << dbase_trefferdatensatz(i);
+            EXPECT_EQ(saetze, f.saetze);
+            EXPECT_EQ(g->rowCount(), dbase().trefferanzahl + 1);
+            QStringList texte;
+            for (int i = 0; i < 3; ++i)
+                texte << g->cell(1, i) + QLatin1Char('|') + g->cell(2, i);
+            EXPECT_EQ(texte, f.texte);
+            EXPECT_EQ(g->cell(0, 0), QString::number(f.saetze.first()));
+            EXPECT_TRUE(g->cell(0, dbase().trefferanzahl).isEmpty());
+        }
+    }
+}
+
+// The window's hit list reads a hit's texts from its record when asked: the engine's
+// current record and the shared text buffer stay as they were; with the table closed or
+// another one open the texts are empty and the record numbers stay.
+TEST_F(AbfrageTest, TrefferlisteLiestTexteOhneDenSatzZuWechseln)
+{
+    TrefferListe liste;
+    dbase().ergebnisGrid = &liste;
+    dbase().abfrageTexte[25] = QStringLiteral("NAME");
+    dbase().abfrageTexte[26] = QStringLiteral("WERT");
+    ASSERT_EQ(dbase_kriterienpruefen(), 1);
+    ASSERT_EQ(dbase_abfrage(liste), 0);
+    ASSERT_EQ(dbase_trefferdatensatz(0), 1);
+    ASSERT_EQ(dbase_read(2), 1);
+    bibliothek().textPuffer = QStringLiteral("Puffer");
+    EXPECT_EQ(liste.cell(1, 0), QStringLiteral("e80cc"));
+    EXPECT_EQ(liste.cell(2, 3), QStringLiteral("12"));
+    EXPECT_EQ(bibliothek().textPuffer, QStringLiteral("Puffer"));
+    EXPECT_EQ(dbase().inst1.gelesenerSatz, 2u);
+    EXPECT_EQ(dbase_feldtext(0), QStringLiteral("EL84"));
+
+    const QString pfad = dbase().inst1.pfadAufPlatte;
+    dbase_close();
+    EXPECT_TRUE(liste.cell(1, 0).isEmpty());
+    EXPECT_EQ(liste.cell(0, 0), QStringLiteral("1"));
+    ASSERT_EQ(dbase_open(kleineTabelle(QStringLiteral("andere.dbf"))), 1);
+    anhaengen({QStringLiteral("ANDERE")});
+    EXPECT_TRUE(liste.cell(1, 0).isEmpty());
+    dbase_close();
+    ASSERT_EQ(dbase_open(pfad), 1);
+    EXPECT_EQ(liste.cell(1, 0), QStringLiteral("e80cc"));
+    // Fewer rows keep the first hits.
+    liste.setRowCount(2);
+    EXPECT_EQ(liste.cell(0, 0), QStringLiteral("1"));
+    EXPECT_TRUE(liste.cell(0, 1).isEmpty());
+    EXPECT_EQ(liste.rowCount(), 2);
+}

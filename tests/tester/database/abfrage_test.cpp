@@ -133,6 +133,30 @@ TEST_F(Abfrage, FaelleAufDerMustertabelle)
     EXPECT_EQ(dbase().ersterTreffer, 0);
 }
 
+// The form's hit list holds the hits' record numbers, not copies of their texts: a hit's
+// text is read from its record when asked, so a record changed after the query shows its
+// new text, and the record numbers stay in the query's order.
+TEST_F(Abfrage, TrefferlisteZeigtDieSaetzeNichtKopien)
+{
+    zeigen([&] {
+        form->btnLoeschenClick();
+        zeile(1, QStringLiteral("NAME"), QStringLiteral("="), QStringLiteral("ECC8*"));
+        form->cboSetzen(25, QStringLiteral("NAME"));
+        form->cboSetzen(26, QStringLiteral("HEIZUNG_VO"));
+        QTest::mouseClick(form->btnOK, Qt::LeftButton);
+    });
+    ASSERT_EQ(treffer(), QStringList({"ECC81", "ECC82", "ECC83", "ECC88"}));
+    EXPECT_EQ(form->grdIndex->cell(2, 0), QStringLiteral("12,6"));
+    const int satz = dbase_trefferdatensatz(1);
+    ASSERT_EQ(dbase_read(quint32(satz)), 1);
+    dbase_trText(0, QStringLiteral("ECC82N"));
+    ASSERT_EQ(dbase_write(quint32(satz)), 1);
+    ASSERT_EQ(dbase_read(0), 1);
+    EXPECT_EQ(treffer(), QStringList({"ECC81", "ECC82N", "ECC83", "ECC88"}));
+    EXPECT_EQ(dbase_trefferdatensatz(1), satz);
+    EXPECT_EQ(dbase().inst1.gelesenerSatz, 0u); // the reads left the current record
+}
+
 TEST_F(Abfrage, DatumsfeldNullDatumGiltUndGroesserWaehltGespeicherte)
 {
     form.reset();

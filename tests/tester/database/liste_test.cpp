@@ -166,6 +166,35 @@ TEST_F(ListeTest, AktivierungZeigtAlleLebendenSaetzeMitDemErstenLayout)
     EXPECT_FALSE(dbase().inst1.istOffen());
 }
 
+// The list opened with a saved query sorted by two fields (socket, then designation) shows
+// the shipped tubes in that order, an empty socket last, and the page's texts of each hit.
+TEST_F(ListeTest, OeffnetSortiertNachZweiFeldern)
+{
+    ASSERT_EQ(dbase_open(ordner.datei("Valdrix.dbf")), 1);
+    for (QString &t : dbase().abfrageTexte)
+        t.clear();
+    dbase().abfrageTexte[25] = QStringLiteral("SOCKEL");
+    dbase().abfrageTexte[26] = QStringLiteral("NAME");
+    ASSERT_EQ(dbase_abfragespeichern(ordner.datei("Valdrix alle.dba")), 0);
+    dbase_close();
+    aktivieren();
+    const QStringList namen = {"0A2",   "1N4740A", "GC10B", "NIXIE-BI", "ZM1020", "ECC81",        "ECC82", "ECC83",
+                               "ECC88", "ECH81",   "EF80",  "EF86",     "EL84",   "EM84",         "EZ80",  "unknown tube",
+                               "6L6GC", "6V6GT",   "EL34",  "H card compensation", "300B", "12AX7"};
+    ASSERT_EQ(dbase().trefferanzahl, namen.size());
+    QStringList gezeigt;
+    for (int r = 1; r <= namen.size(); ++r) {
+        gezeigt << zelle(1, r);
+        EXPECT_EQ(zelle(0, r), QString::number(r - 1));
+        // The hit's record holds the name its row shows.
+        ASSERT_EQ(dbase_read(quint32(dbase_trefferdatensatz(r - 1))), 1);
+        EXPECT_EQ(dbase_feldtext(0), zelle(1, r));
+    }
+    EXPECT_EQ(gezeigt, namen);
+    EXPECT_EQ(zelle(0, namen.size() + 1), QStringLiteral("-1"));
+    EXPECT_EQ(liste->labnumberofindex->text(), QString::number(namen.size()));
+}
+
 TEST_F(ListeTest, AbfrageOhneTrefferZeigtMinusEins)
 {
     const int live = lebende();
