@@ -1,11 +1,12 @@
-# The include rules between the folders of the tester program, checked at configure time
-# (tester/CMakeLists.txt) and by the test of the check, which runs this file as a script:
+# The include rules between the folders of the programs (the tester program's folders, the
+# database program, the set-up tools), checked at configure time (tester/CMakeLists.txt)
+# and by the test of the check, which runs this file as a script:
 #   cmake -DWURZEL=<source tree> -DWIDGET_ORDNER=<dirs> -P cmake/schichtpruefung.cmake
 # The table of the rules is tester/schichten.cmake; both runs read the same one.
 #
-# What is checked, for every .cpp/.h below tester/<folder>/:
-# - a quoted include names "common/", "platform/" or "tester/<x>/" with x among the folders
-#   the table allows for <folder>; any other folder of the project is refused;
+# What is checked, for every .cpp/.h below tester/<folder>/, database/ and setup/<folder>/:
+# - a quoted include names "common/", "platform/", the file's own folder or one of the
+#   folders the table allows for it; any other folder of the project is refused;
 # - the sources of the folders without windows include no header of Qt Widgets or Qt
 #   Charts, neither themselves nor through a header of the project they include;
 # - an exception of the table (file, included header) still holds: one that does not any
@@ -101,22 +102,41 @@ function(_vx_widget_erreichbar wurzel datei out_var)
   set(${out_var} "${r}" PARENT_SCOPE)
 endfunction()
 
-# Checks the tree below wurzel against the table in tester/schichten.cmake (read from
+# Reads one row "<folder>:<folders it may include>" into erlaubt_<folder> (in the caller's
+# scope) and appends the folder to ordner_alle; praefix is put before every name.
+macro(_vx_zeile_lesen zeile praefix)
+  string(REPLACE ":" ";" _teile "${zeile}")
+  list(GET _teile 0 _ordner)
+  set(_ordner "${praefix}${_ordner}")
+  list(LENGTH _teile _n)
+  set(erlaubt_${_ordner} "")
+  if(_n GREATER 1)
+    list(GET _teile 1 _liste)
+    string(REPLACE " " ";" _liste "${_liste}")
+    foreach(_e IN LISTS _liste)
+      list(APPEND erlaubt_${_ordner} "${praefix}${_e}")
+    endforeach()
+  endif()
+  list(APPEND ordner_alle "${_ordner}")
+endmacro()
+
+# Checks the tree below wurzel against the tables in tester/schichten.cmake (read from
 # the same tree); stops with every offending include named.
 function(valdrix_schichten_pruefen wurzel widget_ordner)
   include("${wurzel}/tester/schichten.cmake")
   _vx_widget_koepfe_lesen("${widget_ordner}")
 
+  # Every row as a folder path: the tester rows name folders below tester/.
+  set(ordner_alle)
   foreach(zeile IN LISTS VALDRIX_SCHICHTEN)
-    string(REPLACE ":" ";" teile "${zeile}")
-    list(GET teile 0 ordner)
-    list(LENGTH teile n)
-    set(erlaubt_${ordner} "")
-    if(n GREATER 1)
-      list(GET teile 1 liste)
-      string(REPLACE " " ";" erlaubt_${ordner} "${liste}")
-    endif()
-    list(APPEND ordner_alle "${ordner}")
+    _vx_zeile_lesen("${zeile}" "tester/")
+  endforeach()
+  foreach(zeile IN LISTS VALDRIX_SCHICHTEN_PROGRAMME)
+    _vx_zeile_lesen("${zeile}" "")
+  endforeach()
+  set(ohne_fenster)
+  foreach(o IN LISTS VALDRIX_SCHICHTEN_OHNE_FENSTER)
+    list(APPEND ohne_fenster "tester/${o}")
   endforeach()
 
   set(ausnahmen_offen)
@@ -129,15 +149,25 @@ function(valdrix_schichten_pruefen wurzel widget_ordner)
   set(ausnahmen_alle "${ausnahmen_offen}")
 
   set(fehler)
-  file(GLOB_RECURSE quellen RELATIVE "${wurzel}" "${wurzel}/tester/*.cpp" "${wurzel}/tester/*.h")
+  file(GLOB_RECURSE quellen RELATIVE "${wurzel}"
+    "${wurzel}/tester/*.cpp" "${wurzel}/tester/*.h"
+    "${wurzel}/database/*.cpp" "${wurzel}/database/*.h"
+    "${wurzel}/setup/*.cpp" "${wurzel}/setup/*.h")
   list(SORT quellen)
   foreach(q IN LISTS quellen)
-    if(NOT q MATCHES "^tester/([^/]+)/")
+    # The folder of a file: tester/<x> and setup/<x>, or database. The entry of the tester
+    # program (directly in tester/) includes its main window and is not checked.
+    if(q MATCHES "^((tester|setup)/[^/]+)/")
+      set(ordner "${CMAKE_MATCH_1}")
+    elseif(q MATCHES "^(database)/")
+      set(ordner "${CMAKE_MATCH_1}")
+    elseif(q MATCHES "^setup/")
+      set(ordner "setup")
+    else()
       continue()
     endif()
-    set(ordner "${CMAKE_MATCH_1}")
     if(NOT ordner IN_LIST ordner_alle)
-      list(APPEND fehler "${q}: the folder tester/${ordner} is missing from the table in tester/schichten.cmake")
+      list(APPEND fehler "${q}: the folder ${ordner} is missing from the table in tester/schichten.cmake")
       continue()
     endif()
     _vx_includes("${wurzel}/${q}" incs)
@@ -149,23 +179,28 @@ function(valdrix_schichten_pruefen wurzel widget_ordner)
       set(gut FALSE)
       if(kopf MATCHES "^(common|platform)/")
         set(gut TRUE)
-      elseif(kopf MATCHES "^tester/([^/]+)/")
-        if(CMAKE_MATCH_1 STREQUAL ordner OR CMAKE_MATCH_1 IN_LIST erlaubt_${ordner})
-          set(gut TRUE)
-        endif()
+      else()
+        foreach(o IN LISTS erlaubt_${ordner} ITEMS "${ordner}")
+          string(LENGTH "${o}/" l)
+          string(SUBSTRING "${kopf}" 0 ${l} anfang)
+          if(anfang STREQUAL "${o}/")
+            set(gut TRUE)
+            break()
+          endif()
+        endforeach()
       endif()
       if(NOT gut)
         if("${q}|${kopf}" IN_LIST ausnahmen_alle)
           list(REMOVE_ITEM ausnahmen_offen "${q}|${kopf}")
         else()
-          list(APPEND fehler "${q}: tester/${ordner} must not include \"${kopf}\"")
+          list(APPEND fehler "${q}: ${ordner} must not include \"${kopf}\"")
         endif()
       endif()
     endforeach()
-    if(ordner IN_LIST VALDRIX_SCHICHTEN_OHNE_FENSTER)
+    if(ordner IN_LIST ohne_fenster)
       _vx_widget_erreichbar("${wurzel}" "${wurzel}/${q}" widget)
       if(widget)
-        list(APPEND fehler "${q}: tester/${ordner} needs no window and must not include the window header ${widget}")
+        list(APPEND fehler "${q}: ${ordner} needs no window and must not include the window header ${widget}")
       endif()
     endif()
   endforeach()
@@ -177,7 +212,7 @@ function(valdrix_schichten_pruefen wurzel widget_ordner)
 
   if(fehler)
     list(JOIN fehler "\n  " text)
-    message(FATAL_ERROR "Include rules of the tester folders broken:\n  ${text}")
+    message(FATAL_ERROR "Include rules of the program folders broken:\n  ${text}")
   endif()
 endfunction()
 

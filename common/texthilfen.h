@@ -31,6 +31,8 @@ QString ZahlAllgemein(double wert);
 // digits, shown with stellen decimals; a value with more whole digits than praezision
 // takes the scientific form.
 QString FestkommaText(double wert, int praezision, int stellen);
+// A number with the program's digit grouping and decimal separator and the given decimals.
+QString ZahlGruppiert(double wert, int nachkommastellen);
 
 double Runden4(double x);
 double Runden3(double x);

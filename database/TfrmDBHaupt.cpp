@@ -40,7 +40,7 @@
 #include "tester/database/tubestock.h"
 #include "tester/etiketten/etikettvariablen.h"
 #include "common/fensterregister.h"
-#include "tester/tests/ergebnisraster.h"
+#include "tester/ampel/ampel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -166,8 +166,10 @@ void TfrmDBHaupt::FormCreate()
     z.dateibeschreibung = v.dateibeschreibung;
     QApplication::setApplicationName(z.produktname);
     // The lists of this program show the picture marker in their columns with code 999;
-    // its labels use the database program's set of label variables.
+    // its labels use the database program's set of label variables; the stock
+    // percentages are coloured by the thresholds the start-up reads.
     programmAnbindung().spalte999 = RoehrenbildSpalte;
+    AmpelSchwellenAnbinden();
     etikett().datenbankEdition = true;
 
     // The single-instance guard of the program folder: a second instance runs like the

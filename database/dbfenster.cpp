@@ -32,7 +32,7 @@
 #include "tester/etiketten/TfrmValdrixDBRollendruck.h"
 #include "tester/etiketten/TfrmValdrix_LabelEditor.h"
 #include "common/fensterregister.h"
-#include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
+#include "tester/ampel/TfrmOptionen_AuswertenRoehre.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
-# The allowed directions between the folders of the tester program, checked at configure
-# time by cmake/schichtpruefung.cmake (see there for what is checked).
+# The allowed directions between the folders of the programs, checked at configure time by
+# cmake/schichtpruefung.cmake (see there for what is checked): the tester program's folders
+# in VALDRIX_SCHICHTEN, the database program and the set-up tools in
+# VALDRIX_SCHICHTEN_PROGRAMME.
 #
 # One row per folder: "<folder>:<the tester folders it may include besides itself>".
 # Every folder may include common/ and platform/; no other folder of the project.
@@ -8,6 +10,9 @@
 # - database, etiketten: subsystem 7's library (vx_roehrendb), which the database program
 #   links too; what it needs of the program it runs in goes through
 #   tester/database/programmanbindung.h.
+# - ampel: the traffic-light thresholds of the static results, their file and their window
+#   (vx_ampel), which the database program links too; it hands the thresholds to
+#   subsystem 7's stock colours through programmanbindung.h.
 # - the subsystems build on the core and on subsystem 7's library, and on each other in one
 #   direction, lowest first: tests (the procedures, their state and PruefUmgebung), curves
 #   (the curve set, the tube logic, the curve windows), special (the special tests, which
@@ -20,13 +25,28 @@ set(VALDRIX_SCHICHTEN
   "core:"
   "database:etiketten"
   "etiketten:database"
-  "tests:core database etiketten"
-  "curves:core database etiketten tests"
-  "special:core database etiketten tests curves"
-  "device:core database etiketten tests curves special"
-  "printing:core database etiketten tests curves special device"
-  "identifizierung:core database etiketten tests curves special device printing"
-  "main:core database etiketten tests curves special device printing identifizierung")
+  "ampel:database"
+  "tests:core database etiketten ampel"
+  "curves:core database etiketten ampel tests"
+  "special:core database etiketten ampel tests curves"
+  "device:core database etiketten ampel tests curves special"
+  "printing:core database etiketten ampel tests curves special device"
+  "identifizierung:core database etiketten ampel tests curves special device printing"
+  "main:core database etiketten ampel tests curves special device printing identifizierung")
+
+# The folders of the other programs, by path: "<folder>:<the folders it may include besides
+# itself>"; common/ and platform/ as above.
+# - database: the database program (subsystem 9). It shares subsystem 7's windows, the
+#   label windows and the thresholds window with the tester program, through their
+#   libraries, and nothing else of it: neither the core (the link to the tester) nor the
+#   procedures nor the tester program's windows.
+# - setup/gemeinsam: what both set-up tools share; setup/client (Kelvara) and
+#   setup/installer (Setup) build on it and not on each other.
+set(VALDRIX_SCHICHTEN_PROGRAMME
+  "database:tester/database tester/etiketten tester/ampel"
+  "setup/gemeinsam:"
+  "setup/client:setup/gemeinsam"
+  "setup/installer:setup/gemeinsam")
 
 # The folders whose sources need no window: no header of Qt Widgets or Qt Charts, neither
 # included themselves nor through a header of the project.

@@ -69,24 +69,6 @@ void ueberwachungZuruecksetzen()
     instanz() = UeberwachungsZustand{};
 }
 
-QString ZahlGruppiert(double wert, int nachkommastellen)
-{
-    QString s = QString::number(std::fabs(wert), 'f', nachkommastellen);
-    // A value that rounds to zero shows no sign.
-    const bool negativ = wert < 0.0 && std::any_of(s.cbegin(), s.cend(), [](QChar c) {
-                             return c >= QLatin1Char('1') && c <= QLatin1Char('9');
-                         });
-    const int punkt = s.indexOf(QLatin1Char('.'));
-    QString ganz = punkt < 0 ? s : s.left(punkt);
-    const QString rest = punkt < 0 ? QString() : s.mid(punkt + 1);
-    for (int i = ganz.size() - 3; i > 0; i -= 3)
-        ganz.insert(i, bibliothek().tausenderTrenner);
-    QString ergebnis = negativ ? QStringLiteral("-") + ganz : ganz;
-    if (!rest.isEmpty())
-        ergebnis += bibliothek().dezimalTrenner + rest;
-    return ergebnis;
-}
-
 bool HeizungExtern()
 {
     const int b = geraet().wechselstromheizung;

@@ -43,9 +43,6 @@ void ueberwachungZuruecksetzen();
 // Where supervision writes its log lines: fehler = set the error style first.
 using UeberwachungsAusgabe = std::function<void(bool fehler, const QString &zeile)>;
 
-// A number with digit grouping and the given decimals.
-QString ZahlGruppiert(double wert, int nachkommastellen);
-
 // True when the heater is fed from outside (treatment 3, or 2 with an AC heater kind).
 bool HeizungExtern();
 

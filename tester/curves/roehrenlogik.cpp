@@ -62,6 +62,11 @@ StartListen &startListen()
     return l;
 }
 
+void startListenZuruecksetzen()
+{
+    startListen() = StartListen();
+}
+
 QString KennlinienSerie(int system, int art, int kurve)
 {
     const char buchstabe = "ABC"[std::clamp(system, 1, 3) - 1];

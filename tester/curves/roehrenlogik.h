@@ -34,6 +34,7 @@ struct StartListen {
     QStringList regenerierModi;
 };
 StartListen &startListen();
+void startListenZuruecksetzen();
 
 // The chart series of a curve (system 1..3, kind 0..2, curve 1..3), the series of its
 // screen-grid current, and the grid row of the curve's first parameter.

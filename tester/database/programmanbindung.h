@@ -39,7 +39,8 @@ struct ProgrammAnbindung {
     // The tube loaded last. Default: none (empty names).
     std::function<GeladeneRoehre()> geladeneRoehre;
     // The anode-current percentages "brauchbar" and "gut" of the result judging, the
-    // thresholds of the stock percentages' colours. Default: 40 and 60.
+    // thresholds of the stock percentages' colours; both programs fill it with
+    // AmpelSchwellenAnbinden (tester/ampel). Default: 40 and 60.
     std::function<IaSchwellen()> iaSchwellen;
     // The text of a list column with code 999 for the current record of engine instance 1
     // (the database program: its picture marker, bildmarke.h). Default: none, the column

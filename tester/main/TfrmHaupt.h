@@ -1,7 +1,9 @@
 #pragma once
 // The main window of the tester program: message log, tube data, results, curve charts,
 // instruments and the command buttons. The logic it forwards to lives in plain
-// functions (fensterliste.h, meldungsstil.h, hauptzustand.h, anbindung.h).
+// functions beside it (fensterliste.h, fenstererzeugung.h, startende.h,
+// roehrendbanbindung.h, programmverlassen.h) and in the core (schalten.h, meldungsstil.h,
+// hauptzustand.h).
 #include "tester/core/schalten.h"
 
 #include <QHash>
@@ -226,7 +228,7 @@ public:
     void messdatenAnwenden(const Messdaten &m);
     QCheckBox *chkInclMessdaten = nullptr;
 
-    // Measurement number and stock link (tester/tests/TfrmHaupt_bestand.cpp): the number
+    // Measurement number and stock link (TfrmHaupt_bestand.cpp): the number
     // edit's change and exit, the next ID, the designation of the stock record ID, the
     // option's tick box, loading stored measured data of a stock record (chosen in the
     // list, or by number with F2), writing the tube into the stock table, and the default
@@ -249,7 +251,7 @@ public:
     // Writes the measurement ID whole into "ID.dat" once the start-up has read that file
     // (before, nothing is written); false when the file could not be written.
     bool messungIdSichern();
-    // Batch run and protocol import (tester/tests/TfrmHaupt_stapel.cpp).
+    // Batch run and protocol import (TfrmHaupt_stapel.cpp).
     void btnAllClick();
     void btnImportierenMessprotokolleClick();
     QLabel *labSynchroTubeStockRName = nullptr;

@@ -12,7 +12,7 @@
 #include "platform/uhr.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
-#include "tester/tests/ampel.h"
+#include "tester/ampel/ampel.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/core/instrumente.h"
 #include "tester/core/regelung.h"

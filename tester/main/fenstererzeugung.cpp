@@ -33,6 +33,7 @@
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fensterliste.h"
+#include "tester/core/meldungen.h"
 #include "tester/curves/TfrmAG2Kennl.h"
 #include "tester/special/TfrmRegenerieren.h"
 #include "tester/special/TfrmStapelEndlosschleife.h"
@@ -56,7 +57,7 @@
 #include "tester/special/TfrmValdrixZaehlroehren.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/tests/TfrmGemesseneRoehren.h"
-#include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
+#include "tester/ampel/TfrmOptionen_AuswertenRoehre.h"
 #include "tester/tests/TfrmSoundtestBemerkungen.h"
 #include "tester/tests/TfrmValdrix_AlleTest.h"
 // Subsystem 7.
@@ -134,7 +135,17 @@ const QHash<QString, FensterFabrik> &gebauteFenster()
         {QStringLiteral("TfrmValdrixZDiode"), [] { return new TfrmValdrixZDiode; }},
         {QStringLiteral("TfrmValdrixNixie"), [] { return new TfrmValdrixNixie; }},
         {QStringLiteral("TfrmValdrixZaehlroehren"), [] { return new TfrmValdrixZaehlroehren; }},
-        {QStringLiteral("TfrmOptionen_AuswertenRoehre"), [] { return new TfrmOptionen_AuswertenRoehre; }},
+        {QStringLiteral("TfrmOptionen_AuswertenRoehre"),
+         [] {
+             // The thresholds window serves the database program too: its lines reach
+             // this program's message log through its signal.
+             auto *f = new TfrmOptionen_AuswertenRoehre;
+             QObject::connect(f, &TfrmOptionen_AuswertenRoehre::Meldung, f, [](const QString &zeile) {
+                 if (MeldungsLog *h = meldungsLog())
+                     h->Meldung(zeile);
+             });
+             return f;
+         }},
         {QStringLiteral("TfrmValdrixRegelung"), [] { return new TfrmValdrixRegelung; }},
         {QStringLiteral("TfrmValdrix_Delay"), [] { return new TfrmValdrix_Delay; }},
         {QStringLiteral("TfrmValdrixKurzschlussstromOptionen"), [] { return new TfrmValdrixKurzschlussstromOptionen; }},

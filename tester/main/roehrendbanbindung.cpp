@@ -2,7 +2,7 @@
 
 #include "tester/database/programmanbindung.h"
 #include "tester/etiketten/etikettvariablen.h"
-#include "tester/tests/ampel.h"
+#include "tester/ampel/ampel.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
 
@@ -18,7 +18,7 @@ void RoehrenDbAnbindungFuellen()
         const RoehrenDaten &d = roehre();
         return GeladeneRoehre{d.nameAngefragt, d.nameZuLaden, d.sockelbildName};
     };
-    a.iaSchwellen = [] { return IaSchwellen{ampelSchwellen().iaBrauchbar, ampelSchwellen().iaGut}; };
+    AmpelSchwellenAnbinden();
     // VFIRMWARE of the labels: the tester's firmware byte.
     etikett().firmwareByte = [] { return verbindung().firmwareByte; };
 }

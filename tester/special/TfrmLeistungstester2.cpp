@@ -3,6 +3,7 @@
 #include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/meldungstexte.h"
+#include "common/texthilfen.h"
 #include "common/warten.h"
 #include "platform/programmtakt.h"
 #include "platform/zeigerinstrument.h"

@@ -1,10 +1,7 @@
 #include "tester/tests/ergebnisraster.h"
 
 #include "common/meldungstexte.h"
-#include "common/tagdatei.h"
 #include "platform/stringgrid.h"
-
-#include <QIODevice>
 
 void EmissionBezeichnen(StringGrid &g)
 {
@@ -31,43 +28,4 @@ void EmissionLoeschen(StringGrid &g)
             g.setCell(c, r, QString());
     for (int c = 1; c <= 3; ++c)
         g.setCell(c, Ergebniszeile::kArt, QString());
-}
-
-void AuswertenRoehreLesen(QIODevice &datei, AmpelSchwellen &s)
-{
-    // Record by record: the first value the file no longer holds ends the reading, so
-    // a short file keeps the defaults behind its end instead of zeros.
-    double *werte[] = {&s.iaBrauchbar, &s.iaGut, &s.sBrauchbar, &s.sGut, &s.igFraglich, &s.igSchlecht};
-    for (double *w : werte) {
-        const double v = DoubleLaden(datei);
-        if (Lesestatus() != 0)
-            return;
-        *w = v;
-    }
-    int *schalter[] = {&s.iaBewerten, &s.sBewerten, &s.igBewerten, &s.vierterSchalter};
-    for (int *w : schalter) {
-        const qint32 v = IntLaden(datei);
-        if (Lesestatus() != 0)
-            return;
-        *w = v != 0 ? 1 : 0;
-    }
-}
-
-void AuswertenRoehreSchreiben(QIODevice &datei, const AmpelSchwellen &s)
-{
-    for (double w : {s.iaBrauchbar, s.iaGut, s.sBrauchbar, s.sGut, s.igFraglich, s.igSchlecht})
-        DoubleSpeichern(w, datei);
-    for (int w : {s.iaBewerten, s.sBewerten, s.igBewerten, s.vierterSchalter})
-        BoolSpeichern(w != 0 ? 1 : 0, datei);
-}
-
-void AuswertenRoehreLaden(const QString &pfad)
-{
-    TagDateiLesen(pfad, [](QIODevice &d) { AuswertenRoehreLesen(d, ampelSchwellen()); });
-}
-
-bool AuswertenRoehreSpeichern(const QString &pfad)
-{
-    const AmpelSchwellen s = ampelSchwellen();
-    return TagDateiSchreiben(pfad, [&s](QIODevice &d) { AuswertenRoehreSchreiben(d, s); });
 }

@@ -1,11 +1,10 @@
 #pragma once
-// The static result grid grdEmission (one column per system, one row per quantity) and
-// the traffic-light thresholds file "options_evaluate_tube.dat".
-#include "tester/tests/ampel.h"
+// The static result grid grdEmission (one column per system, one row per quantity); its
+// judging by the traffic-light thresholds is tester/ampel/ampel.h.
+#include "tester/ampel/ampel.h"
 
 #include <QString>
 
-class QIODevice;
 class StringGrid;
 
 // Rows of the result grid.
@@ -37,11 +36,3 @@ constexpr int kAnzahl = 21; // rows 0..20; rows 0 and 1 are fixed
 void EmissionBezeichnen(StringGrid &grid);
 // Empties the non-fixed cells and row 1 of the system columns; labels and headers stay.
 void EmissionLoeschen(StringGrid &grid);
-
-// The thresholds file: six doubles, then four flags. A file that ends early keeps the
-// values it does not hold as they were.
-void AuswertenRoehreLesen(QIODevice &datei, AmpelSchwellen &s);
-void AuswertenRoehreSchreiben(QIODevice &datei, const AmpelSchwellen &s);
-// The program-wide thresholds from / to a file; a missing file changes nothing.
-void AuswertenRoehreLaden(const QString &pfad);
-bool AuswertenRoehreSpeichern(const QString &pfad);

@@ -6,6 +6,8 @@
 #include "common/dbase_sperre.h"
 #include "common/fensterposition.h"
 #include "platform/einzelinstanz.h"
+#include "tester/ampel/ampel.h"
+#include "tester/database/tubestock.h"
 #include "tester/etiketten/etikettvariablen.h"
 #include "tests/support/desktopfaenger.h"
 
@@ -312,3 +314,23 @@ TEST_F(Hauptfenster, F1UndHerstellerLinkOeffnenWebseiten)
 }
 
 } // namespace
+
+// The start-up reads the thresholds file of the common data folder; the stock editor's and
+// the stock list's percentages are coloured by its anode-current thresholds.
+TEST_F(Hauptfenster, BestandsfarbenFolgenDenGelesenenSchwellen)
+{
+    AmpelSchwellen s;
+    s.iaBrauchbar = 20;
+    s.iaGut = 30;
+    const QString datei = ordner.datei(QStringLiteral("common_data_and_settings/options_evaluate_tube.dat"));
+    ASSERT_TRUE(TagDateiSchreiben(datei, [&s](QIODevice &d) { AuswertenRoehreSchreiben(d, s); }));
+    TfrmDBHaupt *h = starten();
+    ASSERT_TRUE(h->startBeendet());
+    ASSERT_TRUE(QFileInfo(bibliothek().globaleDatenOrdner + QStringLiteral("options_evaluate_tube.dat")) == QFileInfo(datei));
+    const struct {
+        double prozent;
+        QColor farbe;
+    } faelle[] = {{10, QColor(255, 85, 81)}, {25, QColor(Qt::yellow)}, {35, QColor(164, 254, 73)}};
+    for (const auto &f : faelle)
+        EXPECT_EQ(TubestockListenFarbe(f.prozent), f.farbe) << f.prozent;
+}

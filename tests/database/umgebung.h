@@ -18,6 +18,7 @@
 #include "tester/etiketten/etikettvariablen.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tests/support/testhilfen.h"
+#include "tests/support/zustaende.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,14 +58,7 @@ class Umgebung : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        bibliothekZuruecksetzen();
-        dbaseZuruecksetzen();
-        roehrenDbZuruecksetzen();
-        datenbankZuruecksetzen();
-        texteZuruecksetzen();
-        programmAnbindungZuruecksetzen();
-        druckerauswahlZuruecksetzen();
-        etikettZuruecksetzen();
+        TestHilfen::AlleZustaendeZuruecksetzen();
         ordnerAnlegen(ordner.pfad());
         vorher = QDir::currentPath();
         QDir::setCurrent(ordner.pfad());

@@ -14,7 +14,7 @@
 #include "tester/device/optionen.h"
 #include "tester/device/optionen2.h"
 #include "tester/special/autostartdatei.h"
-#include "tester/tests/ergebnisraster.h"
+#include "tester/ampel/ampel.h"
 #include "tester/tests/stapeljob.h"
 #include "tester/device/schutzeinstellungen.h"
 

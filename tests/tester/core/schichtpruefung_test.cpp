@@ -1,4 +1,4 @@
-// The configure-time check of the include rules between the tester folders: run as the
+// The configure-time check of the include rules between the program folders: run as the
 // configure runs it (the same script and table) on a copy of the source tree, once clean
 // and once for every kind of forbidden include.
 #include "tests/support/testhilfen.h"
@@ -18,7 +18,7 @@ protected:
     {
         s_baum = new TestHilfen::TempOrdner;
         const QString quelle = TestHilfen::quellordner();
-        for (const char *ordner : {"tester", "common", "platform"}) {
+        for (const char *ordner : {"tester", "database", "setup", "common", "platform"}) {
             QDirIterator it(quelle + QLatin1Char('/') + QLatin1String(ordner), {"*.h", "*.cpp", "*.cmake"}, QDir::Files,
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
@@ -108,6 +108,25 @@ TEST_F(SchichtPruefung, VerboteneIncludesHaltenDieKonfigurationAn)
          "tester/printing/etikettendruck.cpp: tester/printing must not include \"tester/identifizierung/laufdatei.h\""},
         // A folder the table does not name.
         {"", "", "", "tester/neu/neu.cpp", "tester/neu/neu.cpp: the folder tester/neu is missing from the table"},
+        // The database program includes the libraries it shares with the tester program
+        // (subsystem 7, the labels, the thresholds) and nothing else of it.
+        {"database/dbfenster.cpp", "#include \"tester/tests/TfrmGemesseneRoehren.h\"", "", "",
+         "database/dbfenster.cpp: database must not include \"tester/tests/TfrmGemesseneRoehren.h\""},
+        {"database/senden.h", "#include \"tester/core/verbindung.h\"", "", "",
+         "database/senden.h: database must not include \"tester/core/verbindung.h\""},
+        {"database/kartongroessen.cpp", "#include \"setup/gemeinsam/sicherung.h\"", "", "",
+         "database/kartongroessen.cpp: database must not include \"setup/gemeinsam/sicherung.h\""},
+        // The set-up tools share setup/gemeinsam only; neither reaches into a program.
+        {"setup/client/TfrmValdrix_makeclient.cpp", "#include \"setup/installer/setupopt.h\"", "", "",
+         "setup/client/TfrmValdrix_makeclient.cpp: setup/client must not include \"setup/installer/setupopt.h\""},
+        {"setup/gemeinsam/sicherung.h", "#include \"setup/client/TfrmValdrix_makeclient.h\"", "", "",
+         "setup/gemeinsam/sicherung.h: setup/gemeinsam must not include \"setup/client/TfrmValdrix_makeclient.h\""},
+        {"setup/installer/installation.cpp", "#include \"database/dbzustand.h\"", "", "",
+         "setup/installer/installation.cpp: setup/installer must not include \"database/dbzustand.h\""},
+        {"", "", "", "setup/neu/neu.cpp", "setup/neu/neu.cpp: the folder setup/neu is missing from the table"},
+        // The thresholds library serves both programs: it does not reach into the tester program.
+        {"tester/ampel/ampel.cpp", "#include \"tester/tests/ergebnisraster.h\"", "", "",
+         "tester/ampel/ampel.cpp: tester/ampel must not include \"tester/tests/ergebnisraster.h\""},
         // An exception that no longer holds must go from the list.
         {"tester/schichten.cmake",
          "list(APPEND VALDRIX_SCHICHTEN_AUSNAHMEN \"tester/curves/kurvensatz.h|tester/main/TfrmHaupt.h|stale\")", "", "",

@@ -7,7 +7,7 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
-#include "tester/tests/ampel.h"
+#include "tester/ampel/ampel.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/regelung.h"

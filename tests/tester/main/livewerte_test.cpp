@@ -1,6 +1,7 @@
 // The main window's timers: live values in test mode, the device text, the traffic
 // lights of the result grid, and the supervision against the simulated tester.
 #include "common/meldungstexte.h"
+#include "common/texthilfen.h"
 #include "tester/core/schaltzustand.h"
 #include "common/zustand.h"
 #include "platform/gridwidget.h"

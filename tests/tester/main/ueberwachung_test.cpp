@@ -1,11 +1,12 @@
 // Live values, supervision, regulation, traffic lights and instrument naming as plain
 // logic on the program-wide state.
 #include "common/meldungstexte.h"
+#include "common/texthilfen.h"
 #include "tester/core/schaltzustand.h"
 #include "common/zustand.h"
 #include "platform/stringgrid.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/tests/ampel.h"
+#include "tester/ampel/ampel.h"
 #include "tester/core/instrumente.h"
 #include "tester/core/regelung.h"
 #include "tester/core/roehrendaten.h"

@@ -6,8 +6,8 @@
 #include "common/tagdatei.h"
 #include "platform/uhr.h"
 #include "tester/main/startende.h"
-#include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
-#include "tester/tests/ampel.h"
+#include "tester/ampel/TfrmOptionen_AuswertenRoehre.h"
+#include "tester/ampel/ampel.h"
 #include "tester/tests/ergebnisraster.h"
 #include "tests/support/testhilfen.h"
 

@@ -36,16 +36,16 @@ protected:
 
     void SetUp() override
     {
-        formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
-        StandardTexteSetzen();
         neu();
     }
-    // A fresh program state and main window with an indirectly heated 6.3-V tube.
+    // A fresh program state (with the default message texts) and main window with an
+    // indirectly heated 6.3-V tube.
     void neu()
     {
         u.reset();
         TesterZustandZuruecksetzen();
         formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
+        StandardTexteSetzen();
         verbindung().testmodus = true; // commands go nowhere; the all-off line still comes
         u = std::make_unique<Umgebung>();
         roehre().heizart = QStringLiteral("indirekt");

@@ -5,7 +5,7 @@
 #include "tests/tester/tests/programm.h"
 
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/tests/ampel.h"
+#include "tester/ampel/ampel.h"
 #include "tester/tests/ergebnisraster.h"
 #include "tester/tests/pruefzustand.h"
 #include "common/warten.h"

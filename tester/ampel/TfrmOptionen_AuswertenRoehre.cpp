@@ -1,4 +1,4 @@
-#include "tester/tests/TfrmOptionen_AuswertenRoehre.h"
+#include "tester/ampel/TfrmOptionen_AuswertenRoehre.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterkonvention.h"
@@ -6,10 +6,7 @@
 #include "common/zustand.h"
 #include "platform/pfade.h"
 #include "platform/prompt.h"
-#include "tester/core/meldungen.h"
-#include "tester/core/ueberwachung.h"
-#include "tester/tests/ampel.h"
-#include "tester/tests/ergebnisraster.h"
+#include "tester/ampel/ampel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -197,8 +194,7 @@ void TfrmOptionen_AuswertenRoehre::btnOKClick()
         return;
     if (!AuswertenRoehreSpeichern(Pfade::inOrdner(bibliothek().globaleDatenOrdner, kDatei))) {
         const QString text = QStringLiteral("error: cannot save file '") + kDatei + QStringLiteral("', write protected?");
-        if (MeldungsLog *h = meldungsLog())
-            h->Meldung(text);
+        emit Meldung(text);
         Prompt::zeigen(text);
     }
     accept();

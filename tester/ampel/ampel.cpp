@@ -1,8 +1,12 @@
-#include "tester/tests/ampel.h"
+#include "tester/ampel/ampel.h"
 
+#include "common/tagdatei.h"
 #include "common/texthilfen.h"
 #include "common/zustand.h"
 #include "platform/stringgrid.h"
+#include "tester/database/programmanbindung.h"
+
+#include <QIODevice>
 
 #include <cctype>
 #include <cmath>
@@ -28,6 +32,11 @@ AmpelSchwellen &ampelSchwellen()
 void ampelSchwellenZuruecksetzen()
 {
     instanz() = AmpelSchwellen{};
+}
+
+void AmpelSchwellenAnbinden()
+{
+    programmAnbindung().iaSchwellen = [] { return IaSchwellen{ampelSchwellen().iaBrauchbar, ampelSchwellen().iaGut}; };
 }
 
 bool TextIstZahl(const QString &text)
@@ -133,4 +142,43 @@ void StatischeErgebnisseFaerben(const StringGrid &emission, const StringGrid &ro
         farbeSetzen(i, kZeileGitterstrom,
                     s.igBewerten == 1 ? AmpelGitterstrom(emission.cell(i, kZeileGitterstrom)) : Ampel::Weiss);
     }
+}
+
+void AuswertenRoehreLesen(QIODevice &datei, AmpelSchwellen &s)
+{
+    // Record by record: the first value the file no longer holds ends the reading, so
+    // a short file keeps the defaults behind its end instead of zeros.
+    double *werte[] = {&s.iaBrauchbar, &s.iaGut, &s.sBrauchbar, &s.sGut, &s.igFraglich, &s.igSchlecht};
+    for (double *w : werte) {
+        const double v = DoubleLaden(datei);
+        if (Lesestatus() != 0)
+            return;
+        *w = v;
+    }
+    int *schalter[] = {&s.iaBewerten, &s.sBewerten, &s.igBewerten, &s.vierterSchalter};
+    for (int *w : schalter) {
+        const qint32 v = IntLaden(datei);
+        if (Lesestatus() != 0)
+            return;
+        *w = v != 0 ? 1 : 0;
+    }
+}
+
+void AuswertenRoehreSchreiben(QIODevice &datei, const AmpelSchwellen &s)
+{
+    for (double w : {s.iaBrauchbar, s.iaGut, s.sBrauchbar, s.sGut, s.igFraglich, s.igSchlecht})
+        DoubleSpeichern(w, datei);
+    for (int w : {s.iaBewerten, s.sBewerten, s.igBewerten, s.vierterSchalter})
+        BoolSpeichern(w != 0 ? 1 : 0, datei);
+}
+
+void AuswertenRoehreLaden(const QString &pfad)
+{
+    TagDateiLesen(pfad, [](QIODevice &d) { AuswertenRoehreLesen(d, ampelSchwellen()); });
+}
+
+bool AuswertenRoehreSpeichern(const QString &pfad)
+{
+    const AmpelSchwellen s = ampelSchwellen();
+    return TagDateiSchreiben(pfad, [&s](QIODevice &d) { AuswertenRoehreSchreiben(d, s); });
 }

@@ -3,10 +3,15 @@
 // the transconductance against the nominal one and the grid current, each red, yellow,
 // green or white (no result). The same thresholds colour anode-current percentages
 // elsewhere and set the bands of the extended display's Ia-percent instrument.
+// The thresholds, their file and their window (TfrmOptionen_AuswertenRoehre) serve both
+// programs: the database program reads them at start and colours the stock percentages
+// by them. This folder builds into a library of its own that both link; it needs nothing
+// of the tester program.
 #include <QColor>
 #include <QString>
 #include <functional>
 
+class QIODevice;
 class StringGrid;
 
 // Thresholds and switches ("options_evaluate_tube.dat"), with their start values.
@@ -50,7 +55,19 @@ constexpr int kZeileSollSteilheit = 29;
 void StatischeErgebnisseFaerben(const StringGrid &emission, const StringGrid &roehrenDaten,
                                 const std::function<void(int spalte, int zeile, Ampel)> &farbeSetzen);
 
+// Gives subsystem 7's stock percentages (programmAnbindung().iaSchwellen) the
+// anode-current thresholds "brauchbar" and "gut"; each program calls it at start.
+void AmpelSchwellenAnbinden();
+
 // Needle bands of the Ia-percent instrument (red up to t1, yellow up to t2) for its
 // maximum, as whole percents of the scale.
 int IaProzentBand1(double maximum);
 int IaProzentBand2(double maximum);
+
+// The thresholds file: six doubles, then four flags. A file that ends early keeps the
+// values it does not hold as they were.
+void AuswertenRoehreLesen(QIODevice &datei, AmpelSchwellen &s);
+void AuswertenRoehreSchreiben(QIODevice &datei, const AmpelSchwellen &s);
+// The program-wide thresholds from / to a file; a missing file changes nothing.
+void AuswertenRoehreLaden(const QString &pfad);
+bool AuswertenRoehreSpeichern(const QString &pfad);

@@ -2,7 +2,9 @@
 // The thresholds window "Optionen - auswerten Röhre": the traffic-light thresholds of
 // the static results (emission and transconductance in percent, grid current in µA)
 // and whether each row is judged. OK checks every edit, takes them over and writes
-// "options_evaluate_tube.dat"; an edit that holds no number is refused by name.
+// "options_evaluate_tube.dat"; an edit that holds no number is refused by name. A failed
+// write is shown in a box and announced by Meldung, which the tester program puts into its
+// message log (the database program has none).
 #include <QDialog>
 
 struct AmpelSchwellen;
@@ -39,6 +41,10 @@ public:
     QPushButton *btnStandardwerte = nullptr;
     QPushButton *btnAbbrechen = nullptr;
     QPushButton *btnOK = nullptr;
+
+signals:
+    // A line for the program's message log.
+    void Meldung(const QString &zeile);
 
 protected:
     void showEvent(QShowEvent *e) override;

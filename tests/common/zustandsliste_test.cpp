@@ -1,0 +1,73 @@
+// The one list of state resets the tests use (tests/support/zustaende.h) holds the reset of
+// every program-wide state struct of the source tree: a struct of the project reached
+// through an accessor "Typ &name();" is reset by nameZuruecksetzen, and that reset is in the
+// list. A state struct added without its reset in the list fails here.
+#include "tests/support/testhilfen.h"
+#include "tests/support/zustaende.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+// The headers of every program's sources.
+QStringList quellKoepfe()
+{
+    QStringList texte;
+    for (const char *ordner : {"platform", "common", "tester", "database", "setup"}) {
+        QDirIterator it(TestHilfen::quellordner() + QLatin1Char('/') + QLatin1String(ordner), {QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                texte << QString::fromUtf8(f.readAll());
+        }
+    }
+    return texte;
+}
+
+// The accessors of the state structs: "name" of every "Typ &name();" at file level whose
+// Typ is a struct defined in the tree.
+QStringList zustandsZugriffe(const QStringList &koepfe)
+{
+    static const QRegularExpression strukt(QStringLiteral(R"(^struct\s+(\w+)\s*\{)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression zugriff(QStringLiteral(R"(^(\w+)\s*&\s*([a-z]\w*)\(\);)"),
+                                            QRegularExpression::MultilineOption);
+    QSet<QString> strukturen;
+    for (const QString &k : koepfe)
+        for (auto m = strukt.globalMatch(k); m.hasNext();)
+            strukturen.insert(m.next().captured(1));
+    QStringList namen;
+    for (const QString &k : koepfe)
+        for (auto m = zugriff.globalMatch(k); m.hasNext();) {
+            const auto treffer = m.next();
+            if (strukturen.contains(treffer.captured(1)))
+                namen << treffer.captured(2);
+        }
+    namen.sort();
+    return namen;
+}
+
+TEST(ZustandsListe, JederZustandWirdZurueckgesetzt)
+{
+    const QStringList zugriffe = zustandsZugriffe(quellKoepfe());
+    // The scan finds the states of the common library, the tester core and the database
+    // program (else it would prove nothing).
+    for (const char *bekannt : {"bibliothek", "verbindung", "datenbank", "ampelSchwellen"})
+        ASSERT_TRUE(zugriffe.contains(QLatin1String(bekannt))) << bekannt;
+
+    QSet<QString> liste;
+    for (const TestHilfen::ZustandsReset &r : TestHilfen::zustandsResets())
+        liste.insert(QString::fromLatin1(r.name));
+    QStringList fehlend;
+    for (const QString &z : zugriffe)
+        if (!liste.contains(z + QStringLiteral("Zuruecksetzen")))
+            fehlend << z + QStringLiteral("Zuruecksetzen");
+    EXPECT_TRUE(fehlend.isEmpty()) << "not in tests/support/zustaende.h: " << fehlend.join(QStringLiteral(", ")).toStdString();
+}
+
+} // namespace
