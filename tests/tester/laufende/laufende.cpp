@@ -5,6 +5,7 @@
 #include "tester/core/laufabbruch.h"
 #include "tester/core/portsuche.h"
 #include "tester/core/protokoll.h"
+#include "tester/core/schaltzustand.h"
 #include "tester/core/sendehaken.h"
 #include "tests/support/testhilfen.h"
 
@@ -34,6 +35,7 @@ const char *endeName(LaufEnde e)
     case LaufEnde::Echoverlust: return "STOP, 1 echo in 4 dropped";
     case LaufEnde::StartEsc: return "Esc inside a send of the start, 1 echo in 4 dropped";
     case LaufEnde::StartStopp: return "STOP inside a send of the start, 1 echo in 4 dropped";
+    case LaufEnde::StartUeberstrom: return "over-current report inside the start";
     }
     return "?";
 }
@@ -121,6 +123,7 @@ bool LaufFixtur::endeAusloesen(const Verfahren &v, LaufEnde ende, QWidget *w)
         QCoreApplication::processEvents();
         break;
     case LaufEnde::Ueberstrom:
+    case LaufEnde::StartUeberstrom:
         sim.statuscode(v.ueberstromCode);
         break;
     case LaufEnde::Neustart:
@@ -141,8 +144,9 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
     const std::string fallName = name.str();
     std::mt19937 zufall(seed * 7919u + static_cast<unsigned>(ende) * 131u + static_cast<unsigned>(std::hash<std::string>{}(v.name)));
     // Inside the start: a command of its first burst (wiring, ranges, output relays).
-    const bool endeImStart = ende == LaufEnde::StartEsc || ende == LaufEnde::StartStopp;
-    const int k = std::uniform_int_distribution<int>(1, endeImStart ? 20 : std::max(1, v.befehle))(zufall);
+    const bool endeImStart = ende == LaufEnde::StartEsc || ende == LaufEnde::StartStopp || ende == LaufEnde::StartUeberstrom;
+    const int k = std::uniform_int_distribution<int>(1, endeImStart ? std::min(20, std::max(1, v.befehle))
+                                                                    : std::max(1, v.befehle))(zufall);
     const int t = std::uniform_int_distribution<int>(v.ms / 4, std::max(v.ms / 4, v.ms))(zufall);
 
     v.vorbereiten(*this);
@@ -161,7 +165,7 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
         gezeigt = true;
         QPointer<QWidget> w(d);
         const bool imStart = endeImStart;
-        if (ende == LaufEnde::Echoverlust || imStart)
+        if (ende == LaufEnde::Echoverlust || ende == LaufEnde::StartEsc || ende == LaufEnde::StartStopp)
             sim.echoZufallVerwerfen(4, seed);
         sim.protokollLeeren();
         // The seeded moment counts from the run's start: an ending given before it (the
@@ -204,7 +208,8 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
             }
             imTakt = true;
             // (The STOP that never was pressable inside a send of the start is pressed from
-            // the window's loop as soon as it can be.)
+            // the window's loop as soon as it can be; a start shorter than the seeded command
+            // gets its report at the seeded moment.)
             if (!ausgeloest && ende != LaufEnde::StartEsc
                 && (sim.protokoll().size() >= k0 + static_cast<std::size_t>(k) || Uhr::jetztMs() - t0 >= t)) {
                 const std::vector<TesterSimulation::Befehl> bisher = sim.protokoll();
@@ -248,8 +253,9 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
         moment.stop();
         if (imStart) {
             SendeHakenSetzen({});
-            // The command in flight when the ending came is the last one switched on.
-            for (std::size_t i = nachEnde; ausgeloest && i < gesendet.size(); ++i) {
+            // The command in flight when the ending came is the last one switched on (a
+            // report is read a moment after it is sent: the checks of pruefen() hold it).
+            for (std::size_t i = nachEnde; ausgeloest && ende != LaufEnde::StartUeberstrom && i < gesendet.size(); ++i) {
                 const auto [befehl, wert] = gesendet[i];
                 if (wert != 0 && !Protokoll::istAbschaltung(befehl, wert)) {
                     ADD_FAILURE() << fallName << ": command " << befehl << "/" << wert << " switched on "
@@ -372,6 +378,11 @@ void LaufFixtur::pruefen(const Verfahren &v, LaufEnde ende, QWidget *w, std::siz
         fehler.push_back("supplies not off: " + spannungen.str());
     if (mo.relaisH || mo.relaisA || mo.relaisG1 || mo.relaisG2 || mo.relaisG3)
         fehler.push_back("a supply relay is closed");
+    // Nothing regulates on the readings of a tester that is off (the main window's heater,
+    // anode and G2 regulation), also when the run ended inside its start.
+    const SchaltZustand &s = schaltung();
+    if (s.regelungH != 0 || s.regelungA != 0 || s.regelungG2 != 0)
+        fehler.push_back("a regulation is still enabled");
     if (fehler.empty())
         return;
     // The log around the ending and its last 40 commands.

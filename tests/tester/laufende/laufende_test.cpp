@@ -742,7 +742,8 @@ const std::vector<Verfahren> &verfahren()
 }
 
 constexpr LaufEnde kEnden[] = {LaufEnde::Stopp,      LaufEnde::Esc,      LaufEnde::Fenster, LaufEnde::Programm,
-                               LaufEnde::Ueberstrom, LaufEnde::Neustart, LaufEnde::Port,    LaufEnde::Echoverlust};
+                               LaufEnde::Ueberstrom, LaufEnde::Neustart, LaufEnde::Port,    LaufEnde::Echoverlust,
+                               LaufEnde::StartUeberstrom};
 
 class Laufende : public LaufFixtur, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
@@ -770,7 +771,8 @@ namespace {
 
 std::string fallName(const ::testing::TestParamInfo<std::tuple<int, int>> &info)
 {
-    static const char *const enden[] = {"Stopp", "Esc", "Fenster", "Programm", "Ueberstrom", "Neustart", "Port", "Echoverlust"};
+    static const char *const enden[] = {"Stopp",    "Esc",  "Fenster",     "Programm",       "Ueberstrom",
+                                        "Neustart", "Port", "Echoverlust", "StartUeberstrom"};
     return std::string(verfahren()[static_cast<std::size_t>(std::get<0>(info.param))].name) + "_" + enden[std::get<1>(info.param)];
 }
 

@@ -10,6 +10,8 @@
 #include "tester/main/programmverlassen.h"
 #include "tester/core/portsuche.h"
 #include "tester/core/sendehaken.h"
+#include "tester/tests/pruefzustand.h"
+#include "tester/tests/stapeljob.h"
 #include "tester/special/TfrmRegenerieren.h"
 #include "tester/special/regenerierung.h"
 #include "tools/startbench/programmlauf.h"
@@ -210,6 +212,16 @@ TEST_F(ProgrammEndeKind, DISABLED_VerfahrenBisZumProgrammende)
             });
         }
     });
+    if (verfahren.value(0) == QLatin1String("btnAll")) {
+        // A batch of heater continuity, short test and static measurement.
+        bibliothek().einstellungenOrdner = ordner.pfad();
+        StapelEinstellungen st;
+        st.edtStapelKennlinieZeitverlaufIntervall = QStringLiteral("1");
+        st.edtStapelKennlinieZeitverlaufAnzahlMessungen = QStringLiteral("500");
+        st.chkStapelFadentest = st.chkStapelKurzschlusstest = st.chkStapelStatischeMessung = 1;
+        pruefung().stapel = st;
+        ASSERT_TRUE(StapelJobSpeichern(StapelEinstellungsDatei()));
+    }
     if (verfahren.value(1) == QLatin1String("1"))
         imAufwaermFenster([](TfrmWarten *w) { QTimer::singleShot(0, w, [w] { w->btnOKClick(); }); });
     h->findChild<QPushButton *>(verfahren.value(0))->click();
@@ -272,24 +284,27 @@ TEST(ProgrammEnde, SignalHinterEinemModalenKastenBeendetDasProgramm)
     EXPECT_TRUE(aus.contains("VALDRIX_ZURUECK")) << aus.toStdString();
 }
 
+namespace {
+
+struct ProgrammendeFall {
+    const char *verfahren; // the child's procedure (see kKindVerfahren)
+    const char *ende;      // and its end (see kKindEnde)
+};
+
+class ProgrammendeImLauf : public ::testing::TestWithParam<ProgrammendeFall> {};
+
+} // namespace
+
 // The program's end while a procedure runs, as a real end of the process: the close box or
-// SIGTERM during a static measurement, a quick test or a curve recording. The tester is
+// SIGTERM during a static measurement, a quick test, a curve recording or a batch. The tester is
 // switched off (fan off, all off, nothing switched on after it), the procedure leaves within
 // 2 s of program time of the close request, and the process ends by itself with code 0.
-TEST(ProgrammEnde, VerfahrenEndetMitDemProgramm)
+TEST_P(ProgrammendeImLauf, VerfahrenEndetMitDemProgramm)
 {
     if (imKindprozess())
         GTEST_SKIP();
-    struct Fall {
-        const char *verfahren;
-        const char *ende;
-    };
-    const Fall faelle[] = {
-        {"btnStatischeMessung 1", "schliessknopf"}, {"btnStatischeMessung 1", "signal"},
-        {"btnSchnelltest 0", "schliessknopf"},      {"btnSchnelltest 0", "signal"},
-        {"btnKennlinien 1", "schliessknopf"},       {"btnKennlinien 1", "signal"},
-    };
-    for (const Fall &f : faelle) {
+    const ProgrammendeFall &f = GetParam();
+    {
         SCOPED_TRACE(std::string(f.verfahren) + ", " + f.ende);
         TesterSimulation::Optionen o;
         o.streamMinMs = 1;
@@ -328,6 +343,17 @@ TEST(ProgrammEnde, VerfahrenEndetMitDemProgramm)
         sim.stoppen();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgrammEnde, ProgrammendeImLauf,
+    ::testing::Values(ProgrammendeFall{"btnStatischeMessung 1", "schliessknopf"}, ProgrammendeFall{"btnStatischeMessung 1", "signal"},
+                      ProgrammendeFall{"btnSchnelltest 0", "schliessknopf"}, ProgrammendeFall{"btnSchnelltest 0", "signal"},
+                      ProgrammendeFall{"btnKennlinien 1", "schliessknopf"}, ProgrammendeFall{"btnKennlinien 1", "signal"},
+                      ProgrammendeFall{"btnAll 1", "schliessknopf"}, ProgrammendeFall{"btnAll 1", "signal"}),
+    [](const ::testing::TestParamInfo<ProgrammendeFall> &info) {
+        return QString::fromLatin1(info.param.verfahren).section(QLatin1Char(' '), 0, 0).toStdString() + "_"
+               + info.param.ende;
+    });
 
 namespace {
 
