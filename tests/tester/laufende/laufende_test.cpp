@@ -482,13 +482,14 @@ QWidget *aufwaermFensterOder(QWidget *w)
     return w;
 }
 
-// The identification wizard's searches on EF80. Tabs 2 and 3 share one path, tabs 5 and 6
-// another that waits in the warm-up window first: the heater-pin search (after the
-// continuity test it builds on) and the cathode search (after both) stand for them; a
-// search that ended by an error is not followed by the next. The wizard has no stop of its
+// The identification wizard's searches on EF80 in the order they build on each other:
+// continuity (tab 2) and heater pins (tab 3), then the cathode search (tab 5) and the
+// systems search (tab 6), both of which wait in the warm-up window first; stufe 1 ends
+// after tab 3, 2 after tab 5, 3 after tab 6. A search that ended by an error or an abort
+// is not followed by the next. The wizard has no stop of its
 // own: its stop is the warm-up window's "Abbrechen" while that is open, else Esc in the
 // wizard, which closes it; its close box is the warm-up window's while that is in front.
-Verfahren identifizierung(const char *name, bool kathoden, int befehle, int ms)
+Verfahren identifizierung(const char *name, int stufe, int befehle, int ms)
 {
     return {
         name,
@@ -502,21 +503,25 @@ Verfahren identifizierung(const char *name, bool kathoden, int befehle, int ms)
         },
         "btnIdentifizieren",
         "TfrmValdrix_Zudadidavoriz",
-        [kathoden](LaufFixtur &, QWidget *w) {
+        [stufe](LaufFixtur &, QWidget *w) {
             auto *z = als<TfrmValdrix_Zudadidavoriz>(w);
-            const auto weiter = [z] { return z->isVisible() && !z->wache().durchFehler(); };
+            const auto weiter = [z] { return z->isVisible() && !z->wache().durchFehler() && !Abgebrochen(); };
             z->PageControl1->setCurrentIndex(1);
             z->btnDurchgangstest->click();
             if (!weiter())
                 return;
             z->PageControl1->setCurrentIndex(2);
             z->btnHeizfadenanschluessePruefen->click();
-            if (!kathoden || !weiter())
+            if (stufe < 2 || !weiter())
                 return;
             z->PageControl1->setCurrentIndex(4);
             z->edtValdrix_Heizung_vo->setText(QStringLiteral("6,3"));
             z->TabSheet5Enter();
             MitAufwaermstart([z] { z->btnPruefen5->click(); });
+            if (stufe < 3 || !weiter())
+                return;
+            z->PageControl1->setCurrentIndex(5);
+            MitAufwaermstart([z] { z->btnPruefen6->click(); });
         },
         [](QWidget *w) { return als<TfrmValdrix_Zudadidavoriz>(w)->wache().laeuft(); },
         [](QWidget *) { return std::vector<ProgrammTakt *>{}; },
@@ -717,8 +722,9 @@ const std::vector<Verfahren> &verfahren()
             3000,
         },
         abgleichassistent(),
-        identifizierung("Heizpins", false, 120, 6000),
-        identifizierung("Kathoden", true, 250, 12000),
+        identifizierung("Heizpins", 1, 120, 6000),
+        identifizierung("Kathoden", 2, 250, 12000),
+        identifizierung("Systeme", 3, 400, 20000),
         kurventracer(),
         hauptfenster("StatischeMessung", "btnStatischeMessung", true, roehreEF80, 80, 8000),
         hauptfenster("Schnelltest", "btnSchnelltest", false, roehreEF80, 40, 4000),
