@@ -60,8 +60,14 @@ void WartenMs(int ms)
 {
     if (ms <= 0)
         return;
-    if (WarteRegelFragen())
+    if (WarteRegelFragen()) {
+        // The wait ends at once, but what is already waiting still goes through (the tick
+        // that ends a live run, the operator's stop or close): a loop of such waits never
+        // starves the handlers that end it.
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
         return;
+    }
     const double ende = Uhr::jetztMs() + ms;
     if (!QCoreApplication::instance()) {
         while (Uhr::jetztMs() < ende)

@@ -22,6 +22,8 @@ struct LaufZustand {
     bool punktMitMeldung = false;  // the sweep's current point had a report
     bool vorigerMitMeldung = false;
     int abschluss = 0;             // Abschlussarbeit objects alive
+    bool bedienerStopp = false;    // the operator's stop (-1) was written during the run
+    int eigeneTakte = 0;           // runs of live windows alive (they end at their tick)
 };
 
 LaufZustand &lauf()
@@ -49,9 +51,17 @@ int Abbruchcode()
 
 void AbbruchSetzen(int code)
 {
-    if (lauf().meldung != 0 && code >= 0)
+    LaufZustand &l = lauf();
+    if (l.meldung != 0 && code >= 0)
         return;
     verbindung().abbruchcode = code;
+    l.bedienerStopp = l.tiefe > 0 && code == Abbruch::kBediener;
+}
+
+bool LaufGestoppt()
+{
+    const LaufZustand &l = lauf();
+    return l.tiefe > 0 && l.bedienerStopp && verbindung().abbruchcode == Abbruch::kBediener;
 }
 
 void TesterMeldungAbbruch(int code)
@@ -128,11 +138,26 @@ const std::vector<const char *> &SchaltendeVerfahren()
         "Kennlinien",
         "PinRelais",
         "I2CTest",
+        // The live windows (their Laufwache runs the procedure by the window's class).
+        "TfrmManuell",
+        "TfrmManuellVorwiderstand",
+        "TfrmLeistungstester",
+        "TfrmLeistungstester2",
+        "TfrmValdrixStabi",
+        "TfrmValdrixZDiode",
+        "TfrmValdrixNixie",
+        "TfrmValdrixZaehlroehren",
+        "TfrmZeitverlauf",
+        "TfrmRegenerieren",
+        "TfrmSpannungenSenden",
+        "TfrmValdrix_Zudadidavoriz",
+        "TfrmKennlinienAuswerten",
+        "TfrmAbgleichassistent",
     };
     return namen;
 }
 
-SchaltLauf::SchaltLauf(const char *name)
+SchaltLauf::SchaltLauf(const char *name, bool eigeneTakte) : m_eigeneTakte(eigeneTakte)
 {
     const std::vector<const char *> &namen = SchaltendeVerfahren();
     Q_ASSERT(std::any_of(namen.begin(), namen.end(), [name](const char *n) { return std::strcmp(n, name) == 0; }));
@@ -140,11 +165,15 @@ SchaltLauf::SchaltLauf(const char *name)
     (void)name;
     if (lauf().tiefe++ == 0)
         WarteRegelSetzen(LaufRegelPruefen);
+    if (m_eigeneTakte)
+        ++lauf().eigeneTakte;
 }
 
 SchaltLauf::~SchaltLauf()
 {
     LaufZustand &l = lauf();
+    if (m_eigeneTakte && l.eigeneTakte > 0)
+        --l.eigeneTakte;
     if (--l.tiefe > 0)
         return;
     l.tiefe = 0;
@@ -206,5 +235,6 @@ bool LaufRegelPruefen()
         RegelungenAus();
         MidiSenden(Protokoll::kAllesAus, 0);
     }
-    return true;
+    // A live window's run ends at its next tick or check, which a wait must let come.
+    return l.eigeneTakte == 0;
 }

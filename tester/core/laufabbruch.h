@@ -25,6 +25,11 @@ inline bool Abgebrochen() { return Abbruchcode() < 0; }
 // tester report holds the running procedure a code of 0 or more changes nothing.
 void AbbruchSetzen(int code);
 
+// Whether the operator stopped the running procedure (STOP, Esc: the abort code -1 written
+// while it runs, and not written over since): the link then sends nothing but switch-offs
+// and values of 0, so a start or step that is still sending switches nothing on after it.
+bool LaufGestoppt();
+
 // A report of the tester, as the link reads it (the over-current, the processor restart,
 // the failed or lost port, by their abort codes). Called from the receive handler: it
 // never sends and never waits; it wakes the waits so that they see it.
@@ -52,11 +57,16 @@ const std::vector<const char *> &SchaltendeVerfahren();
 // measurement; the outermost run's end clears the report).
 class SchaltLauf {
 public:
-    // name must be one of SchaltendeVerfahren().
-    explicit SchaltLauf(const char *name);
+    // name must be one of SchaltendeVerfahren(). eigeneTakte: the run of a live window,
+    // which ends at its window's next tick or check; after the rule's switch-off its waits
+    // go on as waits (nothing but switch-offs goes out meanwhile), so that the tick comes.
+    explicit SchaltLauf(const char *name, bool eigeneTakte = false);
     ~SchaltLauf();
     SchaltLauf(const SchaltLauf &) = delete;
     SchaltLauf &operator=(const SchaltLauf &) = delete;
+
+private:
+    bool m_eigeneTakte;
 };
 
 // A curve sweep (see the curve recording): while the object lives a single over-current

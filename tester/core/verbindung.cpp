@@ -334,7 +334,7 @@ int senden(int befehl, int wert, int hochByte)
     if (nachAllesAusGesperrt() && !Protokoll::istAbschaltung(befehl, wert))
         return -1;
     // An ended live run: its handlers still on the stack switch nothing on.
-    if (z.laufSperre > 0 && wert != 0 && !Protokoll::istAbschaltung(befehl, wert))
+    if ((z.laufSperre > 0 || LaufGestoppt()) && wert != 0 && !Protokoll::istAbschaltung(befehl, wert))
         return -1;
     z.sperre = true;
     const Protokoll::Rahmen rahmen = Protokoll::befehlsRahmen(befehl, wert);

@@ -1037,7 +1037,7 @@ void TfrmKennlinienAuswerten::btnStartClick()
     t.schrittZeigen = [this](const QString &text) { labAktuellerStep->setText(text); };
     t.schritt = 0;
     t.aktiv = 1;
-    m_tracerWache.beginnen();
+    m_tracerWache.beginnen("TfrmKennlinienAuswerten");
     tmrTracerWache->start();
     u->kennlinienAufnehmen();
     tmrTracerWache->stop();

@@ -458,6 +458,7 @@ void TfrmAbgleichassistent::tmrAbgleichthreadTimer()
         return;
     }
     m_laeuft = true;
+    SchaltLauf lauf("TfrmAbgleichassistent");
     // 1.
     g.abgleichAktion = 0;
     verbindung().glaetten = 0;

@@ -129,6 +129,7 @@ void TfrmI2CSlaves::btnTestClick()
     m_laeuft = true;
     VerbindungsZustand &v = verbindung();
     AbbruchSetzen(0);
+    bool abgebrochen = false;
     for (int zeile = 1; zeile < grdI2CSlaves->rowCount(); ++zeile) {
         grdI2CSlaves->setCell(3, zeile, QString());
         grdI2CSlaves->setCellColor(3, zeile, Qt::white);
@@ -144,11 +145,19 @@ void TfrmI2CSlaves::btnTestClick()
             grdI2CSlaves->setCellColor(3, zeile, Qt::red);
         }
         // The window closed, the program ends or the link failed: no more queries.
-        if (!m_offen || ProgrammEndet())
+        if (!m_offen || ProgrammEndet()) {
+            abgebrochen = true;
             break;
-        if (PruefUmgebung *h = hauptUmgebung(); h && AbbruchStatusPruefen(*h) == 1)
+        }
+        if (PruefUmgebung *h = hauptUmgebung(); h && AbbruchStatusPruefen(*h) == 1) {
+            abgebrochen = true;
             break;
+        }
     }
+    // Ended before its last query (Esc, the window's close, a report of the tester): the
+    // tester is left all off, as every procedure leaves it.
+    if (abgebrochen)
+        MidiSenden(Protokoll::kAllesAus, 0);
     m_laeuft = false;
 }
 

@@ -341,7 +341,7 @@ void TfrmSpannungenSenden::FormActivate()
     v.glaetten = 0;
     erweiterteAnzeigeZeigen(false);
     AbbruchSetzen(0);
-    m_wache.beginnen();
+    m_wache.beginnen("TfrmSpannungenSenden");
     Timer1->start();
     WartenMs(300);
     if (!m_aktiviert)

@@ -122,11 +122,16 @@ struct TfrmValdrix_Zudadidavoriz::LaufSperre {
         f->m_geschlossen = false;
         ergebnis->setCell(0, 0, ecke);
         AbbruchSetzen(0);
-        f->m_wache.beginnen();
+        f->m_wache.beginnen("TfrmValdrix_Zudadidavoriz");
         abschnitt.emplace(f->m_wache);
     }
     ~LaufSperre()
     {
+        // A report of the tester or the link that no step looked at any more (it came while
+        // the warm-up window was open, and "starten" was pressed after it) ends the run as
+        // what it is, not as finished. The operator's own cancel keeps the search's "fertig".
+        if (f->m_wache.laeuft() && Abbruchcode() != Abbruch::kBediener)
+            f->m_wache.pruefen();
         f->m_wache.beenden(Laufwache::Grund::Fertig);
         abschnitt.reset();
         f->m_laeuft = false;

@@ -820,7 +820,7 @@ void TfrmRegenerieren::btnStartClick()
     RoehrenDaten &r = roehre();
     SchaltZustand &sz = schaltung();
     AbbruchSetzen(0);
-    m_wache.beginnen();
+    m_wache.beginnen("TfrmRegenerieren");
     const double uhVorher = r.uh;
     const double uaVorher = r.ua;
     r.ua = r.ug2 = r.ug1 = r.ug3 = r.uh = 0.0;

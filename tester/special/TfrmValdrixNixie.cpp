@@ -265,7 +265,7 @@ void TfrmValdrixNixie::grdNixieClickCell(int c, int r)
     // switches it off.
     Laufwache::Abschnitt abschnitt(m_wache);
     AbbruchSetzen(0);
-    m_wache.beginnen();
+    m_wache.beginnen("TfrmValdrixNixie");
     KathodeTestenExecute();
     m_wache.beenden(Laufwache::Grund::Fertig);
 }
@@ -397,7 +397,7 @@ void TfrmValdrixNixie::btnAlleTestenClick()
     btnAlleTesten->setEnabled(false);
     btnStop->setEnabled(true);
     AbbruchSetzen(0);
-    m_wache.beginnen();
+    m_wache.beginnen("TfrmValdrixNixie");
     spalte = kSymbol;
     laufIndex = 1;
     while (laufIndex < grdNixie->rowCount() && m_wache.laeuft()) {

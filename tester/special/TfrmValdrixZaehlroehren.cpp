@@ -187,7 +187,7 @@ bool TfrmValdrixZaehlroehren::beginnen()
 {
     stopp = false;
     AbbruchSetzen(0);
-    m_wache.beginnen();
+    m_wache.beginnen("TfrmValdrixZaehlroehren");
     {
         Laufwache::Abschnitt abschnitt(m_wache);
         vorbereiten();

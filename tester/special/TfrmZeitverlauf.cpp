@@ -524,7 +524,7 @@ void TfrmZeitverlauf::btnStartClick()
     s.letzterHeizwert8 = 0;
     ue.stromUeberwachung = 0;
     const QString art = h->roehrenDaten().cell(r.aktuellesSystem, 1);
-    m_wache.beginnen();
+    m_wache.beginnen("TfrmZeitverlauf");
     // 7.
     if (art == QLatin1String("-"))
         return nichtGestartet();

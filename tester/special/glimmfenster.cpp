@@ -234,7 +234,7 @@ void GlimmFenster::laufBeginnen()
     btnMessen->setEnabled(false);
     btnAbbrechen->setEnabled(true);
     AbbruchSetzen(0);
-    m_wache.beginnen();
+    m_wache.beginnen(metaObject()->className());
 }
 
 void GlimmFenster::laufBeenden()

@@ -193,7 +193,7 @@ void LeistungstesterFenster::systemKnoepfeSperren(bool gesperrt)
 void LeistungstesterFenster::laufBeginnen()
 {
     AbbruchSetzen(0);
-    m_wache.beginnen();
+    m_wache.beginnen(metaObject()->className());
 }
 
 bool LeistungstesterFenster::laufEndePruefen()

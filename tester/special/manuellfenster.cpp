@@ -564,7 +564,7 @@ void ManuellFensterBasis<Kanal, N>::laufBeginnen()
     labStatus->setText(Meldungstext(355));
     labStatus->setStyleSheet(QStringLiteral("color: red;"));
     AbbruchSetzen(0);
-    m_wache.beginnen();
+    m_wache.beginnen(metaObject()->className());
     Timer1->start();
 }
 

@@ -13,10 +13,12 @@ Laufwache::~Laufwache()
     sperreLoesen();
 }
 
-void Laufwache::beginnen()
+void Laufwache::beginnen(const char *verfahren)
 {
     const VerbindungsZustand &v = verbindung();
     sperreLoesen();
+    m_lauf.reset();
+    m_lauf.emplace(verfahren, true);
     m_laeuft = true;
     m_abgewiesenBeendet = false;
     m_grund = Grund::Keiner;
@@ -74,6 +76,7 @@ void Laufwache::beenden(Grund grund)
         if (t)
             t->stop();
     RegelungenAus();
+    m_lauf.reset();
     if (m_abschnitte > 0 && !m_sperrt) {
         m_sperrt = true;
         ++verbindung().laufSperre;

@@ -19,9 +19,12 @@
 //
 // The window keeps its own switch-off (it ends with the all-off, 63) and shows grundText()
 // when the run ended by anything but its normal end.
+#include "tester/core/laufabbruch.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class PruefUmgebung;
@@ -54,8 +57,9 @@ public:
     void endeNachAbweisungSetzen(std::function<void()> ende) { m_endeNachAbweisung = std::move(ende); }
 
     // A run begins: no reason yet; the link's reports count from here on. Call it after
-    // the abort code has been reset for the run.
-    void beginnen();
+    // the abort code has been reset for the run. The run is the procedure verfahren of
+    // SchaltendeVerfahren() until it ends: the core's rule holds it like every other.
+    void beginnen(const char *verfahren);
     bool laeuft() const { return m_laeuft; }
     // A tick of the run is on the stack (its sends and waits let other handlers through).
     bool imTakt() const { return m_imTakt; }
@@ -106,6 +110,7 @@ private:
     void sperreLoesen();
     void abschnittEnde();
 
+    std::optional<SchaltLauf> m_lauf; // the core's run while this one lasts
     std::vector<ProgrammTakt *> m_takte;
     std::function<void()> m_endeNachAbweisung;
     bool m_abgewiesenBeendet = false; // a turned-away tick ended the run

@@ -5,7 +5,9 @@
 // slow enough that the tester's waits see fresh values.
 #include "tester/main/TfrmHaupt.h"
 #include "tester/main/fenstererzeugung.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/device/bereichseinstellungen.h"
 #include "tests/tester/device/geraetfixtur.h"
 #include "tests/tester/simulator.h"
 #include "tools/tester-sim/testersim.h"
@@ -27,6 +29,18 @@ inline TesterSimulation::Optionen SchnellerStrom()
     o.streamMinMs = 1;
     o.streamMaxMs = 2;
     return o;
+}
+
+// A 12-bit heater card of 20 mV per step, as the simulator's (the pin-relay self test
+// sends its heater voltage on it).
+inline void HeizkarteWieSimulator()
+{
+    GeraeteEinstellungen &g = geraet();
+    g.karteVersionH = 9.0;
+    g.bereichH.aufl = 0.02;
+    g.bereichH.umaxLo = 10.0;
+    g.bereichH.umaxHi = 80.0;
+    KartenBereichBerechnen(g.bereichH);
 }
 
 // No tube in the socket: the continuity tester sees only the rails the pin relays join.

@@ -38,13 +38,7 @@ protected:
     void SetUp() override
     {
         ProgrammMitRoehre::SetUp();
-        // A 12-bit heater card of 20 mV per step, as the simulator's.
-        GeraeteEinstellungen &g = geraet();
-        g.karteVersionH = 9.0;
-        g.bereichH.aufl = 0.02;
-        g.bereichH.umaxLo = 10.0;
-        g.bereichH.umaxHi = 80.0;
-        KartenBereichBerechnen(g.bereichH);
+        HeizkarteWieSimulator();
         h->beenden = [] {};
         dlg = qobject_cast<TfrmPinRelais *>(FensterVon(QStringLiteral("TfrmPinRelais")));
         ASSERT_NE(dlg, nullptr);

@@ -13,6 +13,7 @@
 #include "tester/device/TfrmSpannungenSenden.h"
 #include "tester/device/bereichseinstellungen.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/device/kalibrierdaten.h"
 #include "tester/device/spannungensenden.h"
 #include "tests/tester/device/fensteramsimulator.h"
@@ -310,8 +311,10 @@ TEST_F(SpannungenSenden, NeustartBeiOffenerMeldungImTaktSchaltetSofortAb)
         imTakt = dlg->wache().imTakt();
         neustartAb = protokoll.befehle().size();
         sim.neustart();
-        // Bounded by the window's ticks (300 ms each): 20 of them.
-        for (int i = 0; i < 120 && !alleAusOffen; ++i) {
+        // Bounded by the window's ticks (300 ms each): 20 of them. The core switches the
+        // tester off at the first wait after the report; the run ends at the window's next
+        // (turned-away) tick.
+        for (int i = 0; i < 120 && !(alleAusOffen && !dlg->wache().laeuft()); ++i) {
             WartenMs(50);
             for (std::size_t k = neustartAb; k < protokoll.befehle().size(); ++k)
                 alleAusOffen = alleAusOffen || protokoll.befehle()[k].befehl == 63;
@@ -342,9 +345,11 @@ TEST_F(SpannungenSenden, NeustartBeiOffenerMeldungImTaktSchaltetSofortAb)
     EXPECT_TRUE(zeitgeberAus);
     EXPECT_FALSE(dlg->wache().laeuft());
     EXPECT_EQ(dlg->wache().grund(), Laufwache::Grund::Neustart);
+    // (The window's own switch-off may follow; nothing is switched on.)
     for (std::size_t k = geschlossenAb; k < protokoll.befehle().size(); ++k)
-        ADD_FAILURE() << "command " << protokoll.befehle()[k].befehl << "/" << protokoll.befehle()[k].wert
-                      << " after the box was answered";
+        if (!Protokoll::istAbschaltung(protokoll.befehle()[k].befehl, protokoll.befehle()[k].wert))
+            ADD_FAILURE() << "command " << protokoll.befehle()[k].befehl << "/" << protokoll.befehle()[k].wert
+                          << " after the box was answered";
     EXPECT_EQ(dlg->labMeldung->text(), Meldungstext(714));
     EXPECT_FALSE(dlg->Timer1->isActive());
 }

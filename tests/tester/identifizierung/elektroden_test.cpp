@@ -3,9 +3,11 @@
 // tester's emission model (EF80, ECC83, 300B built from their sample records).
 #include "common/dbase.h"
 #include "common/texthilfen.h"
+#include "common/warten.h"
 #include "platform/stringgrid.h"
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
 #include "tester/identifizierung/elektroden.h"
+#include "tester/core/laufabbruch.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/special/TfrmManuell.h"
@@ -661,6 +663,55 @@ TEST_F(Wizard_Emission, AbbruchImAufwaermfensterMisstNichts)
     EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
     EXPECT_EQ(w->edtAnzahlSysteme->text(), QStringLiteral("1"));
     EXPECT_EQ(w->labStatusBar->text(), Meldungstext(406));
+}
+
+// The tester reports an over-current while the warm-up window is open, and the operator
+// presses "starten" all the same: the searches of tabs 5 and 6 measure nothing, and the
+// wizard's status names the report instead of reading as finished.
+TEST_F(Wizard_Emission, UeberstromImAufwaermfensterIstKeinFertig)
+{
+    struct Fall {
+        const char *name;
+        QPushButton *TfrmValdrix_Zudadidavoriz::*knopf;
+        int code;
+    } faelle[] = {
+        {"cathodes, heater over-current", &TfrmValdrix_Zudadidavoriz::btnPruefen5, 5},
+        {"cathodes, anode over-current", &TfrmValdrix_Zudadidavoriz::btnPruefen5, 4},
+        {"systems, G2 over-current", &TfrmValdrix_Zudadidavoriz::btnPruefen6, 6},
+    };
+    einsetzen(TesterSimulation::DurchgangAusDatensatz("K|G1|S|F1|F2|S|A|G2|G3", "", "", 6.3, 0.3, "indirekt", 0));
+    heizspannung("6,3");
+    w->TabSheet5Enter();
+    // Tab 6 builds on the cathodes of tab 5.
+    suchen(w->btnPruefen5);
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        WartenMs(200);
+        AbbruchSetzen(0);
+        sim.protokollLeeren();
+        const int berichte = verbindung().ueberstromMeldungen;
+        imAufwaermFenster([&](TfrmWarten *fenster) {
+            // The report arrives, then the operator presses "starten" before the window
+            // has looked at it.
+            sim.statuscode(f.code);
+            EXPECT_TRUE(TestHilfen::warteBis([&] { return verbindung().ueberstromMeldungen != berichte; }));
+            QTimer::singleShot(0, fenster, [fenster] { fenster->btnOKClick(); });
+        });
+        (w->*f.knopf)->click();
+        const auto befehle = sim.protokoll();
+        ASSERT_FALSE(befehle.empty());
+        EXPECT_EQ(befehle.back(), (Befehl{63, 0}));
+        // Nothing measured: no pin to +, no G2 relay, no G2 value.
+        for (const Befehl &b : befehle) {
+            EXPECT_FALSE(b.befehl <= 10 && b.wert == 20) << b.befehl << "/" << b.wert;
+            EXPECT_FALSE((b.befehl == 19 || b.befehl == 37) && b.wert == 1) << b.befehl;
+            EXPECT_FALSE((b.befehl == 14 || b.befehl == 54) && b.wert > 0) << b.befehl << "/" << b.wert;
+        }
+        EXPECT_NE(w->labStatusBar->text(), Meldungstext(400));
+        EXPECT_NE(w->labStatusBar->text(), Meldungstext(406));
+        EXPECT_EQ(w->labStatusBar->text(), Meldungstext(128) + QString::fromUtf8(" - Ergebnis unvollständig"));
+        EXPECT_LT(Abbruchcode(), 0);
+    }
 }
 
 TEST_F(Wizard_Emission, KleinerStromOhneEmissionVerliertSeineKathode)

@@ -2,7 +2,11 @@
 
 #include "common/warten.h"
 #include "platform/uhr.h"
+#include "tester/core/laufabbruch.h"
 #include "tester/core/portsuche.h"
+#include "tester/core/protokoll.h"
+#include "tester/core/schaltzustand.h"
+#include "tester/core/sendehaken.h"
 #include "tests/support/testhilfen.h"
 
 #include <QFile>
@@ -12,6 +16,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sstream>
 
@@ -28,14 +33,22 @@ const char *endeName(LaufEnde e)
     case LaufEnde::Neustart: return "processor restart";
     case LaufEnde::Port: return "port gone";
     case LaufEnde::Echoverlust: return "STOP, 1 echo in 4 dropped";
+    case LaufEnde::StartEsc: return "Esc inside a send of the start, 1 echo in 4 dropped";
+    case LaufEnde::StartStopp: return "STOP inside a send of the start, 1 echo in 4 dropped";
+    case LaufEnde::StartUeberstrom: return "over-current report inside the start";
     }
     return "?";
 }
 
-// Waits until bedingung holds, at most schritte x 50 ms of program time.
+// Waits until bedingung holds, at most schritte x 50 ms of program time. Once the core has
+// ended the run (a report acted on, the program's end) every wait returns at once, so
+// program time stands still: what is left (the window's next tick) is waited for on the
+// shared bound.
 bool bisZu(const std::function<bool()> &bedingung, int schritte)
 {
-    return TestHilfen::warteBisProgrammzeit(bedingung, schritte * 50);
+    if (TestHilfen::warteBisProgrammzeit(bedingung, schritte * 50))
+        return true;
+    return LaufBeendet() && TestHilfen::warteBis(bedingung);
 }
 
 QWidget *zeitueberschreitungsDialog()
@@ -59,6 +72,8 @@ void LaufFixtur::SetUp()
 void LaufFixtur::TearDown()
 {
     sim.echoZufallVerwerfen(0, 0);
+    // A case that changed the tester's firmware leaves the next one the simulator's own.
+    sim.firmwareSetzen(TesterSimulation::Optionen{}.firmware);
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
             d->reject();
@@ -85,7 +100,12 @@ bool LaufFixtur::endeAusloesen(const Verfahren &v, LaufEnde ende, QWidget *w)
     switch (ende) {
     case LaufEnde::Stopp:
     case LaufEnde::Echoverlust:
+    case LaufEnde::StartStopp:
         return !w || v.stoppen(*this, w);
+    case LaufEnde::StartEsc:
+        if (w)
+            QTest::keyClick(w, Qt::Key_Escape);
+        break;
     case LaufEnde::Esc:
         QTest::keyClick(h, Qt::Key_Escape);
         break;
@@ -103,6 +123,7 @@ bool LaufFixtur::endeAusloesen(const Verfahren &v, LaufEnde ende, QWidget *w)
         QCoreApplication::processEvents();
         break;
     case LaufEnde::Ueberstrom:
+    case LaufEnde::StartUeberstrom:
         sim.statuscode(v.ueberstromCode);
         break;
     case LaufEnde::Neustart:
@@ -122,7 +143,10 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
     name << v.name << ", " << endeName(ende) << ", seed " << seed;
     const std::string fallName = name.str();
     std::mt19937 zufall(seed * 7919u + static_cast<unsigned>(ende) * 131u + static_cast<unsigned>(std::hash<std::string>{}(v.name)));
-    const int k = std::uniform_int_distribution<int>(1, std::max(1, v.befehle))(zufall);
+    // Inside the start: a command of its first burst (wiring, ranges, output relays).
+    const bool endeImStart = ende == LaufEnde::StartEsc || ende == LaufEnde::StartStopp || ende == LaufEnde::StartUeberstrom;
+    const int k = std::uniform_int_distribution<int>(1, endeImStart ? std::min(20, std::max(1, v.befehle))
+                                                                    : std::max(1, v.befehle))(zufall);
     const int t = std::uniform_int_distribution<int>(v.ms / 4, std::max(v.ms / 4, v.ms))(zufall);
 
     v.vorbereiten(*this);
@@ -137,10 +161,11 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
     weg->setInterval(1);
     std::vector<QPointer<QWidget>> unterwegs;
     std::size_t schritt = 0;
-    const auto imFenster = [&](QDialog *d) {
+    const auto imFenster = [&](QWidget *d) {
         gezeigt = true;
-        QPointer<QDialog> w(d);
-        if (ende == LaufEnde::Echoverlust)
+        QPointer<QWidget> w(d);
+        const bool imStart = endeImStart;
+        if (ende == LaufEnde::Echoverlust || ende == LaufEnde::StartEsc || ende == LaufEnde::StartStopp)
             sim.echoZufallVerwerfen(4, seed);
         sim.protokollLeeren();
         // The seeded moment counts from the run's start: an ending given before it (the
@@ -150,6 +175,25 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
         std::size_t k0 = 0;
         bool lief = false, ausgeloest = false, imTakt = false, gestartet = false;
         std::size_t ab = 0;
+        // The commands as the program writes them (resends not again), and the index of the
+        // first one written after the ending from inside the start.
+        std::vector<std::pair<int, int>> gesendet;
+        std::size_t nachEnde = 0;
+        bool imHaken = false;
+        if (imStart)
+            SendeHakenSetzen([&](int befehl, int wert) {
+                gesendet.emplace_back(befehl, wert);
+                if (imHaken || ausgeloest || gesendet.size() < static_cast<std::size_t>(k) || !w)
+                    return;
+                imHaken = true;
+                const std::size_t n = sim.protokoll().size();
+                if (endeAusloesen(v, ende, w)) {
+                    ausgeloest = true;
+                    ab = n;
+                    nachEnde = gesendet.size();
+                }
+                imHaken = false;
+            });
         QTimer moment;
         moment.setInterval(1);
         QObject::connect(&moment, &QTimer::timeout, [&] {
@@ -163,7 +207,10 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
                 k0 = sim.protokoll().size();
             }
             imTakt = true;
-            if (!ausgeloest
+            // (The STOP that never was pressable inside a send of the start is pressed from
+            // the window's loop as soon as it can be; a start shorter than the seeded command
+            // gets its report at the seeded moment.)
+            if (!ausgeloest && ende != LaufEnde::StartEsc
                 && (sim.protokoll().size() >= k0 + static_cast<std::size_t>(k) || Uhr::jetztMs() - t0 >= t)) {
                 const std::vector<TesterSimulation::Befehl> bisher = sim.protokoll();
                 std::size_t n = bisher.size();
@@ -204,12 +251,32 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
         // Whatever the run still had pending goes out meanwhile, or must not.
         WartenMs(1500);
         moment.stop();
+        if (imStart) {
+            SendeHakenSetzen({});
+            // The command in flight when the ending came is the last one switched on (a
+            // report is read a moment after it is sent: the checks of pruefen() hold it).
+            for (std::size_t i = nachEnde; ausgeloest && ende != LaufEnde::StartUeberstrom && i < gesendet.size(); ++i) {
+                const auto [befehl, wert] = gesendet[i];
+                if (wert != 0 && !Protokoll::istAbschaltung(befehl, wert)) {
+                    ADD_FAILURE() << fallName << ": command " << befehl << "/" << wert << " switched on "
+                                  << i - nachEnde + 1 << " commands after the ending";
+                    break;
+                }
+            }
+        }
         sim.echoZufallVerwerfen(0, 0);
         if (w)
             pruefen(v, ende, w, ab, fallName);
-        if (w && w->isVisible())
-            w->reject();
+        if (auto *dialog = qobject_cast<QDialog *>(w.data()); dialog && dialog->isVisible())
+            dialog->reject();
     };
+    // A procedure of the main window: its launcher is its start, the case runs in the main
+    // window's loop and the ending comes inside the procedure's waits.
+    if (std::strcmp(v.fenster, "TfrmHaupt") == 0) {
+        weg->deleteLater();
+        imFenster(h);
+        return;
+    }
     // The lowest loop level the way has been seen at since its last window opened: the
     // loop of that window itself, outside any of its handlers' waits.
     int grundEbene = std::numeric_limits<int>::max();
@@ -311,6 +378,11 @@ void LaufFixtur::pruefen(const Verfahren &v, LaufEnde ende, QWidget *w, std::siz
         fehler.push_back("supplies not off: " + spannungen.str());
     if (mo.relaisH || mo.relaisA || mo.relaisG1 || mo.relaisG2 || mo.relaisG3)
         fehler.push_back("a supply relay is closed");
+    // Nothing regulates on the readings of a tester that is off (the main window's heater,
+    // anode and G2 regulation), also when the run ended inside its start.
+    const SchaltZustand &s = schaltung();
+    if (s.regelungH != 0 || s.regelungA != 0 || s.regelungG2 != 0)
+        fehler.push_back("a regulation is still enabled");
     if (fehler.empty())
         return;
     // The log around the ending and its last 40 commands.

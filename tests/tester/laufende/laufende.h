@@ -18,7 +18,13 @@
 #include <string>
 #include <vector>
 
-enum class LaufEnde { Stopp, Esc, Fenster, Programm, Ueberstrom, Neustart, Port, Echoverlust };
+// StartEsc and StartStopp come from inside a send of the run's start (the link's send
+// hook), while the tester drops one echo in four: Esc to the window at a seeded command of
+// the start, the window's STOP at the first send from a seeded command on at which it can
+// be pressed. Nothing may be switched on after them. StartUeberstrom: the tester reports an
+// over-current at a seeded command of the run's start, so that the report lands inside its
+// start handler; the run's end leaves every regulation off.
+enum class LaufEnde { Stopp, Esc, Fenster, Programm, Ueberstrom, Neustart, Port, Echoverlust, StartEsc, StartStopp, StartUeberstrom };
 
 class LaufFixtur;
 
@@ -57,6 +63,8 @@ struct Verfahren {
     // Whether the case may begin now (default at once): a window whose run must not start
     // inside a handler of another window waits until none is on the stack.
     std::function<bool(QWidget *)> bereit = {};
+    // The procedure's name in SchaltendeVerfahren() (default the window's class).
+    const char *lauf = nullptr;
 };
 
 class LaufFixtur : public ProgrammAmSimulator {

@@ -6,8 +6,15 @@
 #include "platform/uhr.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/kurvensatz.h"
+#include "tester/core/laufabbruch.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/device/TfrmAbgleichassistent.h"
+#include "tester/device/TfrmPinRelais.h"
+#include "tester/device/TfrmI2CSlaves.h"
+#include "tester/tests/pruefzustand.h"
+#include "tester/tests/stapeljob.h"
+#include "common/zustand.h"
+#include "tests/tester/device/fensteramsimulator.h"
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/device/TfrmSpannungenSenden.h"
@@ -41,6 +48,10 @@
 #include <QTest>
 #include <QElapsedTimer>
 #include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -354,6 +365,115 @@ void MitAufwaermstart(const std::function<void()> &ausloesen)
     ausloesen();
 }
 
+// A procedure of the main window, started by its button (through the warm-up window when it
+// shows one). Its stop is the warm-up window's "Abbrechen" while that is in front, else the
+// main window's STOP; the close box is the warm-up window's while that is in front (the
+// main window's is the program close).
+Verfahren hauptfenster(const char *name, const char *knopf, bool aufwaermen, const std::function<void(LaufFixtur &)> &vorbereiten,
+                       int befehle, int ms)
+{
+    Verfahren v{
+        name,
+        vorbereiten,
+        knopf,
+        "TfrmHaupt",
+        [knopf, aufwaermen](LaufFixtur &f, QWidget *) {
+            auto *b = f.haupt()->findChild<QPushButton *>(QString::fromLatin1(knopf));
+            if (aufwaermen)
+                MitAufwaermstart([b] { b->click(); });
+            else
+                b->click();
+        },
+        [](QWidget *) { return LaufAktiv(); },
+        [](QWidget *) { return std::vector<ProgrammTakt *>{}; },
+        [](LaufFixtur &f, QWidget *) {
+            if (auto *w = qobject_cast<TfrmWarten *>(QApplication::activeModalWidget()))
+                return klicken(w->btnAbbrechen);
+            if (!LaufAktiv())
+                return true;
+            return klicken(f.haupt()->btnStop);
+        },
+        befehle,
+        ms,
+        5,
+        {},
+        [](QWidget *) -> QWidget * { return qobject_cast<TfrmWarten *>(QApplication::activeModalWidget()); },
+    };
+    v.lauf = name;
+    return v;
+}
+
+// A test of the service hub (a window opened by its button there, run by its button; its
+// stop is Esc in its window).
+Verfahren dienstTest(const char *name, const std::function<void(LaufFixtur &)> &vorbereiten, const char *fenster,
+                     const char *knopfImHub, const std::function<void(QWidget *)> &starten, int befehle, int ms)
+{
+    Verfahren v{
+        name,
+        vorbereiten,
+        "btnHardwareTest",
+        fenster,
+        [starten](LaufFixtur &, QWidget *w) { starten(w); },
+        [](QWidget *) { return LaufAktiv(); },
+        [](QWidget *) { return std::vector<ProgrammTakt *>{}; },
+        [](LaufFixtur &, QWidget *w) {
+            QTest::keyClick(w, Qt::Key_Escape);
+            return true;
+        },
+        befehle,
+        ms,
+        5,
+        {{"TfrmHardwareTest", knopfImHub}},
+    };
+    v.lauf = name;
+    return v;
+}
+
+// The pin-relay self test, with the socket empty as it asks.
+Verfahren pinRelais()
+{
+    return dienstTest(
+        "PinRelais",
+        [](LaufFixtur &f) {
+            HeizkarteWieSimulator();
+            SockelLeeren(f.simulator());
+        },
+        "TfrmPinRelais", "btnRelaisPlatinen",
+        [](QWidget *w) { QTest::mouseClick(als<TfrmPinRelais>(w)->btnSelbsttestRelais, Qt::LeftButton); }, 60, 4000);
+}
+
+// The I2C slave test: one query per bus address, on a firmware that has them.
+Verfahren i2cTest()
+{
+    return dienstTest(
+        "I2CTest",
+        [](LaufFixtur &f) {
+            f.simulator().firmwareSetzen(96);
+            ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().firmwareByte == 96; }));
+        },
+        "TfrmI2CSlaves", "btnI2CSlaves", [](QWidget *w) { als<TfrmI2CSlaves>(w)->btnTest->click(); }, 8, 400);
+}
+
+// A batch of heater continuity, short test and static measurement on EF80.
+void stapelEF80(LaufFixtur &f)
+{
+    einsetzen(f, "EF80");
+    bibliothek().einstellungenOrdner = haupt().programmordner;
+    StapelEinstellungen s;
+    s.edtStapelKennlinieZeitverlaufIntervall = QStringLiteral("1");
+    s.edtStapelKennlinieZeitverlaufAnzahlMessungen = QStringLiteral("500");
+    s.chkStapelFadentest = 1;
+    s.chkStapelKurzschlusstest = 1;
+    s.chkStapelStatischeMessung = 1;
+    pruefung().stapel = s;
+    ASSERT_TRUE(StapelJobSpeichern(StapelEinstellungsDatei()));
+}
+
+void roehreEF80(LaufFixtur &f)
+{
+    einsetzen(f, "EF80");
+}
+
 // The window whose close box the operator uses: the warm-up window while it is in front.
 QWidget *aufwaermFensterOder(QWidget *w)
 {
@@ -362,13 +482,14 @@ QWidget *aufwaermFensterOder(QWidget *w)
     return w;
 }
 
-// The identification wizard's searches on EF80. Tabs 2 and 3 share one path, tabs 5 and 6
-// another that waits in the warm-up window first: the heater-pin search (after the
-// continuity test it builds on) and the cathode search (after both) stand for them; a
-// search that ended by an error is not followed by the next. The wizard has no stop of its
+// The identification wizard's searches on EF80 in the order they build on each other:
+// continuity (tab 2) and heater pins (tab 3), then the cathode search (tab 5) and the
+// systems search (tab 6), both of which wait in the warm-up window first; stufe 1 ends
+// after tab 3, 2 after tab 5, 3 after tab 6. A search that ended by an error or an abort
+// is not followed by the next. The wizard has no stop of its
 // own: its stop is the warm-up window's "Abbrechen" while that is open, else Esc in the
 // wizard, which closes it; its close box is the warm-up window's while that is in front.
-Verfahren identifizierung(const char *name, bool kathoden, int befehle, int ms)
+Verfahren identifizierung(const char *name, int stufe, int befehle, int ms)
 {
     return {
         name,
@@ -382,21 +503,25 @@ Verfahren identifizierung(const char *name, bool kathoden, int befehle, int ms)
         },
         "btnIdentifizieren",
         "TfrmValdrix_Zudadidavoriz",
-        [kathoden](LaufFixtur &, QWidget *w) {
+        [stufe](LaufFixtur &, QWidget *w) {
             auto *z = als<TfrmValdrix_Zudadidavoriz>(w);
-            const auto weiter = [z] { return z->isVisible() && !z->wache().durchFehler(); };
+            const auto weiter = [z] { return z->isVisible() && !z->wache().durchFehler() && !Abgebrochen(); };
             z->PageControl1->setCurrentIndex(1);
             z->btnDurchgangstest->click();
             if (!weiter())
                 return;
             z->PageControl1->setCurrentIndex(2);
             z->btnHeizfadenanschluessePruefen->click();
-            if (!kathoden || !weiter())
+            if (stufe < 2 || !weiter())
                 return;
             z->PageControl1->setCurrentIndex(4);
             z->edtValdrix_Heizung_vo->setText(QStringLiteral("6,3"));
             z->TabSheet5Enter();
             MitAufwaermstart([z] { z->btnPruefen5->click(); });
+            if (stufe < 3 || !weiter())
+                return;
+            z->PageControl1->setCurrentIndex(5);
+            MitAufwaermstart([z] { z->btnPruefen6->click(); });
         },
         [](QWidget *w) { return als<TfrmValdrix_Zudadidavoriz>(w)->wache().laeuft(); },
         [](QWidget *) { return std::vector<ProgrammTakt *>{}; },
@@ -597,15 +722,34 @@ const std::vector<Verfahren> &verfahren()
             3000,
         },
         abgleichassistent(),
-        identifizierung("Heizpins", false, 120, 6000),
-        identifizierung("Kathoden", true, 250, 12000),
+        identifizierung("Heizpins", 1, 120, 6000),
+        identifizierung("Kathoden", 2, 250, 12000),
+        identifizierung("Systeme", 3, 400, 20000),
         kurventracer(),
+        hauptfenster("StatischeMessung", "btnStatischeMessung", true, roehreEF80, 80, 8000),
+        hauptfenster("Schnelltest", "btnSchnelltest", false, roehreEF80, 40, 4000),
+        hauptfenster("Heizfadendurchgang", "btnFadentest", false, roehreEF80, 3, 400),
+        hauptfenster("KurzschlussKalt", "btnKurzschlusstest", false, roehreEF80, 30, 2000),
+        hauptfenster("KurzschlussWarm", "btnKurzschlussWarm", true, roehreEF80, 60, 4000),
+        hauptfenster(
+            "Kennlinien", "btnKennlinien", true,
+            [](LaufFixtur &f) {
+                ZwoelfBitKartenWieSimulator();
+                f.simulator().anodeZeitkonstanteSetzen(0.0);
+                geraet().delayKennlinie = 20;
+                einsetzen(f, "EF80");
+            },
+            150, 8000),
+        pinRelais(),
+        i2cTest(),
+        hauptfenster("Stapel", "btnAll", true, stapelEF80, 120, 10000),
     };
     return liste;
 }
 
 constexpr LaufEnde kEnden[] = {LaufEnde::Stopp,      LaufEnde::Esc,      LaufEnde::Fenster, LaufEnde::Programm,
-                               LaufEnde::Ueberstrom, LaufEnde::Neustart, LaufEnde::Port,    LaufEnde::Echoverlust};
+                               LaufEnde::Ueberstrom, LaufEnde::Neustart, LaufEnde::Port,    LaufEnde::Echoverlust,
+                               LaufEnde::StartUeberstrom};
 
 class Laufende : public LaufFixtur, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
@@ -633,11 +777,69 @@ namespace {
 
 std::string fallName(const ::testing::TestParamInfo<std::tuple<int, int>> &info)
 {
-    static const char *const enden[] = {"Stopp", "Esc", "Fenster", "Programm", "Ueberstrom", "Neustart", "Port", "Echoverlust"};
+    static const char *const enden[] = {"Stopp",    "Esc",  "Fenster",     "Programm",       "Ueberstrom",
+                                        "Neustart", "Port", "Echoverlust", "StartUeberstrom"};
     return std::string(verfahren()[static_cast<std::size_t>(std::get<0>(info.param))].name) + "_" + enden[std::get<1>(info.param)];
 }
 
 } // namespace
+
+// The sweep's table and the core's registry name the same procedures: one added to the
+// registry without a row here, or a row whose procedure the registry does not know, fails.
+TEST(SchaltendeVerfahrenImDurchlauf, RegisterUndTabelleDeckenSich)
+{
+    const auto laufName = [](const Verfahren &v) { return v.lauf ? v.lauf : v.fenster; };
+    for (const char *name : SchaltendeVerfahren())
+        EXPECT_TRUE(std::any_of(verfahren().begin(), verfahren().end(),
+                                [&](const Verfahren &v) { return std::strcmp(laufName(v), name) == 0; }))
+            << name << " has no row in the sweep";
+    for (const Verfahren &v : verfahren()) {
+        const auto &namen = SchaltendeVerfahren();
+        EXPECT_TRUE(std::any_of(namen.begin(), namen.end(), [&](const char *n) { return std::strcmp(laufName(v), n) == 0; }))
+            << v.name << " (" << laufName(v) << ") is not in the registry";
+    }
+}
+
+namespace {
+
+// The manual windows' start sends a burst of commands (wiring, ranges, output relays, G1,
+// G3) before its first wait, while the window's STOP is still disabled: Esc and the STOP
+// given inside its sends win.
+class StoppImStart : public LaufFixtur, public ::testing::WithParamInterface<std::tuple<const char *, LaufEnde>> {};
+
+const Verfahren &verfahrenNamens(const char *name)
+{
+    for (const Verfahren &v : verfahren())
+        if (std::strcmp(v.name, name) == 0)
+            return v;
+    throw std::invalid_argument(name);
+}
+
+} // namespace
+
+TEST_P(StoppImStart, NichtsWirdDanachEingeschaltet)
+{
+    const Verfahren &v = verfahrenNamens(std::get<0>(GetParam()));
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        if (seed > 1) {
+            TearDown();
+            SetUp();
+            if (HasFatalFailure())
+                return;
+        }
+        fall(v, std::get<1>(GetParam()), seed);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Manuell, StoppImStart,
+                         ::testing::Combine(::testing::Values("Manuell", "Vorwiderstand"),
+                                            ::testing::Values(LaufEnde::StartEsc, LaufEnde::StartStopp)),
+                         [](const ::testing::TestParamInfo<std::tuple<const char *, LaufEnde>> &info) {
+                             return std::string(std::get<0>(info.param))
+                                    + (std::get<1>(info.param) == LaufEnde::StartEsc ? "_Esc" : "_Stopp");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Alle, Laufende,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(verfahren().size())),

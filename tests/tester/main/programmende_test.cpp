@@ -9,6 +9,9 @@
 #include "platform/signalende.h"
 #include "tester/main/programmverlassen.h"
 #include "tester/core/portsuche.h"
+#include "tester/core/sendehaken.h"
+#include "tester/tests/pruefzustand.h"
+#include "tester/tests/stapeljob.h"
 #include "tester/special/TfrmRegenerieren.h"
 #include "tester/special/regenerierung.h"
 #include "tools/startbench/programmlauf.h"
@@ -20,8 +23,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 
 using TesterSimulation::Befehl;
@@ -33,7 +39,17 @@ namespace {
 constexpr const char *kKindPort = "VALDRIX_KIND_ANZEIGE_PORT";
 // The child of the test of a signal behind a modal box.
 constexpr const char *kKindKasten = "VALDRIX_KIND_KASTEN";
-bool imKindprozess() { return qEnvironmentVariableIsSet(kKindPort) || qEnvironmentVariableIsSet(kKindKasten); }
+// The child of the test of the program's end during a procedure: the procedure's button,
+// and whether it opens the warm-up window ("btnStatischeMessung 1").
+constexpr const char *kKindVerfahren = "VALDRIX_KIND_VERFAHREN";
+// ... and how it ends: "schliessknopf" (it closes its main window itself once the procedure
+// has switched on) or "signal" (it says "VALDRIX_LAEUFT" and the parent sends SIGTERM).
+constexpr const char *kKindEnde = "VALDRIX_KIND_ENDE";
+bool imKindprozess()
+{
+    return qEnvironmentVariableIsSet(kKindPort) || qEnvironmentVariableIsSet(kKindKasten)
+           || qEnvironmentVariableIsSet(kKindVerfahren);
+}
 
 // Commands that may follow the last all-off: only switch-offs.
 ::testing::AssertionResult endetAllesAus(const std::vector<Befehl> &log)
@@ -48,6 +64,17 @@ bool imKindprozess() { return qEnvironmentVariableIsSet(kKindPort) || qEnvironme
     if (luefter == log.rend() || luefter->wert != 0)
         return ::testing::AssertionFailure() << "no fan-off (45/0) at the end";
     return ::testing::AssertionSuccess();
+}
+
+// Waits for the child's end on the shared bound and takes the rest of its output; a child
+// that does not end is killed. Whether it ended by itself.
+bool kindBeendet(QProcess &kind, QByteArray &aus)
+{
+    const bool beendet = kind.waitForFinished(TestHilfen::kHaengtMs);
+    aus += kind.readAll();
+    if (!beendet)
+        kind.kill();
+    return beendet;
 }
 
 } // namespace
@@ -126,6 +153,88 @@ TEST_F(ProgrammEndeKind, DISABLED_StatischeMessungAufEigenerAnzeige)
     FAIL() << "the measurement ended before the display went away";
 }
 
+// A procedure of the main window against the parent's simulator, with the program's end as
+// main() installs it (the signal guard, ProgrammVerlassen as the end of the message loop).
+// Once the procedure has switched the anode or G2 on, the program is ended by its close box
+// or the parent's SIGTERM. The procedure must leave at its next wait: the button's click
+// returns and says how long after the close request ("VALDRIX_ZURUECK <ms>", program time);
+// a procedure that holds the process until the shut-down's last resort ends it says nothing.
+TEST_F(ProgrammEndeKind, DISABLED_VerfahrenBisZumProgrammende)
+{
+    if (!qEnvironmentVariableIsSet(kKindVerfahren))
+        GTEST_SKIP();
+    const QStringList verfahren = qEnvironmentVariable(kKindVerfahren).split(QLatin1Char(' '));
+    const bool perSignal = qEnvironmentVariable(kKindEnde) == QLatin1String("signal");
+    ordner.schreiben(QStringLiteral("ports.map"), "COM7=" + qgetenv(kKindPort) + "\n");
+    SeriellerPort &p = verbindungsPort();
+    p.setzeProgrammordner(ordner.pfad());
+    p.setzePortNummer(7);
+    ASSERT_TRUE(p.oeffnen());
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().firmwareByte == 95; }));
+    schnittstelle().portSchritt = 1;
+    ZwoelfBitKartenWieSimulator();
+    geraet().delayKennlinie = 20;
+    // The program's own clock: the 2 s of the end are seconds of the process.
+    uhr.reset();
+    h->TimerEinschalten();
+    laden(QStringLiteral("EF80"));
+    installiert.reset();
+    Prompt::setzen(nullptr);
+    SignalEnde::Waechter signale(h);
+    h->beenden = ProgrammVerlassen;
+    h->show();
+    // The moment the close request reaches the main window.
+    double geschlossen = -1.0;
+    struct Schliessen : QObject {
+        double &t;
+        explicit Schliessen(double &zeit) : t(zeit) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Close && t < 0.0)
+                t = Uhr::jetztMs();
+            return false;
+        }
+    } filter(geschlossen);
+    h->installEventFilter(&filter);
+    bool angesagt = false;
+    SendeHakenSetzen([&](int befehl, int wert) {
+        const bool an = (befehl == 12 || befehl == 14 || befehl == 53 || befehl == 54) && wert > 0;
+        if (!an || angesagt)
+            return;
+        angesagt = true;
+        if (perSignal) {
+            std::puts("VALDRIX_LAEUFT");
+            std::fflush(stdout);
+        } else {
+            // The close box's request comes from the event loop, inside the procedure's wait.
+            QTimer::singleShot(0, h, [this] {
+                QWindowSystemInterface::handleCloseEvent(h->windowHandle());
+            });
+        }
+    });
+    if (verfahren.value(0) == QLatin1String("btnAll")) {
+        // A batch of heater continuity, short test and static measurement.
+        bibliothek().einstellungenOrdner = ordner.pfad();
+        StapelEinstellungen st;
+        st.edtStapelKennlinieZeitverlaufIntervall = QStringLiteral("1");
+        st.edtStapelKennlinieZeitverlaufAnzahlMessungen = QStringLiteral("500");
+        st.chkStapelFadentest = st.chkStapelKurzschlusstest = st.chkStapelStatischeMessung = 1;
+        pruefung().stapel = st;
+        ASSERT_TRUE(StapelJobSpeichern(StapelEinstellungsDatei()));
+    }
+    if (verfahren.value(1) == QLatin1String("1"))
+        imAufwaermFenster([](TfrmWarten *w) { QTimer::singleShot(0, w, [w] { w->btnOKClick(); }); });
+    h->findChild<QPushButton *>(verfahren.value(0))->click();
+    SendeHakenSetzen({});
+    if (geschlossen < 0.0) {
+        std::puts("VALDRIX_NICHT_GESCHLOSSEN");
+    } else {
+        const QByteArray zeile = "VALDRIX_ZURUECK " + QByteArray::number(qRound(Uhr::jetztMs() - geschlossen));
+        std::puts(zeile.constData());
+    }
+    std::fflush(stdout);
+}
+
 // The program's box "kein Schreibrecht, beende Programm" open (the widget prompter, as the
 // start-up shows it) with the program's end as main() installs it: the signal guard on the
 // main window and ProgrammVerlassen as the end of the message loop. It prints when the box
@@ -169,15 +278,82 @@ TEST(ProgrammEnde, SignalHinterEinemModalenKastenBeendetDasProgramm)
         aus += kind.readAll();
     ASSERT_TRUE(aus.contains("VALDRIX_KASTEN")) << aus.toStdString();
     ::kill(static_cast<pid_t>(kind.processId()), SIGTERM);
-    const bool beendet = kind.waitForFinished(TestHilfen::kHaengtMs);
-    aus += kind.readAll();
-    if (!beendet)
-        kind.kill();
-    ASSERT_TRUE(beendet) << "the program lives on behind its box: " << aus.toStdString();
+    ASSERT_TRUE(kindBeendet(kind, aus)) << "the program lives on behind its box: " << aus.toStdString();
     EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit) << aus.toStdString();
     EXPECT_EQ(kind.exitCode(), 0) << aus.toStdString();
     EXPECT_TRUE(aus.contains("VALDRIX_ZURUECK")) << aus.toStdString();
 }
+
+namespace {
+
+struct ProgrammendeFall {
+    const char *verfahren; // the child's procedure (see kKindVerfahren)
+    const char *ende;      // and its end (see kKindEnde)
+};
+
+class ProgrammendeImLauf : public ::testing::TestWithParam<ProgrammendeFall> {};
+
+} // namespace
+
+// The program's end while a procedure runs, as a real end of the process: the close box or
+// SIGTERM during a static measurement, a quick test, a curve recording or a batch. The tester is
+// switched off (fan off, all off, nothing switched on after it), the procedure leaves within
+// 2 s of program time of the close request, and the process ends by itself with code 0.
+TEST_P(ProgrammendeImLauf, VerfahrenEndetMitDemProgramm)
+{
+    if (imKindprozess())
+        GTEST_SKIP();
+    const ProgrammendeFall &f = GetParam();
+    {
+        SCOPED_TRACE(std::string(f.verfahren) + ", " + f.ende);
+        TesterSimulation::Optionen o;
+        o.streamMinMs = 1;
+        o.streamMaxMs = 2;
+        TesterSimulation::Simulator sim(o);
+        sim.profilSetzen("EF80");
+        sim.anodeZeitkonstanteSetzen(0.0);
+        ASSERT_TRUE(sim.starten());
+        QProcess kind;
+        kind.setProcessChannelMode(QProcess::MergedChannels);
+        TestHilfen::selbstStarten(kind, QStringLiteral("ProgrammEndeKind.DISABLED_VerfahrenBisZumProgrammende"),
+                                  {{QString::fromLatin1(kKindPort), QString::fromStdString(sim.geraetepfad())},
+                                   {QString::fromLatin1(kKindVerfahren), QString::fromLatin1(f.verfahren)},
+                                   {QString::fromLatin1(kKindEnde), QString::fromLatin1(f.ende)}});
+        QByteArray aus;
+        if (std::strcmp(f.ende, "signal") == 0) {
+            while (!aus.contains("VALDRIX_LAEUFT") && kind.waitForReadyRead(TestHilfen::kHaengtMs))
+                aus += kind.readAll();
+            ASSERT_TRUE(aus.contains("VALDRIX_LAEUFT")) << aus.toStdString();
+            ::kill(static_cast<pid_t>(kind.processId()), SIGTERM);
+        }
+        const bool beendet = kindBeendet(kind, aus);
+        const std::string ausgabe = aus.toStdString();
+        ASSERT_TRUE(beendet) << ausgabe;
+        EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit) << ausgabe;
+        EXPECT_EQ(kind.exitCode(), 0) << ausgabe;
+        const qsizetype stelle = aus.indexOf("VALDRIX_ZURUECK ");
+        ASSERT_GE(stelle, 0) << "the procedure held the process until its last resort: " << ausgabe;
+        const int ms = aus.mid(stelle + 16).split('\n').value(0).trimmed().toInt();
+        EXPECT_LE(ms, 2000) << ausgabe;
+        EXPECT_TRUE(endetAllesAus(sim.protokoll())) << ausgabe;
+        ASSERT_TRUE(TestHilfen::warteBis([&] { return sim.messwerte().ua < 0.01; }));
+        const TesterSimulation::Messwerte w = sim.messwerte();
+        EXPECT_EQ(w.uh, 0.0);
+        EXPECT_EQ(w.ug2, 0.0);
+        sim.stoppen();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgrammEnde, ProgrammendeImLauf,
+    ::testing::Values(ProgrammendeFall{"btnStatischeMessung 1", "schliessknopf"}, ProgrammendeFall{"btnStatischeMessung 1", "signal"},
+                      ProgrammendeFall{"btnSchnelltest 0", "schliessknopf"}, ProgrammendeFall{"btnSchnelltest 0", "signal"},
+                      ProgrammendeFall{"btnKennlinien 1", "schliessknopf"}, ProgrammendeFall{"btnKennlinien 1", "signal"},
+                      ProgrammendeFall{"btnAll 1", "schliessknopf"}, ProgrammendeFall{"btnAll 1", "signal"}),
+    [](const ::testing::TestParamInfo<ProgrammendeFall> &info) {
+        return QString::fromLatin1(info.param.verfahren).section(QLatin1Char(' '), 0, 0).toStdString() + "_"
+               + info.param.ende;
+    });
 
 namespace {
 

@@ -57,17 +57,6 @@ const Verfahren kVerfahren[] = {
     {"Heizfadendurchgang", "heater continuity", "btnFadentest", false, {1, 2, 3}, false},
 };
 
-// Procedures of the registry whose reports are tested beside their own window's tests.
-const char *const kAndernorts[] = {
-    "PinRelais",       // tests/tester/device/pinrelais_test.cpp
-    "Kennlinien",      // tests/tester/curves/simulator_test.cpp
-    // Runs the procedures above in turn: each of its steps is theirs.
-    "Stapel",
-    // Switches no supply, only relay addresses on the bus; the core rule holds it like the
-    // others, its own report test is still to come.
-    "I2CTest",
-};
-
 struct Meldung {
     const char *name;
     int code;
@@ -195,17 +184,4 @@ TEST_F(MeldungBeendetVerfahren, ProgrammendeBeendetDieMessungAnIhrerNaechstenWar
             t += std::to_string(b.befehl) + "/" + std::to_string(b.wert) + " ";
         return t + "\n" + log().toStdString();
     }();
-}
-
-// Every procedure that switches supplies has its row: one added to the registry without a
-// row here (or a test named beside it) fails.
-TEST(SchaltendeVerfahren, JedesHatSeineZeile)
-{
-    for (const char *name : SchaltendeVerfahren()) {
-        const bool hier = std::any_of(std::begin(kVerfahren), std::end(kVerfahren),
-                                      [name](const Verfahren &v) { return std::strcmp(v.lauf, name) == 0; });
-        const bool andernorts = std::any_of(std::begin(kAndernorts), std::end(kAndernorts),
-                                            [name](const char *n) { return std::strcmp(n, name) == 0; });
-        EXPECT_TRUE(hier || andernorts) << name << " has no row in the table of reports";
-    }
 }
