@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace {
 // The scale runs over 100 degrees of arc, centred on the top.
 constexpr double kStartGrad = 140.0;
@@ -20,6 +22,8 @@ ZeigerInstrument::ZeigerInstrument(QWidget *parent) : QWidget(parent)
 
 void ZeigerInstrument::setCaption(const QString &text)
 {
+    if (text == m_caption)
+        return;
     m_caption = text;
     skalaVerwerfen();
     update();
@@ -27,6 +31,8 @@ void ZeigerInstrument::setCaption(const QString &text)
 
 void ZeigerInstrument::setMinValue(double v)
 {
+    if (v == m_min)
+        return;
     m_min = v;
     skalaVerwerfen();
     update();
@@ -34,6 +40,8 @@ void ZeigerInstrument::setMinValue(double v)
 
 void ZeigerInstrument::setMaxValue(double v)
 {
+    if (v == m_max)
+        return;
     m_max = v;
     skalaVerwerfen();
     update();
@@ -49,6 +57,8 @@ void ZeigerInstrument::setPosition(double v)
 
 void ZeigerInstrument::setFarbe(const QColor &f)
 {
+    if (f == m_farbe)
+        return;
     m_farbe = f;
     skalaVerwerfen();
     update();
@@ -56,6 +66,8 @@ void ZeigerInstrument::setFarbe(const QColor &f)
 
 void ZeigerInstrument::setTicks(int n)
 {
+    if (qMax(0, n) == m_ticks)
+        return;
     m_ticks = qMax(0, n);
     skalaVerwerfen();
     update();
@@ -63,6 +75,8 @@ void ZeigerInstrument::setTicks(int n)
 
 void ZeigerInstrument::setSkalenTexte(int n)
 {
+    if (qMax(0, n) == m_skalenTexte)
+        return;
     m_skalenTexte = qMax(0, n);
     skalaVerwerfen();
     update();
@@ -70,6 +84,12 @@ void ZeigerInstrument::setSkalenTexte(int n)
 
 void ZeigerInstrument::setBaender(const QList<Band> &baender, const QColor &restFarbe)
 {
+    const bool gleich = restFarbe == m_restFarbe && baender.size() == m_baender.size()
+                        && std::equal(baender.begin(), baender.end(), m_baender.begin(), [](const Band &a, const Band &b) {
+                               return a.prozent == b.prozent && a.farbe == b.farbe;
+                           });
+    if (gleich)
+        return;
     m_baender = baender;
     m_restFarbe = restFarbe;
     skalaVerwerfen();
