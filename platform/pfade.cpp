@@ -1,9 +1,37 @@
 #include "platform/pfade.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
+
 namespace Pfade {
+
+namespace {
+
+// The entries of ordner whose names equal name apart from case, in the order the folder
+// lists them. The names alone are read: a missing file is looked up at many places of
+// the start-up, and a listing that looked at each entry's kind cost a call per entry.
+QStringList gleichnamige(const QString &ordner, const QString &name)
+{
+    QStringList treffer;
+    DIR *d = opendir(QFile::encodeName(ordner).constData());
+    if (!d)
+        return treffer;
+    while (const dirent *e = readdir(d)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        const QString eintrag = QFile::decodeName(n);
+        if (eintrag.compare(name, Qt::CaseInsensitive) == 0)
+            treffer.append(eintrag);
+    }
+    closedir(d);
+    return treffer;
+}
+
+} // namespace
 
 QString nachNativ(const QString &gespeichert, const QString &basisOrdner)
 {
@@ -59,8 +87,14 @@ QString finden(const QString &pfad)
         if (teil == QLatin1String(".") || teil == QLatin1String("..") || QFileInfo::exists(kandidat)) {
             gefunden = teil;
         } else {
-            const QStringList eintraege = QDir(aktuell).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            for (const QString &e : eintraege)
+            const QStringList treffer = gleichnamige(aktuell, teil);
+            if (treffer.size() == 1)
+                gefunden = treffer.first();
+            // Several spellings of one name: the first in the folder's sorted listing.
+            const QStringList sortiert =
+                treffer.size() > 1 ? QDir(aktuell).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                                   : QStringList();
+            for (const QString &e : sortiert)
                 if (e.compare(teil, Qt::CaseInsensitive) == 0) {
                     gefunden = e;
                     break;

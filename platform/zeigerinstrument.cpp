@@ -1,9 +1,12 @@
 #include "platform/zeigerinstrument.h"
 
+#include <QEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace {
 // The scale runs over 100 degrees of arc, centred on the top.
@@ -19,19 +22,28 @@ ZeigerInstrument::ZeigerInstrument(QWidget *parent) : QWidget(parent)
 
 void ZeigerInstrument::setCaption(const QString &text)
 {
+    if (text == m_caption)
+        return;
     m_caption = text;
+    skalaVerwerfen();
     update();
 }
 
 void ZeigerInstrument::setMinValue(double v)
 {
+    if (v == m_min)
+        return;
     m_min = v;
+    skalaVerwerfen();
     update();
 }
 
 void ZeigerInstrument::setMaxValue(double v)
 {
+    if (v == m_max)
+        return;
     m_max = v;
+    skalaVerwerfen();
     update();
 }
 
@@ -45,26 +57,42 @@ void ZeigerInstrument::setPosition(double v)
 
 void ZeigerInstrument::setFarbe(const QColor &f)
 {
+    if (f == m_farbe)
+        return;
     m_farbe = f;
+    skalaVerwerfen();
     update();
 }
 
 void ZeigerInstrument::setTicks(int n)
 {
+    if (qMax(0, n) == m_ticks)
+        return;
     m_ticks = qMax(0, n);
+    skalaVerwerfen();
     update();
 }
 
 void ZeigerInstrument::setSkalenTexte(int n)
 {
+    if (qMax(0, n) == m_skalenTexte)
+        return;
     m_skalenTexte = qMax(0, n);
+    skalaVerwerfen();
     update();
 }
 
 void ZeigerInstrument::setBaender(const QList<Band> &baender, const QColor &restFarbe)
 {
+    const bool gleich = restFarbe == m_restFarbe && baender.size() == m_baender.size()
+                        && std::equal(baender.begin(), baender.end(), m_baender.begin(), [](const Band &a, const Band &b) {
+                               return a.prozent == b.prozent && a.farbe == b.farbe;
+                           });
+    if (gleich)
+        return;
     m_baender = baender;
     m_restFarbe = restFarbe;
+    skalaVerwerfen();
     update();
 }
 
@@ -106,6 +134,13 @@ QFont skalenSchrift(const QFont &f)
     QFont klein = f;
     klein.setPointSizeF(qMax(5.0, f.pointSizeF() * 0.85));
     return klein;
+}
+
+// The point of the scale at anteil (0..1) at distance rad from the pivot.
+QPointF skalenPunkt(const Skalengeometrie &g, double anteil, double rad)
+{
+    const double w = qDegreesToRadians(kStartGrad + kSpanneGrad * anteil);
+    return QPointF(g.mitte.x() + rad * qCos(w), g.mitte.y() - rad * qSin(w));
 }
 
 } // namespace
@@ -153,20 +188,18 @@ QList<ZeigerInstrument::Skalentext> ZeigerInstrument::skalenTexteGesetzt() const
     return setzen(qMax(1, m_skalenTexte - 1));
 }
 
-void ZeigerInstrument::paintEvent(QPaintEvent *)
+void ZeigerInstrument::skalaMalen(QPainter &p) const
 {
-    QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(font());
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
     p.setPen(QPen(Qt::darkGray, 1));
     p.setBrush(m_farbe);
     p.drawRect(r);
 
-    // Pivot below the middle, radius so that the arc fits the width and the height.
-    const QFontMetricsF fm(font());
-    const double unten = r.bottom() - fm.height() - 2;
-    const QPointF mitte(r.center().x(), unten);
-    const double radius = qMax(10.0, qMin(r.width() * 0.45 / qSin(qDegreesToRadians(50.0)), unten - r.top() - fm.height() - 4));
+    const Skalengeometrie g = geometrie(*this);
+    const QPointF mitte = g.mitte;
+    const double radius = g.radius;
     const QRectF bogen(mitte.x() - radius, mitte.y() - radius, 2 * radius, 2 * radius);
 
     // Bands.
@@ -191,25 +224,59 @@ void ZeigerInstrument::paintEvent(QPaintEvent *)
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
     p.drawArc(bogen, int(kStartGrad * 16), int(kSpanneGrad * 16));
-    auto punkt = [&](double anteil, double rad) {
-        const double w = qDegreesToRadians(kStartGrad + kSpanneGrad * anteil);
-        return QPointF(mitte.x() + rad * qCos(w), mitte.y() - rad * qSin(w));
-    };
     for (int i = 0; i < m_ticks; ++i) {
         const double a = m_ticks > 1 ? double(i) / (m_ticks - 1) : 0.0;
         const bool lang = m_skalenTexte > 1 && (i * (m_skalenTexte - 1)) % qMax(1, m_ticks - 1) == 0;
-        p.drawLine(punkt(a, radius), punkt(a, radius - (lang ? radius * 0.14 : radius * 0.07)));
+        p.drawLine(skalenPunkt(g, a, radius), skalenPunkt(g, a, radius - (lang ? radius * 0.14 : radius * 0.07)));
     }
     p.setFont(skalenSchrift(font()));
     for (const Skalentext &t : skalenTexteGesetzt())
         p.drawText(t.platz, Qt::AlignCenter, t.text);
     p.setFont(font());
 
-    // Caption and needle.
-    p.drawText(QRectF(r.left(), unten + 1, r.width(), fm.height()), Qt::AlignCenter, m_caption);
+    // Caption.
+    const QFontMetricsF fm(font());
+    p.drawText(QRectF(r.left(), mitte.y() + 1, r.width(), fm.height()), Qt::AlignCenter, m_caption);
+}
+
+void ZeigerInstrument::skalaVerwerfen()
+{
+    m_skala = QPixmap();
+}
+
+void ZeigerInstrument::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+        skalaVerwerfen();
+    QWidget::changeEvent(e);
+}
+
+void ZeigerInstrument::resizeEvent(QResizeEvent *e)
+{
+    skalaVerwerfen();
+    QWidget::resizeEvent(e);
+}
+
+void ZeigerInstrument::paintEvent(QPaintEvent *)
+{
+    // Everything but the needle is drawn once into a picture and only again when the
+    // scale, its texts, the colours, the font or the size change: a moving needle costs
+    // the needle.
+    const qreal dpr = devicePixelRatioF();
+    if (m_skala.isNull() || m_skala.devicePixelRatio() != dpr || m_skala.deviceIndependentSize() != QSizeF(size())) {
+        m_skala = QPixmap(size() * dpr);
+        m_skala.setDevicePixelRatio(dpr);
+        m_skala.fill(Qt::transparent);
+        QPainter q(&m_skala);
+        skalaMalen(q);
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_skala);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Skalengeometrie g = geometrie(*this);
     p.setPen(QPen(Qt::red, 2));
-    p.drawLine(mitte, punkt(zeigerAnteil(), radius * 0.95));
+    p.drawLine(g.mitte, skalenPunkt(g, zeigerAnteil(), g.radius * 0.95));
     p.setBrush(Qt::black);
     p.setPen(Qt::NoPen);
-    p.drawEllipse(mitte, 3, 3);
+    p.drawEllipse(g.mitte, 3, 3);
 }

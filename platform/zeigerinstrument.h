@@ -4,7 +4,10 @@
 // controls the windows are designed with (kind word "TVrMeter" for the language loader).
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
+
+class QPainter;
 
 class ZeigerInstrument : public QWidget {
     Q_OBJECT
@@ -61,6 +64,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void changeEvent(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     QString m_caption;
@@ -72,4 +77,8 @@ private:
     int m_skalenTexte = 3;
     QList<Band> m_baender;
     QColor m_restFarbe;
+    // Everything but the needle, drawn at the widget's size; null when it must be drawn again.
+    void skalaMalen(QPainter &p) const;
+    void skalaVerwerfen();
+    QPixmap m_skala;
 };

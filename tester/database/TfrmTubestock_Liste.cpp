@@ -54,53 +54,55 @@ QColor windowsFarbe(qint32 wert)
 
 TfrmTubestock_Liste::TfrmTubestock_Liste(QWidget *parent) : TabellenListe(parent)
 {
-    // The start-up fills this list: it is built with its creation.
-    FensterBereit(this);
-    setObjectName(QStringLiteral("TfrmTubestock_Liste"));
-    setWindowTitle(QString::fromUtf8(" - Röhrenbestand"));
-    if (auto *l = findChild<QLabel *>(QStringLiteral("labSucheName")))
-        l->setText(QStringLiteral("suche Name od. #ID:"));
+    // Built after the list's own controls, at the first show or use (the start-up's tester
+    // settings wait for it).
+    FensterAufbauen(this, [this] {
+        setObjectName(QStringLiteral("TfrmTubestock_Liste"));
+        setWindowTitle(QString::fromUtf8(" - Röhrenbestand"));
+        if (auto *l = findChild<QLabel *>(QStringLiteral("labSucheName")))
+            l->setText(QStringLiteral("suche Name od. #ID:"));
 
-    btnMarkieren = new QPushButton(QStringLiteral("alle markieren"), this);
-    btnMarkieren->setObjectName(QStringLiteral("btnMarkieren"));
-    btnUnmarkieren = new QPushButton(QStringLiteral("alle unmarkieren"), this);
-    btnUnmarkieren->setObjectName(QStringLiteral("btnUnmarkieren"));
-    btnZusammenstellung = new QPushButton(QStringLiteral("Zusammenstellung"), this);
-    btnZusammenstellung->setObjectName(QStringLiteral("btnZusammenstellung"));
-    btnSpezial = new QPushButton(QStringLiteral("Papierrolle"), this);
-    btnSpezial->setObjectName(QStringLiteral("btnSpezial"));
-    chkFarbe = new QCheckBox(this);
-    chkFarbe->setObjectName(QStringLiteral("chkFarbe"));
-    chkFarbe->setChecked(true);
-    for (QPushButton *b : {btnMarkieren, btnUnmarkieren, btnZusammenstellung, btnSpezial}) {
-        b->setAutoDefault(false);
-        knopfBereich->addWidget(b);
-    }
-    knopfBereich->addWidget(chkFarbe);
-    for (const QColor &f : {windowsFarbe(5330431), QColor(Qt::yellow), windowsFarbe(4849316)})
-        knopfBereich->addWidget(farbfeld(this, f));
-    knopfBereich->addStretch();
+        btnMarkieren = new QPushButton(QStringLiteral("alle markieren"), this);
+        btnMarkieren->setObjectName(QStringLiteral("btnMarkieren"));
+        btnUnmarkieren = new QPushButton(QStringLiteral("alle unmarkieren"), this);
+        btnUnmarkieren->setObjectName(QStringLiteral("btnUnmarkieren"));
+        btnZusammenstellung = new QPushButton(QStringLiteral("Zusammenstellung"), this);
+        btnZusammenstellung->setObjectName(QStringLiteral("btnZusammenstellung"));
+        btnSpezial = new QPushButton(QStringLiteral("Papierrolle"), this);
+        btnSpezial->setObjectName(QStringLiteral("btnSpezial"));
+        chkFarbe = new QCheckBox(this);
+        chkFarbe->setObjectName(QStringLiteral("chkFarbe"));
+        chkFarbe->setChecked(true);
+        for (QPushButton *b : {btnMarkieren, btnUnmarkieren, btnZusammenstellung, btnSpezial}) {
+            b->setAutoDefault(false);
+            knopfBereich->addWidget(b);
+        }
+        knopfBereich->addWidget(chkFarbe);
+        for (const QColor &f : {windowsFarbe(5330431), QColor(Qt::yellow), windowsFarbe(4849316)})
+            knopfBereich->addWidget(farbfeld(this, f));
+        knopfBereich->addStretch();
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setDocumentMode(true);
-    for (int i = 0; i < 10; ++i) {
-        auto *seite = new QWidget(PageControl1);
-        seite->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
-        seite->setFixedHeight(0);
-        PageControl1->addTab(seite, QStringLiteral("Liste%1").arg(i + 1));
-    }
-    PageControl1->setMaximumHeight(PageControl1->tabBar()->sizeHint().height() + 2);
-    kopfBereich->addWidget(PageControl1);
+        PageControl1 = new QTabWidget(this);
+        PageControl1->setObjectName(QStringLiteral("PageControl1"));
+        PageControl1->setDocumentMode(true);
+        for (int i = 0; i < 10; ++i) {
+            auto *seite = new QWidget(PageControl1);
+            seite->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+            seite->setFixedHeight(0);
+            PageControl1->addTab(seite, QStringLiteral("Liste%1").arg(i + 1));
+        }
+        PageControl1->setMaximumHeight(PageControl1->tabBar()->sizeHint().height() + 2);
+        kopfBereich->addWidget(PageControl1);
 
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
-    connect(btnMarkieren, &QPushButton::clicked, this, &TfrmTubestock_Liste::btnMarkierenClick);
-    connect(btnUnmarkieren, &QPushButton::clicked, this, &TfrmTubestock_Liste::btnUnmarkierenClick);
-    connect(btnZusammenstellung, &QPushButton::clicked, this, &TfrmTubestock_Liste::btnZusammenstellungClick);
-    connect(btnSpezial, &QPushButton::clicked, this, &TfrmTubestock_Liste::btnSpezialClick);
-    connect(chkFarbe, &QCheckBox::toggled, this, [this] { nachSeiteFuellen(); });
-    connect(this, &TabellenListe::aktiviert, this, [this] { memBarcodereader->setFocus(); });
-    FensterKonvention(this, QStringLiteral("Tubestock_Liste"), Beschriftung::Unveraendert);
+        connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+        connect(btnMarkieren, &QPushButton::clicked, this, &TfrmTubestock_Liste::btnMarkierenClick);
+        connect(btnUnmarkieren, &QPushButton::clicked, this, &TfrmTubestock_Liste::btnUnmarkierenClick);
+        connect(btnZusammenstellung, &QPushButton::clicked, this, &TfrmTubestock_Liste::btnZusammenstellungClick);
+        connect(btnSpezial, &QPushButton::clicked, this, &TfrmTubestock_Liste::btnSpezialClick);
+        connect(chkFarbe, &QCheckBox::toggled, this, [this] { nachSeiteFuellen(); });
+        connect(this, &TabellenListe::aktiviert, this, [this] { memBarcodereader->setFocus(); });
+        FensterKonvention(this, QStringLiteral("Tubestock_Liste"), Beschriftung::Unveraendert);
+    });
 }
 
 TfrmTubestock_Liste::~TfrmTubestock_Liste() = default;

@@ -8,7 +8,6 @@
 #include "tester/database/roehrendbzustand.h"
 
 #include <QGridLayout>
-#include <QImageReader>
 
 #include <algorithm>
 #include <QLabel>
@@ -64,9 +63,10 @@ void TfrmValdrixBilder::bildgroesseSetzen(double faktor)
     imgRBild->setFixedSize(gross, gross);
     imgSockelFoto->setFixedSize(klein, klein);
     imgFassungBild->setFixedSize(klein, klein);
-    // The pictures shown are read again at the new size.
-    SockelbildLadenExecute();
-    RoehrenbildLadenExecute();
+    // The pictures shown shrink or grow with their controls from the pictures as read,
+    // without reading their files again.
+    for (QLabel *l : {imgRBild, imgSockelFoto, imgFassungBild})
+        BildInLabelZeigen(l, m_gelesen.value(l));
 }
 
 void BildInLabelZeigen(QLabel *ziel, const QImage &bild)
@@ -81,27 +81,35 @@ void BildInLabelZeigen(QLabel *ziel, const QImage &bild)
     ziel->setPixmap(p);
 }
 
-void TfrmValdrixBilder::bildZeigen(QLabel *ziel, const QString &pfad)
+void TfrmValdrixBilder::bildZeigen(QLabel *ziel, const QImage &bild)
 {
-    QImageReader leser(pfad);
-    BildInLabelZeigen(ziel, leser.read());
+    m_gelesen.insert(ziel, bild);
+    BildInLabelZeigen(ziel, bild);
+}
+
+void TfrmValdrixBilder::bildLeeren(QLabel *ziel)
+{
+    m_gelesen.remove(ziel);
+    ziel->clear();
 }
 
 void TfrmValdrixBilder::SockelbildLadenExecute()
 {
-    imgSockelFoto->clear();
-    imgFassungBild->clear();
+    bildLeeren(imgSockelFoto);
+    bildLeeren(imgFassungBild);
     const RoehrenDbZustand &z = roehrenDb();
     const QString ordner = AnbindungProgrammordner();
     const QString name = SockelbildJpgName(AnbindungGeladeneRoehre().sockelbild);
     if (name.isEmpty())
         return;
-    const QString foto = Pfade::inOrdner(Pfade::inOrdner(ordner, kSockelfotoOrdner), name);
-    if (z.sockelfotosVorhanden && BildLesbar(foto))
-        bildZeigen(imgSockelFoto, foto);
-    const QString zeichnung = Pfade::inOrdner(Pfade::inOrdner(ordner, kFassungsbildOrdner), name);
-    if (z.fassungsbilderVorhanden && BildLesbar(zeichnung))
-        bildZeigen(imgFassungBild, zeichnung);
+    // Each picture is read once: a file that does not decode leaves its control empty.
+    if (z.sockelfotosVorhanden)
+        if (const QImage foto = BildLesen(Pfade::inOrdner(Pfade::inOrdner(ordner, kSockelfotoOrdner), name)); !foto.isNull())
+            bildZeigen(imgSockelFoto, foto);
+    if (z.fassungsbilderVorhanden)
+        if (const QImage zeichnung = BildLesen(Pfade::inOrdner(Pfade::inOrdner(ordner, kFassungsbildOrdner), name));
+            !zeichnung.isNull())
+            bildZeigen(imgFassungBild, zeichnung);
 }
 
 void TfrmValdrixBilder::RoehrenbildLadenExecute()
@@ -110,18 +118,18 @@ void TfrmValdrixBilder::RoehrenbildLadenExecute()
     z.roehrenbildDatei.clear();
     if (!z.roehrenbilderVorhanden)
         return;
-    imgRBild->clear();
+    bildLeeren(imgRBild);
     const GeladeneRoehre r = AnbindungGeladeneRoehre();
     if (r.name.isEmpty())
         return;
     const QString ordner = Pfade::inOrdner(AnbindungProgrammordner(), kRoehrenbildOrdner);
-    const QString gefunden = RoehrenbildFinden(ordner, r.gesucht, r.name);
+    QImage bild;
+    const QString gefunden = RoehrenbildFinden(ordner, r.gesucht, r.name, false, &bild);
     if (!gefunden.isEmpty()) {
         z.roehrenbildDatei = gefunden;
-        bildZeigen(imgRBild, gefunden);
+        bildZeigen(imgRBild, bild);
         return;
     }
-    const QString platzhalter = Pfade::inOrdner(ordner, kKeinBild);
-    if (BildLesbar(platzhalter))
+    if (const QImage platzhalter = BildLesen(Pfade::inOrdner(ordner, kKeinBild)); !platzhalter.isNull())
         bildZeigen(imgRBild, platzhalter);
 }

@@ -5,8 +5,9 @@
 // designer runs RoehrenbildLadenExecute alone (the path found is left in
 // roehrenDb().roehrenbildDatei). The names come from the program (programmanbindung.h).
 #include <QDialog>
+#include <QHash>
+#include <QImage>
 
-class QImage;
 class QLabel;
 
 // Shows the picture in the label, shrunk to the label's size when it is larger and never
@@ -34,5 +35,8 @@ public:
     QLabel *imgFassungBild;
 
 private:
-    static void bildZeigen(QLabel *ziel, const QString &pfad);
+    void bildZeigen(QLabel *ziel, const QImage &bild);
+    void bildLeeren(QLabel *ziel);
+    // The pictures shown as read from their files, for a change of the controls' size.
+    QHash<QLabel *, QImage> m_gelesen;
 };

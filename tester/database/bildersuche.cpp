@@ -37,20 +37,30 @@ QStringList RoehrenbildKandidaten(const QString &ordner, const QString &gesucht,
     return kandidaten;
 }
 
-bool BildLesbar(const QString &pfad)
+QImage BildLesen(const QString &pfad)
 {
     if (!QFileInfo(pfad).isFile())
-        return false;
+        return {};
     QImageReader leser(pfad);
-    return leser.canRead() && !leser.read().isNull();
+    return leser.canRead() ? leser.read() : QImage();
 }
 
-QString RoehrenbildFinden(const QString &ordner, const QString &gesucht, const QString &name, bool mitUnterstrich)
+bool BildLesbar(const QString &pfad)
+{
+    return !BildLesen(pfad).isNull();
+}
+
+QString RoehrenbildFinden(const QString &ordner, const QString &gesucht, const QString &name, bool mitUnterstrich,
+                          QImage *bild)
 {
     for (const QString &k : RoehrenbildKandidaten(ordner, gesucht, name, mitUnterstrich)) {
         const QString pfad = Pfade::finden(k);
-        if (BildLesbar(pfad))
+        QImage gelesen = BildLesen(pfad);
+        if (!gelesen.isNull()) {
+            if (bild)
+                *bild = std::move(gelesen);
             return pfad;
+        }
     }
     return {};
 }

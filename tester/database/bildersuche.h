@@ -2,6 +2,7 @@
 // Where the pictures of a tube and its socket are found below the program folder:
 // "tubepictures" (tube photos named after the tube, ".jpg", and the placeholder
 // "nopicture.jpg"), "Sockel" (socket photos) and "Fassungen" (socket drawings).
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -23,12 +24,15 @@ QStringList RoehrenbildKandidaten(const QString &ordner, const QString &gesucht,
                                   bool mitUnterstrich = false);
 
 // The first candidate that exists and holds a readable picture; empty when none does.
+// With bild, the picture as read (the caller shows it without reading the file again).
 QString RoehrenbildFinden(const QString &ordner, const QString &gesucht, const QString &name,
-                          bool mitUnterstrich = false);
+                          bool mitUnterstrich = false, QImage *bild = nullptr);
 
 // A socket's picture name as its photo and drawing are stored: every "bmp" as "jpg".
 QString SockelbildJpgName(const QString &sockelbildName);
 
-// True when the file exists and holds a picture that decodes; a picture that does not
-// decode counts as missing.
+// The picture in the file; a null image when the file is missing or does not decode (a
+// picture that does not decode counts as missing).
+QImage BildLesen(const QString &pfad);
+// True when the file exists and holds a picture that decodes.
 bool BildLesbar(const QString &pfad);

@@ -6,6 +6,7 @@
 #include "common/einstellungsdatei.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 
+#include "common/fensteraufbau.h"
 #include "common/fensterposition.h"
 #include "common/TfrmUebersetzung.h"
 #include "common/programmaufruf.h"
@@ -290,8 +291,9 @@ void TfrmHaupt::FormActivate()
         maske->RoehrenartLaden(bibliothek().programmordner);
         maske->TesterModusSetzen();
     }
-    if (auto *liste = qobject_cast<TfrmTubestock_Liste *>(FensterVon(QStringLiteral("TfrmTubestock_Liste"))))
-        liste->TesterModusSetzen();
+    // The stock list is built at its first show: the tester's settings wait for its build.
+    if (auto *liste = qobject_cast<TfrmTubestock_Liste *>(FensterObjekt(QStringLiteral("TfrmTubestock_Liste"))))
+        NachAufbau(liste, [liste] { liste->TesterModusSetzen(); });
 
     // 29. Temperature supervision on, instrument ranges.
     ueberwachung().temperaturUeberwachung = 1;

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 // The banner as drawing its text at its place on the black background shows it.
 QImage lauftextGezeichnet(const Lauftext &t)
@@ -279,5 +281,56 @@ TEST(Instrumente, SkalentexteLesbarImInstrument)
             for (int j = i + 1; j < texte.size(); ++j)
                 EXPECT_FALSE(texte[i].platz.intersects(texte[j].platz)) << texte[i].text.toStdString() << " " << texte[j].text.toStdString();
         }
+    }
+}
+
+// The instrument keeps its scale as a picture between paints: after every kind of change
+// it shows the same pixels as an instrument built with the final settings at once, and a
+// needle that moves leaves no trace of where it stood.
+TEST(Instrumente, ZeigerinstrumentNachJederAenderungWieNeuGezeichnet)
+{
+    auto einrichten = [](ZeigerInstrument &z) {
+        z.resize(120, 90);
+        z.setCaption(QStringLiteral("Ua"));
+        z.setMaxValue(300);
+        z.setPosition(40);
+    };
+    // Shown, as in a window: a hidden widget gets a resize at every grab.
+    auto zeigen = [](ZeigerInstrument &z) {
+        z.show();
+        return QTest::qWaitForWindowExposed(&z);
+    };
+    auto bild = [](ZeigerInstrument &z) { return z.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+    const struct {
+        const char *was;
+        std::function<void(ZeigerInstrument &)> aendern;
+    } faelle[] = {
+        {"caption", [](ZeigerInstrument &z) { z.setCaption(QStringLiteral("Ig2")); }},
+        {"minimum", [](ZeigerInstrument &z) { z.setMinValue(-50); }},
+        {"maximum", [](ZeigerInstrument &z) { z.setMaxValue(4000); }},
+        {"colour", [](ZeigerInstrument &z) { z.setFarbe(QColor(128, 128, 128)); }},
+        {"ticks", [](ZeigerInstrument &z) { z.setTicks(5); }},
+        {"figures", [](ZeigerInstrument &z) { z.setSkalenTexte(6); }},
+        {"bands", [](ZeigerInstrument &z) { z.setBaender({{30, Qt::red}}, Qt::green); }},
+        {"size", [](ZeigerInstrument &z) { z.resize(160, 110); }},
+        {"font", [](ZeigerInstrument &z) {
+             QFont f = z.font();
+             f.setPointSizeF(f.pointSizeF() * 1.5);
+             z.setFont(f);
+         }},
+        {"needle", [](ZeigerInstrument &z) { z.setPosition(250); }},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        ZeigerInstrument vorher;
+        einrichten(vorher);
+        ASSERT_TRUE(zeigen(vorher));
+        bild(vorher);
+        fall.aendern(vorher);
+        ZeigerInstrument neu;
+        einrichten(neu);
+        fall.aendern(neu);
+        ASSERT_TRUE(zeigen(neu));
+        EXPECT_EQ(bild(vorher), bild(neu));
     }
 }

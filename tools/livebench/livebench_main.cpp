@@ -44,7 +44,7 @@ int main(int argc, char **argv)
     }
     std::printf("CPU over %d s: bare window with a 10 ms timer %s, Valdrix %s\n", sekunden, cpuLeer.text(0, "ms").constData(),
                 cpuValdrix.text(0, "ms").constData());
-    std::printf("ratio Valdrix / bare window: %.2f, target <= 2.3; load %.1f\n", Messreihe::verhaeltnis(cpuValdrix, cpuLeer),
+    std::printf("ratio Valdrix / bare window: %.2f, goal <= 2; load %.1f\n", Messreihe::verhaeltnis(cpuValdrix, cpuLeer),
                 Messreihe::last());
     return 0;
 }

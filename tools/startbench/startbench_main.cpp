@@ -62,7 +62,7 @@ int main(int argc, char **argv)
         std::printf("%-23s start to ready %s, CPU %s, peak memory %s\n", r.name, r.wand.text(1, "ms").constData(),
                     r.cpu.text(1, "ms").constData(), r.speicher.text(1, "MB").constData());
     const Reihe &nackt = reihen[0], &chart = reihen[1], &v = reihen[2];
-    std::printf("ratio start to ready, Valdrix / bare window: %.2f (CPU %.2f), target <= 3\n",
+    std::printf("ratio start to ready, Valdrix / bare window: %.2f (CPU %.2f), goal <= 2\n",
                 Messreihe::verhaeltnis(v.wand, nackt.wand), Messreihe::verhaeltnis(v.cpu, nackt.cpu));
     std::printf("ratio peak memory at ready, Valdrix / bare window with chart: %.2f, target <= 1.55\n",
                 Messreihe::verhaeltnis(v.speicher, chart.speicher));

@@ -103,6 +103,46 @@ TEST_F(Bilder, RoehrenbildSockelbilderUndPlatzhalter)
     EXPECT_TRUE(f.imgRBild->pixmap().isNull());
 }
 
+// A change of the controls' size shrinks and grows the pictures shown from what was read:
+// no file is read again (the files are gone here), and a picture never grows beyond its
+// own size.
+TEST_F(Bilder, GroessenwechselOhneNeuesLesen)
+{
+    bild(QStringLiteral("tubepictures/EL34.jpg"), Qt::green, QSize(600, 600));
+    bild(QStringLiteral("Sockel/B9A.jpg"), Qt::blue, QSize(40, 40));
+    bild(QStringLiteral("Fassungen/B9A.jpg"), Qt::yellow, QSize(400, 200));
+    BilderOrdnerFeststellen(ordner.pfad());
+    programmAnbindung().geladeneRoehre = [] {
+        return GeladeneRoehre{QStringLiteral("EL34"), QStringLiteral("EL34"), QStringLiteral("B9A.bmp")};
+    };
+    TfrmValdrixBilder f;
+    f.SockelbildLadenExecute();
+    f.RoehrenbildLadenExecute();
+    ASSERT_EQ(f.imgRBild->pixmap().size(), QSize(300, 300));
+    for (const char *datei : {"tubepictures/EL34.jpg", "Sockel/B9A.jpg", "Fassungen/B9A.jpg"})
+        ASSERT_TRUE(QFile::remove(ordner.datei(QString::fromLatin1(datei))));
+
+    const struct {
+        double faktor;
+        QSize roehre, sockel, fassung;
+    } faelle[] = {{0.5, {150, 150}, {40, 40}, {75, 37}}, {1.0, {300, 300}, {40, 40}, {150, 75}}};
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.faktor);
+        f.bildgroesseSetzen(fall.faktor);
+        EXPECT_EQ(f.imgRBild->pixmap().size(), fall.roehre);
+        EXPECT_EQ(f.imgSockelFoto->pixmap().size(), fall.sockel);
+        EXPECT_EQ(f.imgFassungBild->pixmap().size(), fall.fassung);
+        EXPECT_TRUE(gleich(gezeigt(f.imgRBild), Qt::green));
+        EXPECT_TRUE(gleich(gezeigt(f.imgFassungBild), Qt::yellow));
+    }
+    // A new tube reads its files: the pictures gone leave their controls empty.
+    f.SockelbildLadenExecute();
+    EXPECT_TRUE(f.imgSockelFoto->pixmap().isNull());
+    EXPECT_TRUE(f.imgFassungBild->pixmap().isNull());
+    f.bildgroesseSetzen(0.5);
+    EXPECT_TRUE(f.imgFassungBild->pixmap().isNull());
+}
+
 TEST_F(Bilder, OhneOrdnerBeimStartWirdNichtGesucht)
 {
     BilderOrdnerFeststellen(ordner.pfad());

@@ -259,13 +259,15 @@ TEST_F(FensterAufbau, SpaeterGebauteFensterZeigenWasSofortGebauteZeigten)
 
     starten(false);
     // The start-up left windows waiting (a settings dialog, a special test, windows whose
-    // base class builds controls, the quick query, the label windows), without a control.
+    // base class builds controls, the quick query, the label windows, the stock list whose
+    // tester settings wait for its build), without a control.
     for (const char *klasse :
          {"TfrmValdrix_Delay", "TfrmOptionen", "TfrmManuell", "TfrmValdrixRegelung", "TfrmLeistungstester",
           "TfrmLeistungstester2", "TfrmValdrixStabi", "TfrmValdrixZDiode", "TfrmKennlinienKopieAuswahl",
           "TfrmKennlinienCsvZurueckladen", "TfrmDbaseKurzabfrage", "TfrmValdrix_Verzeichnisse",
           "TfrmValdrix_LabelEditor", "TfrmValdrixDBRollendruck", "TfrmValdrixDBValdrixListe", "TfrmKyrillisch",
-          "TfrmTubestockZusammenstellung", "TfrmValdrixDBEttikettDrucken", "TfrmKennlinienAuswerten"}) {
+          "TfrmTubestockZusammenstellung", "TfrmValdrixDBEttikettDrucken", "TfrmKennlinienAuswerten",
+          "TfrmTubestock_Liste"}) {
         const QWidget *w = FensterObjekt(QString::fromLatin1(klasse));
         EXPECT_FALSE(FensterAufgebaut(w)) << klasse;
         EXPECT_TRUE(w->findChildren<QWidget *>().isEmpty()) << klasse;
