@@ -14,7 +14,7 @@
 #   (vx_ampel), which the database program links too; it hands the thresholds to
 #   subsystem 7's stock colours through programmanbindung.h.
 # - the subsystems build on the core and on subsystem 7's library, and on each other in one
-#   direction, lowest first: tests (the procedures, their state and PruefUmgebung), curves
+#   direction, lowest first: pruefverfahren (the test procedures, their state and PruefUmgebung), curves
 #   (the curve set, the tube logic, the curve windows), special (the special tests, which
 #   draw curves), device (the settings and service dialogs, which open the manual mode),
 #   printing (prints results and curves), identifizierung (the identification wizard, which
@@ -26,13 +26,13 @@ set(VALDRIX_SCHICHTEN
   "database:etiketten"
   "etiketten:database"
   "ampel:database"
-  "tests:core database etiketten ampel"
-  "curves:core database etiketten ampel tests"
-  "special:core database etiketten ampel tests curves"
-  "device:core database etiketten ampel tests curves special"
-  "printing:core database etiketten ampel tests curves special device"
-  "identifizierung:core database etiketten ampel tests curves special device printing"
-  "main:core database etiketten ampel tests curves special device printing identifizierung")
+  "pruefverfahren:core database etiketten ampel"
+  "curves:core database etiketten ampel pruefverfahren"
+  "special:core database etiketten ampel pruefverfahren curves"
+  "device:core database etiketten ampel pruefverfahren curves special"
+  "printing:core database etiketten ampel pruefverfahren curves special device"
+  "identifizierung:core database etiketten ampel pruefverfahren curves special device printing"
+  "main:core database etiketten ampel pruefverfahren curves special device printing identifizierung")
 
 # The folders of the other programs, by path: "<folder>:<the folders it may include besides
 # itself>"; common/ and platform/ as above.

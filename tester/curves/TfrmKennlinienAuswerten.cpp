@@ -1,6 +1,6 @@
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/core/laufabbruch.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
@@ -28,7 +28,7 @@
 #include "tester/core/instrumente.h"
 #include "tester/core/meldungen.h"
 #include "tester/curves/roehrenlogik.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 

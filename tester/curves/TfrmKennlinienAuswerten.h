@@ -7,7 +7,7 @@
 #include "tester/curves/auswertungsrechnung.h"
 #include "tester/curves/kurventracer.h"
 #include "tester/curves/zeichenelemente.h"
-#include "tester/tests/laufwache.h"
+#include "tester/pruefverfahren/laufwache.h"
 
 #include <QImage>
 

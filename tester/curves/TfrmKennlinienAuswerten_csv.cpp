@@ -19,7 +19,7 @@
 #include "tester/curves/zeichenelemente.h"
 #include "tester/curves/kurvencsv.h"
 #include "common/speicherfehler.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"

@@ -27,9 +27,9 @@
 #include "tester/core/meldungen.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
-#include "tester/tests/messnummer.h"
-#include "tester/tests/pruefumgebung.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/messnummer.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <QApplication>
 #include <QCheckBox>

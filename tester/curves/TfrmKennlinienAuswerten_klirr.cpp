@@ -10,7 +10,7 @@
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
 

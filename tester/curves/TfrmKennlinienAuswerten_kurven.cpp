@@ -12,7 +12,7 @@
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/auswertechartview.h"
 #include "tester/curves/kurvenauswahl.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
 

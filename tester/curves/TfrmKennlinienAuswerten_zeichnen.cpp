@@ -13,7 +13,7 @@
 #include "tester/curves/auswertechartview.h"
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvencsv.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/verbindung.h"

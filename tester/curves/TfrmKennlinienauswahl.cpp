@@ -14,7 +14,7 @@
 #include "common/speicherfehler.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -14,10 +14,10 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
-#include "tester/tests/abbruch.h"
-#include "tester/tests/messlauf.h"
-#include "tester/tests/pruefumgebung.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/abbruch.h"
+#include "tester/pruefverfahren/messlauf.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <algorithm>
 #include <cmath>

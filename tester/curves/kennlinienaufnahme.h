@@ -5,7 +5,7 @@
 // electrode through the planned voltages, measure, store into the curve set, draw into
 // the current series). Both are plain classes over the main window's PruefUmgebung and
 // KennlinienUmgebung.
-#include "tester/tests/messlauf.h"
+#include "tester/pruefverfahren/messlauf.h"
 
 #include <array>
 

@@ -11,7 +11,7 @@
 //   curve-run flag            = ueberwachung().kennlinieLaeuft
 //   AC simulation offset      = roehre().wechselHeizungOffset (taken over by GridToGlobalExecute)
 //   current system            = roehre().aktuellesSystem
-#include "tester/tests/kurvenmasse.h"
+#include "tester/pruefverfahren/kurvenmasse.h"
 
 #include <QList>
 #include <QPointF>

@@ -13,10 +13,10 @@
 #include "tester/curves/kennlinienaufnahme.h"
 #include "tester/curves/kennlinienumgebung.h"
 #include "tester/curves/kurvensatz.h"
-#include "tester/tests/messdatendatei.h"
-#include "tester/tests/messlauf.h"
-#include "tester/tests/pruefumgebung.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/messdatendatei.h"
+#include "tester/pruefverfahren/messlauf.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <QDir>
 #include <QFile>

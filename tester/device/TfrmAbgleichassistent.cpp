@@ -21,8 +21,8 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/TfrmManuell.h"
-#include "tester/tests/pruefumgebung.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

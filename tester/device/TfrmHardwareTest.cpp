@@ -4,7 +4,7 @@
 #include "common/fensterkonvention.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/verbindung.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

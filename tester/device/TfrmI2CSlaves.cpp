@@ -8,8 +8,8 @@
 #include "platform/gridwidget.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/verbindung.h"
-#include "tester/tests/abbruch.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/abbruch.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -11,7 +11,7 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/device/optionen2.h"
 #include "tester/core/hauptzustand.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QCheckBox>
 #include <QComboBox>

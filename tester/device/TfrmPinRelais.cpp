@@ -15,9 +15,9 @@
 #include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
-#include "tester/tests/pruefzustand.h"
-#include "tester/tests/abbruch.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefzustand.h"
+#include "tester/pruefverfahren/abbruch.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -23,7 +23,7 @@
 #include "tester/core/protokoll.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/spezialhilfen.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

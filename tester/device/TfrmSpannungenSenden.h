@@ -5,7 +5,7 @@
 // (stored in "Kalibrierdaten.dat" when the dialog closes), the D/A offset of 12-bit cards
 // and the automatic searches of the cut-offs and quiescent currents. The calibration
 // assistant drives it through the same handlers.
-#include "tester/tests/laufwache.h"
+#include "tester/pruefverfahren/laufwache.h"
 
 #include <QDialog>
 

@@ -31,8 +31,8 @@
 #include "tester/special/TfrmManuell.h"
 #include "tester/special/manuell.h"
 #include "tester/special/spezialhilfen.h"
-#include "tester/tests/pruefumgebung.h"
-#include "tester/tests/abbruch.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/pruefverfahren/abbruch.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -4,7 +4,7 @@
 // the tester. The logic lives in identifizierung.h; this window holds the controls and
 // forwards. Tabs 4 to 6 carry their controls (the run file stores them); their steps act
 // elsewhere.
-#include "tester/tests/laufwache.h"
+#include "tester/pruefverfahren/laufwache.h"
 
 #include <QDialog>
 

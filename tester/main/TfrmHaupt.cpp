@@ -33,7 +33,7 @@
 #include "tester/core/hauptzustand.h"
 #include "tester/main/roehrendbanbindung.h"
 #include "tester/core/schaltzustand.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QApplication>
 #include <QHeaderView>

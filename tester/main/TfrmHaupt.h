@@ -185,7 +185,7 @@ public:
     // Starts the database program (program, arguments, working folder). Tests replace it.
     std::function<bool(const QString &, const QStringList &, const QString &)> programmStarten;
 
-    // ---- Test procedures (tester/tests) ----
+    // ---- Test procedures (tester/pruefverfahren) ----
     void btnStatischeMessungClick();
     void btnFadentestClick();
     void btnKurzschlusstestClick();

@@ -1,7 +1,7 @@
 // The main window's side of the measurement number and the stock table "tubestock.dbf":
 // the number edit, the next ID, the designation of stock record ID beside the number and
 // loading the stored measured data of a stock record. Writing the tube into the stock table
-// and the default file name are the tests subsystem's (tester/tests/bestandsanbindung.h).
+// and the default file name are the tests subsystem's (tester/pruefverfahren/bestandsanbindung.h).
 #include "tester/main/TfrmHaupt.h"
 
 #include "common/meldungstexte.h"
@@ -20,11 +20,11 @@
 #include "tester/core/verbindung.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/main/startende.h"
-#include "tester/tests/TfrmValdrix_AlleTest.h"
-#include "tester/tests/bestandsanbindung.h"
-#include "tester/tests/messnummer.h"
-#include "tester/tests/pruefumgebung.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/TfrmValdrix_AlleTest.h"
+#include "tester/pruefverfahren/bestandsanbindung.h"
+#include "tester/pruefverfahren/messnummer.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -10,12 +10,12 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/curves/kennlinienumgebung.h"
 #include "tester/device/schutzeinstellungen.h"
-#include "tester/tests/TfrmGemesseneRoehren.h"
-#include "tester/tests/gemesseneroehren.h"
+#include "tester/pruefverfahren/TfrmGemesseneRoehren.h"
+#include "tester/pruefverfahren/gemesseneroehren.h"
 #include "tester/curves/messdatenablauf.h"
-#include "tester/tests/messdatendatei.h"
-#include "tester/tests/pruefumgebung.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/messdatendatei.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <QCheckBox>
 

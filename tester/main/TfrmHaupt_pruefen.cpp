@@ -1,16 +1,16 @@
 // The main window's side of the test procedures: the controls of their buttons, the
 // quick test's heating timer and the short-test note, and the handlers of the test
-// buttons, which run the procedures of tester/tests over the window's PruefUmgebung.
+// buttons, which run the procedures of tester/pruefverfahren over the window's PruefUmgebung.
 #include "tester/main/TfrmHaupt.h"
 
 #include "platform/gridwidget.h"
 #include "platform/programmtakt.h"
-#include "tester/tests/abbruch.h"
-#include "tester/tests/durchgangstests.h"
-#include "tester/tests/ergebnisraster.h"
-#include "tester/tests/pruefumgebung.h"
-#include "tester/tests/schnelltest.h"
-#include "tester/tests/statischemessung.h"
+#include "tester/pruefverfahren/abbruch.h"
+#include "tester/pruefverfahren/durchgangstests.h"
+#include "tester/pruefverfahren/ergebnisraster.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/pruefverfahren/schnelltest.h"
+#include "tester/pruefverfahren/statischemessung.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -21,8 +21,8 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/curves/roehrenlogik.h"
 #include "tester/core/verbindung.h"
-#include "tester/tests/abbruch.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/abbruch.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "platform/zeigerinstrument.h"
 

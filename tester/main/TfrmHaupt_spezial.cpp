@@ -1,8 +1,8 @@
-// The buttons of the special-test windows: each runs its launcher of tester/tests over the
+// The buttons of the special-test windows: each runs its launcher of tester/pruefverfahren over the
 // main window's PruefUmgebung (voltage check, test-grid check, button lock, the window).
 #include "tester/main/TfrmHaupt.h"
 
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/special/spezialstart.h"
 
 void TfrmHaupt::btnRegenerierenClick()

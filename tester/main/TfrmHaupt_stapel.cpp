@@ -2,7 +2,7 @@
 // batch job settings, each through the handler its own button runs, then stores, prints,
 // lists, matches and files the results; with the endless loop or a chained job it goes on
 // with the next tube. The start, the end and the rules between the steps are the tests
-// subsystem's (tester/tests/stapellauf.h). The menu button beside it opens the settings,
+// subsystem's (tester/pruefverfahren/stapellauf.h). The menu button beside it opens the settings,
 // and the protocol import feeds stored measurements of the import folder through the run.
 #include "tester/main/TfrmHaupt.h"
 #include "tester/core/laufabbruch.h"
@@ -27,12 +27,12 @@
 #include "tester/special/TfrmValdrixStabi.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/special/spezialzustand.h"
-#include "tester/tests/TfrmValdrix_AlleTest.h"
-#include "tester/tests/messnummer.h"
-#include "tester/tests/pruefumgebung.h"
-#include "tester/tests/pruefzustand.h"
-#include "tester/tests/stapeljob.h"
-#include "tester/tests/stapellauf.h"
+#include "tester/pruefverfahren/TfrmValdrix_AlleTest.h"
+#include "tester/pruefverfahren/messnummer.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefzustand.h"
+#include "tester/pruefverfahren/stapeljob.h"
+#include "tester/pruefverfahren/stapellauf.h"
 
 #include <QCheckBox>
 #include <QComboBox>

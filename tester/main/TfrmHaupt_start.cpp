@@ -52,7 +52,7 @@
 #include "tester/core/verbindung.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/curves/kurvensatz.h"
-#include "tester/tests/TfrmGemesseneRoehren.h"
+#include "tester/pruefverfahren/TfrmGemesseneRoehren.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -56,10 +56,10 @@
 #include "tester/special/TfrmValdrixZDiode.h"
 #include "tester/special/TfrmValdrixZaehlroehren.h"
 #include "tester/special/TfrmWarten.h"
-#include "tester/tests/TfrmGemesseneRoehren.h"
+#include "tester/pruefverfahren/TfrmGemesseneRoehren.h"
 #include "tester/ampel/TfrmOptionen_AuswertenRoehre.h"
-#include "tester/tests/TfrmSoundtestBemerkungen.h"
-#include "tester/tests/TfrmValdrix_AlleTest.h"
+#include "tester/pruefverfahren/TfrmSoundtestBemerkungen.h"
+#include "tester/pruefverfahren/TfrmValdrix_AlleTest.h"
 // Subsystem 7.
 #include "tester/database/TfrmDbaseAbfrage.h"
 #include "tester/database/TfrmDbaseKurzabfrage.h"

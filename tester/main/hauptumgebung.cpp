@@ -14,8 +14,8 @@
 #include "tester/curves/kurvensatz.h"
 #include "tester/special/TfrmValdrixStabi.h"
 #include "tester/special/TfrmWarten.h"
-#include "tester/tests/TfrmSoundtestBemerkungen.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/TfrmSoundtestBemerkungen.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/printing/TfrmValdrix_Drucken.h"
 

@@ -6,7 +6,7 @@
 #include "tester/curves/kurvensatz.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 #include "platform/gridwidget.h"
 
 #include <QChart>

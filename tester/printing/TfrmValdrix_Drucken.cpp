@@ -22,8 +22,8 @@
 #include "tester/printing/etikettendruck.h"
 #include "tester/printing/formulardrucken.h"
 #include "tester/core/meldungen.h"
-#include "tester/tests/pruefumgebung.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -18,10 +18,10 @@
 #include "tester/etiketten/TfrmValdrix_LabelEditor.h"
 #include "tester/etiketten/etikettvariablen.h"
 #include "tester/core/roehrendaten.h"
-#include "tester/tests/messlauf.h"
-#include "tester/tests/messnummer.h"
-#include "tester/tests/pruefumgebung.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/messlauf.h"
+#include "tester/pruefverfahren/messnummer.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -24,7 +24,7 @@
 #include "tester/printing/TfrmGrafikDruck.h"
 #include "tester/printing/druckformular.h"
 #include "tester/printing/druckzustand.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -27,9 +27,9 @@
 #include "tester/special/spezialzustand.h"
 #include "tester/special/manuellversorgung.h"
 #include "tester/special/spezialhilfen.h"
-#include "tester/tests/abbruch.h"
-#include "tester/tests/pruefumgebung.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/abbruch.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -30,7 +30,7 @@
 #include "tester/special/regenerierung.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/special/spezialhilfen.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QChart>
 #include <QChartView>

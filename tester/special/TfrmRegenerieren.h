@@ -3,7 +3,7 @@
 // "regeneri.dbf", exported to and imported from "Regeneriertabelle.csv"), the run of its
 // stages on the tester with the chart of the anode current, and the three supply sliders
 // with their current limiting. The arithmetic without widgets is in regenerierung.h.
-#include "tester/tests/laufwache.h"
+#include "tester/pruefverfahren/laufwache.h"
 
 #include <QDialog>
 

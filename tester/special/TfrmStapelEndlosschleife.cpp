@@ -9,11 +9,11 @@
 #include "platform/programmtakt.h"
 #include "platform/ton.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/spezialzustand.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -16,7 +16,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/spezialhilfen.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/special/fensterteile.h"
 
 #include <QButtonGroup>

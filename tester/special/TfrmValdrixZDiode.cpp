@@ -14,8 +14,8 @@
 #include "tester/core/verbindung.h"
 #include "tester/special/fensterteile.h"
 #include "tester/special/glimmpruefung.h"
-#include "tester/tests/pruefumgebung.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -15,7 +15,7 @@
 #include "platform/stringgrid.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/meldungen.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/regelung.h"
@@ -28,7 +28,7 @@
 #include "tester/special/duennekurve.h"
 #include "tester/special/autostartdatei.h"
 #include "tester/special/spezialzustand.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <QBuffer>
 #include <QApplication>

@@ -6,7 +6,7 @@
 // "Sto&p", closing, Esc or an alarm with its own switch-off sequence; the last reading can
 // go back into the result grid as the typical value. The chart prints and copies.
 #include "tester/special/duennekurve.h"
-#include "tester/tests/laufwache.h"
+#include "tester/pruefverfahren/laufwache.h"
 
 #include <QDialog>
 #include <QList>

@@ -2,7 +2,7 @@
 // What the Nixie tester and the counting-tube tester share: their run under the shared
 // rule, the activation at every showing, the close sequence once per showing however the
 // window ends, and the keys the window handles itself before the dialog does.
-#include "tester/tests/laufwache.h"
+#include "tester/pruefverfahren/laufwache.h"
 
 #include <QDialog>
 

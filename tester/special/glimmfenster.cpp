@@ -20,7 +20,7 @@
 #include "tester/special/glimmpruefung.h"
 #include "tester/special/fensterteile.h"
 #include "tester/special/spezialhilfen.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QApplication>
 #include <QChart>

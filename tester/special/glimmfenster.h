@@ -5,7 +5,7 @@
 // 0-600 V voltmeter, the clearing before a run, the wiring of the tube's pins by the
 // pin-rail table, the abort check after every wait, and the drawing of the recorded
 // curve into the main window's first output chart.
-#include "tester/tests/laufwache.h"
+#include "tester/pruefverfahren/laufwache.h"
 
 #include <QDialog>
 

@@ -9,7 +9,7 @@
 #include "tester/core/meldungen.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <QComboBox>
 #include <QLabel>

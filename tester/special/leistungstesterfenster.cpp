@@ -13,7 +13,7 @@
 #include "platform/zeigerinstrument.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/meldungen.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/leistungstester.h"

@@ -4,7 +4,7 @@
 // Start, Stop and OK, and the relabelled instruments. Each tester adds its own supplies
 // (tester 1: the anode and G2 supplies by two sliders; tester 2: the G2 and G3 supplies
 // through 235 kOhm at a chosen test voltage).
-#include "tester/tests/laufwache.h"
+#include "tester/pruefverfahren/laufwache.h"
 
 #include <QDialog>
 

@@ -25,8 +25,8 @@
 #include "tester/special/TfrmManuellVorwiderstand.h"
 #include "tester/special/manuellversorgung.h"
 #include "tester/special/spezialhilfen.h"
-#include "tester/tests/abbruch.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/abbruch.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

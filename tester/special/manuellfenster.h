@@ -6,7 +6,7 @@
 // they open, start, send, stop and close. Each window builds its own layout from these
 // pieces and keeps what its mode does differently (its wiring, its ramp, its result lines).
 #include "tester/special/fensterteile.h"
-#include "tester/tests/laufwache.h"
+#include "tester/pruefverfahren/laufwache.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "tester/special/spezialhilfen.h"
 
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QLabel>
 

@@ -7,10 +7,10 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/spezialzustand.h"
-#include "tester/tests/abbruch.h"
-#include "tester/tests/messlauf.h"
-#include "tester/tests/pruefumgebung.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/abbruch.h"
+#include "tester/pruefverfahren/messlauf.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <functional>
 

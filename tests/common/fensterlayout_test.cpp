@@ -14,7 +14,7 @@
 #include "setup/installer/installation.h"
 #include "tester/main/fensterliste.h"
 #include "tests/database/umgebung.h"
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

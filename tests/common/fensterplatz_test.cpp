@@ -2,7 +2,7 @@
 // windows placed beside it already, whole on the screen where the screen allows.
 #include "common/fensterposition.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include <QGuiApplication>
 #include <QProcess>

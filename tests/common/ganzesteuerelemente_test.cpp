@@ -4,7 +4,7 @@
 // whose offscreen screen is pinned by a configuration file.
 #include "common/fensterkonvention.h"
 #include "tests/database/umgebung.h"
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -15,7 +15,7 @@
 #include "tester/device/optionen2.h"
 #include "tester/special/autostartdatei.h"
 #include "tester/ampel/ampel.h"
-#include "tester/tests/stapeljob.h"
+#include "tester/pruefverfahren/stapeljob.h"
 #include "tester/device/schutzeinstellungen.h"
 
 #include <QBuffer>

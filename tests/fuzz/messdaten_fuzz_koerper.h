@@ -4,7 +4,7 @@
 // the bounded run of the tests.
 #include "platform/gridcsv.h"
 #include "platform/stringgrid.h"
-#include "tester/tests/messdatendatei.h"
+#include "tester/pruefverfahren/messdatendatei.h"
 
 #include <QByteArray>
 

@@ -30,7 +30,7 @@
 #include "tester/printing/druckzustand.h"
 #include "tester/special/regenerierung.h"
 #include "tester/special/spezialzustand.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <vector>
 

@@ -7,9 +7,9 @@
 #include "common/tagdatei.h"
 #include "platform/gridcsv.h"
 #include "platform/stringgrid.h"
-#include "tester/tests/gemesseneroehren.h"
-#include "tester/tests/messdatendatei.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/gemesseneroehren.h"
+#include "tester/pruefverfahren/messdatendatei.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 #include "tools/messreihe.h"
 
 #include <QBuffer>

@@ -12,8 +12,8 @@
 // largest runs and the ratios of the medians are printed with the load.
 #include "common/zustand.h"
 #include "platform/gridcsv.h"
-#include "tester/tests/TfrmGemesseneRoehren.h"
-#include "tester/tests/gemesseneroehren.h"
+#include "tester/pruefverfahren/TfrmGemesseneRoehren.h"
+#include "tester/pruefverfahren/gemesseneroehren.h"
 #include "tools/messreihe.h"
 #include "tools/startbench/programmlauf.h"
 

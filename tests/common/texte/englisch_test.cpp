@@ -17,7 +17,7 @@
 #include "tester/main/fensterliste.h"
 #include "tests/database/umgebung.h"
 #include "tests/support/testhilfen.h"
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>

@@ -87,8 +87,8 @@ TEST_F(SchichtPruefung, VerboteneIncludesHaltenDieKonfigurationAn)
         // The core includes no other tester folder.
         {"tester/core/verbindung.cpp", "#include \"tester/main/TfrmHaupt.h\"", "", "",
          "tester/core/verbindung.cpp: tester/core must not include \"tester/main/TfrmHaupt.h\""},
-        {"tester/core/schaltzustand.h", "#include \"tester/tests/pruefzustand.h\"", "", "",
-         "tester/core/schaltzustand.h: tester/core must not include \"tester/tests/pruefzustand.h\""},
+        {"tester/core/schaltzustand.h", "#include \"tester/pruefverfahren/pruefzustand.h\"", "", "",
+         "tester/core/schaltzustand.h: tester/core must not include \"tester/pruefverfahren/pruefzustand.h\""},
         // Subsystem 7's library reaches neither into the tester program nor the database program.
         {"tester/database/kyrillisch.cpp", "#include \"tester/main/fenstererzeugung.h\"", "", "",
          "tester/database/kyrillisch.cpp: tester/database must not include \"tester/main/fenstererzeugung.h\""},
@@ -100,8 +100,8 @@ TEST_F(SchichtPruefung, VerboteneIncludesHaltenDieKonfigurationAn)
         {"tester/curves/kurvensatz.h", "#include \"tester/main/TfrmHaupt.h\"", "", "",
          "tester/curves/kurvensatz.h: tester/curves must not include \"tester/main/TfrmHaupt.h\""},
         // The subsystems include each other one way only: none includes one above it.
-        {"tester/tests/pruefzustand.h", "#include \"tester/special/spezialzustand.h\"", "", "",
-         "tester/tests/pruefzustand.h: tester/tests must not include \"tester/special/spezialzustand.h\""},
+        {"tester/pruefverfahren/pruefzustand.h", "#include \"tester/special/spezialzustand.h\"", "", "",
+         "tester/pruefverfahren/pruefzustand.h: tester/pruefverfahren must not include \"tester/special/spezialzustand.h\""},
         {"tester/curves/kurvensatz.h", "#include \"tester/device/optionen.h\"", "", "",
          "tester/curves/kurvensatz.h: tester/curves must not include \"tester/device/optionen.h\""},
         {"tester/printing/etikettendruck.cpp", "#include \"tester/identifizierung/laufdatei.h\"", "", "",
@@ -110,8 +110,8 @@ TEST_F(SchichtPruefung, VerboteneIncludesHaltenDieKonfigurationAn)
         {"", "", "", "tester/neu/neu.cpp", "tester/neu/neu.cpp: the folder tester/neu is missing from the table"},
         // The database program includes the libraries it shares with the tester program
         // (subsystem 7, the labels, the thresholds) and nothing else of it.
-        {"database/dbfenster.cpp", "#include \"tester/tests/TfrmGemesseneRoehren.h\"", "", "",
-         "database/dbfenster.cpp: database must not include \"tester/tests/TfrmGemesseneRoehren.h\""},
+        {"database/dbfenster.cpp", "#include \"tester/pruefverfahren/TfrmGemesseneRoehren.h\"", "", "",
+         "database/dbfenster.cpp: database must not include \"tester/pruefverfahren/TfrmGemesseneRoehren.h\""},
         {"database/senden.h", "#include \"tester/core/verbindung.h\"", "", "",
          "database/senden.h: database must not include \"tester/core/verbindung.h\""},
         {"database/kartongroessen.cpp", "#include \"setup/gemeinsam/sicherung.h\"", "", "",
@@ -125,8 +125,8 @@ TEST_F(SchichtPruefung, VerboteneIncludesHaltenDieKonfigurationAn)
          "setup/installer/installation.cpp: setup/installer must not include \"database/dbzustand.h\""},
         {"", "", "", "setup/neu/neu.cpp", "setup/neu/neu.cpp: the folder setup/neu is missing from the table"},
         // The thresholds library serves both programs: it does not reach into the tester program.
-        {"tester/ampel/ampel.cpp", "#include \"tester/tests/ergebnisraster.h\"", "", "",
-         "tester/ampel/ampel.cpp: tester/ampel must not include \"tester/tests/ergebnisraster.h\""},
+        {"tester/ampel/ampel.cpp", "#include \"tester/pruefverfahren/ergebnisraster.h\"", "", "",
+         "tester/ampel/ampel.cpp: tester/ampel must not include \"tester/pruefverfahren/ergebnisraster.h\""},
         // An exception that no longer holds must go from the list.
         {"tester/schichten.cmake",
          "list(APPEND VALDRIX_SCHICHTEN_AUSNAHMEN \"tester/curves/kurvensatz.h|tester/main/TfrmHaupt.h|stale\")", "", "",

@@ -1,7 +1,7 @@
 #pragma once
 // The evaluation window shown, with the program around it and the EF80 loaded (test mode
 // off): the fixture of the window's tests.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 

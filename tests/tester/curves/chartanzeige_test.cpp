@@ -2,7 +2,7 @@
 // (test mode, fast clock), ticks stand on round numbers, no axis text is cut, legends show
 // every title whole and apart; the rows of the picker's value table and of the tracer's
 // step grids stay above their scroll bars.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/TfrmKennlinienKopieAuswahl.h"

@@ -14,8 +14,8 @@
 #include "tester/database/roehrendbzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/curves/messdatenablauf.h"
-#include "tester/tests/messdatendatei.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/messdatendatei.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "common/texthilfen.h"
 #include "common/zustand.h"
 #include "tester/curves/easymatch.h"
-#include "tester/tests/messnummer.h"
+#include "tester/pruefverfahren/messnummer.h"
 #include "tests/fuzz/ema_fuzz_koerper.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/curves/kurvenhilfen.h"

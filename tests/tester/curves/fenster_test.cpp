@@ -2,7 +2,7 @@
 // their 36 series, the clear actions, the titles and axis captions from the tube data
 // (leaving the current system as it was), the voltage-axis track bars, the legend over
 // the plot, the double-clicks, and TfrmAG2Kennl with "UA/UG2-Kennlinien".
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include "tester/curves/TfrmAG2Kennl.h"
 #include "tester/curves/TfrmKennlinienKopieAuswahl.h"

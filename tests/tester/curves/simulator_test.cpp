@@ -3,7 +3,7 @@
 // against the tube law at the voltages the command log shows for it, the value frames of
 // each point against the planned sweep, the end with everything off; the over-range of
 // the anode-current channel, and the operator's STOP in a sweep and before it.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 
 #include "tester/curves/kennlinienaufnahme.h"
@@ -11,7 +11,7 @@
 #include "tester/curves/kurvensatz.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/ueberwachung.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 #include "tests/tester/curves/kurvenhilfen.h"
 #include "tools/tester-sim/testersim.h"
 
@@ -191,7 +191,7 @@ std::vector<std::array<double, 3>> ef80Gesetz(const QList<std::array<double, 3>>
         for (double x : p)
             argumente << QString::number(x, 'g', 17);
     std::vector<std::array<double, 3>> ergebnis;
-    for (const std::vector<double> &z : PythonZeilen(QStringLiteral("tests/tester/tests/roehrengesetz.py"), argumente))
+    for (const std::vector<double> &z : PythonZeilen(QStringLiteral("tests/tester/pruefverfahren/roehrengesetz.py"), argumente))
         if (z.size() == 2)
             ergebnis.push_back({z[0], z[1], 0.0});
     return ergebnis;

@@ -2,7 +2,7 @@
 // output curves, its planned sweeps, stored points and chart series against an
 // independent python computation of the test-mode simulation; smoothing; the operator's
 // STOP; and the refusals before anything is switched on.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include "tester/curves/kennlinienaufnahme.h"
 #include "tester/curves/kennlinienchart.h"
@@ -10,7 +10,7 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/ueberwachung.h"
 #include "common/texthilfen.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 #include "tests/tester/curves/kurvenhilfen.h"
 
 #include <QChart>

@@ -3,7 +3,7 @@
 // order, refused damage, short files, the fuzz corpus), the tab in the window (refusals
 // that send nothing, save/reset/load, the tube loader's binding) and families recorded
 // against the simulated pentode, with everything the run changed put back at every end.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include "common/tagdatei.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"

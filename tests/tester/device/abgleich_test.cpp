@@ -17,7 +17,7 @@
 #include "tester/device/kalibrierdaten.h"
 #include "tester/device/spannungensenden.h"
 #include "tests/tester/device/fensteramsimulator.h"
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 #include "common/dbase.h"
 #include "common/warten.h"
 #include "common/TfrmValdrix_EinstellungenSichern.h"

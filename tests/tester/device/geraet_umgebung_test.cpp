@@ -4,7 +4,7 @@
 #include "tester/core/hauptzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/device/TfrmHardwareTest.h"
-#include "tests/tester/tests/umgebung.h"
+#include "tests/tester/pruefverfahren/umgebung.h"
 #include "tests/tester/zustand.h"
 
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // The pin-relay board test against the simulated tester: the manual matrix (one rail per
 // pin), the self test with its continuity readings, cells and log lines, a stuck relay, Esc
 // between two pins, a missing heater voltage, and the hidden test-card group.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 #include "tests/tester/device/fensteramsimulator.h"
 
 #include "platform/gridwidget.h"

@@ -6,7 +6,7 @@
 #include "tester/main/TfrmHaupt.h"
 #include "tester/printing/etikettendruck.h"
 #include "tests/tester/simulator.h"
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include <QLineEdit>
 #include <QTextDocument>

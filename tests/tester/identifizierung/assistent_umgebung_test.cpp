@@ -5,7 +5,7 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/identifizierung/TfrmValdrix_Zudadidavoriz.h"
 #include "tester/identifizierung/identifizierung.h"
-#include "tests/tester/tests/umgebung.h"
+#include "tests/tester/pruefverfahren/umgebung.h"
 #include "tests/tester/zustand.h"
 
 #include <gtest/gtest.h>

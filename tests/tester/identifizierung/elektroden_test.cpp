@@ -12,7 +12,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/special/TfrmManuell.h"
 #include "tester/special/spezialzustand.h"
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 #include "tests/support/testhilfen.h"
 
 #include <QComboBox>

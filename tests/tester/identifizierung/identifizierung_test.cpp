@@ -8,7 +8,7 @@
 #include "tester/identifizierung/elektroden.h"
 #include "tester/identifizierung/laufdatei.h"
 #include "tests/fuzz/laufdatei_fuzz_koerper.h"
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include "platform/uhr.h"
 #include "common/warten.h"

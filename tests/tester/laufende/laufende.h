@@ -7,7 +7,7 @@
 // tester drops one echo in four. Afterwards the simulated tester's command log must show an
 // all-off (63) after the ending and nothing switched on after the last all-off, the run and
 // its timers must have stopped and the simulated supplies must be at 0.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include "platform/programmtakt.h"
 

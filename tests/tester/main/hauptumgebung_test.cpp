@@ -10,9 +10,9 @@
 #include "tester/printing/TfrmValdrix_Drucken.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/special/autostartdatei.h"
-#include "tester/tests/pruefumgebung.h"
-#include "tester/tests/pruefzustand.h"
-#include "tests/tester/tests/programm.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefzustand.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include <QChart>
 #include <QChartView>

@@ -2,7 +2,7 @@
 // display goes away (Qt then ends the process through exit()) and SIGTERM, SIGINT or
 // SIGHUP arrive while a procedure runs. Each switches the tester off (fan off, all off,
 // nothing switched on after it) and ends without a crash.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include "platform/bereitmeldung.h"
 #include "platform/pfade.h"
@@ -10,8 +10,8 @@
 #include "tester/main/programmverlassen.h"
 #include "tester/core/portsuche.h"
 #include "tester/core/sendehaken.h"
-#include "tester/tests/pruefzustand.h"
-#include "tester/tests/stapeljob.h"
+#include "tester/pruefverfahren/pruefzustand.h"
+#include "tester/pruefverfahren/stapeljob.h"
 #include "tester/special/TfrmRegenerieren.h"
 #include "tester/special/regenerierung.h"
 #include "tools/startbench/programmlauf.h"

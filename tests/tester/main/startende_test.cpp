@@ -18,7 +18,7 @@
 #include "tester/curves/kurvensatz.h"
 #include "tester/main/TfrmHaupt.h"
 #include "common/fensterregister.h"
-#include "tester/tests/TfrmGemesseneRoehren.h"
+#include "tester/pruefverfahren/TfrmGemesseneRoehren.h"
 #include "tester/printing/TfrmValdrix_Drucken.h"
 #include "common/drucklayout.h"
 #include "platform/gridwidget.h"

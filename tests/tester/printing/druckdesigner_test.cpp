@@ -10,7 +10,7 @@
 #include "tester/printing/TfrmDruckdesigner.h"
 #include "tester/printing/druckformular.h"
 #include "tester/printing/druckzustand.h"
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "tester/printing/TfrmValdrix_Drucken.h"
 #include "tester/printing/druckjob.h"
 #include "tester/printing/druckzustand.h"
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include <QBuffer>
 #include <QComboBox>

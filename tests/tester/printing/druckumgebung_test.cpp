@@ -14,9 +14,9 @@
 #include "tester/printing/druckzustand.h"
 #include "tester/printing/etikettendruck.h"
 #include "tester/printing/formulardrucken.h"
-#include "tester/tests/messlauf.h"
+#include "tester/pruefverfahren/messlauf.h"
 #include "tests/support/testhilfen.h"
-#include "tests/tester/tests/umgebung.h"
+#include "tests/tester/pruefverfahren/umgebung.h"
 #include "tests/tester/zustand.h"
 
 #include <QChart>

@@ -9,7 +9,7 @@
 #include "tester/printing/druckformular.h"
 #include "tester/printing/druckzustand.h"
 #include "tester/printing/formulardrucken.h"
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include <QImage>
 #include <QLineEdit>

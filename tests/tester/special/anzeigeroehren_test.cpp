@@ -8,7 +8,7 @@
 #include "platform/programmtakt.h"
 #include "tester/special/TfrmValdrixNixie.h"
 #include "tester/special/TfrmValdrixZaehlroehren.h"
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -7,9 +7,9 @@
 #include "tester/special/TfrmValdrixStabi.h"
 #include "tester/special/TfrmValdrixZDiode.h"
 #include "tester/special/glimmpruefung.h"
-#include "tester/tests/messlauf.h"
-#include "tester/tests/pruefzustand.h"
-#include "tests/tester/tests/programm.h"
+#include "tester/pruefverfahren/messlauf.h"
+#include "tester/pruefverfahren/pruefzustand.h"
+#include "tests/tester/pruefverfahren/programm.h"
 #include "tests/support/testhilfen.h"
 
 #include <QComboBox>

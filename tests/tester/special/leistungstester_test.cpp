@@ -1,7 +1,7 @@
 // The power testers as the operator drives them: the roles turned into radio items, Start
 // against the simulated tester (command order, pins, heater), the limit checks of tester 1,
 // and tester 2's test voltage, current display and pin switching while it runs.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include "common/warten.h"
 #include "platform/programmtakt.h"

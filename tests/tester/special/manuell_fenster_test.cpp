@@ -2,19 +2,19 @@
 // "Stop" in test mode and against the simulated tester (command order, the short between
 // anode and G2, the heater soft start with an abort), the result lines and the values the
 // identification wizard reads afterwards.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include "common/warten.h"
 #include "platform/led.h"
 #include "platform/netztaste.h"
 #include "platform/programmtakt.h"
 #include "platform/ton.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/special/TfrmManuell.h"
 #include "tester/special/spezialzustand.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 #include "tests/support/testhilfen.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 // modes differ each window keeps its own way. These tests drive both windows through the
 // same steps against the simulated tester and check that a difference stays: which old
 // 8-bit cards get their hi-range value raised by one step.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include "common/warten.h"
 #include "tester/special/TfrmManuell.h"

@@ -3,12 +3,12 @@
 // into the main-window charts again.
 #include "common/tagdatei.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/special/TfrmValdrixStabi.h"
 #include "tester/curves/messdatenablauf.h"
-#include "tester/tests/messdatendatei.h"
-#include "tests/tester/tests/programm.h"
+#include "tester/pruefverfahren/messdatendatei.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include <QLineEdit>
 

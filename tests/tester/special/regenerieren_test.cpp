@@ -1,7 +1,7 @@
 // The regeneration window through the main window's "&regenerieren": the stage table from
 // "Regeneri.dbf", the CSV file, what the window overrides and puts back, the supply sliders
 // with their current limiting, and the run of the stages against the simulated tester.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include "common/dbase.h"
 #include "common/fenstermass.h"

@@ -1,7 +1,7 @@
 // Manual mode with series resistor: the take-over and the typed values (8-bit cards, the
 // raised anode range, a 12-bit card without range settings), Start against the simulated
 // tester, and the thyratron test with the simulator's thyratron on a fixture record.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 #include "tests/tester/special/thyratronsatz.h"
 
 #include "common/dbase.h"
@@ -11,7 +11,7 @@
 #include "platform/zeigerinstrument.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/special/TfrmManuellVorwiderstand.h"
-#include "tester/tests/pruefumgebung.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QGroupBox>
 #include <QLabel>

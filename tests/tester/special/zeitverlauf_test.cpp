@@ -2,7 +2,7 @@
 // the window against the simulated tester, opened from the main window's button: readings,
 // the stop sequence, the write-back, the "RUg" and "alternierend" modes, Esc and current
 // limiting during a run, the clipboard copies and the print.
-#include "tests/tester/tests/programm.h"
+#include "tests/tester/pruefverfahren/programm.h"
 
 #include "common/drucklayout.h"
 #include "common/systemhilfen.h"
@@ -13,7 +13,7 @@
 #include "platform/tempordner.h"
 #include "tester/special/TfrmZeitverlauf.h"
 #include "tester/special/zeitverlauf.h"
-#include "tester/tests/pruefzustand.h"
+#include "tester/pruefverfahren/pruefzustand.h"
 #include "tests/support/testhilfen.h"
 
 #include <QClipboard>

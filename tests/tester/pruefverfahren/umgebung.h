@@ -1,0 +1,240 @@
+#pragma once
+// The main window as a test procedure sees it, in memory (PruefUmgebung): grids, memos,
+// log and tabs are plain data; each switching call is recorded, after it `messen` computes
+// the measured values and `nachSchalten` may set an abort code.
+#include "common/meldungstexte.h"
+#include "common/texthilfen.h"
+#include "platform/stringgrid.h"
+#include "tester/core/roehrendaten.h"
+#include "tester/core/verbindung.h"
+#include "tester/pruefverfahren/ergebnisraster.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
+
+#include <QMap>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+inline const QStringList kTests = {"Röhrenart", "Faden",  "Emission",   "Steilheit", "Durchgr.A", "RInnen", "Vakuum", "Kennl. G",
+                            "Kennl. A",  "Kennl. G2", "Durchgr.G2", "Nixie",   "Stabi",     "ZDiode", "Manuell", "ManuellR",
+                            "KathIso",   "SperrDiode", "Dekatron", "Thyratron", "SposG1",   "T_Schluss", "T_Zeitverl", "Test10"};
+
+// The main window as the run sees it, in memory. Each switching call is recorded and the
+// measured values are then computed by `messen` from the tube data and the set values.
+class Umgebung : public PruefUmgebung {
+public:
+    MemoryGrid daten{4, 67, 1, 1};
+    MemoryGrid ergebnis{4, Ergebniszeile::kAnzahl, 1, 2};
+    MemoryGrid test{24, 12, 1, 1};
+    QStringList log;          // "!" in front of error-style lines
+    QStringList aufrufe;
+    QMap<QString, QStringList> memos;
+    bool angehakt[3] = {true, true, true};
+    bool gesperrt = false;
+    std::function<void()> messen = [] {};
+    std::function<void()> aufwaermen = [] { verbindung().abbruchcode = 1; };
+    // Called after every switching: name of the action; may set an abort code.
+    std::function<void(const QString &)> nachSchalten = [](const QString &) {};
+
+    Umgebung()
+    {
+        for (int c = 0; c < kTests.size(); ++c)
+            test.setCell(c, 0, kTests[c]);
+        EmissionBezeichnen(ergebnis);
+        // The link's own lines (the all-off command) come into the same log.
+        verbindung().hooks.meldung = [this](const QString &z) { log << z; };
+        verbindung().hooks.letzteMeldung = [this] { return log.isEmpty() ? QString() : log.last(); };
+    }
+    ~Umgebung() override { verbindung().hooks = {}; }
+
+    // One system type row of the test grid; erlaubt lists the allowed tests.
+    void art(int zeile, const QString &name, const QStringList &erlaubt)
+    {
+        test.setCell(0, zeile, name);
+        for (int c = 1; c < kTests.size(); ++c)
+            test.setCell(c, zeile, erlaubt.contains(kTests[c]) ? QStringLiteral("ja") : QStringLiteral("nein"));
+    }
+    void system(int s, const QString &art, const QStringList &pins, double ua, double ug1, double ug2, double ia,
+                double ig2)
+    {
+        daten.setCell(s, 1, art);
+        for (int p = 0; p < 10; ++p)
+            daten.setCell(s, p + 4, p < pins.size() ? pins[p] : QString());
+        daten.setCell(s, 23, ZahlAllgemein(ua));
+        daten.setCell(s, 24, ZahlAllgemein(ug1));
+        daten.setCell(s, 25, ZahlAllgemein(ug2));
+        daten.setCell(s, 26, QStringLiteral("0"));
+        daten.setCell(s, 27, ZahlAllgemein(ia));
+        daten.setCell(s, 28, ZahlAllgemein(ig2));
+    }
+    // A pentode (pins K|G1||F1|F2||A|G2|G3, 170 V / -2 V / 170 V, 10 mA / 2.5 mA) in system
+    // s, the other systems "-".
+    void pentode(int s = 1)
+    {
+        art(1, QStringLiteral("Pentode"), {"Emission", "Steilheit", "Vakuum"});
+        system(s, QStringLiteral("Pentode"), {"K", "G1", "", "F1", "F2", "", "A", "G2", "G3"}, 170, -2, 170, 10, 2.5);
+        for (int t = 1; t <= 3; ++t)
+            if (t != s)
+                daten.setCell(t, 1, QStringLiteral("-"));
+    }
+    // A pentode law in test form: Ia grows by 5 mA per volt of grid, with the anode and G2.
+    void pentodenGesetz()
+    {
+        messen = [] {
+            VerbindungsZustand &v = verbindung();
+            const RoehrenDaten &r = roehre();
+            v.uh = r.uh;
+            v.ih = r.ih * 1000.0;
+            v.ua = v.sollUa;
+            v.ug2 = v.sollUg2;
+            v.ug1 = std::fabs(v.sollUg1);
+            v.ia = std::max(0.0, 10.0 + 5.0 * (v.sollUg1 + 2.0)) * (v.sollUa / 170.0);
+            v.ig2 = v.ia / 4.0;
+        };
+    }
+    // The over-current abort code once, after the first switching of that name ("warten":
+    // the warm-up window ends with it).
+    void ueberstromNach(const QString &name)
+    {
+        auto einmal = std::make_shared<bool>(true);
+        nachSchalten = [name, einmal](const QString &aufruf) {
+            if (aufruf == name && *einmal) {
+                verbindung().abbruchcode = Abbruch::kVersorgung;
+                *einmal = false;
+            }
+        };
+        if (name == QLatin1String("warten"))
+            aufwaermen = [] { verbindung().abbruchcode = Abbruch::kVersorgung; };
+    }
+    // The all-off command reached the tester after the line holding text.
+    bool allesAusNach(const QString &text) const
+    {
+        const int i = index(text);
+        if (i < 0)
+            return false;
+        for (int k = i + 1; k < log.size(); ++k)
+            if (log[k] == Meldungstext(702))
+                return true;
+        return false;
+    }
+    int anzahl(const QString &aufruf) const { return static_cast<int>(aufrufe.count(aufruf)); }
+    bool enthaelt(const QString &text) const
+    {
+        for (const QString &z : log)
+            if (z.contains(text))
+                return true;
+        return false;
+    }
+    int index(const QString &text) const
+    {
+        for (int i = 0; i < log.size(); ++i)
+            if (log[i].contains(text))
+                return i;
+        return -1;
+    }
+
+    void stil(MeldungStilArt a) override { m_stil = a; }
+    void meldung(const QString &z) override { log << (m_stil == MeldungStilArt::Fehler ? QStringLiteral("!") + z : z); }
+    void logLeeren() override { log.clear(); }
+    StringGrid &roehrenDaten() override { return daten; }
+    StringGrid &emission() override { return ergebnis; }
+    StringGrid &testRaster() override { return test; }
+    bool systemAngehakt(int s) override { return angehakt[s - 1]; }
+    QStringList memoZeilen(const QString &m) override { return memos.value(m); }
+    void memoSetzen(const QString &m, const QStringList &z) override { memos[m] = z; }
+    void memoAnhaengen(const QString &m, const QString &z) override { memos[m] << z; }
+    void seiteZeigen(const QString &tab) override { aufrufe << QStringLiteral("seite ") + tab; }
+    void datenZeileWaehlen(int) override {}
+    void bemerkungFokussieren() override {}
+    void tastenSperren() override { gesperrt = true; }
+    void tastenFreigeben() override { gesperrt = false; }
+
+    void sockelBelegungSchalten() override { schalten(QStringLiteral("sockel%1").arg(roehre().aktuellesSystem)); }
+    void heizungEinschalten() override
+    {
+        verbindung().sollUh = roehre().uh;
+        schalten(roehre().uh > 0.0 ? QStringLiteral("heizung") : QStringLiteral("heizung aus"));
+    }
+    void g1Einschalten() override
+    {
+        verbindung().sollUg1 = -std::fabs(roehre().ug1);
+        schalten(QStringLiteral("g1"));
+    }
+    void g2Einschalten() override
+    {
+        verbindung().sollUg2 = roehre().ug2;
+        schalten(QStringLiteral("g2"));
+    }
+    void g3Einschalten() override { schalten(QStringLiteral("g3")); }
+    void anodeEinschalten() override
+    {
+        verbindung().sollUa = roehre().ua;
+        schalten(QStringLiteral("anode"));
+    }
+    void geregeltAbschalten() override { schalten(QStringLiteral("geregelt aus")); }
+    void allesAusserHeizungAus() override
+    {
+        verbindung().allesAusserHeizungAus = true;
+        schalten(QStringLiteral("ausser heizung"));
+    }
+    void stabiZuenden() override { schalten(QStringLiteral("zuenden")); }
+    void wechselspannungsheizungSimulieren() override {}
+    void gridToGlobal() override
+    {
+        RoehrenDaten &r = roehre();
+        const int s = r.aktuellesSystem;
+        r.systemart = daten.cell(s, 1);
+        r.ua = TextNachDouble(daten.cell(s, 23));
+        r.ug1 = TextNachDouble(daten.cell(s, 24));
+        r.ug2 = TextNachDouble(daten.cell(s, 25));
+        r.ug3 = TextNachDouble(daten.cell(s, 26));
+        r.ia = TextNachDouble(daten.cell(s, 27));
+        r.ig2 = TextNachDouble(daten.cell(s, 28));
+        r.uaMax = TextNachDouble(daten.cell(s, 16));
+        r.ikMax = TextNachDouble(daten.cell(s, 18));
+        for (int i = 0; i < 3; ++i)
+            r.systemGewaehlt[i] = angehakt[i] ? 1 : 0;
+    }
+    void rowInGridSuchen() override
+    {
+        for (int z = 1; z < test.rowCount(); ++z)
+            if (test.cell(0, z) == roehre().systemart)
+                roehre().systemartZeile = z;
+    }
+    void roehrenDatenPruefen() override
+    {
+        RoehrenDaten &r = roehre();
+        gridToGlobal();
+        r.pruefErgebnis = 0;
+        r.hatG1 = r.hatG2 = 0;
+        for (int p = 4; p <= 13; ++p) {
+            r.hatG1 |= daten.cell(r.aktuellesSystem, p) == QLatin1String("G1") ? 1 : 0;
+            r.hatG2 |= daten.cell(r.aktuellesSystem, p) == QLatin1String("G2") ? 1 : 0;
+        }
+    }
+    void schnellheizungTimer(bool an) override { timerAn = an; }
+    bool timerAn = false;
+    void aufwaermFensterZeigen() override
+    {
+        aufrufe << QStringLiteral("warten");
+        aufwaermen();
+    }
+    void erweiterteAnzeigeMaxima(int ik, int pa, int pg2, int ph) override
+    {
+        maxima = {ik, pa, pg2, ph};
+    }
+    std::array<int, 4> maxima{};
+
+private:
+    void schalten(const QString &name)
+    {
+        aufrufe << name;
+        messen();
+        nachSchalten(name);
+    }
+    MeldungStilArt m_stil = MeldungStilArt::Normal;
+};
