@@ -167,6 +167,10 @@ TEST_F(MeldungBeendetVerfahren, ProgrammendeBeendetDieMessungAnIhrerNaechstenWar
                 QCoreApplication::processEvents();
                 // The shut-down has run (it waits as long as its own steps take).
                 geschlossenMs = Uhr::jetztMs();
+                // From here the clock runs at real speed: a measurement that went on would
+                // take its remaining steps' seconds, while a loaded machine's few real
+                // milliseconds stay far below the bound (on the fast clock they were not).
+                Uhr::setzeFaktor(1.0);
                 EinzelInstanz zweite(AnwendungstitelStart(), haupt().programmordner);
                 zweiterStartFrei = zweite.pruefen();
                 return;
