@@ -395,8 +395,11 @@ bool TfrmHaupt::stapelDurchgang()
     else if (s.chkStapelKennlinienAufnehmen)
         seiteZeigen(PageControl1, "tabKennlinien");
 
-    // 33. Endless loop: the next tube.
+    // 33. Endless loop: the next tube. A batch that was stopped, or whose run has been ended
+    // for it (a tester report, the program's end), asks for none.
     if (s.chkStapelEndlosschleife) {
+        if (StapelAbgebrochen() || LaufBeendet())
+            return false;
         auto *prompt = qobject_cast<TfrmStapelEndlosschleife *>(FensterVon(QStringLiteral("TfrmStapelEndlosschleife")));
         if (!prompt) {
             modalZeigen(QStringLiteral("TfrmStapelEndlosschleife"));

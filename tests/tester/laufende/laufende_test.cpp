@@ -24,6 +24,7 @@
 #include "tester/special/TfrmManuell.h"
 #include "tester/special/TfrmManuellVorwiderstand.h"
 #include "tester/special/TfrmRegenerieren.h"
+#include "tester/special/TfrmStapelEndlosschleife.h"
 #include "tester/special/TfrmValdrixNixie.h"
 #include "tester/special/TfrmValdrixStabi.h"
 #include "tester/special/TfrmValdrixZDiode.h"
@@ -249,21 +250,24 @@ Verfahren spannungenSenden()
 }
 
 // The calibration assistant beside the voltage sending dialog it drives (from the service
-// hub), on the anode voltage calibration; the operator answers each step with "weiter" a
-// while after it began (the entry left at 0 stores nothing) until the ending is given.
+// hub), on one of its points; the operator answers each step with "weiter" a while after it
+// began (the entry left at 0 stores nothing) until the ending is given.
 // Its stop is "fertig" and then the dialog's OK: after "fertig" the dialog goes on with its
 // rail wired at 0 V, as it was before the assistant started. The close box is the dialog's,
 // which ends the steps with the dialog's run.
-Verfahren abgleichassistent()
+Verfahren abgleichassistent(const char *name, AbgleichPunkt punkt, int befehle, int ms)
 {
     Verfahren v{
-        "Abgleichassistent",
-        [](LaufFixtur &) { zwoelfBitKarten(); },
+        name,
+        [](LaufFixtur &) {
+            zwoelfBitKarten();
+            HeizkarteWieSimulator();
+        },
         "btnHardwareTest",
         "TfrmAbgleichassistent",
-        [](LaufFixtur &, QWidget *w) {
+        [punkt](LaufFixtur &, QWidget *w) {
             auto *a = als<TfrmAbgleichassistent>(w);
-            a->punktKnopf(AbgleichPunkt::A_U)->click();
+            a->punktKnopf(punkt)->click();
             // The run lives in the start timer's event at the loop level start was pressed
             // in: the case's own waits come inside the steps' waits, and this returns when
             // the run has ended or its start was dropped.
@@ -325,8 +329,8 @@ Verfahren abgleichassistent()
                 [sd] { QTimer::singleShot(0, sd, [sd] { klicken(sd->btnOK); }); }, Qt::SingleShotConnection);
             return true;
         },
-        40,
-        4000,
+        befehle,
+        ms,
         5,
         {{"TfrmHardwareTest", "btnSpannungenSenden"}, {"TfrmSpannungenSenden", "btnAbgleichassistent"}},
         [](QWidget *) -> QWidget * { return spannungsDialog(); },
@@ -454,8 +458,9 @@ Verfahren i2cTest()
         "TfrmI2CSlaves", "btnI2CSlaves", [](QWidget *w) { als<TfrmI2CSlaves>(w)->btnTest->click(); }, 8, 400);
 }
 
-// A batch of heater continuity, short test and static measurement on EF80.
-void stapelEF80(LaufFixtur &f)
+// A batch of heater continuity, short test and static measurement on EF80 (with the
+// endless loop: the next-tube prompt after each pass).
+void stapelEF80(LaufFixtur &f, bool endlos)
 {
     einsetzen(f, "EF80");
     bibliothek().einstellungenOrdner = haupt().programmordner;
@@ -465,6 +470,7 @@ void stapelEF80(LaufFixtur &f)
     s.chkStapelFadentest = 1;
     s.chkStapelKurzschlusstest = 1;
     s.chkStapelStatischeMessung = 1;
+    s.chkStapelEndlosschleife = endlos ? 1 : 0;
     pruefung().stapel = s;
     ASSERT_TRUE(StapelJobSpeichern(StapelEinstellungsDatei()));
 }
@@ -588,6 +594,71 @@ Verfahren kurventracer()
         aufwaermFensterOder,
     };
     v.nebenher = true;
+    return v;
+}
+
+// The endless batch: the batch above with its endless loop, in one run with the batch. The
+// operator answers the warm-up window of each pass with "starten" and the next-tube prompt
+// with "weiter" a while (5 s) after each showed; a pass takes about 24 s, so the seeded
+// moment (by time only) lands in the first pass, in the prompt or in the second pass. The
+// third prompt ends the batch ("Abbrechen"), as does the prompt after the operator's own
+// stop. Its stop and close box are the prompt's while that is in front.
+Verfahren stapelEndlos()
+{
+    Verfahren v = hauptfenster(
+        "StapelEndlos", "btnAll", false, [](LaufFixtur &f) { stapelEF80(f, true); }, 100000, 55000);
+    v.lauf = "Stapel";
+    const auto starten = v.starten;
+    v.starten = [starten](LaufFixtur &f, QWidget *w) {
+        QObject kontext;
+        QPointer<QWidget> vorne;
+        double gezeigt = 0.0;
+        int weiter = 0;
+        QTimer bediener;
+        bediener.setInterval(1);
+        QObject::connect(&bediener, &QTimer::timeout, &kontext, [&] {
+            QWidget *m = QApplication::activeModalWidget();
+            auto *aufwaermen = qobject_cast<TfrmWarten *>(m);
+            auto *prompt = qobject_cast<TfrmStapelEndlosschleife *>(m);
+            if (!aufwaermen && !prompt) {
+                vorne = nullptr;
+                return;
+            }
+            if (vorne != m) {
+                vorne = m;
+                gezeigt = Uhr::jetztMs();
+                // A batch that has been stopped or ended asks for no next tube.
+                if (prompt && (Abgebrochen() || LaufBeendet()))
+                    ADD_FAILURE() << "the endless batch asks for the next tube after its ending (abort code "
+                                  << Abbruchcode() << ")";
+            }
+            if (prompt && LaufGestoppt()) {
+                klicken(prompt->btnAbbrechen);
+                return;
+            }
+            if (Uhr::jetztMs() - gezeigt < (prompt ? 5000.0 : 300.0))
+                return;
+            vorne = nullptr;
+            if (aufwaermen)
+                klicken(aufwaermen->btnOK);
+            else if (++weiter <= 2)
+                klicken(prompt->btnWeiter);
+            else
+                klicken(prompt->btnAbbrechen);
+        });
+        bediener.start();
+        starten(f, w);
+    };
+    const auto stoppen = v.stoppen;
+    v.stoppen = [stoppen](LaufFixtur &f, QWidget *w) {
+        if (auto *prompt = qobject_cast<TfrmStapelEndlosschleife *>(QApplication::activeModalWidget()))
+            return klicken(prompt->btnAbbrechen);
+        return stoppen(f, w);
+    };
+    v.schliessziel = [](QWidget *) -> QWidget * {
+        QWidget *m = QApplication::activeModalWidget();
+        return qobject_cast<TfrmWarten *>(m) || qobject_cast<TfrmStapelEndlosschleife *>(m) ? m : nullptr;
+    };
     return v;
 }
 
@@ -721,7 +792,21 @@ const std::vector<Verfahren> &verfahren()
             30,
             3000,
         },
-        abgleichassistent(),
+        // Every point of the calibration assistant that switches a supply on.
+        abgleichassistent("Abgleich_H_U", AbgleichPunkt::H_U, 40, 4000),
+        abgleichassistent("Abgleich_A_U", AbgleichPunkt::A_U, 40, 4000),
+        abgleichassistent("Abgleich_G2_U", AbgleichPunkt::G2_U, 40, 4000),
+        abgleichassistent("Abgleich_G3_U", AbgleichPunkt::G3_U, 40, 4000),
+        abgleichassistent("Abgleich_G1_U", AbgleichPunkt::G1_U, 40, 4000),
+        abgleichassistent("Abgleich_G3_Ua", AbgleichPunkt::G3_Ua, 40, 4000),
+        abgleichassistent("Abgleich_V600", AbgleichPunkt::V600, 20, 3000),
+        abgleichassistent("Abgleich_G2_Ilo", AbgleichPunkt::G2_Ilo, 40, 4000),
+        abgleichassistent("Abgleich_G2_Ihi", AbgleichPunkt::G2_Ihi, 40, 4000),
+        abgleichassistent("Abgleich_A_Ilo", AbgleichPunkt::A_Ilo, 40, 4000),
+        abgleichassistent("Abgleich_A_Ihi", AbgleichPunkt::A_Ihi, 40, 4000),
+        abgleichassistent("Abgleich_H_Ilo", AbgleichPunkt::H_Ilo, 40, 4000),
+        // (The high heater range has its upper point only: a run of one step.)
+        abgleichassistent("Abgleich_H_Ihi", AbgleichPunkt::H_Ihi, 10, 300),
         identifizierung("Heizpins", 1, 120, 6000),
         identifizierung("Kathoden", 2, 250, 12000),
         identifizierung("Systeme", 3, 400, 20000),
@@ -742,7 +827,9 @@ const std::vector<Verfahren> &verfahren()
             150, 8000),
         pinRelais(),
         i2cTest(),
-        hauptfenster("Stapel", "btnAll", true, stapelEF80, 120, 10000),
+        hauptfenster(
+            "Stapel", "btnAll", true, [](LaufFixtur &f) { stapelEF80(f, false); }, 120, 10000),
+        stapelEndlos(),
     };
     return liste;
 }
