@@ -450,8 +450,10 @@ void TfrmAbgleichassistent::tmrAbgleichthreadTimer()
     // Nor inside a tick of that dialog (a click can come inside its send's wait): its
     // ticks, which send what the steps set, would stand still for the whole run.
     const TfrmSpannungenSenden *sd = spannungen();
-    // A start still pending when the dialog's run has ended is dropped.
-    if (!sd || !sd->wache().laeuft())
+    // A start still pending when the dialog's run has ended is dropped, and so is one whose
+    // run the operator has stopped meanwhile (Esc, STOP) or the core has ended: the run's
+    // own reset of the abort code would otherwise clear that stop and switch the steps on.
+    if (!sd || !sd->wache().laeuft() || LaufGestoppt() || LaufBeendet())
         return;
     if (QThread::currentThread()->loopLevel() > m_startEbene || sd->wache().imTakt()) {
         tmrAbgleichthread->start();

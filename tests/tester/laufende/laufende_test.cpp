@@ -250,12 +250,12 @@ Verfahren spannungenSenden()
 }
 
 // The calibration assistant beside the voltage sending dialog it drives (from the service
-// hub), on one of its points; the operator answers each step with "weiter" a while after it
-// began (the entry left at 0 stores nothing) until the ending is given.
+// hub), on one of its points; the operator answers each step with "weiter" a while
+// (antwortMs) after it began (the entry left at 0 stores nothing) until the ending is given.
 // Its stop is "fertig" and then the dialog's OK: after "fertig" the dialog goes on with its
 // rail wired at 0 V, as it was before the assistant started. The close box is the dialog's,
 // which ends the steps with the dialog's run.
-Verfahren abgleichassistent(const char *name, AbgleichPunkt punkt, int befehle, int ms)
+Verfahren abgleichassistent(const char *name, AbgleichPunkt punkt, int befehle, int ms, double antwortMs = 300.0)
 {
     Verfahren v{
         name,
@@ -265,7 +265,7 @@ Verfahren abgleichassistent(const char *name, AbgleichPunkt punkt, int befehle, 
         },
         "btnHardwareTest",
         "TfrmAbgleichassistent",
-        [punkt](LaufFixtur &, QWidget *w) {
+        [punkt, antwortMs](LaufFixtur &, QWidget *w) {
             auto *a = als<TfrmAbgleichassistent>(w);
             a->punktKnopf(punkt)->click();
             // The run lives in the start timer's event at the loop level start was pressed
@@ -291,7 +291,7 @@ Verfahren abgleichassistent(const char *name, AbgleichPunkt punkt, int befehle, 
                     QTest::mouseClick(a->btnStart, Qt::LeftButton);
                     return;
                 }
-                if (wartet && !beendet && Uhr::jetztMs() - seit >= 300.0) {
+                if (wartet && !beendet && Uhr::jetztMs() - seit >= antwortMs) {
                     wartet = false;
                     a->btnWeiter->click();
                 }
@@ -805,8 +805,9 @@ const std::vector<Verfahren> &verfahren()
         abgleichassistent("Abgleich_A_Ilo", AbgleichPunkt::A_Ilo, 40, 4000),
         abgleichassistent("Abgleich_A_Ihi", AbgleichPunkt::A_Ihi, 40, 4000),
         abgleichassistent("Abgleich_H_Ilo", AbgleichPunkt::H_Ilo, 40, 4000),
-        // (The high heater range has its upper point only: a run of one step.)
-        abgleichassistent("Abgleich_H_Ihi", AbgleichPunkt::H_Ihi, 10, 300),
+        // The high heater range has its upper point only, a run of one step: the operator
+        // answers it late enough for every seeded moment to land inside it.
+        abgleichassistent("Abgleich_H_Ihi", AbgleichPunkt::H_Ihi, 10, 1000, 3000.0),
         identifizierung("Heizpins", 1, 120, 6000),
         identifizierung("Kathoden", 2, 250, 12000),
         identifizierung("Systeme", 3, 400, 20000),
