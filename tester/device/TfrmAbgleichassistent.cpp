@@ -886,16 +886,25 @@ void TfrmAbgleichassistent::heizungKompensation()
     } else {
         schritt(QStringLiteral("\\pictures\\abgleichbox_kalH.jpg"), QString(), text(869) + QStringLiteral(" ") + text(783));
     }
-    // 6. Restore.
+    // 6. Restore. A run stopped or ended meanwhile (Esc, STOP, a tester report, the port
+    // lost, manual mode closed by the operator while its heater was on) stays ended
+    // through it: closing manual mode and loading the tube again start fresh steps of
+    // their own, which must neither clear the stop nor let the dialog's tick switch its
+    // rail on again.
+    const int abbruch = Abbruchcode();
+    const bool beendet = abbruch < 0 || LaufGestoppt() || LaufBeendet() || !manuell->isVisible();
     manuell->chkUeberspannungerkennen->setChecked(true);
     manuell->close();
     WartenMs(1000);
     sd->QWidget::setVisible(true);
     zuordnen(this, sd);
-    sd->Timer1->start();
+    if (!beendet)
+        sd->Timer1->start();
     if (m_ersteAktivierung) {
         activateWindow();
         setFocus();
     }
     roehreLaden(gemerkt);
+    if (beendet && Abbruchcode() >= 0)
+        AbbruchSetzen(abbruch < 0 ? abbruch : -1);
 }
