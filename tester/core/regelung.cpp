@@ -6,6 +6,7 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
     const BestaetigtSenden senden = befehle.senden ? befehle.senden : BestaetigtSenden(MidiSendenBestaetigt);
     const BestaetigtSenden senden16 = befehle.senden16 ? befehle.senden16 : BestaetigtSenden(MidiSenden16Bit);
     SchaltZustand &sz = schaltung();
-    const double schwelle = kKartenVersion12Bit;
-    const bool h12 = g.karteVersionH >= schwelle;
+    const bool h12 = Versorgungskarte::IstZwoelfBit(g.karteVersionH);
     const bool lo = schaltung().heizbereichHi == 0;
     const QString regeln = Meldungstext(707);
 
@@ -167,11 +167,11 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
             DacWertSenden8(befehl, wert - 1, wert, senden);
         led = true;
     };
-    if (g.karteVersionA < schwelle) {
+    if (!Versorgungskarte::IstZwoelfBit(g.karteVersionA)) {
         const bool hi = v.anodenMessbereichHi == 1;
         nachregeln(schaltung().regelungA, schaltung().letzterAnodenwert8, r.ua, v.ua, hi ? g.regAUhiU : g.regAUloU, hi ? g.regAUhiO : g.regAUloO, 12,
                    z.ledAnode);
     }
-    if (g.karteVersionG2 < schwelle)
+    if (!Versorgungskarte::IstZwoelfBit(g.karteVersionG2))
         nachregeln(schaltung().regelungG2, schaltung().letzterG2Wert8, r.ug2, v.ug2, g.regG2U_U, g.regG2U_O, 14, z.ledG2);
 }

@@ -13,6 +13,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgung.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <QCoreApplication>
 
@@ -36,11 +37,6 @@ void leiseMelden(SchaltUmgebung &su, const QString &zeile)
 {
     if (!schaltung().ruhig)
         su.Meldung(zeile);
-}
-
-bool zwoelfBit(double version)
-{
-    return version >= kKartenVersion12Bit;
 }
 
 QString T(int n)
@@ -167,7 +163,7 @@ void HeizungEinschalten(SchaltUmgebung &su)
     s.heizungStabil = 0;
     s.zeitSeit12BitSchritt = 0;
 
-    const bool zwoelf = zwoelfBit(g.karteVersionH);
+    const bool zwoelf = Versorgungskarte::IstZwoelfBit(g.karteVersionH);
     const int bereich = HeizbereichWaehlen(u, r.heizbereich);
     const bool sanft = s.softstartUnterdrueckt == 0 && su.softstartGewuenscht();
 
@@ -269,7 +265,7 @@ void G1SpannungEinschalten(SchaltUmgebung &su)
         vb.sollUg1 = 0.0;
         return;
     }
-    if (zwoelfBit(g.karteVersionG1)) {
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionG1)) {
         s.g1Bereichspeicher = 1;
         const Wandlerwert w = Wandlerwert12Bit(v, g.bereichG1, false);
         vb.sollUg1 = -(w.n * g.bereichG1.aufl);
@@ -329,7 +325,7 @@ void G2SpannungEinschalten(SchaltUmgebung &su)
     const GeraeteEinstellungen &g = geraet();
     const auto log = [&su](const QString &z) { leiseMelden(su, z); };
     nachladen(kG2);
-    if (zwoelfBit(g.karteVersionG2)) {
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionG2)) {
         const Wandlerwert w = Wandlerwert12Bit(r.ug2, g.bereichG2, true);
         vb.sollUg2 = w.n * g.bereichG2.aufl;
         if (!vb.magischesAuge) {
@@ -373,7 +369,7 @@ void G3SpannungEinschalten(SchaltUmgebung &su)
         vb.sollUg3 = 0.0;
         return;
     }
-    if (zwoelfBit(g.karteVersionG3)) {
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionG3)) {
         const Wandlerwert w = Wandlerwert12Bit(v, g.bereichG3, false);
         vb.sollUg3 = -(w.n * g.bereichG3.aufl);
         MidiSenden(20, 1);
@@ -418,7 +414,7 @@ void AnodenspannungEinschalten(SchaltUmgebung &su)
     s.anodeUmgeschaltet = 0;
     double v = r.ua;
     int rr = 0;
-    if (zwoelfBit(g.karteVersionA)) {
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionA)) {
         const KartenBereich &k = g.bereichA;
         v = std::min(v, k.umaxHi + erh);
         Wandlerwert w;
@@ -552,18 +548,18 @@ void GeregeltAbschalten(SchaltUmgebung &su)
     s.regelungA = 0;
     s.regelungG2 = 0;
     s.regelungH = 0;
-    if (zwoelfBit(g.karteVersionH))
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionH))
         MidiSenden16Bit(55, 0);
     else
         MidiSenden(11, 0);
-    if (zwoelfBit(g.karteVersionG2))
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionG2))
         MidiSenden16Bit(54, 0);
     else
         MidiSenden(14, 0);
     QCoreApplication::processEvents();
     WartenMs(100);
     QCoreApplication::processEvents();
-    if (zwoelfBit(g.karteVersionA))
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionA))
         MidiSenden16Bit(53, 0);
     else
         MidiSenden(12, 0);
@@ -674,7 +670,7 @@ void WechselspannungsheizungSimulieren(SchaltUmgebung &su)
     su.MeldungStilNormal();
     su.Meldung(T(936));
     su.Meldung(T(277) + dText);
-    const double aGrenze = (zwoelfBit(g.karteVersionA) ? g.bereichA.umaxHi : g.maxSAnodenspannung1) + g.aErhoehungVorhanden;
+    const double aGrenze = (Versorgungskarte::Vollausschlag(Versorgungskarte::kAnode, true)) + g.aErhoehungVorhanden;
     if (r.ua > aGrenze) {
         r.ua = aGrenze;
         su.Meldung(T(278));
@@ -682,7 +678,7 @@ void WechselspannungsheizungSimulieren(SchaltUmgebung &su)
     if (r.hatG2 == 1) {
         r.ug2 = r.ug2 + d;
         su.Meldung(T(279) + dText);
-        const double grenze = zwoelfBit(g.karteVersionG2) ? g.bereichG2.umaxHi : g.maxSG2Spannung;
+        const double grenze = Versorgungskarte::Vollausschlag(Versorgungskarte::kG2, true);
         if (r.ug2 > grenze) {
             r.ug2 = grenze;
             su.Meldung(T(280));

@@ -14,6 +14,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/messlauf.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -45,27 +46,22 @@ QString Z(double x)
     return ZahlAllgemein(x);
 }
 
-bool zwoelfBit(double kartenVersion)
-{
-    return kartenVersion >= kKartenVersion12Bit;
-}
-
 double anodenMaximum()
 {
     const GeraeteEinstellungen &g = geraet();
-    return (zwoelfBit(g.karteVersionA) ? g.bereichA.umaxHi : g.maxSAnodenspannung1) + g.aErhoehungVorhanden;
+    return (Versorgungskarte::Vollausschlag(Versorgungskarte::kAnode, true)) + g.aErhoehungVorhanden;
 }
 
 double g2Maximum()
 {
     const GeraeteEinstellungen &g = geraet();
-    return zwoelfBit(g.karteVersionG2) ? g.bereichG2.umaxHi : g.maxSG2Spannung;
+    return Versorgungskarte::Vollausschlag(Versorgungskarte::kG2, true);
 }
 
 double g1Maximum()
 {
     const GeraeteEinstellungen &g = geraet();
-    return zwoelfBit(g.karteVersionG1) ? g.bereichG1.umaxHi : g.maxSG1Spannung1;
+    return Versorgungskarte::Vollausschlag(Versorgungskarte::kG1, true);
 }
 
 } // namespace
@@ -378,7 +374,7 @@ bool KennlinienAufnahme::starten()
     v.aktiverErhoehungswert = 0.0;
     sch.g1AnzeigeOffset = 0.0;
     v.glaetten = 1;
-    if (u.roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk")) && !zwoelfBit(g.karteVersionG1)) {
+    if (u.roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk")) && !Versorgungskarte::IstZwoelfBit(g.karteVersionG1)) {
         u.fehler(T(939));
         w.kennlinieLaeuft = 0;
         return false;

@@ -1,6 +1,7 @@
 #include "tester/device/spannungensenden.h"
 
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <cmath>
 
@@ -29,7 +30,7 @@ const std::array<SchienenWahl, 8> &SchienenWahlen()
 bool ZwoelfBitSenden(int wahl)
 {
     const SchienenWahl &w = SchienenWahlen()[static_cast<std::size_t>(wahl)];
-    return w.karte && w.befehl16 && geraet().*w.kartenVersion >= kKartenVersion12Bit;
+    return w.karte && w.befehl16 && Versorgungskarte::IstZwoelfBit(geraet().*w.kartenVersion);
 }
 
 void SendezustandEinrichten(int wahl)
@@ -63,7 +64,7 @@ QList<std::pair<int, int>> SchienenBefehle(int wahl, bool g3Messen)
 {
     switch (wahl) {
     case kAnodeHi: {
-        QList<std::pair<int, int>> b = {{24, geraet().karteVersionA >= kKartenVersion12Bit ? 0 : 1}, {17, 1}, {2, 32}};
+        QList<std::pair<int, int>> b = {{24, Versorgungskarte::IstZwoelfBit(geraet().karteVersionA) ? 0 : 1}, {17, 1}, {2, 32}};
         if (g3Messen)
             b.append({2, 36});
         return b;

@@ -13,6 +13,7 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 
 
 #include <cmath>
@@ -534,7 +535,7 @@ Ende Durchgangstest(StringGrid &d, Umgebung &u)
 int HeizspannungWiderstandsmessung(bool *zwoelfBit)
 {
     const GeraeteEinstellungen &g = geraet();
-    const bool zwoelf = g.karteVersionH >= 9.0;
+    const bool zwoelf = Versorgungskarte::IstZwoelfBit(g.karteVersionH);
     if (zwoelfBit)
         *zwoelfBit = zwoelf;
     if (zwoelf)
@@ -549,7 +550,7 @@ void heizspannungSetzen(bool an)
     bool zwoelf = false;
     const int wert = an ? HeizspannungWiderstandsmessung(&zwoelf) : 0;
     if (!an)
-        zwoelf = geraet().karteVersionH >= 9.0;
+        zwoelf = Versorgungskarte::IstZwoelfBit(geraet().karteVersionH);
     if (zwoelf)
         MidiSenden16Bit(55, wert);
     else

@@ -20,6 +20,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -399,9 +400,9 @@ void TfrmHaupt::Timer2Timer()
         RegelungTakt([this](bool, const QString &zeile) { Meldung(zeile); });
         const RegelZustand &r = regelung();
         m_live->ledNachregeln[0]->setActive(r.ledHeizung);
-        if (geraet().karteVersionA < kKartenVersion12Bit)
+        if (!Versorgungskarte::IstZwoelfBit(geraet().karteVersionA))
             m_live->ledNachregeln[1]->setActive(r.ledAnode);
-        if (geraet().karteVersionG2 < kKartenVersion12Bit)
+        if (!Versorgungskarte::IstZwoelfBit(geraet().karteVersionG2))
             m_live->ledNachregeln[2]->setActive(r.ledG2);
         if (verbindung().empfangsSperreEnde)
             return;

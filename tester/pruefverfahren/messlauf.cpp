@@ -11,6 +11,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -51,7 +52,7 @@ SteilheitsSchritt SteilheitsSchrittBerechnen(double ug1, double kleinbereichAb)
     // 9 is driven like version 8.
     double k = version < 8.0 ? 0.02 : 0.025;
     double grenze;
-    if (version >= kKartenVersion12Bit) {
+    if (Versorgungskarte::IstZwoelfBit(version)) {
         grenze = g.bereichG1.umaxHi;
         k = g.bereichG1.aufl;
     } else {
@@ -61,7 +62,7 @@ SteilheitsSchritt SteilheitsSchrittBerechnen(double ug1, double kleinbereichAb)
         return schritt > 0.0 ? std::trunc(x / schritt + 0.000001) * schritt : x;
     };
     if (a > grenze) {
-        if (version < kKartenVersion12Bit)
+        if (!Versorgungskarte::IstZwoelfBit(version))
             k = version < 8.0 ? 0.2 : 0.25;
         a = quantisieren(a, k);
         if (Runden3(a) != Runden3(-ug1))
@@ -102,7 +103,7 @@ void MessLauf::ablauf()
 
 bool MessLauf::zwoelfBitG1()
 {
-    return geraet().karteVersionG1 >= kKartenVersion12Bit;
+    return Versorgungskarte::IstZwoelfBit(geraet().karteVersionG1);
 }
 
 bool MessLauf::systemUebernehmen(int s, const SystemTexte &t, bool relaisWarten)

@@ -11,6 +11,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -535,7 +536,7 @@ void StatischeMessung::steilheitPositivesGitter()
     const GeraeteEinstellungen &g = geraet();
     PruefZustand &p = pruefung();
     const int sp = m_spalteS;
-    if (g.karteVersionG2 < kKartenVersion12Bit) {
+    if (!Versorgungskarte::IstZwoelfBit(g.karteVersionG2)) {
         // The step needs the 12-bit G2 card: say why the run ends here.
         u.fehler(QStringLiteral("Hardware < V9: Steilheit 'SposG1' nicht möglich"));
         allesAus();

@@ -1000,7 +1000,7 @@ void TfrmManuell::DatenUebernehmenExecute()
     // 2: heater.
     r.uh = m_uhGemerkt;
     double w = std::fabs(r.uh);
-    const bool hHi = zwoelfBit(kH) ? w > g.bereichH.umaxLo : w > g.maxSHeizspannung0;
+    const bool hHi = w > Bereichsmaximum(kH, false);
     waehlen(hHi ? rbnHhi : rbnHlo);
     m_kanal[kH].Sollwert = w;
     grdStatDatenAnzeigen->setCell(1, 8, ZahlAllgemein(r.uh));
@@ -1008,8 +1008,8 @@ void TfrmManuell::DatenUebernehmenExecute()
     w = rgWert(s, kZeileUa);
     r.ua = w;
     const double erh = g.aErhoehungVorhanden;
-    const double aHi = zwoelfBit(kA) ? g.bereichA.umaxHi : g.maxSAnodenspannung1;
-    const double aLo = zwoelfBit(kA) ? g.bereichA.umaxLo : g.maxSAnodenspannung0;
+    const double aHi = Bereichsmaximum(kA, true);
+    const double aLo = Bereichsmaximum(kA, false);
     if (erh != 0.0 && w > aHi) {
         waehlen(rbnAhiErh);
         v.aktiverErhoehungswert = erh; // also when the button was chosen already
@@ -1020,7 +1020,7 @@ void TfrmManuell::DatenUebernehmenExecute()
     m_kanal[kA].Sollwert = std::min(w, aHi + erh) - v.aktiverErhoehungswert;
     // 4: G1.
     w = rgWert(s, kZeileUg1);
-    waehlen((zwoelfBit(kG1) ? w > g.bereichG1.umaxLo : w > g.maxSG1Spannung0) ? rbnG1hi : rbnG1lo);
+    waehlen(w > Bereichsmaximum(kG1, false) ? rbnG1hi : rbnG1lo);
     m_kanal[kG1].Sollwert = w;
     // 5: G2 (a double triode's second anode runs from the G2 supply).
     w = doppelt ? rgWert(2, kZeileUa) : rgWert(s, kZeileUg2);

@@ -27,6 +27,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/special/regenerierung.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/special/spezialhilfen.h"
@@ -540,7 +541,7 @@ void TfrmRegenerieren::FormActivate()
             edtValdrix_Regenerier->setCurrentIndex(index);
         }
         spezialZustand().regenerierenErstaufruf = 0;
-        instrumentMaximum("vrmAnodenspannung", g.karteVersionA >= kKartenVersion12Bit
+        instrumentMaximum("vrmAnodenspannung", Versorgungskarte::IstZwoelfBit(g.karteVersionA)
                                                    ? std::trunc(g.bereichA.umaxHi + g.aErhoehungVorhanden)
                                                    : 600.0);
         QCoreApplication::processEvents();
@@ -1149,7 +1150,7 @@ void TfrmRegenerieren::schritt(QSlider *s, int richtung)
 
 void TfrmRegenerieren::bereichsbeschriftung()
 {
-    const bool zwoelf = geraet().karteVersionH >= kKartenVersion12Bit;
+    const bool zwoelf = Versorgungskarte::IstZwoelfBit(geraet().karteVersionH);
     const auto zahlText = [](double x) { return ZahlAllgemein(x) + QStringLiteral(" V"); };
     rbnHhi->setText(zahlText(zwoelf ? Runden0(vollHeizungHi()) : Runden1(vollHeizungHi())));
     rbnHlo->setText(zahlText(zwoelf ? Runden1(vollHeizungLo()) : Runden2(vollHeizungLo())));

@@ -13,6 +13,7 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/special/fensterteile.h"
 #include "tester/special/glimmpruefung.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -170,7 +171,7 @@ void TfrmValdrixStabi::lauf()
     PruefUmgebung *h = hauptUmgebung();
     PruefUmgebung &u = *h;
     const bool modus2 = m_modus2;
-    const bool sechzehnBit = modus2 && g.karteVersionA >= kKartenVersion12Bit;
+    const bool sechzehnBit = modus2 && Versorgungskarte::IstZwoelfBit(g.karteVersionA);
     const auto anlegen = [&](double spannung) {
         rd.ua = spannung;
         h->anodeEinschalten();

@@ -12,6 +12,7 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/special/fensterteile.h"
 #include "tester/special/glimmpruefung.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -142,7 +143,7 @@ void TfrmValdrixZDiode::lauf()
     RoehrenDaten &rd = roehre();
     PruefUmgebung *h = hauptUmgebung();
     PruefUmgebung &u = *h;
-    const bool sechzehnBit = g.karteVersionA >= kKartenVersion12Bit;
+    const bool sechzehnBit = Versorgungskarte::IstZwoelfBit(g.karteVersionA);
 
     const int n = Glimm::Schrittanzahl(edtMaxAnzahlMessungen->text());
     r = vorwiderstandText();

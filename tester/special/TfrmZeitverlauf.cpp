@@ -25,6 +25,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/special/zeitverlauf.h"
@@ -732,18 +733,18 @@ void TfrmZeitverlauf::btnStopClick()
     if (m_laeuft) {
         m_laeuft = 0;
         meldung(T(1006));
-        if (g.karteVersionH >= kKartenVersion12Bit)
+        if (Versorgungskarte::IstZwoelfBit(g.karteVersionH))
             MidiSenden16Bit(55, 0);
         else
             MidiSenden(11, 0);
-        if (g.karteVersionG2 >= kKartenVersion12Bit)
+        if (Versorgungskarte::IstZwoelfBit(g.karteVersionG2))
             MidiSenden16Bit(54, 0);
         else
             MidiSenden(14, 0);
         QCoreApplication::processEvents();
         WartenMs(100);
         QCoreApplication::processEvents();
-        if (g.karteVersionA >= kKartenVersion12Bit)
+        if (Versorgungskarte::IstZwoelfBit(g.karteVersionA))
             MidiSenden16Bit(53, 0);
         else
             MidiSenden(12, 0);

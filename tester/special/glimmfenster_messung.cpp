@@ -9,6 +9,7 @@
 #include "tester/core/meldungen.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 
 #include <QComboBox>
@@ -46,7 +47,7 @@ void GlimmFenster::leistungZeigen(double watt)
 bool GlimmFenster::anodenAufloesungFehlt()
 {
     const GeraeteEinstellungen &g = geraet();
-    if (!(g.karteVersionA >= kKartenVersion12Bit && !(g.bereichA.aufl > 0.0)))
+    if (!(Versorgungskarte::IstZwoelfBit(g.karteVersionA) && !(g.bereichA.aufl > 0.0)))
         return false;
     const QString t = QStringLiteral("Auflösung der Anodenkarte fehlt (Bereichseinstellungen) - Messung nicht möglich");
     if (MeldungsLog *log = meldungsLog()) {

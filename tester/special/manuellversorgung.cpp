@@ -3,6 +3,7 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,35 +12,22 @@ namespace Manuell {
 
 double KartenVersion(int k)
 {
-    const GeraeteEinstellungen &g = geraet();
-    const double v[5] = {g.karteVersionH, g.karteVersionA, g.karteVersionG1, g.karteVersionG2, g.karteVersionG3};
-    return v[k];
+    return Versorgungskarte::Version(static_cast<Versorgungskarte::Karte>(k));
 }
 
 bool ZwoelfBit(int k)
 {
-    return KartenVersion(k) >= kKartenVersion12Bit;
+    return Versorgungskarte::ZwoelfBit(static_cast<Versorgungskarte::Karte>(k));
 }
 
 const KartenBereich &Karte(int k)
 {
-    const GeraeteEinstellungen &g = geraet();
-    const KartenBereich *b[5] = {&g.bereichH, &g.bereichA, &g.bereichG1, &g.bereichG2, &g.bereichG3};
-    return *b[k];
+    return Versorgungskarte::Bereich(static_cast<Versorgungskarte::Karte>(k));
 }
 
 double Bereichsmaximum(int k, bool hoch)
 {
-    if (ZwoelfBit(k))
-        return hoch ? Karte(k).umaxHi : Karte(k).umaxLo;
-    const GeraeteEinstellungen &g = geraet();
-    switch (k) {
-    case kH: return hoch ? g.maxSHeizspannung1 : g.maxSHeizspannung0;
-    case kA: return hoch ? g.maxSAnodenspannung1 : g.maxSAnodenspannung0;
-    case kG1: return hoch ? g.maxSG1Spannung1 : g.maxSG1Spannung0;
-    case kG2: return g.maxSG2Spannung;
-    default: return g.maxSG3Spannung;
-    }
+    return Versorgungskarte::Vollausschlag(static_cast<Versorgungskarte::Karte>(k), hoch);
 }
 
 int SpanneZwoelfBit(int k, bool hoch)
