@@ -539,6 +539,11 @@ void AnodenspannungEinschalten(SchaltUmgebung &su)
 
 void GeregeltAbschalten(SchaltUmgebung &su)
 {
+    GeregeltAbschalten(&su, {});
+}
+
+void GeregeltAbschalten(SchaltUmgebung *su, const GeregeltAbschaltenArt &art)
+{
     VerbindungsZustand &vb = verbindung();
     SchaltZustand &s = schaltung();
     const GeraeteEinstellungen &g = geraet();
@@ -564,11 +569,20 @@ void GeregeltAbschalten(SchaltUmgebung &su)
     else
         MidiSenden(12, 0);
     WartenMs(200);
+    if (art.vakuumUndBereichAus) {
+        MidiSenden(36, 0);
+        WartenMs(200);
+        MidiSenden(24, 0);
+        WartenMs(200);
+    }
     MidiSenden(17, 0);
     WartenMs(200);
     nachladen(kA);
-    if (vb.aktiverErhoehungswert == g.aErhoehungVorhanden) {
-        su.Meldung(QStringLiteral("600V card off"));
+    const bool erhoehung = vb.aktiverErhoehungswert == g.aErhoehungVorhanden
+                           && !(art.erhoehungNurWennZugeschaltet && vb.aktiverErhoehungswert == 0.0);
+    if (erhoehung) {
+        if (su)
+            su->Meldung(QStringLiteral("600V card off"));
         WartenMs(1000);
         nachladen(kA);
         MidiSenden(40, 0);

@@ -22,10 +22,10 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
-#include "tester/core/versorgungskarte.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/special/zeitverlauf.h"
@@ -733,37 +733,10 @@ void TfrmZeitverlauf::btnStopClick()
     if (m_laeuft) {
         m_laeuft = 0;
         meldung(T(1006));
-        if (Versorgungskarte::IstZwoelfBit(g.karteVersionH))
-            MidiSenden16Bit(55, 0);
-        else
-            MidiSenden(11, 0);
-        if (Versorgungskarte::IstZwoelfBit(g.karteVersionG2))
-            MidiSenden16Bit(54, 0);
-        else
-            MidiSenden(14, 0);
-        QCoreApplication::processEvents();
-        WartenMs(100);
-        QCoreApplication::processEvents();
-        if (Versorgungskarte::IstZwoelfBit(g.karteVersionA))
-            MidiSenden16Bit(53, 0);
-        else
-            MidiSenden(12, 0);
-        WartenMs(200);
-        MidiSenden(36, 0);
-        WartenMs(200);
-        MidiSenden(24, 0);
-        WartenMs(200);
-        MidiSenden(17, 0);
-        WartenMs(200);
-        v.einschwingZaehler[1] = g.nachladenA;
-        if (v.aktiverErhoehungswert != 0.0 && v.aktiverErhoehungswert == g.aErhoehungVorhanden) {
-            WartenMs(1000);
-            v.einschwingZaehler[1] = g.nachladenA;
-            MidiSenden(40, 0);
-            v.aktiverErhoehungswert = 0.0;
-            WartenMs(1000);
-            v.einschwingZaehler[1] = g.nachladenA;
-        }
+        GeregeltAbschaltenArt art;
+        art.vakuumUndBereichAus = true;
+        art.erhoehungNurWennZugeschaltet = true;
+        GeregeltAbschalten(nullptr, art);
         MidiSenden(63, 0);
     }
     // 5.
