@@ -1,3 +1,4 @@
+#include "tester/core/protokoll.h"
 #include "tester/core/regelung.h"
 #include "tester/core/laufabbruch.h"
 #include "tester/core/schaltzustand.h"
@@ -97,11 +98,11 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
         const double oben = lo ? g.regHUloO : g.regHUhiO;
         if (r.uh - unten > v.uh && sz.letzterHeizwert8 < 255) {
             aus(false, regeln + QStringLiteral("++"));
-            DacWertSenden8(11, sz.letzterHeizwert8 + 1, sz.letzterHeizwert8, senden);
+            DacWertSenden8(Protokoll::kHeizung8, sz.letzterHeizwert8 + 1, sz.letzterHeizwert8, senden);
         }
         if (r.uh + oben < v.uh && sz.letzterHeizwert8 > 0) {
             aus(false, regeln + QStringLiteral("--"));
-            DacWertSenden8(11, sz.letzterHeizwert8 - 1, sz.letzterHeizwert8, senden);
+            DacWertSenden8(Protokoll::kHeizung8, sz.letzterHeizwert8 - 1, sz.letzterHeizwert8, senden);
         }
     }
 
@@ -119,13 +120,13 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
             } else if (!lo && n > g.bereichH.umaxHiDA) {
                 n = static_cast<int>(g.bereichH.umaxHiDA);
             }
-            DacWertSenden16(55, static_cast<int>(n + o), n, sz.letzterHeizwert16, senden16);
+            DacWertSenden16(Protokoll::kHeizung16, static_cast<int>(n + o), n, sz.letzterHeizwert16, senden16);
             sz.zeitSeit12BitSchritt = 0;
         }
         if ((r.ih + g.reg12BitHO) * 1000.0 < v.ih && r.uh - d < (sz.letzterHeizwert16 - 1) * s) {
             aus(false, regeln + QStringLiteral(" --"));
             const int n = sz.letzterHeizwert16 > 0 ? sz.letzterHeizwert16 - 1 : 0;
-            DacWertSenden16(55, static_cast<int>(n + o), n, sz.letzterHeizwert16, senden16);
+            DacWertSenden16(Protokoll::kHeizung16, static_cast<int>(n + o), n, sz.letzterHeizwert16, senden16);
             sz.zeitSeit12BitSchritt = 0;
         }
         if (schaltung().zeitSeit12BitSchritt > kStabilMs)
@@ -142,13 +143,13 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
         const bool zuWenig = (r.ih - unten) * 1000.0 > v.ih && r.uh * kHeizspannungGrenze >= sz.letzterHeizwert8 * m / 255.0;
         if (zuWenig && sz.letzterHeizwert8 < 255) {
             aus(false, regeln + QStringLiteral("++"));
-            DacWertSenden8(11, sz.letzterHeizwert8 + 1, sz.letzterHeizwert8, senden);
+            DacWertSenden8(Protokoll::kHeizung8, sz.letzterHeizwert8 + 1, sz.letzterHeizwert8, senden);
         } else if (zuWenig && lo) {
             aus(false, Meldungstext(789));
         }
         if ((r.ih + oben) * 1000.0 < v.ih && sz.letzterHeizwert8 > 0) {
             aus(false, regeln + QStringLiteral("--"));
-            DacWertSenden8(11, sz.letzterHeizwert8 - 1, sz.letzterHeizwert8, senden);
+            DacWertSenden8(Protokoll::kHeizung8, sz.letzterHeizwert8 - 1, sz.letzterHeizwert8, senden);
         }
     }
 

@@ -22,6 +22,7 @@
 #include "tester/curves/chartschriften.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/meldungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/curves/roehrenlogik.h"
 #include "tester/core/schaltzustand.h"
@@ -586,7 +587,7 @@ void TfrmRegenerieren::done(int ergebnis)
 void TfrmRegenerieren::btnOKClick()
 {
     btnStopClick();
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     close();
 }
 
@@ -845,7 +846,7 @@ void TfrmRegenerieren::btnStartClick()
     ChartVorbereitenExecute();
 
     labMeldung->setText(T(369));
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     // Socket wiring of the current system for regeneration.
     m_g1Pin = 0;
     const int sp = std::clamp(r.aktuellesSystem, 1, 3);
@@ -1025,7 +1026,7 @@ void TfrmRegenerieren::btnStartClick()
     z.stufeUaGesetzt = 0;
     z.stufeUg1Gesetzt = 0;
     btnStopClick();
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     r.uh = uhVorher;
     r.ua = uaVorher;
     btnStart->setEnabled(true);
@@ -1044,9 +1045,9 @@ void TfrmRegenerieren::btnStopClick()
     RegenerierZustand &z = regenerierung();
     for (ProgrammTakt *t : {tmrRegenerierSekunden, tmrStrombegrenzung, tmrSenden, tmrRegenerierAnzeige})
         t->stop();
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     WartenMs(200);
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     z.regenerierstufe = 0;
     ueberwachung().messungLaeuft = 0;
     btnStart->setEnabled(true);

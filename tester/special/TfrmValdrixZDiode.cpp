@@ -9,6 +9,7 @@
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
@@ -157,9 +158,9 @@ void TfrmValdrixZDiode::lauf()
         return;
     pinsVerdrahten([](int schiene) { return schiene == 2 ? 16 : schiene == 0 ? 2 : 0; }, 564, 565, 566,
                    [](int schiene) { return schiene == 2 ? 4 : schiene; });
-    MidiSenden(9, 20);
+    MidiSenden(Protokoll::pinRelais(9), 20);
     h->meldung(Meldungstext(567));
-    MidiSenden(10, 32);
+    MidiSenden(Protokoll::kPinRelais10, 32);
     const double iz = 2.0 * v.ia + 0.08;
     h->meldung(Meldungstext(568) + ZahlAllgemein(iz));
 
@@ -189,7 +190,7 @@ void TfrmValdrixZDiode::lauf()
 
     if (warten(g.delayMittel))
         return;
-    MidiSenden(62, 0);
+    MidiSenden(Protokoll::kAllePinsAus, 0);
     StringGrid &t = *grdMesswerte;
     Glimm::TabelleSortieren(t, Glimm::kSpalteUBetrieb);
     const int beste = Glimm::BesterPunkt(t, imittel);

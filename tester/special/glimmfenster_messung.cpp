@@ -7,6 +7,7 @@
 #include "common/warten.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/meldungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
@@ -63,7 +64,7 @@ bool GlimmFenster::verdrahtungBeginnen(int meldung)
     AbbruchSetzen(0);
     if (MeldungsLog *log = meldungsLog())
         log->Meldung(Meldungstext(meldung));
-    MidiSenden(62, 0);
+    MidiSenden(Protokoll::kAllePinsAus, 0);
     return warten(geraet().delayLang);
 }
 
@@ -76,6 +77,6 @@ void GlimmFenster::messungAbschliessen()
     schaltung().anodeBehalten = 0;
     v.aktiverErhoehungswert = 0.0;
     v.erhoehungGespeichert = 0;
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     WartenMs(geraet().delayRelais);
 }

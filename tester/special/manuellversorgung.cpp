@@ -1,6 +1,7 @@
 #include "tester/special/manuellversorgung.h"
 
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
@@ -56,13 +57,13 @@ bool WertSenden(int k, int p, bool aufrunden)
         const int befehl[5] = {55, 53, 51, 54, 52};
         // Heater, anode and G2 never get a code below 0 V.
         const int w = Wert16(p, Karte(k).offsetDA, k == kH || k == kA || k == kG2);
-        ok = k == kH ? DacWertSenden16(55, w, p - 1, s.letzterHeizwert16) : MidiSenden16Bit(befehl[k], w);
+        ok = k == kH ? DacWertSenden16(Protokoll::kHeizung16, w, p - 1, s.letzterHeizwert16) : MidiSenden16Bit(befehl[k], w);
     } else {
         const int v = Wert8(p, aufrunden);
         switch (k) {
-        case kH: ok = DacWertSenden8(11, v, s.letzterHeizwert8); break;
-        case kA: ok = DacWertSenden8(12, v, s.letzterAnodenwert8); break;
-        case kG2: ok = DacWertSenden8(14, v, s.letzterG2Wert8); break;
+        case kH: ok = DacWertSenden8(Protokoll::kHeizung8, v, s.letzterHeizwert8); break;
+        case kA: ok = DacWertSenden8(Protokoll::kAnode8, v, s.letzterAnodenwert8); break;
+        case kG2: ok = DacWertSenden8(Protokoll::kG2_8, v, s.letzterG2Wert8); break;
         default: ok = MidiSenden(k == kG1 ? 13 : 15, v); break;
         }
     }
@@ -71,15 +72,15 @@ bool WertSenden(int k, int p, bool aufrunden)
 
 void BereichsRelaisSenden(unsigned char heizungHoch, unsigned char anodeHoch, unsigned char g1Hoch)
 {
-    MidiSenden(22, heizungHoch);
+    MidiSenden(Protokoll::kBereichHeizung, heizungHoch);
     schaltung().heizbereichHi = heizungHoch;
     if (!ZwoelfBit(kA))
-        MidiSenden(24, anodeHoch);
+        MidiSenden(Protokoll::kBereichAnode, anodeHoch);
     if (!ZwoelfBit(kG1))
-        MidiSenden(23, g1Hoch);
-    MidiSenden(16, 1);
-    MidiSenden(17, 1);
-    MidiSenden(18, 1);
+        MidiSenden(Protokoll::kBereichG1, g1Hoch);
+    MidiSenden(Protokoll::kRelaisHeizung, 1);
+    MidiSenden(Protokoll::kRelaisAnode, 1);
+    MidiSenden(Protokoll::kRelaisG1, 1);
 }
 
 void ErhoehungsRelaisSenden(bool erhoehtGewaehlt)
@@ -87,10 +88,10 @@ void ErhoehungsRelaisSenden(bool erhoehtGewaehlt)
     const double erh = geraet().aErhoehungVorhanden;
     VerbindungsZustand &v = verbindung();
     if (erh != 0.0 && erhoehtGewaehlt) {
-        MidiSenden(40, 1);
+        MidiSenden(Protokoll::kAnodenErhoehung, 1);
         v.aktiverErhoehungswert = erh;
     } else {
-        MidiSenden(40, 0);
+        MidiSenden(Protokoll::kAnodenErhoehung, 0);
         v.aktiverErhoehungswert = 0.0;
     }
 }
