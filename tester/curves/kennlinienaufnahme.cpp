@@ -9,6 +9,7 @@
 #include "tester/curves/kennlinienumgebung.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/regelung.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
@@ -719,7 +720,7 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
     if (g.karteVersionA < 5.0 && r.systemart != kStabi) {
         r.ua = 0.0;
         u.anodeEinschalten();
-        MidiSenden(17, 0);
+        MidiSenden(Protokoll::kRelaisAnode, 0);
         wartenUndPruefen(g.delayLang);
         u.anodeEinschalten();
         wartenUndPruefen(g.delayMittel);

@@ -307,7 +307,7 @@ void TfrmPinRelais::btnSelbsttestRelaisClick()
 
     // 2.-3. The continuity tester itself: anode and G2 joined on pin 1, then the tester off.
     MidiSenden(Protokoll::kDurchgangspruefer, 1);
-    MidiSenden(1, 48);
+    MidiSenden(Protokoll::kPinRelais1, 48);
     bool ok = warten(150);
     if (ok && !durchgang()) {
         zeile(pruefer + fehlerTeil + Meldungstext(833) + QStringLiteral(" = ") + Meldungstext(836));

@@ -386,7 +386,7 @@ void TfrmSpannungenSenden::rbn1Click()
         return sendenBeendet();
     labMin1->hide();
     // 2. Pin 1 to ground, and the calibration assistant's extra pin.
-    MidiSenden(1, Protokoll::kSchieneMasse);
+    MidiSenden(Protokoll::kPinRelais1, Protokoll::kSchieneMasse);
     const ZusatzPinBelegung &zusatz = geraet().zusatzPinBelegung;
     if (zusatz.pin > 0)
         MidiSenden(zusatz.pin, zusatz.maske);

@@ -10,6 +10,7 @@
 #include "common/zustand.h"
 #include "platform/stringgrid.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
@@ -479,7 +480,7 @@ bool warten(int ms, Umgebung &u)
 
 void allesAus()
 {
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
 }
 
 QString zahlText(double w)
@@ -508,7 +509,7 @@ Ende Durchgangstest(StringGrid &d, Umgebung &u)
     };
     if (warten(g.delayRelais, u))
         return abbruch();
-    MidiSenden(21, 1);
+    MidiSenden(Protokoll::kDurchgangspruefer, 1);
     for (int j = 1; j <= 9; ++j)
         for (int k = j + 1; k <= 10; ++k) {
             MidiSenden(j, 16);
@@ -552,9 +553,9 @@ void heizspannungSetzen(bool an)
     if (!an)
         zwoelf = Versorgungskarte::IstZwoelfBit(geraet().karteVersionH);
     if (zwoelf)
-        MidiSenden16Bit(55, wert);
+        MidiSenden16Bit(Protokoll::kHeizung16, wert);
     else
-        MidiSenden(11, wert);
+        MidiSenden(Protokoll::kHeizung8, wert);
     verbindung().sollUh = an ? 0.7 : 0.0;
 }
 
@@ -620,8 +621,8 @@ HeizpinErgebnis HeizpinsSuchen(const StringGrid &d, StringGrid &heiz, const Heiz
 
     if (widerstaende) {
         allesAus();
-        MidiSenden(1, 10);
-        MidiSenden(22, 0);
+        MidiSenden(Protokoll::kPinRelais1, 10);
+        MidiSenden(Protokoll::kBereichHeizung, 0);
         heizspannungSetzen(true);
         for (int n = 0; n < 3; ++n)
             if (warten(g.delayLang, u)) {
@@ -658,7 +659,7 @@ HeizpinErgebnis HeizpinsSuchen(const StringGrid &d, StringGrid &heiz, const Heiz
                 return false;
             MidiSenden(pi, 2);
             MidiSenden(pj, 8);
-            MidiSenden(22, 0);
+            MidiSenden(Protokoll::kBereichHeizung, 0);
             heizspannungSetzen(true);
             if (warten(g.delayLang, u) || warten(g.delayLang, u))
                 return false;
@@ -688,7 +689,7 @@ HeizpinErgebnis HeizpinsSuchen(const StringGrid &d, StringGrid &heiz, const Heiz
         s.regelungH = 0;
         const auto ende = [&] { s.softstartUnterdrueckt = 0; };
         allesAus();
-        MidiSenden(10, 10);
+        MidiSenden(Protokoll::kPinRelais10, 10);
         // The test voltage is raised or lowered until the short current lies between 30
         // and 100 mA; a current that jumps across that band turns the direction, which
         // ends the calibration, as do 15 steps.

@@ -15,6 +15,7 @@
 #include "tester/ampel/ampel.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/core/instrumente.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/regelung.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/ueberwachung.h"
@@ -250,7 +251,7 @@ void TfrmHaupt::luefterSenden(int wert)
 {
     // Posted, so that the live values and the supervision keep running while the
     // command waits for its echo (a timer is not entered again while its slot waits).
-    QTimer::singleShot(0, this, [wert] { MidiSenden(45, wert); });
+    QTimer::singleShot(0, this, [wert] { MidiSenden(Protokoll::kLuefter, wert); });
 }
 
 void TfrmHaupt::Timer1Timer()

@@ -6,6 +6,7 @@
 #include "common/warten.h"
 #include "platform/stringgrid.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/regelung.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
@@ -319,16 +320,16 @@ void MessLauf::steilheit(double kleinbereichAb)
 void MessLauf::vollAbschalten()
 {
     u.geregeltAbschalten();
-    MidiSenden(22, 0);
-    MidiSenden(11, 0);
+    MidiSenden(Protokoll::kBereichHeizung, 0);
+    MidiSenden(Protokoll::kHeizung8, 0);
     schaltung().letzterHeizwert8 = 0;
     schaltung().letzterHeizwert16 = 0;
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
 }
 
 void MessLauf::allesAus()
 {
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
 }
 
 void MessLauf::stoppen()
