@@ -54,7 +54,8 @@ bool WertSenden(int k, int p, bool aufrunden)
     SchaltZustand &s = schaltung();
     int ok = -1;
     if (ZwoelfBit(k)) {
-        const int befehl[5] = {55, 53, 51, 54, 52};
+        const int befehl[5] = {Protokoll::kHeizung16, Protokoll::kAnode16, Protokoll::kG1_16, Protokoll::kG2_16,
+                               Protokoll::kG3_16};
         // Heater, anode and G2 never get a code below 0 V.
         const int w = Wert16(p, Karte(k).offsetDA, k == kH || k == kA || k == kG2);
         ok = k == kH ? DacWertSenden16(Protokoll::kHeizung16, w, p - 1, s.letzterHeizwert16) : MidiSenden16Bit(befehl[k], w);
@@ -64,7 +65,7 @@ bool WertSenden(int k, int p, bool aufrunden)
         case kH: ok = DacWertSenden8(Protokoll::kHeizung8, v, s.letzterHeizwert8); break;
         case kA: ok = DacWertSenden8(Protokoll::kAnode8, v, s.letzterAnodenwert8); break;
         case kG2: ok = DacWertSenden8(Protokoll::kG2_8, v, s.letzterG2Wert8); break;
-        default: ok = MidiSenden(k == kG1 ? 13 : 15, v); break;
+        default: ok = MidiSenden(k == kG1 ? Protokoll::kG1_8 : Protokoll::kG3_8, v); break;
         }
     }
     return ok == 0 || verbindung().testmodus;
