@@ -21,6 +21,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/special/glimmfenster.h"
 #include "tester/special/manuellversorgung.h"
 #include "tester/special/regenerierung.h"
@@ -316,7 +317,7 @@ void TfrmManuellVorwiderstand::DatenUebernehmenExecute()
     h->rowInGridSuchen();
     PruefUmgebung *u = umgebung();
     const bool thyratron = u && u->testRaster().cell(Testspalte::kThyratron, r.systemartZeile) == QLatin1String("ja")
-                           && g.karteVersionG1 >= kKartenVersion12Bit;
+                           && Versorgungskarte::IstZwoelfBit(g.karteVersionG1);
     grpThyratron->setVisible(thyratron);
     // 8.
     if (FremdspracheGewaehlt())
