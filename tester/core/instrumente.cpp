@@ -6,6 +6,7 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 
 namespace {
 enum { Uh, Ih, Ua, Ia, Ug2, Ig2, Ug1, Ug3 };
@@ -106,7 +107,7 @@ InstrumentenMaxima InstrumenteBereicheBerechnen()
         if (vollausschlag >= 100)
             m.maximum[i] = 100;
     }
-    m.anodeNachregelnVerbergen = g.karteVersionA >= kKartenVersion12Bit;
-    m.g2NachregelnVerbergen = g.karteVersionG2 >= kKartenVersion12Bit;
+    m.anodeNachregelnVerbergen = Versorgungskarte::IstZwoelfBit(g.karteVersionA);
+    m.g2NachregelnVerbergen = Versorgungskarte::IstZwoelfBit(g.karteVersionG2);
     return m;
 }

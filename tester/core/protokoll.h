@@ -50,6 +50,12 @@ enum Befehl : int {
     kAllesAus = 63,
 };
 
+// The pin relay command of a pin (1..10).
+constexpr int pinRelais(int pin)
+{
+    return kPinRelais1 + pin - 1;
+}
+
 // Rail bits of the pin relay mask.
 constexpr int kSchieneG1 = 1;      // rail 3
 constexpr int kSchieneMasse = 2;   // rail 0

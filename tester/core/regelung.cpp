@@ -1,3 +1,4 @@
+#include "tester/core/protokoll.h"
 #include "tester/core/regelung.h"
 #include "tester/core/laufabbruch.h"
 #include "tester/core/schaltzustand.h"
@@ -6,6 +7,7 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 
 namespace {
 
@@ -45,8 +47,7 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
     const BestaetigtSenden senden = befehle.senden ? befehle.senden : BestaetigtSenden(MidiSendenBestaetigt);
     const BestaetigtSenden senden16 = befehle.senden16 ? befehle.senden16 : BestaetigtSenden(MidiSenden16Bit);
     SchaltZustand &sz = schaltung();
-    const double schwelle = kKartenVersion12Bit;
-    const bool h12 = g.karteVersionH >= schwelle;
+    const bool h12 = Versorgungskarte::IstZwoelfBit(g.karteVersionH);
     const bool lo = schaltung().heizbereichHi == 0;
     const QString regeln = Meldungstext(707);
 
@@ -97,11 +98,11 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
         const double oben = lo ? g.regHUloO : g.regHUhiO;
         if (r.uh - unten > v.uh && sz.letzterHeizwert8 < 255) {
             aus(false, regeln + QStringLiteral("++"));
-            DacWertSenden8(11, sz.letzterHeizwert8 + 1, sz.letzterHeizwert8, senden);
+            DacWertSenden8(Protokoll::kHeizung8, sz.letzterHeizwert8 + 1, sz.letzterHeizwert8, senden);
         }
         if (r.uh + oben < v.uh && sz.letzterHeizwert8 > 0) {
             aus(false, regeln + QStringLiteral("--"));
-            DacWertSenden8(11, sz.letzterHeizwert8 - 1, sz.letzterHeizwert8, senden);
+            DacWertSenden8(Protokoll::kHeizung8, sz.letzterHeizwert8 - 1, sz.letzterHeizwert8, senden);
         }
     }
 
@@ -119,13 +120,13 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
             } else if (!lo && n > g.bereichH.umaxHiDA) {
                 n = static_cast<int>(g.bereichH.umaxHiDA);
             }
-            DacWertSenden16(55, static_cast<int>(n + o), n, sz.letzterHeizwert16, senden16);
+            DacWertSenden16(Protokoll::kHeizung16, static_cast<int>(n + o), n, sz.letzterHeizwert16, senden16);
             sz.zeitSeit12BitSchritt = 0;
         }
         if ((r.ih + g.reg12BitHO) * 1000.0 < v.ih && r.uh - d < (sz.letzterHeizwert16 - 1) * s) {
             aus(false, regeln + QStringLiteral(" --"));
             const int n = sz.letzterHeizwert16 > 0 ? sz.letzterHeizwert16 - 1 : 0;
-            DacWertSenden16(55, static_cast<int>(n + o), n, sz.letzterHeizwert16, senden16);
+            DacWertSenden16(Protokoll::kHeizung16, static_cast<int>(n + o), n, sz.letzterHeizwert16, senden16);
             sz.zeitSeit12BitSchritt = 0;
         }
         if (schaltung().zeitSeit12BitSchritt > kStabilMs)
@@ -142,13 +143,13 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
         const bool zuWenig = (r.ih - unten) * 1000.0 > v.ih && r.uh * kHeizspannungGrenze >= sz.letzterHeizwert8 * m / 255.0;
         if (zuWenig && sz.letzterHeizwert8 < 255) {
             aus(false, regeln + QStringLiteral("++"));
-            DacWertSenden8(11, sz.letzterHeizwert8 + 1, sz.letzterHeizwert8, senden);
+            DacWertSenden8(Protokoll::kHeizung8, sz.letzterHeizwert8 + 1, sz.letzterHeizwert8, senden);
         } else if (zuWenig && lo) {
             aus(false, Meldungstext(789));
         }
         if ((r.ih + oben) * 1000.0 < v.ih && sz.letzterHeizwert8 > 0) {
             aus(false, regeln + QStringLiteral("--"));
-            DacWertSenden8(11, sz.letzterHeizwert8 - 1, sz.letzterHeizwert8, senden);
+            DacWertSenden8(Protokoll::kHeizung8, sz.letzterHeizwert8 - 1, sz.letzterHeizwert8, senden);
         }
     }
 
@@ -167,11 +168,11 @@ void RegelungTakt(const UeberwachungsAusgabe &aus, const RegelBefehle &befehle)
             DacWertSenden8(befehl, wert - 1, wert, senden);
         led = true;
     };
-    if (g.karteVersionA < schwelle) {
+    if (!Versorgungskarte::IstZwoelfBit(g.karteVersionA)) {
         const bool hi = v.anodenMessbereichHi == 1;
         nachregeln(schaltung().regelungA, schaltung().letzterAnodenwert8, r.ua, v.ua, hi ? g.regAUhiU : g.regAUloU, hi ? g.regAUhiO : g.regAUloO, 12,
                    z.ledAnode);
     }
-    if (g.karteVersionG2 < schwelle)
+    if (!Versorgungskarte::IstZwoelfBit(g.karteVersionG2))
         nachregeln(schaltung().regelungG2, schaltung().letzterG2Wert8, r.ug2, v.ug2, g.regG2U_U, g.regG2U_O, 14, z.ledG2);
 }

@@ -1,6 +1,7 @@
 // The switching actions: socket wiring, heater with soft start, the G1, G2, G3 and anode
 // supplies, the regulated switch-off, all but heater off, the stabiliser ignition and the
 // AC-heating offsets. Every step is a tester command through MidiSenden.
+#include "tester/core/protokoll.h"
 #include "tester/core/schalten.h"
 #include "tester/core/laufabbruch.h"
 
@@ -13,6 +14,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgung.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <QCoreApplication>
 
@@ -36,11 +38,6 @@ void leiseMelden(SchaltUmgebung &su, const QString &zeile)
 {
     if (!schaltung().ruhig)
         su.Meldung(zeile);
-}
-
-bool zwoelfBit(double version)
-{
-    return version >= kKartenVersion12Bit;
 }
 
 QString T(int n)
@@ -75,7 +72,7 @@ void SockelBelegungSchalten(SchaltUmgebung &su)
     su.Meldung(T(139));
     const bool zweitesTriodensystem = r.systemart == QStringLiteral("Triode(double)") && r.aktuellesSystem == 2;
     if (!zweitesTriodensystem && !v.allesAusserHeizungAus) {
-        MidiSenden(62, 0);
+        MidiSenden(Protokoll::kAllePinsAus, 0);
         WartenMs(g.delayRelais);
     }
     v.magischesAuge = MagischesAugeErkennen(su.roehrenDatenTabelle(), r.aktuellesSystem, r.systemart);
@@ -124,14 +121,14 @@ void HeizungEinschalten(SchaltUmgebung &su)
     const int modus = g.wechselstromheizung;
     if (wechsel && (modus == 2 || modus == 3)) {
         s.regelungH = 0;
-        MidiSenden(38, 1);
+        MidiSenden(Protokoll::kExterneHeizung, 1);
         su.Meldung(T(182));
         v.sollUh = 0.0;
         return;
     }
     if (!wechsel && modus == 3) {
         s.regelungH = 0;
-        MidiSenden(38, 1);
+        MidiSenden(Protokoll::kExterneHeizung, 1);
         su.Meldung(T(626));
         v.sollUh = 0.0;
         return;
@@ -167,15 +164,15 @@ void HeizungEinschalten(SchaltUmgebung &su)
     s.heizungStabil = 0;
     s.zeitSeit12BitSchritt = 0;
 
-    const bool zwoelf = zwoelfBit(g.karteVersionH);
+    const bool zwoelf = Versorgungskarte::IstZwoelfBit(g.karteVersionH);
     const int bereich = HeizbereichWaehlen(u, r.heizbereich);
     const bool sanft = s.softstartUnterdrueckt == 0 && su.softstartGewuenscht();
 
     auto einschalten = [&] {
         s.heizbereichHi = bereich;
-        MidiSenden(22, bereich);
+        MidiSenden(Protokoll::kBereichHeizung, bereich);
         su.Meldung(T(bereich ? 186 : 185));
-        MidiSenden(16, 1);
+        MidiSenden(Protokoll::kRelaisHeizung, 1);
         su.Meldung(T(187));
         su.Meldung(T(188));
     };
@@ -196,7 +193,7 @@ void HeizungEinschalten(SchaltUmgebung &su)
                 su.stopVerbergen();
                 su.softstartSchliessen();
                 GeregeltAbschalten(su);
-                MidiSenden(63, 0);
+                MidiSenden(Protokoll::kAllesAus, 0);
                 abgebrochen = true;
                 break;
             }
@@ -213,7 +210,7 @@ void HeizungEinschalten(SchaltUmgebung &su)
         const double schrittweite = w.n * 0.01;
         einschalten();
         // Each step counts as the heater's value only once the tester confirmed it.
-        auto schritt = [&](int n) { DacWertSenden16(55, static_cast<int>(n + o), n, s.letzterHeizwert16); };
+        auto schritt = [&](int n) { DacWertSenden16(Protokoll::kHeizung16, static_cast<int>(n + o), n, s.letzterHeizwert16); };
         if (sanft) {
             abgebrochen = softstart([&](int i) { schritt(static_cast<int>(i * schrittweite)); });
         } else {
@@ -222,7 +219,7 @@ void HeizungEinschalten(SchaltUmgebung &su)
             WartenMs(400);
         }
         if (!abgebrochen) {
-            DacWertSenden16(55, w.gesendet, w.n, s.letzterHeizwert16);
+            DacWertSenden16(Protokoll::kHeizung16, w.gesendet, w.n, s.letzterHeizwert16);
             s.regelungH = regelung;
             s.vorherigerHeizstrom = 100000.0;
             s.umschaltTimer = 0;
@@ -236,9 +233,9 @@ void HeizungEinschalten(SchaltUmgebung &su)
         const double schrittweite = w.n * 0.01;
         einschalten();
         if (sanft)
-            abgebrochen = softstart([&](int i) { DacWertSenden8(11, static_cast<int>(i * schrittweite), s.letzterHeizwert8); });
+            abgebrochen = softstart([&](int i) { DacWertSenden8(Protokoll::kHeizung8, static_cast<int>(i * schrittweite), s.letzterHeizwert8); });
         if (!abgebrochen) {
-            DacWertSenden8(11, w.n, s.letzterHeizwert8);
+            DacWertSenden8(Protokoll::kHeizung8, w.n, s.letzterHeizwert8);
             s.regelungH = regelung;
         }
     }
@@ -269,13 +266,13 @@ void G1SpannungEinschalten(SchaltUmgebung &su)
         vb.sollUg1 = 0.0;
         return;
     }
-    if (zwoelfBit(g.karteVersionG1)) {
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionG1)) {
         s.g1Bereichspeicher = 1;
         const Wandlerwert w = Wandlerwert12Bit(v, g.bereichG1, false);
         vb.sollUg1 = -(w.n * g.bereichG1.aufl);
-        MidiSenden(18, 1);
+        MidiSenden(Protokoll::kRelaisG1, 1);
         log(T(197));
-        MidiSenden16Bit(51, w.gesendet);
+        MidiSenden16Bit(Protokoll::kG1_16, w.gesendet);
     } else {
         v = std::min(v, g.maxSG1Spannung1);
         const double t = g.g1BereichAb != 0.0 ? g.g1BereichAb : g.maxSG1Spannung0;
@@ -301,18 +298,18 @@ void G1SpannungEinschalten(SchaltUmgebung &su)
         // holds must not judge that moment.
         if (bereich != s.g1Bereichspeicher)
             s.bereichsWechsel = 1;
-        MidiSenden(23, bereich);
+        MidiSenden(Protokoll::kBereichG1, bereich);
         s.g1Bereichspeicher = bereich;
         log(T(bereich ? 195 : 194));
         if (v == 0.0) {
             s.bereichsWechsel = 1;
-            MidiSenden(18, 0);
+            MidiSenden(Protokoll::kRelaisG1, 0);
             log(T(196));
         } else {
-            MidiSenden(18, 1);
+            MidiSenden(Protokoll::kRelaisG1, 1);
             log(T(197));
         }
-        MidiSenden(13, w.n);
+        MidiSenden(Protokoll::kG1_8, w.n);
     }
     // The countdown ran on while the commands above waited for their echoes; the card
     // settles from the confirmed value on, so the supervision waits from here again (a late
@@ -329,19 +326,19 @@ void G2SpannungEinschalten(SchaltUmgebung &su)
     const GeraeteEinstellungen &g = geraet();
     const auto log = [&su](const QString &z) { leiseMelden(su, z); };
     nachladen(kG2);
-    if (zwoelfBit(g.karteVersionG2)) {
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionG2)) {
         const Wandlerwert w = Wandlerwert12Bit(r.ug2, g.bereichG2, true);
         vb.sollUg2 = w.n * g.bereichG2.aufl;
         if (!vb.magischesAuge) {
-            MidiSenden(37, 0);
-            MidiSenden(19, 1);
+            MidiSenden(Protokoll::kG2WiderstaendeA1A2, 0);
+            MidiSenden(Protokoll::kRelaisG2, 1);
             log(T(229));
         } else {
-            MidiSenden(19, 0);
-            MidiSenden(37, 1);
+            MidiSenden(Protokoll::kRelaisG2, 0);
+            MidiSenden(Protokoll::kG2WiderstaendeA1A2, 1);
             log(T(230));
         }
-        MidiSenden16Bit(54, w.gesendet);
+        MidiSenden16Bit(Protokoll::kG2_16, w.gesendet);
     } else {
         const double v = std::min(r.ug2, g.maxSG2Spannung);
         const int regelung = s.regelungG2;
@@ -349,13 +346,13 @@ void G2SpannungEinschalten(SchaltUmgebung &su)
         const Wandlerwert w = Wandlerwert8Bit(v, g.maxSG2Spannung);
         vb.sollUg2 = w.sollwert;
         if (!vb.magischesAuge) {
-            MidiSenden(19, 1);
+            MidiSenden(Protokoll::kRelaisG2, 1);
             log(T(229));
         } else {
-            MidiSenden(37, 1);
+            MidiSenden(Protokoll::kG2WiderstaendeA1A2, 1);
             log(T(230));
         }
-        DacWertSenden8(14, w.n, s.letzterG2Wert8);
+        DacWertSenden8(Protokoll::kG2_8, w.n, s.letzterG2Wert8);
         s.regelungG2 = regelung;
     }
     log(ergebnisZeile(231, 232, 233, 234, r.ug2, vb.sollUg2, Runden1, Runden1, ZahlAllgemein(vb.sollUg2)));
@@ -373,19 +370,19 @@ void G3SpannungEinschalten(SchaltUmgebung &su)
         vb.sollUg3 = 0.0;
         return;
     }
-    if (zwoelfBit(g.karteVersionG3)) {
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionG3)) {
         const Wandlerwert w = Wandlerwert12Bit(v, g.bereichG3, false);
         vb.sollUg3 = -(w.n * g.bereichG3.aufl);
-        MidiSenden(20, 1);
+        MidiSenden(Protokoll::kRelaisG3, 1);
         log(T(235));
-        MidiSenden16Bit(52, w.gesendet);
+        MidiSenden16Bit(Protokoll::kG3_16, w.gesendet);
     } else {
         v = std::min(v, g.maxSG3Spannung);
         const Wandlerwert w = Wandlerwert8Bit(v, g.maxSG3Spannung);
         vb.sollUg3 = -w.sollwert;
-        MidiSenden(20, 1);
+        MidiSenden(Protokoll::kRelaisG3, 1);
         log(T(235));
-        MidiSenden(15, w.n);
+        MidiSenden(Protokoll::kG3_8, w.n);
     }
     log(ergebnisZeile(236, 237, 238, 239, r.ug3, vb.sollUg3, Runden2, Runden2, ZahlAllgemein(Runden3(vb.sollUg3))));
 }
@@ -418,7 +415,7 @@ void AnodenspannungEinschalten(SchaltUmgebung &su)
     s.anodeUmgeschaltet = 0;
     double v = r.ua;
     int rr = 0;
-    if (zwoelfBit(g.karteVersionA)) {
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionA)) {
         const KartenBereich &k = g.bereichA;
         v = std::min(v, k.umaxHi + erh);
         Wandlerwert w;
@@ -442,27 +439,27 @@ void AnodenspannungEinschalten(SchaltUmgebung &su)
             s.erhoehungUmgeschaltet = 1;
             double ug2 = 0.0;
             g2Null(ug2);
-            MidiSenden16Bit(53, 0);
+            MidiSenden16Bit(Protokoll::kAnode16, 0);
             WartenMs(p1);
-            MidiSenden(17, 0);
+            MidiSenden(Protokoll::kRelaisAnode, 0);
             nachladen(kA);
             WartenMs(p2);
             nachladen(kA);
-            MidiSenden(40, rr);
+            MidiSenden(Protokoll::kAnodenErhoehung, rr);
             WartenMs(p2);
             nachladen(kA);
-            MidiSenden(17, 1);
-            MidiSenden16Bit(53, w.gesendet);
+            MidiSenden(Protokoll::kRelaisAnode, 1);
+            MidiSenden16Bit(Protokoll::kAnode16, w.gesendet);
             g2Zurueck(ug2);
             nachladen(kA);
             s.erhoehungUmgeschaltet = 1;
         }
         vb.erhoehungGespeichert = rr;
-        MidiSenden(17, 1);
+        MidiSenden(Protokoll::kRelaisAnode, 1);
         log(T(242));
         if (rr == 1)
             log(T(243));
-        MidiSenden16Bit(53, w.gesendet);
+        MidiSenden16Bit(Protokoll::kAnode16, w.gesendet);
     } else {
         const double hi = g.maxSAnodenspannung1;
         const double lo = g.maxSAnodenspannung0;
@@ -505,34 +502,34 @@ void AnodenspannungEinschalten(SchaltUmgebung &su)
             // While the anode is away the cathode current goes to G2: the G2 current check
             // waits for that moment to pass (ueberwachung.h).
             s.anodeUmgeschaltet = 1;
-            MidiSenden(12, 0);
+            MidiSenden(Protokoll::kAnode8, 0);
         }
         if (rr != vb.erhoehungGespeichert) {
             double ug2 = 0.0;
             g2Null(ug2);
-            MidiSenden(12, 0);
+            MidiSenden(Protokoll::kAnode8, 0);
             WartenMs(500);
-            MidiSenden(17, 0);
+            MidiSenden(Protokoll::kRelaisAnode, 0);
             nachladen(kA);
             WartenMs(1000);
             nachladen(kA);
-            MidiSenden(40, rr);
+            MidiSenden(Protokoll::kAnodenErhoehung, rr);
             WartenMs(1000);
             nachladen(kA);
-            MidiSenden(24, bereich);
-            MidiSenden(17, 1);
-            MidiSenden(12, n);
+            MidiSenden(Protokoll::kBereichAnode, bereich);
+            MidiSenden(Protokoll::kRelaisAnode, 1);
+            MidiSenden(Protokoll::kAnode8, n);
             g2Zurueck(ug2);
             nachladen(kA);
         }
         vb.erhoehungGespeichert = rr;
-        MidiSenden(24, bereich);
+        MidiSenden(Protokoll::kBereichAnode, bereich);
         log(T(bereich ? 241 : 240));
-        MidiSenden(17, 1);
+        MidiSenden(Protokoll::kRelaisAnode, 1);
         log(T(242));
         if (rr == 1)
             log(T(243));
-        DacWertSenden8(12, n, s.letzterAnodenwert8);
+        DacWertSenden8(Protokoll::kAnode8, n, s.letzterAnodenwert8);
         s.regelungA = regelung;
     }
     log(ergebnisZeile(244, 245, 246, 247, r.ua, vb.sollUa, Runden1, Runden1, ZahlAllgemein(vb.sollUa)));
@@ -543,6 +540,11 @@ void AnodenspannungEinschalten(SchaltUmgebung &su)
 
 void GeregeltAbschalten(SchaltUmgebung &su)
 {
+    GeregeltAbschalten(&su, {});
+}
+
+void GeregeltAbschalten(SchaltUmgebung *su, const GeregeltAbschaltenArt &art)
+{
     VerbindungsZustand &vb = verbindung();
     SchaltZustand &s = schaltung();
     const GeraeteEinstellungen &g = geraet();
@@ -552,30 +554,39 @@ void GeregeltAbschalten(SchaltUmgebung &su)
     s.regelungA = 0;
     s.regelungG2 = 0;
     s.regelungH = 0;
-    if (zwoelfBit(g.karteVersionH))
-        MidiSenden16Bit(55, 0);
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionH))
+        MidiSenden16Bit(Protokoll::kHeizung16, 0);
     else
-        MidiSenden(11, 0);
-    if (zwoelfBit(g.karteVersionG2))
-        MidiSenden16Bit(54, 0);
+        MidiSenden(Protokoll::kHeizung8, 0);
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionG2))
+        MidiSenden16Bit(Protokoll::kG2_16, 0);
     else
-        MidiSenden(14, 0);
+        MidiSenden(Protokoll::kG2_8, 0);
     QCoreApplication::processEvents();
     WartenMs(100);
     QCoreApplication::processEvents();
-    if (zwoelfBit(g.karteVersionA))
-        MidiSenden16Bit(53, 0);
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionA))
+        MidiSenden16Bit(Protokoll::kAnode16, 0);
     else
-        MidiSenden(12, 0);
+        MidiSenden(Protokoll::kAnode8, 0);
     WartenMs(200);
-    MidiSenden(17, 0);
+    if (art.vakuumUndBereichAus) {
+        MidiSenden(Protokoll::kVakuumWiderstand, 0);
+        WartenMs(200);
+        MidiSenden(Protokoll::kBereichAnode, 0);
+        WartenMs(200);
+    }
+    MidiSenden(Protokoll::kRelaisAnode, 0);
     WartenMs(200);
     nachladen(kA);
-    if (vb.aktiverErhoehungswert == g.aErhoehungVorhanden) {
-        su.Meldung(QStringLiteral("600V card off"));
+    const bool erhoehung = vb.aktiverErhoehungswert == g.aErhoehungVorhanden
+                           && !(art.erhoehungNurWennZugeschaltet && vb.aktiverErhoehungswert == 0.0);
+    if (erhoehung) {
+        if (su)
+            su->Meldung(QStringLiteral("600V card off"));
         WartenMs(1000);
         nachladen(kA);
-        MidiSenden(40, 0);
+        MidiSenden(Protokoll::kAnodenErhoehung, 0);
         vb.aktiverErhoehungswert = 0.0;
         WartenMs(1000);
         nachladen(kA);
@@ -617,7 +628,7 @@ void StabiZuenden(SchaltUmgebung &su)
     const double u0 = r.ua;
     WartenMs(1000);
     if (Abbruchcode() == Abbruch::kVersorgung) {
-        MidiSenden(63, 0);
+        MidiSenden(Protokoll::kAllesAus, 0);
         AbbruchSetzen(Abbruch::kStabiNichtGezuendet);
         // Current limiting switched everything off: the anode stays off.
         r.ua = u0;
@@ -674,7 +685,7 @@ void WechselspannungsheizungSimulieren(SchaltUmgebung &su)
     su.MeldungStilNormal();
     su.Meldung(T(936));
     su.Meldung(T(277) + dText);
-    const double aGrenze = (zwoelfBit(g.karteVersionA) ? g.bereichA.umaxHi : g.maxSAnodenspannung1) + g.aErhoehungVorhanden;
+    const double aGrenze = (Versorgungskarte::Vollausschlag(Versorgungskarte::kAnode, true)) + g.aErhoehungVorhanden;
     if (r.ua > aGrenze) {
         r.ua = aGrenze;
         su.Meldung(T(278));
@@ -682,7 +693,7 @@ void WechselspannungsheizungSimulieren(SchaltUmgebung &su)
     if (r.hatG2 == 1) {
         r.ug2 = r.ug2 + d;
         su.Meldung(T(279) + dText);
-        const double grenze = zwoelfBit(g.karteVersionG2) ? g.bereichG2.umaxHi : g.maxSG2Spannung;
+        const double grenze = Versorgungskarte::Vollausschlag(Versorgungskarte::kG2, true);
         if (r.ug2 > grenze) {
             r.ug2 = grenze;
             su.Meldung(T(280));

@@ -48,7 +48,18 @@ void G1SpannungEinschalten(SchaltUmgebung &su);
 void G2SpannungEinschalten(SchaltUmgebung &su);
 void G3SpannungEinschalten(SchaltUmgebung &su);
 void AnodenspannungEinschalten(SchaltUmgebung &su);
+// The regulated switch-off: cancels a send that still waits for its echo, ends the
+// regulation, takes heater and G2, then the anode down to 0, drops the anode relay and takes
+// out the anode raise card. It sends no all-off; the caller does.
+struct GeregeltAbschaltenArt {
+    // The vacuum resistor and the anode range go off before the anode relay.
+    bool vakuumUndBereichAus = false;
+    // The raise card is switched out only when it is switched in.
+    bool erhoehungNurWennZugeschaltet = false;
+};
 void GeregeltAbschalten(SchaltUmgebung &su);
+// The same for a caller without a switching environment (no log line then).
+void GeregeltAbschalten(SchaltUmgebung *su, const GeregeltAbschaltenArt &art);
 void AllesAusserHeizungAus(SchaltUmgebung &su);
 void StabiZuenden(SchaltUmgebung &su);
 void WechselspannungsheizungSimulieren(SchaltUmgebung &su);

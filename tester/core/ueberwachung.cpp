@@ -9,6 +9,7 @@
 #include "tester/core/regelung.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,11 +26,6 @@ constexpr double kKathodenstromFaktor = 2.2;
 constexpr double kG1MinBetrag = 0.3;
 constexpr double kG1Anteil = 0.8;
 constexpr double kIaOhneAnodenstrom = 1.0;
-
-bool zwoelfBit(double kartenVersion)
-{
-    return kartenVersion >= kKartenVersion12Bit;
-}
 
 enum class Versorgung { Heizung, Anode, G2 };
 
@@ -178,7 +174,7 @@ void UeberspannungPruefen(const UeberwachungsAusgabe &aus)
 
     if (v.einschwingZaehler[0] == 0 && u.stoerungH == 0) {
         double e = 0.0, grenze = 0.0;
-        if (zwoelfBit(g.karteVersionH)) {
+        if (Versorgungskarte::IstZwoelfBit(g.karteVersionH)) {
             e = schaltung().letzterHeizwert16 * g.bereichH.aufl;
             grenze = e + g.ueberspannungUhHi;
         } else if (schaltung().heizbereichHi == 0) {
@@ -194,7 +190,7 @@ void UeberspannungPruefen(const UeberwachungsAusgabe &aus)
 
     if (v.einschwingZaehler[1] == 0 && u.stoerungA == 0) {
         double e = 0.0, grenze = 0.0;
-        if (zwoelfBit(g.karteVersionA)) {
+        if (Versorgungskarte::IstZwoelfBit(g.karteVersionA)) {
             e = v.sollUa;
             grenze = e + g.ueberspannungUaHi;
         } else if (v.anodenMessbereichHi == 0) {
@@ -209,14 +205,14 @@ void UeberspannungPruefen(const UeberwachungsAusgabe &aus)
     }
 
     if (v.einschwingZaehler[3] == 0 && u.stoerungG2 == 0) {
-        const double e = zwoelfBit(g.karteVersionG2) ? v.sollUg2 : schaltung().letzterG2Wert8 * g.maxSG2Spannung / 255.0;
+        const double e = Versorgungskarte::IstZwoelfBit(g.karteVersionG2) ? v.sollUg2 : schaltung().letzterG2Wert8 * g.maxSG2Spannung / 255.0;
         if (v.ug2 > e + g.ueberspannungUg2)
             stoerungMelden(Versorgung::G2, istSoll(Meldungstext(610), trenner, v.ug2, e), aus);
     }
 
     if (v.einschwingZaehler[2] == 0) {
         const double e = v.sollUg1;
-        const double grenze = zwoelfBit(g.karteVersionG1) ? -e + schaltung().g1AnzeigeOffset + g.ueberspannungUg1
+        const double grenze = Versorgungskarte::IstZwoelfBit(g.karteVersionG1) ? -e + schaltung().g1AnzeigeOffset + g.ueberspannungUg1
                                                           : -e + g.ueberspannungUg1;
         if (v.ug1 > grenze) {
             // No latch: the line comes again on every tick while the fault holds.
@@ -230,7 +226,7 @@ void G1UnterspannungPruefen(const UeberwachungsAusgabe &aus)
 {
     VerbindungsZustand &v = verbindung();
     const double offset = schaltung().g1AnzeigeOffset;
-    if (!zwoelfBit(geraet().karteVersionH) || v.einschwingZaehler[2] != 0)
+    if (!Versorgungskarte::IstZwoelfBit(geraet().karteVersionH) || v.einschwingZaehler[2] != 0)
         return;
     const double soll = std::fabs(v.sollUg1);
     if (!(soll > kG1MinBetrag && soll * kG1Anteil + offset > std::fabs(v.ug1)))

@@ -7,6 +7,7 @@
 #include "platform/seriellport.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/laufabbruch.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -537,7 +538,6 @@ void EmpfangeneBytesVerarbeiten(const QByteArray &bytes)
 
 namespace {
 
-bool zwoelfBit(double version) { return version >= 9.0; }
 bool glaettbar(double version) { return version >= 5.0; }
 
 // v - I0 * U / Umax, never negative; no correction without a maximum to relate to.
@@ -579,14 +579,14 @@ void MesswertUmrechnen(int kanal, int roh)
     auto heizungEinrasten = [&](double v) {
         if (z.glaetten != 1 || !glaettbar(g.karteVersionH))
             return v;
-        if (z.manuellZustand != 3 && z.stromregelung && zwoelfBit(g.karteVersionH))
+        if (z.manuellZustand != 3 && z.stromregelung && Versorgungskarte::IstZwoelfBit(g.karteVersionH))
             return v;
         return einrasten(v, z.sollUh, 0.11);
     };
 
     // Quiescent correction of the anode current (channels 4 and 10).
     auto anodenRuhestrom = [&](double v) {
-        if (zwoelfBit(g.karteVersionA))
+        if (Versorgungskarte::IstZwoelfBit(g.karteVersionA))
             return ruhestromKorrektur(v, k.ruhestromIaHi, z.ua, g.bereichA.umaxHi);
         if (z.anodenMessbereichHi == 1)
             return ruhestromKorrektur(v, k.ruhestromIaHi, z.ua, g.maxSAnodenspannung1);
@@ -596,7 +596,7 @@ void MesswertUmrechnen(int kanal, int roh)
     double v = 0.0;
     switch (kanal) {
     case Protokoll::kUh: {
-        v = (zwoelfBit(g.karteVersionH) ? g.maxMHeizspannung : g.maxMHeizspannungLo) * roh / aufl;
+        v = (Versorgungskarte::IstZwoelfBit(g.karteVersionH) ? g.maxMHeizspannung : g.maxMHeizspannungLo) * roh / aufl;
         if (kal)
             v = schnitt(v + k.offsetUh, k.schnittUhKanal1);
         v = std::max(v, 0.0);
@@ -679,7 +679,7 @@ void MesswertUmrechnen(int kanal, int roh)
         if (kal) {
             double umax = g.maxMG2Spannung;
             if (!hi)
-                umax = zwoelfBit(g.karteVersionG2) ? g.bereichG2.umaxHi : g.maxSG2Spannung;
+                umax = Versorgungskarte::Vollausschlag(Versorgungskarte::kG2, true);
             v = ruhestromKorrektur(v, k.ruhestromIg2, z.ug2, umax) + (hi ? k.offsetIg2Hi : k.offsetIg2Lo);
             if (!hi)
                 v = schnitt(v, k.schnittIg2Lo);
@@ -714,7 +714,7 @@ void MesswertUmrechnen(int kanal, int roh)
     case Protokoll::kIhLo: {
         v = g.maxMHeizstromLo * roh / aufl;
         if (kal) {
-            const double umax = zwoelfBit(g.karteVersionH) ? g.bereichH.umaxHi : g.maxSHeizspannung1;
+            const double umax = Versorgungskarte::Vollausschlag(Versorgungskarte::kHeizung, true);
             v = schnitt(ruhestromKorrektur(v, k.ruhestromIh, z.uh, umax) + k.offsetIhLo, k.schnittIhLo);
         }
         z.ih = Runden2(std::max(v, 0.0));

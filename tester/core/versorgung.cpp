@@ -1,4 +1,5 @@
 #include "tester/core/versorgung.h"
+#include "tester/core/versorgungskarte.h"
 
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
@@ -45,7 +46,7 @@ Wandlerwert Wandlerwert8Bit(double v, double bereichsMaximum)
 double HeizungLoGrenze()
 {
     const GeraeteEinstellungen &g = geraet();
-    return g.karteVersionH >= kKartenVersion12Bit ? g.bereichH.umaxLo : g.maxSHeizspannung0;
+    return Versorgungskarte::Vollausschlag(Versorgungskarte::kHeizung, false);
 }
 
 int HeizbereichWaehlen(double uh, const QString &eintrag)
@@ -134,7 +135,7 @@ QList<PinSchaltung> SockelBelegungBerechnen(const StringGrid &roehrenDaten, cons
         if ((schiene == 4 || schiene == 5) && e.magischesAuge)
             ps.schienenName.clear();
         if (schiene == 5 && e.ug3Nenn == 0.0 && !e.magischesAuge && !e.manuell && e.wechselstromheizung < 2
-            && e.g3Vorhanden && e.g3KartenVersion < kKartenVersion12Bit) {
+            && e.g3Vorhanden && !Versorgungskarte::IstZwoelfBit(e.g3KartenVersion)) {
             ps.maske = 2;
             ps.schienenName = Meldungstext(1019);
             schiene = 0;

@@ -9,11 +9,13 @@
 #include "tester/curves/kennlinienumgebung.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/regelung.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/messlauf.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -45,27 +47,22 @@ QString Z(double x)
     return ZahlAllgemein(x);
 }
 
-bool zwoelfBit(double kartenVersion)
-{
-    return kartenVersion >= kKartenVersion12Bit;
-}
-
 double anodenMaximum()
 {
     const GeraeteEinstellungen &g = geraet();
-    return (zwoelfBit(g.karteVersionA) ? g.bereichA.umaxHi : g.maxSAnodenspannung1) + g.aErhoehungVorhanden;
+    return (Versorgungskarte::Vollausschlag(Versorgungskarte::kAnode, true)) + g.aErhoehungVorhanden;
 }
 
 double g2Maximum()
 {
     const GeraeteEinstellungen &g = geraet();
-    return zwoelfBit(g.karteVersionG2) ? g.bereichG2.umaxHi : g.maxSG2Spannung;
+    return Versorgungskarte::Vollausschlag(Versorgungskarte::kG2, true);
 }
 
 double g1Maximum()
 {
     const GeraeteEinstellungen &g = geraet();
-    return zwoelfBit(g.karteVersionG1) ? g.bereichG1.umaxHi : g.maxSG1Spannung1;
+    return Versorgungskarte::Vollausschlag(Versorgungskarte::kG1, true);
 }
 
 } // namespace
@@ -378,7 +375,7 @@ bool KennlinienAufnahme::starten()
     v.aktiverErhoehungswert = 0.0;
     sch.g1AnzeigeOffset = 0.0;
     v.glaetten = 1;
-    if (u.roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk")) && !zwoelfBit(g.karteVersionG1)) {
+    if (u.roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk")) && !Versorgungskarte::IstZwoelfBit(g.karteVersionG1)) {
         u.fehler(T(939));
         w.kennlinieLaeuft = 0;
         return false;
@@ -723,7 +720,7 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
     if (g.karteVersionA < 5.0 && r.systemart != kStabi) {
         r.ua = 0.0;
         u.anodeEinschalten();
-        MidiSenden(17, 0);
+        MidiSenden(Protokoll::kRelaisAnode, 0);
         wartenUndPruefen(g.delayLang);
         u.anodeEinschalten();
         wartenUndPruefen(g.delayMittel);

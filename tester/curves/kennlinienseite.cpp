@@ -2,6 +2,7 @@
 
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/curves/chartachsen.h"
 #include "tester/curves/kennlinienchart.h"
 #include "tester/curves/kurvenlegende.h"
@@ -290,5 +291,5 @@ void KennlinienChartsLeeren(const QList<QChartView *> &charts, bool eingang)
 double KennlinienTrackOffset()
 {
     const GeraeteEinstellungen &g = geraet();
-    return g.karteVersionG1 >= kKartenVersion12Bit ? g.bereichG1.umaxHi + 1.0 : roehre().trackMaximum + 1.0;
+    return Versorgungskarte::IstZwoelfBit(g.karteVersionG1) ? g.bereichG1.umaxHi + 1.0 : roehre().trackMaximum + 1.0;
 }

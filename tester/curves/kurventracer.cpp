@@ -4,6 +4,7 @@
 #include "common/tagdatei.h"
 #include "common/texthilfen.h"
 #include "platform/stringgrid.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <QtEndian>
 
@@ -139,7 +140,7 @@ QString StartPruefen(const Pruefdaten &d)
         for (const QString &z : zellen)
             if (z.isEmpty())
                 return Meldungstext(729);
-    if (d.anodenkarteVersion >= 9.0) {
+    if (Versorgungskarte::IstZwoelfBit(d.anodenkarteVersion)) {
         const double grenze[kElektroden] = {d.maxG1, d.maxA, d.maxG2, d.maxG3, d.maxH};
         for (int e = 0; e < kElektroden; ++e)
             for (const QString &z : d.zellen[e]) {

@@ -15,6 +15,7 @@
 #include "tester/core/hauptzustand.h"
 #include "tester/curves/kpadatei.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <QDir>
 #include <QFile>
@@ -449,7 +450,7 @@ void RoehrenLogik::RoehrenDatenPruefenExecute()
     }
     if (zelle(sp, 23).isEmpty())
         fehler(Meldungstext(211));
-    if (g.karteVersionA >= 9.0) {
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionA)) {
         if (std::fabs(g.aErhoehungVorhanden) + g.bereichA.umaxHi < std::fabs(d.ua))
             fehler(Meldungstext(212));
     } else if (g.maxSAnodenspannung1 + g.aErhoehungVorhanden < d.ua) {
@@ -457,13 +458,13 @@ void RoehrenLogik::RoehrenDatenPruefenExecute()
     }
     if (zelle(sp, 24).isEmpty() && d.hatG1)
         fehler(Meldungstext(213));
-    if (std::fabs(d.ug1) > (g.karteVersionG1 >= 9.0 ? g.bereichG1.umaxHi : g.maxSG1Spannung1))
+    if (std::fabs(d.ug1) > (Versorgungskarte::Vollausschlag(Versorgungskarte::kG1, true)))
         fehler(Meldungstext(214));
     if (zelle(sp, 25).isEmpty() && d.hatG2)
         fehler(Meldungstext(215));
-    if (g.karteVersionG2 >= 9.0 ? std::fabs(d.ug2) > g.bereichG2.umaxHi : d.ug2 > g.maxSG2Spannung)
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionG2) ? std::fabs(d.ug2) > g.bereichG2.umaxHi : d.ug2 > g.maxSG2Spannung)
         fehler(Meldungstext(216));
-    if (std::fabs(d.ug3) > (g.karteVersionG3 >= 9.0 ? g.bereichG3.umaxHi : g.maxSG3Spannung))
+    if (std::fabs(d.ug3) > (Versorgungskarte::Vollausschlag(Versorgungskarte::kG3, true)))
         fehler(Meldungstext(218));
     if (d.ia > g.maxMAnodenstrom)
         fehler(Meldungstext(219));
@@ -506,7 +507,7 @@ void RoehrenLogik::RoehrenDatenPruefenAlleSystemeExecute()
         d.ladeStatus = 1;
     }
     d.heizungMoeglich = 1;
-    if (g.karteVersionH >= 9.0) {
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionH)) {
         if (std::fabs(d.uh) > g.bereichH.umaxHi) {
             log(MeldungStilArt::Fehler, Meldungstext(225));
             d.pruefErgebnis = 1;
@@ -517,7 +518,7 @@ void RoehrenLogik::RoehrenDatenPruefenAlleSystemeExecute()
         d.ladeStatus = 1;
         d.heizungMoeglich = 0;
     }
-    const double loMax = g.karteVersionH >= 9.0 ? g.bereichH.umaxLo : g.maxSHeizspannung0;
+    const double loMax = Versorgungskarte::Vollausschlag(Versorgungskarte::kHeizung, false);
     if (d.ih * 1000 > g.heizstromMaxLo && d.uh <= loMax) {
         log(MeldungStilArt::Fehler, Meldungstext(226));
         d.pruefErgebnis = 1;
@@ -711,7 +712,7 @@ void RoehrenLogik::RoehrendatenLadenExecute()
         }
         if (g.bilderAnzeigen && bilderZeigen)
             bilderZeigen();
-        const double g1Bereich = g.karteVersionG1 >= 9.0 ? g.bereichG1.umaxHi : g.maxSG1Spannung1;
+        const double g1Bereich = Versorgungskarte::Vollausschlag(Versorgungskarte::kG1, true);
         d.trackMaximum = static_cast<int>(std::trunc(g1Bereich * 0.1)) * 10;
 
         for (int s = 1; s <= 3; ++s) {

@@ -18,6 +18,7 @@
 #include "tester/device/spannungensenden.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/TfrmManuell.h"
@@ -515,7 +516,7 @@ void TfrmAbgleichassistent::laufEnde()
         // All off, and the dialog's present rail wired again.
         sd->rbn1Click();
     } else {
-        MidiSenden(63, 0);
+        MidiSenden(Protokoll::kAllesAus, 0);
     }
     gruppenAktiv(true);
     rtfValdrix->setPlainText(text(785));
@@ -741,12 +742,12 @@ void TfrmAbgleichassistent::v600()
     sd->edtAktuellerWert->setText(ZahlAllgemein(g.bereichA.offsetDA));
     sd->edtAktuellerWertChange();
     // 3. The raise on, with the anode relay off while it switches.
-    MidiSenden(17, 0);
+    MidiSenden(Protokoll::kRelaisAnode, 0);
     WartenMs(200);
-    MidiSenden(40, 1);
+    MidiSenden(Protokoll::kAnodenErhoehung, 1);
     v.aktiverErhoehungswert = g.aErhoehungVorhanden;
     WartenMs(200);
-    MidiSenden(17, 1);
+    MidiSenden(Protokoll::kRelaisAnode, 1);
     // 4., 5.
     bool weiter = true;
     if (rbnEinzelwiderstaende->isChecked())
@@ -754,11 +755,11 @@ void TfrmAbgleichassistent::v600()
     if (weiter)
         schritt(QStringLiteral("\\pictures\\V600_Trimmer.jpg"), text(768), text(770));
     // 6. The raise off again, whichever way the steps ended.
-    MidiSenden(17, 0);
+    MidiSenden(Protokoll::kRelaisAnode, 0);
     WartenMs(200);
-    MidiSenden(40, 0);
+    MidiSenden(Protokoll::kAnodenErhoehung, 0);
     WartenMs(200);
-    MidiSenden(17, 1);
+    MidiSenden(Protokoll::kRelaisAnode, 1);
     v.aktiverErhoehungswert = 0.0;
 }
 
@@ -873,8 +874,8 @@ void TfrmAbgleichassistent::heizungKompensation()
     // load lies between pin 1 (ground) and pin 2 (the heater rail). Not after manual mode
     // stopped at its start.
     if (manuell->laeuft() && Abbruchcode() >= 0) {
-        MidiSenden(1, Protokoll::kSchieneMasse);
-        MidiSenden(2, Protokoll::kSchieneHeizung);
+        MidiSenden(Protokoll::kPinRelais1, Protokoll::kSchieneMasse);
+        MidiSenden(Protokoll::pinRelais(2), Protokoll::kSchieneHeizung);
     }
     // 5.
     if (einzeln) {

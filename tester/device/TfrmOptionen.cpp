@@ -7,6 +7,7 @@
 #include "common/zahleingabe.h"
 #include "platform/prompt.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/device/optionen.h"
 
 #include <QCheckBox>
@@ -266,9 +267,9 @@ void TfrmOptionen::FormActivate()
     global_OptionenExecute();
     const GeraeteEinstellungen &g = geraet();
     for (QWidget *w : m_anodenZeile)
-        w->setVisible(g.karteVersionA < kKartenVersion12Bit);
+        w->setVisible(!Versorgungskarte::IstZwoelfBit(g.karteVersionA));
     for (QWidget *w : m_g1Zeile)
-        w->setVisible(g.karteVersionG1 < kKartenVersion12Bit);
+        w->setVisible(!Versorgungskarte::IstZwoelfBit(g.karteVersionG1));
 }
 
 void TfrmOptionen::btnOKClick()

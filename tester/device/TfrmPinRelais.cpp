@@ -15,6 +15,7 @@
 #include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -196,7 +197,7 @@ void TfrmPinRelais::rasterFuellen()
 
 void TfrmPinRelais::FormActivate()
 {
-    PageControl1->setTabVisible(PageControl1->indexOf(tabAutomatisch), geraet().karteVersionH >= kKartenVersion12Bit);
+    PageControl1->setTabVisible(PageControl1->indexOf(tabAutomatisch), Versorgungskarte::IstZwoelfBit(geraet().karteVersionH));
     PageControl1->setCurrentWidget(tabManuell);
     MidiSenden(Protokoll::kAllesAus, 0);
     rasterFuellen();
@@ -306,7 +307,7 @@ void TfrmPinRelais::btnSelbsttestRelaisClick()
 
     // 2.-3. The continuity tester itself: anode and G2 joined on pin 1, then the tester off.
     MidiSenden(Protokoll::kDurchgangspruefer, 1);
-    MidiSenden(1, 48);
+    MidiSenden(Protokoll::kPinRelais1, 48);
     bool ok = warten(150);
     if (ok && !durchgang()) {
         zeile(pruefer + fehlerTeil + Meldungstext(833) + QStringLiteral(" = ") + Meldungstext(836));

@@ -8,6 +8,7 @@
 #include "tester/core/protokoll.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -160,10 +161,10 @@ void TfrmRelaisSenden::SichtbarkeitSetzen()
         if (QWidget *w = findChild<QWidget *>(QString::fromLatin1(name)))
             w->setVisible(sichtbar);
     };
-    zeigen("btnAHiLo", g.karteVersionA < kKartenVersion12Bit);
-    zeigen("btnG1HiLo", g.karteVersionG1 < kKartenVersion12Bit);
+    zeigen("btnAHiLo", !Versorgungskarte::IstZwoelfBit(g.karteVersionA));
+    zeigen("btnG1HiLo", !Versorgungskarte::IstZwoelfBit(g.karteVersionG1));
     zeigen(kRg1, g.karteVersionG1 >= 11.0);
-    zeigen("memHeizungHiLo", g.karteVersionH < kKartenVersion12Bit);
+    zeigen("memHeizungHiLo", !Versorgungskarte::IstZwoelfBit(g.karteVersionH));
     zeigen("btnRelSoundtest", g.karteVersionHauptplatine >= 10.0);
     zeigen("btnExtHeizung", g.karteVersionHauptplatine < 10.0);
 }

@@ -22,6 +22,7 @@
 #include "tester/core/meldungen.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 
@@ -351,15 +352,15 @@ void TfrmSpannungenSenden::FormActivate()
     AbbruchSetzen(0);
     global_KalibrierwerteExecute();
     v.anodenMessbereichHi = rbn[kAnodeHi]->isChecked() ? 1 : 0;
-    rbn[kAnodeLo]->setVisible(g.karteVersionA < kKartenVersion12Bit);
-    rbn[kG1Lo]->setVisible(g.karteVersionG1 < kKartenVersion12Bit);
+    rbn[kAnodeLo]->setVisible(!Versorgungskarte::IstZwoelfBit(g.karteVersionA));
+    rbn[kG1Lo]->setVisible(!Versorgungskarte::IstZwoelfBit(g.karteVersionG1));
     chk600VmitG3Messen->setVisible(g.karteVersionG3 >= 6.0);
     if (PruefUmgebung *h = hauptUmgebung()) {
         const char *namen[8] = {"UH", "IH", "UA", "IA", "UG2", "IG2", "UG1", "UG3"};
         for (int i = 0; i < 8; ++i)
             h->instrumentBeschriften(i, QString::fromLatin1(namen[i]));
     }
-    const bool g1Zwoelf = g.karteVersionG1 >= kKartenVersion12Bit;
+    const bool g1Zwoelf = Versorgungskarte::IstZwoelfBit(g.karteVersionG1);
     rbn[kG1Hi]->setText(g1Zwoelf ? QStringLiteral("G1") : QStringLiteral("G1 Hi"));
     btnAbgleichassistent->setVisible(g1Zwoelf);
     panMididaten->setVisible(haupt().testPanels != 0);
@@ -385,7 +386,7 @@ void TfrmSpannungenSenden::rbn1Click()
         return sendenBeendet();
     labMin1->hide();
     // 2. Pin 1 to ground, and the calibration assistant's extra pin.
-    MidiSenden(1, Protokoll::kSchieneMasse);
+    MidiSenden(Protokoll::kPinRelais1, Protokoll::kSchieneMasse);
     const ZusatzPinBelegung &zusatz = geraet().zusatzPinBelegung;
     if (zusatz.pin > 0)
         MidiSenden(zusatz.pin, zusatz.maske);
@@ -790,7 +791,7 @@ void TfrmSpannungenSenden::btnCutAutosearchClick()
     zelleSetzen(grdCut, kCutUg3, ug3);
     // 4. The Hi ranges of heater, anode and G1.
     MidiSenden(Protokoll::kBereichHeizung, 1);
-    MidiSenden(Protokoll::kBereichAnode, g.karteVersionA >= kKartenVersion12Bit ? 0 : 1);
+    MidiSenden(Protokoll::kBereichAnode, Versorgungskarte::IstZwoelfBit(g.karteVersionA) ? 0 : 1);
     MidiSenden(Protokoll::kBereichG1, 1);
     uh = ua = ug1 = 0;
     for (int runde = 5; runde >= 1; --runde) {
@@ -848,7 +849,7 @@ void TfrmSpannungenSenden::btnMWObenAutosearchClick()
     memFortschritt->clear();
     memFortschritt->show();
     memFortschritt->appendPlainText(Meldungstext(659));
-    const bool anodeZwoelf = g.karteVersionA >= kKartenVersion12Bit;
+    const bool anodeZwoelf = Versorgungskarte::IstZwoelfBit(g.karteVersionA);
     double i = 0.0;
     // 2. The Lo anode range of an 8-bit card.
     if (!anodeZwoelf) {
@@ -871,7 +872,7 @@ void TfrmSpannungenSenden::btnMWObenAutosearchClick()
     // 4. G2.
     memFortschritt->appendPlainText(QStringLiteral("Ig2"));
     schieneWaehlen(kG2);
-    SchiebePoti->setValue(g.karteVersionG2 >= kKartenVersion12Bit ? static_cast<int>(g.bereichG2.umaxHiDA) : 255);
+    SchiebePoti->setValue(Versorgungskarte::IstZwoelfBit(g.karteVersionG2) ? static_cast<int>(g.bereichG2.umaxHiDA) : 255);
     if (!groessterWert(v.ig2, i))
         return abbrechen();
     zelleSetzen(grdKalMesswerteOben, kObenIg2, Runden3(i));

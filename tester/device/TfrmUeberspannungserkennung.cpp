@@ -3,6 +3,7 @@
 #include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -105,8 +106,8 @@ void TfrmUeberspannungserkennung::FormActivate()
     GlobalNachForm();
     // The lo ranges exist only on 8-bit cards; their values stay stored either way.
     const GeraeteEinstellungen &g = geraet();
-    const bool uhLo = g.karteVersionH < kKartenVersion12Bit;
-    const bool uaLo = g.karteVersionA < kKartenVersion12Bit;
+    const bool uhLo = !Versorgungskarte::IstZwoelfBit(g.karteVersionH);
+    const bool uaLo = !Versorgungskarte::IstZwoelfBit(g.karteVersionA);
     labUhLo->setVisible(uhLo);
     edit(QStringLiteral("edtZHeizspannung0"))->setVisible(uhLo);
     labUaLo->setVisible(uaLo);

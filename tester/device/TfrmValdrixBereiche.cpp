@@ -10,6 +10,7 @@
 #include "tester/device/bereichseinstellungen.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -305,7 +306,7 @@ void TfrmValdrixBereiche::BerechnenSpannungsbereiche12BitExecute()
 
 void TfrmValdrixBereiche::Spannungsbereiche8od12BitExecute()
 {
-    const bool zwoelf = geraet().karteVersionG1 >= kKartenVersion12Bit;
+    const bool zwoelf = Versorgungskarte::IstZwoelfBit(geraet().karteVersionG1);
     grp12Bit->setVisible(zwoelf);
     grp8Bit->setVisible(!zwoelf);
     grpAnmerkungen->setVisible(!zwoelf);

@@ -4,6 +4,7 @@
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -150,7 +151,7 @@ void TfrmValdrixRegelung::fensterBauen()
 void TfrmValdrixRegelung::FormActivate()
 {
     GlobalRegelung();
-    const bool zwoelf = geraet().karteVersionH >= kKartenVersion12Bit;
+    const bool zwoelf = Versorgungskarte::IstZwoelfBit(geraet().karteVersionH);
     grp12BitDAC->setVisible(zwoelf);
     grp8BitDAC->setVisible(!zwoelf);
 }

@@ -1,6 +1,8 @@
 #include "tester/device/spannungensenden.h"
 
+#include "tester/core/protokoll.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <cmath>
 
@@ -29,7 +31,7 @@ const std::array<SchienenWahl, 8> &SchienenWahlen()
 bool ZwoelfBitSenden(int wahl)
 {
     const SchienenWahl &w = SchienenWahlen()[static_cast<std::size_t>(wahl)];
-    return w.karte && w.befehl16 && geraet().*w.kartenVersion >= kKartenVersion12Bit;
+    return w.karte && w.befehl16 && Versorgungskarte::IstZwoelfBit(geraet().*w.kartenVersion);
 }
 
 void SendezustandEinrichten(int wahl)
@@ -63,18 +65,20 @@ QList<std::pair<int, int>> SchienenBefehle(int wahl, bool g3Messen)
 {
     switch (wahl) {
     case kAnodeHi: {
-        QList<std::pair<int, int>> b = {{24, geraet().karteVersionA >= kKartenVersion12Bit ? 0 : 1}, {17, 1}, {2, 32}};
+        const int bereich = Versorgungskarte::IstZwoelfBit(geraet().karteVersionA) ? 0 : 1;
+        QList<std::pair<int, int>> b = {
+            {Protokoll::kBereichAnode, bereich}, {Protokoll::kRelaisAnode, 1}, {Protokoll::pinRelais(2), 32}};
         if (g3Messen)
-            b.append({2, 36});
+            b.append({Protokoll::pinRelais(2), 36});
         return b;
     }
-    case kAnodeLo: return {{17, 1}, {2, 32}};
-    case kG1Hi: return {{18, 1}, {23, 1}, {2, 1}};
-    case kG1Lo: return {{18, 1}, {2, 1}};
-    case kG2: return {{19, 1}, {2, 16}};
-    case kG3: return {{20, 1}, {2, 4}};
-    case kHeizungHi: return {{16, 1}, {22, 1}, {2, 8}};
-    case kHeizungLo: return {{16, 1}, {2, 8}};
+    case kAnodeLo: return {{Protokoll::kRelaisAnode, 1}, {Protokoll::pinRelais(2), 32}};
+    case kG1Hi: return {{Protokoll::kRelaisG1, 1}, {Protokoll::kBereichG1, 1}, {Protokoll::pinRelais(2), 1}};
+    case kG1Lo: return {{Protokoll::kRelaisG1, 1}, {Protokoll::pinRelais(2), 1}};
+    case kG2: return {{Protokoll::kRelaisG2, 1}, {Protokoll::pinRelais(2), 16}};
+    case kG3: return {{Protokoll::kRelaisG3, 1}, {Protokoll::pinRelais(2), 4}};
+    case kHeizungHi: return {{Protokoll::kRelaisHeizung, 1}, {Protokoll::kBereichHeizung, 1}, {Protokoll::pinRelais(2), 8}};
+    case kHeizungLo: return {{Protokoll::kRelaisHeizung, 1}, {Protokoll::pinRelais(2), 8}};
     default: return {};
     }
 }

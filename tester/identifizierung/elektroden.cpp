@@ -8,6 +8,7 @@
 #include "common/zahleingabe.h"
 #include "platform/stringgrid.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
@@ -291,7 +292,7 @@ KathodenErgebnis KathodenSuchen(const StringGrid &heiz, StringGrid &pins, const 
         rufen(u.status, Meldungstext(400));
         schaltung().regelungH = 0;
         schaltung().softstartUnterdrueckt = 0;
-        MidiSenden(63, 0);
+        MidiSenden(Protokoll::kAllesAus, 0);
         return e;
     };
     const auto heizer = [&](int p) { return heizpin(pins.cell(kSys1, p)); };
@@ -303,7 +304,7 @@ KathodenErgebnis KathodenSuchen(const StringGrid &heiz, StringGrid &pins, const 
         return true;
     };
 
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     if (!heizenUndWarten(heiz, 11, uh, 395, u))
         return ende(Ende::Abgebrochen);
     vorbereiten();
@@ -611,7 +612,7 @@ ElektrodenErgebnis ElektrodenSuchen(const StringGrid &pins1, StringGrid &pins2, 
         rufen(u.status, Meldungstext(406));
         schaltung().regelungH = 0;
         schaltung().softstartUnterdrueckt = 0;
-        MidiSenden(63, 0);
+        MidiSenden(Protokoll::kAllesAus, 0);
         return e;
     };
     const auto zeigen = [&](const char *name, int wert) {
@@ -620,7 +621,7 @@ ElektrodenErgebnis ElektrodenSuchen(const StringGrid &pins1, StringGrid &pins2, 
     };
 
     rufen(u.status, Meldungstext(402));
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     if (MessWarten(50, u))
         return ende(Ende::Abgebrochen);
     if (!heizenUndWarten(pins2, kSys1, uh, 403, u))

@@ -10,9 +10,11 @@
 #include "common/zustand.h"
 #include "platform/stringgrid.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 
 
 #include <cmath>
@@ -478,7 +480,7 @@ bool warten(int ms, Umgebung &u)
 
 void allesAus()
 {
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
 }
 
 QString zahlText(double w)
@@ -507,7 +509,7 @@ Ende Durchgangstest(StringGrid &d, Umgebung &u)
     };
     if (warten(g.delayRelais, u))
         return abbruch();
-    MidiSenden(21, 1);
+    MidiSenden(Protokoll::kDurchgangspruefer, 1);
     for (int j = 1; j <= 9; ++j)
         for (int k = j + 1; k <= 10; ++k) {
             MidiSenden(j, 16);
@@ -534,7 +536,7 @@ Ende Durchgangstest(StringGrid &d, Umgebung &u)
 int HeizspannungWiderstandsmessung(bool *zwoelfBit)
 {
     const GeraeteEinstellungen &g = geraet();
-    const bool zwoelf = g.karteVersionH >= 9.0;
+    const bool zwoelf = Versorgungskarte::IstZwoelfBit(g.karteVersionH);
     if (zwoelfBit)
         *zwoelfBit = zwoelf;
     if (zwoelf)
@@ -549,11 +551,11 @@ void heizspannungSetzen(bool an)
     bool zwoelf = false;
     const int wert = an ? HeizspannungWiderstandsmessung(&zwoelf) : 0;
     if (!an)
-        zwoelf = geraet().karteVersionH >= 9.0;
+        zwoelf = Versorgungskarte::IstZwoelfBit(geraet().karteVersionH);
     if (zwoelf)
-        MidiSenden16Bit(55, wert);
+        MidiSenden16Bit(Protokoll::kHeizung16, wert);
     else
-        MidiSenden(11, wert);
+        MidiSenden(Protokoll::kHeizung8, wert);
     verbindung().sollUh = an ? 0.7 : 0.0;
 }
 
@@ -619,8 +621,8 @@ HeizpinErgebnis HeizpinsSuchen(const StringGrid &d, StringGrid &heiz, const Heiz
 
     if (widerstaende) {
         allesAus();
-        MidiSenden(1, 10);
-        MidiSenden(22, 0);
+        MidiSenden(Protokoll::kPinRelais1, 10);
+        MidiSenden(Protokoll::kBereichHeizung, 0);
         heizspannungSetzen(true);
         for (int n = 0; n < 3; ++n)
             if (warten(g.delayLang, u)) {
@@ -657,7 +659,7 @@ HeizpinErgebnis HeizpinsSuchen(const StringGrid &d, StringGrid &heiz, const Heiz
                 return false;
             MidiSenden(pi, 2);
             MidiSenden(pj, 8);
-            MidiSenden(22, 0);
+            MidiSenden(Protokoll::kBereichHeizung, 0);
             heizspannungSetzen(true);
             if (warten(g.delayLang, u) || warten(g.delayLang, u))
                 return false;
@@ -687,7 +689,7 @@ HeizpinErgebnis HeizpinsSuchen(const StringGrid &d, StringGrid &heiz, const Heiz
         s.regelungH = 0;
         const auto ende = [&] { s.softstartUnterdrueckt = 0; };
         allesAus();
-        MidiSenden(10, 10);
+        MidiSenden(Protokoll::kPinRelais10, 10);
         // The test voltage is raised or lowered until the short current lies between 30
         // and 100 mA; a current that jumps across that band turns the direction, which
         // ends the calibration, as do 15 steps.

@@ -21,6 +21,7 @@
 #include "platform/shell.h"
 #include "platform/ton.h"
 #include "platform/zeigerinstrument.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/curves/chartschriften.h"
@@ -754,7 +755,7 @@ void TfrmHaupt::btnStopClick()
 {
     schaltung().regelungH = 0;
     GeregeltAbschaltenExecute();
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     ueberwachung().stromUeberwachung = 0;
     AbbruchSetzen(-1);
 }

@@ -15,11 +15,13 @@
 #include "tester/ampel/ampel.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/core/instrumente.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/regelung.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -249,7 +251,7 @@ void TfrmHaupt::luefterSenden(int wert)
 {
     // Posted, so that the live values and the supervision keep running while the
     // command waits for its echo (a timer is not entered again while its slot waits).
-    QTimer::singleShot(0, this, [wert] { MidiSenden(45, wert); });
+    QTimer::singleShot(0, this, [wert] { MidiSenden(Protokoll::kLuefter, wert); });
 }
 
 void TfrmHaupt::Timer1Timer()
@@ -399,9 +401,9 @@ void TfrmHaupt::Timer2Timer()
         RegelungTakt([this](bool, const QString &zeile) { Meldung(zeile); });
         const RegelZustand &r = regelung();
         m_live->ledNachregeln[0]->setActive(r.ledHeizung);
-        if (geraet().karteVersionA < kKartenVersion12Bit)
+        if (!Versorgungskarte::IstZwoelfBit(geraet().karteVersionA))
             m_live->ledNachregeln[1]->setActive(r.ledAnode);
-        if (geraet().karteVersionG2 < kKartenVersion12Bit)
+        if (!Versorgungskarte::IstZwoelfBit(geraet().karteVersionG2))
             m_live->ledNachregeln[2]->setActive(r.ledG2);
         if (verbindung().empfangsSperreEnde)
             return;

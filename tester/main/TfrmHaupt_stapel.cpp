@@ -21,6 +21,7 @@
 #include "tester/printing/etikettendruck.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/TfrmStapelEndlosschleife.h"
@@ -191,7 +192,7 @@ bool TfrmHaupt::stapelDurchgang()
         p.stapelFolgemessung = 0;
         StapelAnodeZuruecksetzen();
     }
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     if (StapelAbgebrochen())
         return false;
 

@@ -44,6 +44,7 @@
 #include "tester/main/fenstererzeugung.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/portsuche.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/curves/roehrenlogik.h"
 #include "tester/core/schaltzustand.h"
@@ -343,7 +344,7 @@ void TfrmHaupt::FormActivate()
     schaltung().regelungH = 0;
     schaltung().regelungA = 0;
     schaltung().regelungG2 = 0;
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     if (!schrittFertig(40))
         return;
 
@@ -517,8 +518,8 @@ void TfrmHaupt::FormClose()
     const VerbindungsZustand &v = verbindung();
     if (schnittstelle().portSchritt == 1 && (v.testmodus || (v.port && v.port->aktiv()))) {
         LaufendeBefehleAbbrechen();
-        MidiSenden(45, 0);
-        MidiSenden(63, 0);
+        MidiSenden(Protokoll::kLuefter, 0);
+        MidiSenden(Protokoll::kAllesAus, 0);
     }
     // 5. From now on bytes of the tester change nothing.
     verbindung().empfangsSperreEnde = true;

@@ -16,6 +16,7 @@
 #include "common/fensterregister.h"
 #include "tester/core/meldungen.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 #include "tester/pruefverfahren/stapeljob.h"
@@ -535,7 +536,7 @@ void TfrmValdrix_AlleTest::FormActivate()
     btnStapelKennlinieZeitverlaufRUg->setEnabled(g.karteVersionG1 >= 11.0);
     for (const char *n : {"chkStapelUg1Suchen", "chkStapelStatischUg1Suchen"})
         box(n)->setToolTip(Meldungstext(726));
-    if (g.karteVersionG1 >= 9.0)
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionG1))
         for (const char *n : {"chkStapelUg1Suchen", "chkStapelStatischUg1Suchen", "chkStapelSAusNeuemArbeitspunkt",
                               "chkStapelStatischSAusNeuemArbeitspunkt"})
             box(n)->show();

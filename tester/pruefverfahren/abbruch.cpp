@@ -5,6 +5,7 @@
 #include "common/texthilfen.h"
 #include "common/warten.h"
 #include "platform/stringgrid.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
@@ -48,7 +49,7 @@ bool SpannungVorEinschaltenPruefen(PruefUmgebung &u)
     if (!gefunden)
         return false;
     u.geregeltAbschalten();
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     u.meldung(Meldungstext(583));
     u.seiteZeigen(QStringLiteral("tabMeldungen"));
     return true;
@@ -137,7 +138,7 @@ int AbbruchStatusPruefen(PruefUmgebung &u)
     default:
         return 0;
     }
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     ueberwachung().stromUeberwachung = 0;
     return 1;
 }
@@ -175,7 +176,7 @@ void PruefenObKurzschlussA_G2(PruefUmgebung &u)
     const double ua = r.ua;
     r.ua = 12.0;
     u.anodeEinschalten();
-    MidiSenden(19, 1);
+    MidiSenden(Protokoll::kRelaisG2, 1);
     WartenMs(350);
     if (verbindung().ug2 > 5.0) {
         for (int n = 1008; n <= 1011; ++n)
@@ -185,7 +186,7 @@ void PruefenObKurzschlussA_G2(PruefUmgebung &u)
     }
     r.ua = 0.0;
     u.anodeEinschalten();
-    MidiSenden(19, 0);
+    MidiSenden(Protokoll::kRelaisG2, 0);
     r.ua = ua;
     WartenMs(200);
 }

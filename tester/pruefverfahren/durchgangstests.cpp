@@ -6,6 +6,7 @@
 #include "platform/prompt.h"
 #include "platform/stringgrid.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
@@ -55,7 +56,7 @@ QString ohneKuerzel(QString text)
 
 void allesAus()
 {
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
 }
 
 // The continuity tester is on: the relays settle (longer with the slow firmware).
@@ -76,10 +77,10 @@ bool durchgang()
 bool prueferEin()
 {
     if (verbindung().testmodus) {
-        MidiSenden(21, 1);
+        MidiSenden(Protokoll::kDurchgangspruefer, 1);
         return true;
     }
-    return MidiSendenBestaetigt(21, 1) == 0;
+    return MidiSendenBestaetigt(Protokoll::kDurchgangspruefer, 1) == 0;
 }
 
 // A run that was stopped, or whose continuity tester did not switch on, ends without a

@@ -4,6 +4,7 @@
 #include "common/meldungstexte.h"
 #include "platform/programmtakt.h"
 #include "platform/seriellport.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -150,7 +151,7 @@ Laufwache::Takt::Takt(Laufwache &w) : m_w(w), m_frei(!w.m_imTakt)
         // still asks for off the line; its end follows in ~Takt.
         if (m_w.m_endeNachAbweisung && m_w.m_laeuft && m_w.pruefen()) {
             m_w.m_abgewiesenBeendet = true;
-            MidiSenden(63, 0);
+            MidiSenden(Protokoll::kAllesAus, 0);
         }
         return;
     }

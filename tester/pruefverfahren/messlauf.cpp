@@ -6,11 +6,13 @@
 #include "common/warten.h"
 #include "platform/stringgrid.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/regelung.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -51,7 +53,7 @@ SteilheitsSchritt SteilheitsSchrittBerechnen(double ug1, double kleinbereichAb)
     // 9 is driven like version 8.
     double k = version < 8.0 ? 0.02 : 0.025;
     double grenze;
-    if (version >= kKartenVersion12Bit) {
+    if (Versorgungskarte::IstZwoelfBit(version)) {
         grenze = g.bereichG1.umaxHi;
         k = g.bereichG1.aufl;
     } else {
@@ -61,7 +63,7 @@ SteilheitsSchritt SteilheitsSchrittBerechnen(double ug1, double kleinbereichAb)
         return schritt > 0.0 ? std::trunc(x / schritt + 0.000001) * schritt : x;
     };
     if (a > grenze) {
-        if (version < kKartenVersion12Bit)
+        if (!Versorgungskarte::IstZwoelfBit(version))
             k = version < 8.0 ? 0.2 : 0.25;
         a = quantisieren(a, k);
         if (Runden3(a) != Runden3(-ug1))
@@ -102,7 +104,7 @@ void MessLauf::ablauf()
 
 bool MessLauf::zwoelfBitG1()
 {
-    return geraet().karteVersionG1 >= kKartenVersion12Bit;
+    return Versorgungskarte::IstZwoelfBit(geraet().karteVersionG1);
 }
 
 bool MessLauf::systemUebernehmen(int s, const SystemTexte &t, bool relaisWarten)
@@ -318,16 +320,16 @@ void MessLauf::steilheit(double kleinbereichAb)
 void MessLauf::vollAbschalten()
 {
     u.geregeltAbschalten();
-    MidiSenden(22, 0);
-    MidiSenden(11, 0);
+    MidiSenden(Protokoll::kBereichHeizung, 0);
+    MidiSenden(Protokoll::kHeizung8, 0);
     schaltung().letzterHeizwert8 = 0;
     schaltung().letzterHeizwert16 = 0;
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
 }
 
 void MessLauf::allesAus()
 {
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
 }
 
 void MessLauf::stoppen()

@@ -12,6 +12,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -58,7 +59,7 @@ double SchnellheizSpannung(double uh, double ih)
         x = g.heizBereichAb - 0.05;
     }
     const bool grosserStrom = ih * 1000.0 > g.maxMHeizstromLo;
-    if (g.karteVersionH >= kKartenVersion12Bit) {
+    if (Versorgungskarte::IstZwoelfBit(g.karteVersionH)) {
         x = std::min(x, g.bereichH.umaxHi);
         if (grosserStrom)
             x = std::min(x, g.bereichH.umaxLo);

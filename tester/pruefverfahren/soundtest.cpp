@@ -7,6 +7,7 @@
 #include "common/texthilfen.h"
 #include "common/warten.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -54,7 +55,7 @@ void StatischeMessung::soundtestStarten()
         return;
     }
     u.normal(Meldungstext(974));
-    MidiSenden16Bit(54, 0);
+    MidiSenden16Bit(Protokoll::kG2_16, 0);
     WartenMs(30);
     pruefen();
     const double ug1 = r.ug1;
@@ -64,7 +65,7 @@ void StatischeMessung::soundtestStarten()
     g1Setzen(soundtestUg1(r.ug1, 1.2));
     WartenMs(300);
     pruefen();
-    if (MidiSenden(24, 1) == 0)
+    if (MidiSenden(Protokoll::kBereichAnode, 1) == 0)
         pruefung().soundtestRelais = 1;
     WartenMs(300);
     pruefen();
@@ -84,7 +85,7 @@ void StatischeMessung::soundtestBeenden()
     if (Abbruchcode() < 0)
         return;
     const double ug2 = r.ug2;
-    MidiSenden16Bit(54, 0);
+    MidiSenden16Bit(Protokoll::kG2_16, 0);
     WartenMs(30);
     pruefen();
     const double ug1 = r.ug1;
@@ -92,7 +93,7 @@ void StatischeMessung::soundtestBeenden()
     WartenMs(300);
     pruefen();
     u.normal(Meldungstext(975));
-    MidiSenden(24, 0);
+    MidiSenden(Protokoll::kBereichAnode, 0);
     WartenMs(300);
     pruefen();
     r.ug2 = ug2;

@@ -7,6 +7,7 @@
 #include "common/zustand.h"
 #include "platform/gridwidget.h"
 #include "platform/pfade.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
@@ -65,7 +66,7 @@ void StapelLaufBeenden(PruefUmgebung &u)
         u.autostartDateiLaden(Pfade::inOrdner(ordner, QStringLiteral("default.apf")));
         u.meldung(Meldungstext(842) + QLatin1Char(' ') + ordner + QStringLiteral("default.apf"));
     }
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     StapelAnodeZuruecksetzen();
     p.ergebnisse.soundtestBemerkungen.clear();
     StapelSoundtestZuruecksetzen();

@@ -6,11 +6,13 @@
 #include "common/warten.h"
 #include "platform/stringgrid.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/regelung.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -535,7 +537,7 @@ void StatischeMessung::steilheitPositivesGitter()
     const GeraeteEinstellungen &g = geraet();
     PruefZustand &p = pruefung();
     const int sp = m_spalteS;
-    if (g.karteVersionG2 < kKartenVersion12Bit) {
+    if (!Versorgungskarte::IstZwoelfBit(g.karteVersionG2)) {
         // The step needs the 12-bit G2 card: say why the run ends here.
         u.fehler(QStringLiteral("Hardware < V9: Steilheit 'SposG1' nicht möglich"));
         allesAus();
@@ -753,7 +755,7 @@ void StatischeMessung::vakuum()
         schaltung().regelungG2 = 0;
     WartenMs(g.delayLang);
     const double i0 = v.ia;
-    MidiSenden(36, 1);
+    MidiSenden(Protokoll::kVakuumWiderstand, 1);
     u.meldung(T(134));
     WartenMs(g.delayLang);
     const double i1 = v.ia;
@@ -772,7 +774,7 @@ void StatischeMessung::vakuum()
         p.lauf.vakuumFaktor = i0 != 0.0 ? ig * 0.001 / i0 : 0.0;
         u.memoSetzen(QStringLiteral("memVakum"), {});
     }
-    MidiSenden(36, 0);
+    MidiSenden(Protokoll::kVakuumWiderstand, 0);
     u.meldung(T(138));
     p.lauf.vakuumGemessen = 1;
     g1Setzen(ug1);
@@ -834,9 +836,9 @@ void StatischeMessung::kathodenisolation()
     r.ug3 = 0.0;
     u.g3Einschalten();
     WartenMs(g.delayKurz);
-    MidiSenden(17, 0);
-    MidiSenden(40, 0);
-    MidiSenden(20, 0);
+    MidiSenden(Protokoll::kRelaisAnode, 0);
+    MidiSenden(Protokoll::kAnodenErhoehung, 0);
+    MidiSenden(Protokoll::kRelaisG3, 0);
     WartenMs(g.delayKurz);
     for (int pin = 1; pin <= 10; ++pin) {
         const QString f = daten.cell(s, pin + 3);
@@ -897,9 +899,9 @@ void StatischeMessung::sperrdiode()
     u.normal(T(620));
     r.ua = 0.0;
     u.anodeEinschalten();
-    MidiSenden(17, 0);
-    MidiSenden(40, 0);
-    MidiSenden(20, 0);
+    MidiSenden(Protokoll::kRelaisAnode, 0);
+    MidiSenden(Protokoll::kAnodenErhoehung, 0);
+    MidiSenden(Protokoll::kRelaisG3, 0);
     // The heater goes off: its switch-on with 0 V, without a soft start.
     const double uh = r.uh;
     r.uh = 0.0;
@@ -941,7 +943,7 @@ void StatischeMessung::sperrdiode()
     r.ug2 = 0.0;
     u.g2Einschalten();
     WartenMs(200);
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     p.stapelHeizungBehalten = 0;
     v.allesAusserHeizungAus = false;
 }

@@ -4,6 +4,7 @@
 #include "common/fensterhilfen.h"
 #include "platform/programmtakt.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
@@ -106,7 +107,7 @@ void TfrmLeistungstester::btnStartClick()
     r.ua = 0.0;
     r.ug2 = 0.0;
     systemKnoepfeSperren(true);
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     actPinsEinschaltenExecute();
     if (laufEndePruefen())
         return;

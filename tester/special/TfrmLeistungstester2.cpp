@@ -8,6 +8,7 @@
 #include "platform/programmtakt.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
@@ -133,7 +134,7 @@ void TfrmLeistungstester2::btnStartClick()
     ueberwachung().messungLaeuft = 1;
     statusSetzen(336, "red");
     systemKnoepfeSperren(true);
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     if (!warten(relais))
         return;
     actPinsEinschaltenExecute();

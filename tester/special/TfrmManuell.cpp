@@ -19,6 +19,7 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
@@ -505,12 +506,12 @@ void TfrmManuell::btnHeizPresetClick(double volt)
 
 void TfrmManuell::btnVakumWiderstandClick()
 {
-    MidiSenden(36, btnVakumWiderstand->isChecked() ? 1 : 0);
+    MidiSenden(Protokoll::kVakuumWiderstand, btnVakumWiderstand->isChecked() ? 1 : 0);
 }
 
 void TfrmManuell::btnTestClick()
 {
-    MidiSenden(40, btnTest->isChecked() ? 1 : 0);
+    MidiSenden(Protokoll::kAnodenErhoehung, btnTest->isChecked() ? 1 : 0);
 }
 
 void TfrmManuell::chkUeberspannungerkennenClick()
@@ -575,7 +576,7 @@ void TfrmManuell::btnStartClick()
     btnOK->setEnabled(false);
     btnSearchG1->setEnabled(false);
     // D4.
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     v.aktiverErhoehungswert = 0.0;
     // D5: socket wiring.
     if (sucher()) {
@@ -617,11 +618,11 @@ void TfrmManuell::btnStartClick()
     // D7, D8: ranges and the output relays.
     BereichsRelaisSenden(m_kanal[kH].BereichHoch, m_kanal[kA].BereichHoch, m_kanal[kG1].BereichHoch);
     if (v.magischesAuge) {
-        MidiSenden(37, 1);
+        MidiSenden(Protokoll::kG2WiderstaendeA1A2, 1);
     } else {
-        MidiSenden(19, 1);
+        MidiSenden(Protokoll::kRelaisG2, 1);
         if (!fm)
-            MidiSenden(20, 1);
+            MidiSenden(Protokoll::kRelaisG3, 1);
     }
     // D9.
     MidiSenden(29, 0);
@@ -673,9 +674,9 @@ void TfrmManuell::btnStartClick()
         edtman[kA]->setText(gemerkt);
         edtChange(kA);
         if (zwoelfBit(kA)) {
-            MidiSenden16Bit(53, 0);
+            MidiSenden16Bit(Protokoll::kAnode16, 0);
         } else {
-            MidiSenden(12, 0);
+            MidiSenden(Protokoll::kAnode8, 0);
             s.letzterAnodenwert8 = static_cast<unsigned char>(std::clamp(pot[kA]->value() - 1, 0, 255));
         }
         v.sollUa = editWert(kA);
@@ -831,16 +832,16 @@ void TfrmManuell::btnStopClick()
     btnHeizspannungNachregeln->setChecked(false);
     LaufendeBefehleAbbrechen();
     if (zwoelfBit(kH))
-        MidiSenden16Bit(55, 0);
+        MidiSenden16Bit(Protokoll::kHeizung16, 0);
     else
-        MidiSenden(11, 0);
+        MidiSenden(Protokoll::kHeizung8, 0);
     if (PruefUmgebung *h = hauptUmgebung())
         h->geregeltAbschalten();
     WartenMs(200);
     if (btnRelSoundtest->isChecked())
         btnRelSoundtest->setChecked(false);
     pruefung().soundtestRelais = 0;
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     // E5. A run that an error ended says why.
     v.manuellZustand = 1;
     stopStatusZeigen();
@@ -1000,7 +1001,7 @@ void TfrmManuell::DatenUebernehmenExecute()
     // 2: heater.
     r.uh = m_uhGemerkt;
     double w = std::fabs(r.uh);
-    const bool hHi = zwoelfBit(kH) ? w > g.bereichH.umaxLo : w > g.maxSHeizspannung0;
+    const bool hHi = w > Bereichsmaximum(kH, false);
     waehlen(hHi ? rbnHhi : rbnHlo);
     m_kanal[kH].Sollwert = w;
     grdStatDatenAnzeigen->setCell(1, 8, ZahlAllgemein(r.uh));
@@ -1008,8 +1009,8 @@ void TfrmManuell::DatenUebernehmenExecute()
     w = rgWert(s, kZeileUa);
     r.ua = w;
     const double erh = g.aErhoehungVorhanden;
-    const double aHi = zwoelfBit(kA) ? g.bereichA.umaxHi : g.maxSAnodenspannung1;
-    const double aLo = zwoelfBit(kA) ? g.bereichA.umaxLo : g.maxSAnodenspannung0;
+    const double aHi = Bereichsmaximum(kA, true);
+    const double aLo = Bereichsmaximum(kA, false);
     if (erh != 0.0 && w > aHi) {
         waehlen(rbnAhiErh);
         v.aktiverErhoehungswert = erh; // also when the button was chosen already
@@ -1020,7 +1021,7 @@ void TfrmManuell::DatenUebernehmenExecute()
     m_kanal[kA].Sollwert = std::min(w, aHi + erh) - v.aktiverErhoehungswert;
     // 4: G1.
     w = rgWert(s, kZeileUg1);
-    waehlen((zwoelfBit(kG1) ? w > g.bereichG1.umaxLo : w > g.maxSG1Spannung0) ? rbnG1hi : rbnG1lo);
+    waehlen(w > Bereichsmaximum(kG1, false) ? rbnG1hi : rbnG1lo);
     m_kanal[kG1].Sollwert = w;
     // 5: G2 (a double triode's second anode runs from the G2 supply).
     w = doppelt ? rgWert(2, kZeileUa) : rgWert(s, kZeileUg2);
@@ -1133,11 +1134,11 @@ void TfrmManuell::btnTestMagAugeClick()
 void TfrmManuell::anodeG2Aus()
 {
     if (zwoelfBit(kA)) {
-        MidiSenden16Bit(53, 0);
-        MidiSenden16Bit(54, 0);
+        MidiSenden16Bit(Protokoll::kAnode16, 0);
+        MidiSenden16Bit(Protokoll::kG2_16, 0);
     } else {
-        MidiSenden(12, 0);
-        MidiSenden(14, 0);
+        MidiSenden(Protokoll::kAnode8, 0);
+        MidiSenden(Protokoll::kG2_8, 0);
     }
 }
 
@@ -1153,7 +1154,7 @@ void TfrmManuell::btnRelSoundtestClick()
     WartenMs(500);
     if (laufEnde())
         return;
-    MidiSenden(24, an ? 1 : 0);
+    MidiSenden(Protokoll::kBereichAnode, an ? 1 : 0);
     pruefung().soundtestRelais = an ? 1 : 0;
     WartenMs(50);
     if (laufEnde())

@@ -16,10 +16,12 @@
 #include "platform/zeigerinstrument.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/special/glimmfenster.h"
 #include "tester/special/manuellversorgung.h"
 #include "tester/special/regenerierung.h"
@@ -315,7 +317,7 @@ void TfrmManuellVorwiderstand::DatenUebernehmenExecute()
     h->rowInGridSuchen();
     PruefUmgebung *u = umgebung();
     const bool thyratron = u && u->testRaster().cell(Testspalte::kThyratron, r.systemartZeile) == QLatin1String("ja")
-                           && g.karteVersionG1 >= kKartenVersion12Bit;
+                           && Versorgungskarte::IstZwoelfBit(g.karteVersionG1);
     grpThyratron->setVisible(thyratron);
     // 8.
     if (FremdspracheGewaehlt())
@@ -401,15 +403,15 @@ void TfrmManuellVorwiderstand::btnStartClick()
     bedienelementeSperren(true);
     // 3.
     v.aktiverErhoehungswert = 0.0;
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     // 4: pins 1 to 8 by their roles, jack 10 to the G3 rail, jack 9 to the anode rail.
     s.manuelleBeschaltung = 1;
     s.beschaltetePins = 8;
     h->sockelBelegungSchalten();
     s.beschaltetePins = 10;
     s.manuelleBeschaltung = 0;
-    MidiSenden(10, 4);
-    MidiSenden(9, 32);
+    MidiSenden(Protokoll::kPinRelais10, 4);
+    MidiSenden(Protokoll::pinRelais(9), 32);
     // 5.
     meldung(Meldungstext(g.karteVersionG3 >= 6.0 ? 573 : 574));
     meldung(QString());
@@ -529,13 +531,13 @@ void TfrmManuellVorwiderstand::btnStopClick()
     Timer200->stop();
     Timer1->stop();
     if (lief)
-        MidiSenden(63, 0);
+        MidiSenden(Protokoll::kAllesAus, 0);
     WartenMs(300);
     s.regelungH = 0;
     btnHeizspannungNachregeln->setChecked(false);
     if (PruefUmgebung *h = hauptUmgebung())
         h->geregeltAbschalten();
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     v.manuellZustand = 1;
     // 3. A run that an error ended says why.
     stopStatusZeigen();

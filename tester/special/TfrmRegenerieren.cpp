@@ -22,11 +22,13 @@
 #include "tester/curves/chartschriften.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/meldungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/curves/roehrenlogik.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/special/regenerierung.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/special/spezialhilfen.h"
@@ -540,7 +542,7 @@ void TfrmRegenerieren::FormActivate()
             edtValdrix_Regenerier->setCurrentIndex(index);
         }
         spezialZustand().regenerierenErstaufruf = 0;
-        instrumentMaximum("vrmAnodenspannung", g.karteVersionA >= kKartenVersion12Bit
+        instrumentMaximum("vrmAnodenspannung", Versorgungskarte::IstZwoelfBit(g.karteVersionA)
                                                    ? std::trunc(g.bereichA.umaxHi + g.aErhoehungVorhanden)
                                                    : 600.0);
         QCoreApplication::processEvents();
@@ -585,7 +587,7 @@ void TfrmRegenerieren::done(int ergebnis)
 void TfrmRegenerieren::btnOKClick()
 {
     btnStopClick();
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     close();
 }
 
@@ -844,7 +846,7 @@ void TfrmRegenerieren::btnStartClick()
     ChartVorbereitenExecute();
 
     labMeldung->setText(T(369));
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     // Socket wiring of the current system for regeneration.
     m_g1Pin = 0;
     const int sp = std::clamp(r.aktuellesSystem, 1, 3);
@@ -1024,7 +1026,7 @@ void TfrmRegenerieren::btnStartClick()
     z.stufeUaGesetzt = 0;
     z.stufeUg1Gesetzt = 0;
     btnStopClick();
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     r.uh = uhVorher;
     r.ua = uaVorher;
     btnStart->setEnabled(true);
@@ -1043,9 +1045,9 @@ void TfrmRegenerieren::btnStopClick()
     RegenerierZustand &z = regenerierung();
     for (ProgrammTakt *t : {tmrRegenerierSekunden, tmrStrombegrenzung, tmrSenden, tmrRegenerierAnzeige})
         t->stop();
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     WartenMs(200);
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     z.regenerierstufe = 0;
     ueberwachung().messungLaeuft = 0;
     btnStart->setEnabled(true);
@@ -1149,7 +1151,7 @@ void TfrmRegenerieren::schritt(QSlider *s, int richtung)
 
 void TfrmRegenerieren::bereichsbeschriftung()
 {
-    const bool zwoelf = geraet().karteVersionH >= kKartenVersion12Bit;
+    const bool zwoelf = Versorgungskarte::IstZwoelfBit(geraet().karteVersionH);
     const auto zahlText = [](double x) { return ZahlAllgemein(x) + QStringLiteral(" V"); };
     rbnHhi->setText(zahlText(zwoelf ? Runden0(vollHeizungHi()) : Runden1(vollHeizungHi())));
     rbnHlo->setText(zahlText(zwoelf ? Runden1(vollHeizungLo()) : Runden2(vollHeizungLo())));

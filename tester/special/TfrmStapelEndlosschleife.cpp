@@ -10,6 +10,7 @@
 #include "platform/ton.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
 #include "tester/special/spezialzustand.h"
@@ -150,7 +151,7 @@ void TfrmStapelEndlosschleife::FormActivate()
     labVorsicht->show();
     labStapelAutoErkennung->setText(Meldungstext(644));
     roehre().aktuellesSystem = 1;
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     // The filament between the G2 and the anode rail, as the heater continuity test wires it.
     for (int pin = 1; pin <= 10; ++pin) {
         const QString zelle = pinZelle(1, pin);
@@ -167,7 +168,7 @@ void TfrmStapelEndlosschleife::FormActivate()
         if (!m_aktiviert)
             return;
     }
-    MidiSenden(21, 1);
+    MidiSenden(Protokoll::kDurchgangspruefer, 1);
     tmrRoehreErkennen->start();
 }
 
@@ -242,6 +243,6 @@ void TfrmStapelEndlosschleife::FormClose()
     m_aktiviert = false;
     tmrRoehreErkennen->stop();
     // Everything off, the continuity tester included.
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     WartenMs(geraet().delayRelais);
 }

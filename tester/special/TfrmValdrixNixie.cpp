@@ -12,6 +12,7 @@
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
@@ -251,7 +252,7 @@ bool TfrmValdrixNixie::wartenGeprueft(int ms)
     // further and everything is off.
     if (m_offen && m_wache.laeuft() && !m_wache.pruefen(HauptUmgebung()))
         return true;
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     return false;
 }
 
@@ -291,7 +292,7 @@ bool TfrmValdrixNixie::symbolNixie(int r)
     PruefUmgebung *h = hauptUmgebung();
     const GeraeteEinstellungen &g = geraet();
     RoehrenDaten &rd = roehre();
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     log(T(358));
     if (!wartenGeprueft(g.delayRelais))
         return false;
@@ -315,7 +316,7 @@ bool TfrmValdrixNixie::symbolNixie(int r)
     }
     MidiSenden(k, 2);
     log(T(359) + QString::number(k) + QStringLiteral(" ") + T(692) + QString::number(k) + QStringLiteral(") ") + T(360));
-    MidiSenden(10, 16);
+    MidiSenden(Protokoll::kPinRelais10, 16);
     log(T(361));
     rd.ug2 = TextNachDouble(edtBetriebsspannung->text());
     h->g2Einschalten();
@@ -351,7 +352,7 @@ bool TfrmValdrixNixie::symbolBiquinaer(int r)
         return true;
     }
     if (spalte == kSymbol) {
-        MidiSenden(63, 0);
+        MidiSenden(Protokoll::kAllesAus, 0);
         log(T(358));
         if (!wartenGeprueft(g.delayRelais))
             return false;
@@ -410,7 +411,7 @@ void TfrmValdrixNixie::btnAlleTestenClick()
         ++laufIndex;
     }
     m_wache.beenden(Laufwache::Grund::Fertig);
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     spalte = 4;
     btnAlleTesten->setEnabled(true);
     btnStop->setEnabled(false);
@@ -433,7 +434,7 @@ bool TfrmValdrixNixie::FormKeyDown(int taste)
 void TfrmValdrixNixie::btnOKClick()
 {
     laufIndex = kStopp;
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     close();
 }
 
@@ -444,7 +445,7 @@ void TfrmValdrixNixie::FormClose()
     // However the window closes: a series stops and the anode and heater go off.
     laufIndex = kStopp;
     m_wache.beenden(Laufwache::Grund::Fenster);
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     rbnSortPin->setChecked(true);
     rbnSortPinClick();
 }

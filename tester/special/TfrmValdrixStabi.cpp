@@ -10,9 +10,11 @@
 #include "tester/curves/kurvensatz.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/special/fensterteile.h"
 #include "tester/special/glimmpruefung.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -104,7 +106,7 @@ void TfrmValdrixStabi::FormClose()
 {
     stopp = true;
     WartenMs(200);
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     VerbindungsZustand &v = verbindung();
     schaltung().anodeBehalten = 0;
     AbbruchSetzen(0);
@@ -145,7 +147,7 @@ void TfrmValdrixStabi::btnMessenClick()
         return;
     Laufwache::Abschnitt abschnitt(m_wache);
     // Common start.
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     laufBeginnen();
     stoppMelden = true;
     schaltung().anodeBehalten = 0;
@@ -170,7 +172,7 @@ void TfrmValdrixStabi::lauf()
     PruefUmgebung *h = hauptUmgebung();
     PruefUmgebung &u = *h;
     const bool modus2 = m_modus2;
-    const bool sechzehnBit = modus2 && g.karteVersionA >= kKartenVersion12Bit;
+    const bool sechzehnBit = modus2 && Versorgungskarte::IstZwoelfBit(g.karteVersionA);
     const auto anlegen = [&](double spannung) {
         rd.ua = spannung;
         h->anodeEinschalten();
@@ -193,11 +195,11 @@ void TfrmValdrixStabi::lauf()
         // The resistor alone between the anode supply and ground.
         h->meldung(T(450));
         status(T(450));
-        MidiSenden(62, 0);
+        MidiSenden(Protokoll::kAllePinsAus, 0);
         if (warten(g.delayRelais))
             return;
-        MidiSenden(9, 2);
-        MidiSenden(10, 32);
+        MidiSenden(Protokoll::pinRelais(9), 2);
+        MidiSenden(Protokoll::kPinRelais10, 32);
         double spannung = 100.0;
         for (;;) {
             anlegen(spannung);
@@ -236,8 +238,8 @@ void TfrmValdrixStabi::lauf()
         return;
     pinsVerdrahten([](int schiene) { return schiene == 5 ? 4 : schiene == 0 ? 2 : 0; }, 439, 440, 441,
                    [](int schiene) { return schiene; });
-    MidiSenden(10, 4);
-    MidiSenden(9, 32);
+    MidiSenden(Protokoll::kPinRelais10, 4);
+    MidiSenden(Protokoll::pinRelais(9), 32);
     h->meldung(T(442));
     if (modus2 && warten(g.delayKurz))
         return;
@@ -366,7 +368,7 @@ void TfrmValdrixStabi::lauf()
     }
 
     // Evaluation.
-    MidiSenden(62, 0);
+    MidiSenden(Protokoll::kAllePinsAus, 0);
     StringGrid &t = *grdMesswerte;
     Glimm::TabelleSortieren(t, Glimm::kSpalteUBetrieb);
     if (modus2)

@@ -9,9 +9,11 @@
 #include "platform/gridwidget.h"
 #include "platform/prompt.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/special/fensterteile.h"
 #include "tester/special/glimmpruefung.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -142,7 +144,7 @@ void TfrmValdrixZDiode::lauf()
     RoehrenDaten &rd = roehre();
     PruefUmgebung *h = hauptUmgebung();
     PruefUmgebung &u = *h;
-    const bool sechzehnBit = g.karteVersionA >= kKartenVersion12Bit;
+    const bool sechzehnBit = Versorgungskarte::IstZwoelfBit(g.karteVersionA);
 
     const int n = Glimm::Schrittanzahl(edtMaxAnzahlMessungen->text());
     r = vorwiderstandText();
@@ -156,9 +158,9 @@ void TfrmValdrixZDiode::lauf()
         return;
     pinsVerdrahten([](int schiene) { return schiene == 2 ? 16 : schiene == 0 ? 2 : 0; }, 564, 565, 566,
                    [](int schiene) { return schiene == 2 ? 4 : schiene; });
-    MidiSenden(9, 20);
+    MidiSenden(Protokoll::pinRelais(9), 20);
     h->meldung(Meldungstext(567));
-    MidiSenden(10, 32);
+    MidiSenden(Protokoll::kPinRelais10, 32);
     const double iz = 2.0 * v.ia + 0.08;
     h->meldung(Meldungstext(568) + ZahlAllgemein(iz));
 
@@ -188,7 +190,7 @@ void TfrmValdrixZDiode::lauf()
 
     if (warten(g.delayMittel))
         return;
-    MidiSenden(62, 0);
+    MidiSenden(Protokoll::kAllePinsAus, 0);
     StringGrid &t = *grdMesswerte;
     Glimm::TabelleSortieren(t, Glimm::kSpalteUBetrieb);
     const int beste = Glimm::BesterPunkt(t, imittel);

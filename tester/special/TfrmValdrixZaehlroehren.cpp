@@ -10,6 +10,7 @@
 #include "platform/netztaste.h"
 #include "platform/programmtakt.h"
 #include "platform/zeigerinstrument.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
@@ -201,7 +202,7 @@ void TfrmValdrixZaehlroehren::vorbereiten()
     VerbindungsZustand &v = verbindung();
     SchaltZustand &s = schaltung();
     RoehrenDaten &r = roehre();
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     r.aktuellesSystem = 1;
     v.aktiverErhoehungswert = 0.0;
     v.erhoehungGespeichert = 0;
@@ -210,9 +211,9 @@ void TfrmValdrixZaehlroehren::vorbereiten()
     ueberwachung().stromUeberwachung = 0;
     r.hatG1 = 1;
     r.hatG2 = 1;
-    MidiSenden(8, 16);
+    MidiSenden(Protokoll::pinRelais(8), 16);
     log(QStringLiteral("Pin 8 -> G2-card (+guides)"));
-    MidiSenden(10, 32);
+    MidiSenden(Protokoll::kPinRelais10, 32);
     log(QStringLiteral("Pin 10 -> A-card (Ua)"));
     r.ua = TextNachDouble(grdDekatronVorgaben->cell(1, 1));
     r.ug2 = TextNachDouble(grdDekatronVorgaben->cell(1, 2));
@@ -236,11 +237,11 @@ void TfrmValdrixZaehlroehren::versorgungenAus()
     RoehrenDaten &r = roehre();
     // Everything off at once: switching the supplies to 0 first would close their relays
     // again after the end. The timer stopped with the run, so no step comes in the wait.
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     r.ug1 = r.ug2 = r.ua = 0.0;
     verbindung().sollUa = verbindung().sollUg1 = verbindung().sollUg2 = 0.0;
     WartenMs(200);
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     verbindung().aktiverErhoehungswert = 0.0;
     verbindung().erhoehungGespeichert = 0;
 }
@@ -365,7 +366,7 @@ void TfrmValdrixZaehlroehren::FormClose()
     m_wache.beenden(Laufwache::Grund::Fenster);
     spinnerAus();
     QCoreApplication::processEvents();
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     verbindung().g3Positiv = false;
     verbindung().aktiverErhoehungswert = 0.0;
     if (PruefUmgebung *h = hauptUmgebung())

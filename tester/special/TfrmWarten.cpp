@@ -23,6 +23,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "platform/gridwidget.h"
 #include "tester/special/TfrmZeitverlauf.h"
 #include "tester/special/duennekurve.h"
@@ -702,7 +703,7 @@ void TfrmWarten::WarteTimer1Timer()
                 // cannot count as steady.
                 PruefUmgebung *hu = hauptUmgebung();
                 const bool stromregelung = hu && hu->stromregelung();
-                if (geraet().karteVersionH >= kKartenVersion12Bit && stromregelung && schaltung().regelungH == 1
+                if (Versorgungskarte::IstZwoelfBit(geraet().karteVersionH) && stromregelung && schaltung().regelungH == 1
                     && schaltung().heizungStabil == 0) {
                     m_konstantZaehler = 0;
                     labWarteIh->show();

@@ -21,7 +21,9 @@
 #include "tester/curves/chartachsen.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
@@ -456,7 +458,7 @@ bool TfrmZeitverlauf::stufeGeprueft(int text)
         return true;
     if (Abbruchcode() == Abbruch::kVersorgung)
         fehler(T(text));
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     ueberwachung().stromUeberwachung = 0;
     nichtGestartet();
     return false;
@@ -514,7 +516,7 @@ void TfrmZeitverlauf::btnStartClick()
     // The abort code is reset before the first wait of the run: an Esc while the all-off
     // below awaits its echo ends the run at its first check instead of being lost.
     AbbruchSetzen(0);
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     // 6.
     r.aktuellesSystem = rbnSystemC->isChecked() ? 3 : rbnSystemB->isChecked() ? 2 : 1;
     pruefung().schnellheizung.phase = 0;
@@ -542,7 +544,7 @@ void TfrmZeitverlauf::btnStartClick()
     // 10: AC heating simulated by raising the supplies; the grid resistor in for a G1.
     if (g.wechselstromheizung == 1 && r.heizart.startsWith(QLatin1Char('~'))) {
         if (r.hatG1 == 1)
-            MidiSenden(36, 1);
+            MidiSenden(Protokoll::kVakuumWiderstand, 1);
         h->wechselspannungsheizungSimulieren();
     }
     // 11.
@@ -560,7 +562,7 @@ void TfrmZeitverlauf::btnStartClick()
     s.softstartUnterdrueckt = chkSoftstartHeizung->isChecked() ? 0 : 1;
     h->heizungEinschalten();
     if (m_wache.pruefen(u)) {
-        MidiSenden(63, 0);
+        MidiSenden(Protokoll::kAllesAus, 0);
         return nichtGestartet();
     }
     s.regelungH = 1;
@@ -571,10 +573,10 @@ void TfrmZeitverlauf::btnStartClick()
     // 12.3
     h->g1Einschalten();
     if (btnRug->text() == kRug200)
-        MidiSenden(23, 1);
+        MidiSenden(Protokoll::kBereichG1, 1);
     if (modus() == 1) {
         WartenMs(100);
-        MidiSenden(36, 1);
+        MidiSenden(Protokoll::kVakuumWiderstand, 1);
         meldung(btnRug->text() == kRug200 ? QStringLiteral("RUg=200 KOhm") : QStringLiteral("RUg=1200 KOhm"));
     } else {
         meldung(QStringLiteral("RUg= 0 Ohm"));
@@ -587,7 +589,7 @@ void TfrmZeitverlauf::btnStartClick()
         return;
     // 12.5
     if (chkSoundtest->isChecked() && g.karteVersionHauptplatine >= 10.0) {
-        MidiSenden(24, 1);
+        MidiSenden(Protokoll::kBereichAnode, 1);
         WartenMs(200);
         meldung(T(974));
         if (!stufeGeprueft(289))
@@ -596,7 +598,7 @@ void TfrmZeitverlauf::btnStartClick()
     // 12.6
     PruefenObKurzschlussA_G2(*h);
     if (pruefung().kurzschlussAG2 == 1) {
-        MidiSenden(63, 0);
+        MidiSenden(Protokoll::kAllesAus, 0);
         return nichtGestartet();
     }
     h->anodeEinschalten();
@@ -633,11 +635,11 @@ void TfrmZeitverlauf::tmrZeitverlaufTimer()
     if (modus() == 2) {
         if (m_spalte == 1) {
             m_spalte = 2;
-            MidiSenden(36, 1);
+            MidiSenden(Protokoll::kVakuumWiderstand, 1);
             meldung(QStringLiteral("RUg on"));
         } else {
             m_spalte = 1;
-            MidiSenden(36, 0);
+            MidiSenden(Protokoll::kVakuumWiderstand, 0);
             meldung(QStringLiteral("RUg off"));
         }
     }
@@ -679,7 +681,7 @@ bool TfrmZeitverlauf::laufEnde()
     if (Abbruchcode() == Abbruch::kVersorgung) {
         m_wache.pruefen();
         fehler(T(286) + QStringLiteral(" (z1)"));
-        MidiSenden(63, 0);
+        MidiSenden(Protokoll::kAllesAus, 0);
         ueberwachung().stromUeberwachung = 0;
         m_laeuft = 0;
         tmrStroemeUeberwachen->stop();
@@ -732,38 +734,11 @@ void TfrmZeitverlauf::btnStopClick()
     if (m_laeuft) {
         m_laeuft = 0;
         meldung(T(1006));
-        if (g.karteVersionH >= kKartenVersion12Bit)
-            MidiSenden16Bit(55, 0);
-        else
-            MidiSenden(11, 0);
-        if (g.karteVersionG2 >= kKartenVersion12Bit)
-            MidiSenden16Bit(54, 0);
-        else
-            MidiSenden(14, 0);
-        QCoreApplication::processEvents();
-        WartenMs(100);
-        QCoreApplication::processEvents();
-        if (g.karteVersionA >= kKartenVersion12Bit)
-            MidiSenden16Bit(53, 0);
-        else
-            MidiSenden(12, 0);
-        WartenMs(200);
-        MidiSenden(36, 0);
-        WartenMs(200);
-        MidiSenden(24, 0);
-        WartenMs(200);
-        MidiSenden(17, 0);
-        WartenMs(200);
-        v.einschwingZaehler[1] = g.nachladenA;
-        if (v.aktiverErhoehungswert != 0.0 && v.aktiverErhoehungswert == g.aErhoehungVorhanden) {
-            WartenMs(1000);
-            v.einschwingZaehler[1] = g.nachladenA;
-            MidiSenden(40, 0);
-            v.aktiverErhoehungswert = 0.0;
-            WartenMs(1000);
-            v.einschwingZaehler[1] = g.nachladenA;
-        }
-        MidiSenden(63, 0);
+        GeregeltAbschaltenArt art;
+        art.vakuumUndBereichAus = true;
+        art.erhoehungNurWennZugeschaltet = true;
+        GeregeltAbschalten(nullptr, art);
+        MidiSenden(Protokoll::kAllesAus, 0);
     }
     // 5.
     v.aktiverErhoehungswert = 0.0;

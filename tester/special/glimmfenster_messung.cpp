@@ -7,8 +7,10 @@
 #include "common/warten.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/meldungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 
 #include <QComboBox>
@@ -46,7 +48,7 @@ void GlimmFenster::leistungZeigen(double watt)
 bool GlimmFenster::anodenAufloesungFehlt()
 {
     const GeraeteEinstellungen &g = geraet();
-    if (!(g.karteVersionA >= kKartenVersion12Bit && !(g.bereichA.aufl > 0.0)))
+    if (!(Versorgungskarte::IstZwoelfBit(g.karteVersionA) && !(g.bereichA.aufl > 0.0)))
         return false;
     const QString t = QStringLiteral("Auflösung der Anodenkarte fehlt (Bereichseinstellungen) - Messung nicht möglich");
     if (MeldungsLog *log = meldungsLog()) {
@@ -62,7 +64,7 @@ bool GlimmFenster::verdrahtungBeginnen(int meldung)
     AbbruchSetzen(0);
     if (MeldungsLog *log = meldungsLog())
         log->Meldung(Meldungstext(meldung));
-    MidiSenden(62, 0);
+    MidiSenden(Protokoll::kAllePinsAus, 0);
     return warten(geraet().delayLang);
 }
 
@@ -75,6 +77,6 @@ void GlimmFenster::messungAbschliessen()
     schaltung().anodeBehalten = 0;
     v.aktiverErhoehungswert = 0.0;
     v.erhoehungGespeichert = 0;
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     WartenMs(geraet().delayRelais);
 }

@@ -2,6 +2,7 @@
 #include "tester/special/leistungstesterfenster.h"
 
 #include "platform/programmtakt.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
@@ -17,7 +18,7 @@ void LeistungstesterFenster::laufAnhalten(ProgrammTakt *eigenerTakt)
     eigenerTakt->stop();
     systemKnoepfeSperren(false);
     schaltung().regelungH = 0;
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
 }
 
 void LeistungstesterFenster::g2Anlegen(double spannung)

@@ -16,6 +16,7 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/meldungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
@@ -403,7 +404,7 @@ void ManuellFensterBasis<Kanal, N>::keyPressEvent(QKeyEvent *e)
     if (e->key() == Qt::Key_Escape) {
         AbbruchSetzen(Abbruch::kBediener);
         if (m_escSchaltetAus && m_laeuft)
-            MidiSenden(63, 0);
+            MidiSenden(Protokoll::kAllesAus, 0);
         return;
     }
     QDialog::keyPressEvent(e);
@@ -462,7 +463,7 @@ void ManuellFensterBasis<Kanal, N>::ruhestellung()
     m_laeuft = 0;
     schaltung().regelungH = 0;
     btnHeizspannungNachregeln->setChecked(false);
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     rbnAhiErh->setVisible(geraet().aErhoehungVorhanden != 0.0);
     panMidi->setVisible(haupt().testPanels != 0);
 }
@@ -530,7 +531,7 @@ bool ManuellFensterBasis<Kanal, N>::laufEnde()
 template <class Kanal, int N>
 void ManuellFensterBasis<Kanal, N>::ausUndStop()
 {
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     btnStopClick();
 }
 
@@ -607,7 +608,7 @@ bool ManuellFensterBasis<Kanal, N>::heizungHochfahren(int p, bool still, const s
                                         g.hSoftstartDarueberSekunden);
     for (int i = 1; i <= 100; ++i) {
         if (gestoppt()) {
-            MidiSenden(63, 0);
+            MidiSenden(Protokoll::kAllesAus, 0);
             DatenUebernehmenExecute();
             return false;
         }

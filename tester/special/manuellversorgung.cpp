@@ -1,8 +1,10 @@
 #include "tester/special/manuellversorgung.h"
 
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,35 +13,22 @@ namespace Manuell {
 
 double KartenVersion(int k)
 {
-    const GeraeteEinstellungen &g = geraet();
-    const double v[5] = {g.karteVersionH, g.karteVersionA, g.karteVersionG1, g.karteVersionG2, g.karteVersionG3};
-    return v[k];
+    return Versorgungskarte::Version(static_cast<Versorgungskarte::Karte>(k));
 }
 
 bool ZwoelfBit(int k)
 {
-    return KartenVersion(k) >= kKartenVersion12Bit;
+    return Versorgungskarte::ZwoelfBit(static_cast<Versorgungskarte::Karte>(k));
 }
 
 const KartenBereich &Karte(int k)
 {
-    const GeraeteEinstellungen &g = geraet();
-    const KartenBereich *b[5] = {&g.bereichH, &g.bereichA, &g.bereichG1, &g.bereichG2, &g.bereichG3};
-    return *b[k];
+    return Versorgungskarte::Bereich(static_cast<Versorgungskarte::Karte>(k));
 }
 
 double Bereichsmaximum(int k, bool hoch)
 {
-    if (ZwoelfBit(k))
-        return hoch ? Karte(k).umaxHi : Karte(k).umaxLo;
-    const GeraeteEinstellungen &g = geraet();
-    switch (k) {
-    case kH: return hoch ? g.maxSHeizspannung1 : g.maxSHeizspannung0;
-    case kA: return hoch ? g.maxSAnodenspannung1 : g.maxSAnodenspannung0;
-    case kG1: return hoch ? g.maxSG1Spannung1 : g.maxSG1Spannung0;
-    case kG2: return g.maxSG2Spannung;
-    default: return g.maxSG3Spannung;
-    }
+    return Versorgungskarte::Vollausschlag(static_cast<Versorgungskarte::Karte>(k), hoch);
 }
 
 int SpanneZwoelfBit(int k, bool hoch)
@@ -65,17 +54,18 @@ bool WertSenden(int k, int p, bool aufrunden)
     SchaltZustand &s = schaltung();
     int ok = -1;
     if (ZwoelfBit(k)) {
-        const int befehl[5] = {55, 53, 51, 54, 52};
+        const int befehl[5] = {Protokoll::kHeizung16, Protokoll::kAnode16, Protokoll::kG1_16, Protokoll::kG2_16,
+                               Protokoll::kG3_16};
         // Heater, anode and G2 never get a code below 0 V.
         const int w = Wert16(p, Karte(k).offsetDA, k == kH || k == kA || k == kG2);
-        ok = k == kH ? DacWertSenden16(55, w, p - 1, s.letzterHeizwert16) : MidiSenden16Bit(befehl[k], w);
+        ok = k == kH ? DacWertSenden16(Protokoll::kHeizung16, w, p - 1, s.letzterHeizwert16) : MidiSenden16Bit(befehl[k], w);
     } else {
         const int v = Wert8(p, aufrunden);
         switch (k) {
-        case kH: ok = DacWertSenden8(11, v, s.letzterHeizwert8); break;
-        case kA: ok = DacWertSenden8(12, v, s.letzterAnodenwert8); break;
-        case kG2: ok = DacWertSenden8(14, v, s.letzterG2Wert8); break;
-        default: ok = MidiSenden(k == kG1 ? 13 : 15, v); break;
+        case kH: ok = DacWertSenden8(Protokoll::kHeizung8, v, s.letzterHeizwert8); break;
+        case kA: ok = DacWertSenden8(Protokoll::kAnode8, v, s.letzterAnodenwert8); break;
+        case kG2: ok = DacWertSenden8(Protokoll::kG2_8, v, s.letzterG2Wert8); break;
+        default: ok = MidiSenden(k == kG1 ? Protokoll::kG1_8 : Protokoll::kG3_8, v); break;
         }
     }
     return ok == 0 || verbindung().testmodus;
@@ -83,15 +73,15 @@ bool WertSenden(int k, int p, bool aufrunden)
 
 void BereichsRelaisSenden(unsigned char heizungHoch, unsigned char anodeHoch, unsigned char g1Hoch)
 {
-    MidiSenden(22, heizungHoch);
+    MidiSenden(Protokoll::kBereichHeizung, heizungHoch);
     schaltung().heizbereichHi = heizungHoch;
     if (!ZwoelfBit(kA))
-        MidiSenden(24, anodeHoch);
+        MidiSenden(Protokoll::kBereichAnode, anodeHoch);
     if (!ZwoelfBit(kG1))
-        MidiSenden(23, g1Hoch);
-    MidiSenden(16, 1);
-    MidiSenden(17, 1);
-    MidiSenden(18, 1);
+        MidiSenden(Protokoll::kBereichG1, g1Hoch);
+    MidiSenden(Protokoll::kRelaisHeizung, 1);
+    MidiSenden(Protokoll::kRelaisAnode, 1);
+    MidiSenden(Protokoll::kRelaisG1, 1);
 }
 
 void ErhoehungsRelaisSenden(bool erhoehtGewaehlt)
@@ -99,10 +89,10 @@ void ErhoehungsRelaisSenden(bool erhoehtGewaehlt)
     const double erh = geraet().aErhoehungVorhanden;
     VerbindungsZustand &v = verbindung();
     if (erh != 0.0 && erhoehtGewaehlt) {
-        MidiSenden(40, 1);
+        MidiSenden(Protokoll::kAnodenErhoehung, 1);
         v.aktiverErhoehungswert = erh;
     } else {
-        MidiSenden(40, 0);
+        MidiSenden(Protokoll::kAnodenErhoehung, 0);
         v.aktiverErhoehungswert = 0.0;
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/stringgrid.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/versorgungskarte.h"
 
 #include <QStringList>
 
@@ -129,10 +130,6 @@ bool grenzeGilt(const QString &dann)
 }
 
 namespace {
-bool zwoelfBit(double version)
-{
-    return version >= kKartenVersion12Bit;
-}
 int position(double wert)
 {
     return std::clamp(static_cast<int>(wert), 0, 255);
@@ -142,25 +139,25 @@ int position(double wert)
 double vollHeizungLo()
 {
     const GeraeteEinstellungen &g = geraet();
-    return zwoelfBit(g.karteVersionH) ? g.bereichH.umaxLo : 12.75;
+    return Versorgungskarte::IstZwoelfBit(g.karteVersionH) ? g.bereichH.umaxLo : 12.75;
 }
 
 double vollHeizungHi()
 {
     const GeraeteEinstellungen &g = geraet();
-    return zwoelfBit(g.karteVersionH) ? g.bereichH.umaxHi : 127.5;
+    return Versorgungskarte::IstZwoelfBit(g.karteVersionH) ? g.bereichH.umaxHi : 127.5;
 }
 
 double vollAnode()
 {
     const GeraeteEinstellungen &g = geraet();
-    return zwoelfBit(g.karteVersionA) ? g.bereichA.umaxHi : g.maxSAnodenspannung1;
+    return Versorgungskarte::Vollausschlag(Versorgungskarte::kAnode, true);
 }
 
 double vollG2()
 {
     const GeraeteEinstellungen &g = geraet();
-    return zwoelfBit(g.karteVersionG2) ? g.bereichG2.umaxHi : g.maxSG2Spannung;
+    return Versorgungskarte::Vollausschlag(Versorgungskarte::kG2, true);
 }
 
 double erhoehung()

@@ -3,6 +3,7 @@
 
 #include "common/meldungstexte.h"
 #include "platform/gridwidget.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
@@ -159,7 +160,7 @@ void StabiStarten(PruefUmgebung &u)
     PruefZustand &p = pruefung();
     u.tastenSperren();
     // Everything off first, also when the tube is then refused.
-    MidiSenden(63, 0);
+    MidiSenden(Protokoll::kAllesAus, 0);
     AbbruchSetzen(0);
     verbindung().aktiverErhoehungswert = 0.0;
     schaltung().bereichsWechsel = 0;

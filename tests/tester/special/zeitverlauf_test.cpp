@@ -315,6 +315,35 @@ TEST_F(ZeitverlaufAmSimulator, EscWaehrendDasErsteAllesAusAufSeinEchoWartet)
     EXPECT_TRUE(z->btnStart->isEnabled());
 }
 
+TEST_F(ZeitverlaufAmSimulator, StopWaehrendEinBefehlAufSeinEchoWartet)
+{
+    // STOP pressed while a command of the running course still waits for its echo: the
+    // stop cancels that send, and its whole switch-off reaches the tester, not only the
+    // all-off at its end.
+    z->show();
+    vorgaben(1, 100, 2);
+    Sendeprotokoll gesendet;
+    bool gedrueckt = false;
+    std::size_t ab = 0;
+    gesendet.dabei = [&](int befehl, int) {
+        if (!gedrueckt && befehl == 36 && z->laeuft() && z->naechsteZeile() >= 2) {
+            gedrueckt = true;
+            ab = sim.protokoll().size();
+            z->btnStop->click();
+        }
+    };
+    z->btnStart->click();
+    for (int i = 0; i < 100000 && !gedrueckt; ++i)
+        WartenMs(20);
+    gesendet.dabei = {};
+    ASSERT_TRUE(gedrueckt);
+    EXPECT_FALSE(z->laeuft());
+    EXPECT_TRUE(InReihenfolge(sim.protokoll(), {{11, 0}, {14, 0}, {12, 0}, {36, 0}, {24, 0}, {17, 0}, {63, 0}}, ab))
+        << "from " << ab << " of " << sim.protokoll().size();
+    EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
+    EXPECT_TRUE(z->btnStart->isEnabled());
+}
+
 TEST_F(ZeitverlaufAmSimulator, IntervallNullLaeuftBisStop)
 {
     h->findChild<QLabel *>(QStringLiteral("labBemerkungen"))->setText(QStringLiteral("I:Heizung prüfen"));
