@@ -855,6 +855,11 @@ void TfrmAbgleichassistent::heizungKompensation()
     }
     // 2. The dialog out of sight; hidden as a plain widget, so that a modal session of it
     // goes on.
+    // The operator may close the dialog while it is out of sight (its close box is
+    // reached through the window list): then the restore does not show it again.
+    bool dialogGeschlossen = false;
+    const QMetaObject::Connection geschlossen =
+        connect(sd, &QDialog::finished, this, [&dialogGeschlossen] { dialogGeschlossen = true; });
     sd->SchiebePoti->setValue(0);
     QCoreApplication::processEvents();
     WartenMs(1000);
@@ -897,9 +902,11 @@ void TfrmAbgleichassistent::heizungKompensation()
     manuell->chkUeberspannungerkennen->setChecked(true);
     manuell->close();
     WartenMs(1000);
-    sd->QWidget::setVisible(true);
+    disconnect(geschlossen);
+    if (!dialogGeschlossen)
+        sd->QWidget::setVisible(true);
     zuordnen(this, sd);
-    if (!beendet)
+    if (!beendet && !dialogGeschlossen)
         sd->Timer1->start();
     if (m_ersteAktivierung) {
         activateWindow();

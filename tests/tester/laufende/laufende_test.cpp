@@ -345,6 +345,26 @@ Verfahren abgleichassistent(const char *name, AbgleichPunkt punkt, int befehle, 
     return v;
 }
 
+// The heater compensation: a tube loaded before (it is loaded again afterwards), the
+// compensation record's manual mode in front of the hidden voltage sending dialog, whose
+// close box is then the window close.
+Verfahren abgleichKompensation()
+{
+    Verfahren v = abgleichassistent("Abgleich_H_kal", AbgleichPunkt::H_kal, 40, 4000, 3000.0);
+    v.vorbereiten = [](LaufFixtur &f) {
+        zwoelfBitKarten();
+        HeizkarteWieSimulator();
+        einsetzen(f, "EF80");
+    };
+    v.schliessziel = [](QWidget *) -> QWidget * {
+        QWidget *manuell = FensterObjekt(QStringLiteral("TfrmManuell"));
+        if (manuell && manuell->isVisible())
+            return manuell;
+        return spannungsDialog();
+    };
+    return v;
+}
+
 // The operator starts the measurement in the warm-up window a while (300 ms of program
 // time) after it showed; an ending may come meanwhile, "starten" is pressed all the same.
 // `ausloesen` starts the procedure that shows the window.
@@ -808,6 +828,7 @@ const std::vector<Verfahren> &verfahren()
         // The high heater range has its upper point only, a run of one step: the operator
         // answers it late enough for every seeded moment to land inside it.
         abgleichassistent("Abgleich_H_Ihi", AbgleichPunkt::H_Ihi, 10, 1000, 3000.0),
+        abgleichKompensation(),
         identifizierung("Heizpins", 1, 120, 6000),
         identifizierung("Kathoden", 2, 250, 12000),
         identifizierung("Systeme", 3, 400, 20000),
