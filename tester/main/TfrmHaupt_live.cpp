@@ -14,6 +14,7 @@
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/ampel/ampel.h"
 #include "tester/main/fenstererzeugung.h"
+#include "tester/special/TfrmManuell.h"
 #include "tester/core/instrumente.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/regelung.h"
@@ -430,18 +431,8 @@ void TfrmHaupt::InstrumenteBezeichnenExecute()
         instrumente[i]->setCaption(n.instrument[i].caption);
         instrumente[i]->setFarbe(n.instrument[i].aktiv ? QColor(254, 252, 216) : QColor(128, 128, 128));
     }
-    // The manual window's captions follow when its controls are built.
-    if (QWidget *manuell = FensterObjekt(QStringLiteral("TfrmManuell")))
-        NachAufbau(manuell, [manuell, n] {
-            const std::pair<const char *, QString> labels[] = {{"labManH", n.manH},
-                                                               {"labManA", n.manA},
-                                                               {"labManG1", n.manG1},
-                                                               {"labManG2", n.manG2},
-                                                               {"labManG3", n.manG3}};
-            for (const auto &[name, text] : labels)
-                if (auto *l = manuell->findChild<QLabel *>(QString::fromLatin1(name)))
-                    l->setText(text);
-        });
+    if (auto *manuell = qobject_cast<TfrmManuell *>(FensterObjekt(QStringLiteral("TfrmManuell"))))
+        manuell->elektrodenBeschriften(n);
     if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige()) {
         const double m = e->vrIaProzent->maxValue();
         e->vrIaProzent->setBaender({{IaProzentBand1(m), QColor(255, 0, 0)}, {IaProzentBand2(m), QColor(228, 214, 27)}},

@@ -19,6 +19,7 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/instrumente.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schalten.h"
@@ -512,6 +513,15 @@ void TfrmManuell::btnVakumWiderstandClick()
 void TfrmManuell::btnTestClick()
 {
     MidiSenden(Protokoll::kAnodenErhoehung, btnTest->isChecked() ? 1 : 0);
+}
+
+void TfrmManuell::elektrodenBeschriften(const InstrumentenNamen &namen)
+{
+    NachAufbau(this, [this, namen] {
+        const QString texte[5] = {namen.manH, namen.manA, namen.manG1, namen.manG2, namen.manG3};
+        for (int k = 0; k < 5; ++k)
+            labMan[k]->setText(texte[k]);
+    });
 }
 
 void TfrmManuell::chkUeberspannungerkennenClick()

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QTabWidget;
+struct InstrumentenNamen;
 
 class TfrmManuell : public ManuellFensterBasis<ManuellKanal, 5> {
     Q_OBJECT
@@ -45,6 +46,10 @@ public:
     void DatenUebernehmenExecute() override;
     void btnTestMagAugeClick();
     void btnRelSoundtestClick();
+
+    // The supplies' captions from the rail names of the loaded tube (shown once the
+    // controls are built).
+    void elektrodenBeschriften(const InstrumentenNamen &namen);
 
     // Controls, named as the language files address them (the shared ones in the base).
     QLabel *labMan[5] = {};        // labManH, labManA, labManG1, labManG2, labManG3

@@ -10,6 +10,7 @@
 #include "platform/programmtakt.h"
 #include "platform/ton.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
+#include "tester/core/instrumente.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/special/TfrmManuell.h"
@@ -147,6 +148,28 @@ TEST_F(ManuellTestmodus, OeffnenStartStopUndSchliessen)
     EXPECT_EQ(verbindung().manuellZustand, 0);
     EXPECT_EQ(geraet().abgleichAktion, 3);
     EXPECT_EQ(geraet().wechselstromheizung, 0);
+}
+
+// The supplies' captions come from the rail names the main window works out for the
+// loaded tube; manual mode shows them itself, also when they arrive before its controls
+// are built.
+TEST_F(ManuellTestmodus, ElektrodenBeschriftung)
+{
+    h->InstrumenteBezeichnenExecute();
+    TfrmManuell *m = oeffnen();
+    const InstrumentenNamen n = InstrumenteBenennen(*h->findChild<GridWidget *>(QStringLiteral("grdNameSchiene")));
+    const QString erwartet[5] = {n.manH, n.manA, n.manG1, n.manG2, n.manG3};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(m->labMan[k]->text(), erwartet[k]) << k;
+
+    InstrumentenNamen andere;
+    const QString neu[5] = {QStringLiteral("H-x"), QStringLiteral("A-x"), QStringLiteral("G1-x"), QStringLiteral("G2-x"),
+                            QStringLiteral("G3-x")};
+    andere.manH = neu[0], andere.manA = neu[1], andere.manG1 = neu[2], andere.manG2 = neu[3], andere.manG3 = neu[4];
+    m->elektrodenBeschriften(andere);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(m->labMan[k]->text(), neu[k]) << k;
+    m->close();
 }
 
 TEST_F(ManuellTestmodus, EingabenUndBereiche)
