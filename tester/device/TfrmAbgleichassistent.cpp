@@ -14,8 +14,8 @@
 #include "platform/prompt.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "platform/ton.h"
-#include "tester/device/TfrmSpannungenSenden.h"
 #include "tester/device/spannungensenden.h"
+#include "tester/device/spannungsgeber.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/protokoll.h"
@@ -207,9 +207,18 @@ void TfrmAbgleichassistent::fensterBauen()
     FensterKonvention(this, QStringLiteral("Abgleichassistent"), Beschriftung::Unveraendert);
 }
 
-TfrmSpannungenSenden *TfrmAbgleichassistent::spannungen() const
+namespace {
+
+QWidget *spannungenFenster()
 {
-    return qobject_cast<TfrmSpannungenSenden *>(FensterVon(QStringLiteral("TfrmSpannungenSenden")));
+    return FensterVon(QStringLiteral("TfrmSpannungenSenden"));
+}
+
+} // namespace
+
+Spannungsgeber *TfrmAbgleichassistent::spannungen() const
+{
+    return dynamic_cast<Spannungsgeber *>(spannungenFenster());
 }
 
 QRadioButton *TfrmAbgleichassistent::punktKnopf(AbgleichPunkt p) const
@@ -390,8 +399,8 @@ int TfrmAbgleichassistent::SchrittWarten()
     // steps drive (its stop rule sees every other reason: the tester's reports, the port).
     QEventLoop schleife;
     auto alarm = [this] {
-        const TfrmSpannungenSenden *sd = spannungen();
-        return Abbruchcode() < 0 || !sd || !sd->wache().laeuft();
+        const Spannungsgeber *sd = spannungen();
+        return Abbruchcode() < 0 || !sd || !sd->sendet();
     };
     auto pruefen = [&g, &schleife, &alarm] {
         if (g.abgleichAktion != 0 || ProgrammEndet() || alarm())
@@ -450,13 +459,13 @@ void TfrmAbgleichassistent::tmrAbgleichthreadTimer()
     // could not go on before the run ends. It starts from the loop start was pressed in.
     // Nor inside a tick of that dialog (a click can come inside its send's wait): its
     // ticks, which send what the steps set, would stand still for the whole run.
-    const TfrmSpannungenSenden *sd = spannungen();
+    const Spannungsgeber *sd = spannungen();
     // A start still pending when the dialog's run has ended is dropped, and so is one whose
     // run the operator has stopped meanwhile (Esc, STOP) or the core has ended: the run's
     // own reset of the abort code would otherwise clear that stop and switch the steps on.
-    if (!sd || !sd->wache().laeuft() || LaufGestoppt() || LaufBeendet())
+    if (!sd || !sd->sendet() || LaufGestoppt() || LaufBeendet())
         return;
-    if (QThread::currentThread()->loopLevel() > m_startEbene || sd->wache().imTakt()) {
+    if (QThread::currentThread()->loopLevel() > m_startEbene || sd->imTakt()) {
         tmrAbgleichthread->start();
         return;
     }
@@ -509,12 +518,12 @@ void TfrmAbgleichassistent::laufEnde()
     g.zusatzPinBelegung = ZusatzPinBelegung{};
     if (m_nichtsGeschaltet) {
         // The procedure ended before it changed anything: the tester stays as it is.
-    } else if (TfrmSpannungenSenden *sd = spannungen()) {
-        sd->SchiebePoti->setValue(0);
-        sd->chk600VmitG3Messen->setChecked(false);
+    } else if (Spannungsgeber *sd = spannungen()) {
+        sd->wertSetzen(0);
+        sd->g3MessenSetzen(false, false);
         verbindung().aktiverErhoehungswert = 0.0;
         // All off, and the dialog's present rail wired again.
-        sd->rbn1Click();
+        sd->schieneNeuSchalten();
     } else {
         MidiSenden(Protokoll::kAllesAus, 0);
     }
@@ -525,26 +534,6 @@ void TfrmAbgleichassistent::laufEnde()
     grpInput->hide();
     if (chkSound->isChecked())
         Ton::abspielen(g.abgleichSoundDatei);
-}
-
-void TfrmAbgleichassistent::schieneWaehlen(int schiene, bool immer)
-{
-    TfrmSpannungenSenden *sd = spannungen();
-    QRadioButton *r = sd->rbn[schiene];
-    if (r->isChecked() && !immer)
-        return;
-    // A choice made from code runs the choice handler as the click does.
-    r->setChecked(true);
-    sd->rbn1Click();
-}
-
-void TfrmAbgleichassistent::g3MessenSetzen(bool an)
-{
-    TfrmSpannungenSenden *sd = spannungen();
-    if (sd->chk600VmitG3Messen->isChecked() == an)
-        return;
-    sd->chk600VmitG3Messen->setChecked(an);
-    sd->rbn1Click();
 }
 
 // ---- Entry step and offset ----------------------------------------------------------------
@@ -564,10 +553,7 @@ bool TfrmAbgleichassistent::actCheckOffset()
 
 void TfrmAbgleichassistent::offsetSpeichern(int zeile)
 {
-    TfrmSpannungenSenden *sd = spannungen();
-    sd->grdKalMesswerteUnten->setCell(1, zeile, ZahlAllgemein(geraet().abgleichOffset));
-    sd->Kalibrierwerte_globalExecute();
-    sd->KalibrierdatenSpeichern();
+    spannungen()->kalibrierOffsetSpeichern(zeile, geraet().abgleichOffset);
 }
 
 bool TfrmAbgleichassistent::eingabeSchritt(double VerbindungsZustand::*messwert, double Kalibrierdaten::*kalibrierwert,
@@ -610,7 +596,7 @@ bool TfrmAbgleichassistent::wiederholen(int gespeichert)
 
 void TfrmAbgleichassistent::datensicherung()
 {
-    spannungen()->SchiebePoti->setValue(0);
+    spannungen()->wertSetzen(0);
     bildSetzen(QStringLiteral("\\pictures\\H_Sicherung.jpg"));
     rtfToDo->setPlainText(text(784));
     if (PruefUmgebung *h = hauptUmgebung())
@@ -619,7 +605,7 @@ void TfrmAbgleichassistent::datensicherung()
 
 void TfrmAbgleichassistent::pruefschritte(int ueberschrift, const QList<std::pair<const char *, int>> &schritte)
 {
-    spannungen()->SchiebePoti->setValue(0);
+    spannungen()->wertSetzen(0);
     for (const auto &[bild, todo] : schritte)
         if (schritt(QString::fromLatin1(bild), text(ueberschrift), text(todo)) > 1)
             return;
@@ -627,8 +613,9 @@ void TfrmAbgleichassistent::pruefschritte(int ueberschrift, const QList<std::pai
 
 void TfrmAbgleichassistent::widerstaende()
 {
-    g3MessenSetzen(false);
-    schieneWaehlen(kHeizungHi, false);
+    Spannungsgeber *sd = spannungen();
+    sd->g3MessenSetzen(false, true);
+    sd->schieneWaehlen(kHeizungHi, false);
     schritt(QStringLiteral("\\pictures\\resistors.jpg"), QString(), text(772));
 }
 
@@ -636,45 +623,45 @@ void TfrmAbgleichassistent::widerstaende()
 
 void TfrmAbgleichassistent::spannungsAbgleich(const SpannungsAbgleich &s)
 {
-    TfrmSpannungenSenden *sd = spannungen();
+    Spannungsgeber *sd = spannungen();
     const QString sende = QString::fromLatin1(s.sendePraefix);
     // 1.
     labEinheit->setText(QStringLiteral("V"));
-    g3MessenSetzen(false);
-    schieneWaehlen(s.schiene, false);
+    sd->g3MessenSetzen(false, true);
+    sd->schieneWaehlen(s.schiene, false);
     // 2.
     if (rbnEinzelwiderstaende->isChecked()) {
         if (schritt(QStringLiteral("\\pictures\\connector_ground.jpg"), QString(), text(743)) > 1)
             return;
         if (schritt(QString::fromLatin1(s.testpunktBild), QString::fromLatin1(s.karte) + text(751),
-                    text(744) + QStringLiteral(" ") + sd->labAbHi->text() + QStringLiteral(" V DC"))
+                    text(744) + QStringLiteral(" ") + sd->abgleichpunktText(true) + QStringLiteral(" V DC"))
             > 1)
             return;
     }
     for (;;) {
         // 3.
-        sd->btnAbgleichObenClick();
+        sd->abgleichpunktSetzen(true);
         if (schritt(QString::fromLatin1(s.obenBild), sende + text(745),
-                    text(746) + QStringLiteral(" ") + sd->labAktuelleSpannung->text() + QStringLiteral(" V"))
+                    text(746) + QStringLiteral(" ") + sd->spannungText() + QStringLiteral(" V"))
             > 1)
             return;
         // 4.
         if (schritt(QString::fromLatin1(s.messBild), QString::fromLatin1(s.messPraefix) + text(752),
-                    text(753) + QStringLiteral(" ") + sd->labAktuelleSpannung->text() + QStringLiteral(" V"))
+                    text(753) + QStringLiteral(" ") + sd->spannungText() + QStringLiteral(" V"))
             > 1)
             return;
         // 5.
-        sd->btnAbgleichUntenClick();
+        sd->abgleichpunktSetzen(false);
         if (schritt(QStringLiteral("\\pictures\\OffsetButtons.jpg"), sende + text(747),
-                    text(748) + QString::fromLatin1(s.untenPraefix) + sd->labAbLo->text() + QStringLiteral(" V"))
+                    text(748) + QString::fromLatin1(s.untenPraefix) + sd->abgleichpunktText(false) + QStringLiteral(" V"))
             > 1)
             return;
         // 6.
-        sd->btnSaveOffsetClick();
+        sd->daOffsetSpeichern();
         // 7.
         if (s.extraBild) {
             if (schritt(QString::fromLatin1(s.extraBild), text(749),
-                        text(746) + QStringLiteral(" ") + sd->labAktuelleSpannung->text() + QStringLiteral(" V"))
+                        text(746) + QStringLiteral(" ") + sd->spannungText() + QStringLiteral(" V"))
                 > 1)
                 return;
             bildSetzen(QString());
@@ -697,22 +684,22 @@ void TfrmAbgleichassistent::spannungsAbgleich(const SpannungsAbgleich &s)
 
 void TfrmAbgleichassistent::g3Ua()
 {
-    TfrmSpannungenSenden *sd = spannungen();
+    Spannungsgeber *sd = spannungen();
     GeraeteEinstellungen &g = geraet();
     const VerbindungsZustand &v = verbindung();
     // 1. The G3 channel then reads the anode voltage.
     labEinheit->setText(QStringLiteral("V"));
-    sd->chk600VmitG3Messen->setChecked(true);
-    schieneWaehlen(kAnodeHi, true);
+    sd->g3MessenSetzen(true, false);
+    sd->schieneWaehlen(kAnodeHi, true);
     for (;;) {
         // 2.
-        sd->btnAbgleichObenClick();
+        sd->abgleichpunktSetzen(true);
         if (schritt(QStringLiteral("\\pictures\\G3_Uamess.jpg"), QStringLiteral("Umess(G3card): ") + text(745),
-                    text(758) + QStringLiteral(" ") + sd->labAktuelleSpannung->text() + QStringLiteral(" V"))
+                    text(758) + QStringLiteral(" ") + sd->spannungText() + QStringLiteral(" V"))
             > 1)
             return;
         // 3.
-        sd->btnAbgleichUntenClick();
+        sd->abgleichpunktSetzen(false);
         bildSetzen(QString());
         rtfValdrix->append(text(771));
         rtfToDo->setPlainText(text(787));
@@ -731,16 +718,15 @@ void TfrmAbgleichassistent::g3Ua()
 
 void TfrmAbgleichassistent::v600()
 {
-    TfrmSpannungenSenden *sd = spannungen();
+    Spannungsgeber *sd = spannungen();
     const GeraeteEinstellungen &g = geraet();
     VerbindungsZustand &v = verbindung();
     // 1.
     labEinheit->setText(QStringLiteral("V"));
-    g3MessenSetzen(false);
-    schieneWaehlen(kAnodeHi, false);
+    sd->g3MessenSetzen(false, true);
+    sd->schieneWaehlen(kAnodeHi, false);
     // 2. The anode output to its zero step.
-    sd->edtAktuellerWert->setText(ZahlAllgemein(g.bereichA.offsetDA));
-    sd->edtAktuellerWertChange();
+    sd->wertEingeben(ZahlAllgemein(g.bereichA.offsetDA));
     // 3. The raise on, with the anode relay off while it switches.
     MidiSenden(Protokoll::kRelaisAnode, 0);
     WartenMs(200);
@@ -767,7 +753,7 @@ void TfrmAbgleichassistent::v600()
 
 void TfrmAbgleichassistent::stromAbgleich(const StromAbgleich &s)
 {
-    TfrmSpannungenSenden *sd = spannungen();
+    Spannungsgeber *sd = spannungen();
     GeraeteEinstellungen &g = geraet();
     const KartenBereich &karte = g.*s.bereich;
     // Without volts per step no point can be converted: nothing is switched.
@@ -779,9 +765,9 @@ void TfrmAbgleichassistent::stromAbgleich(const StromAbgleich &s)
     // 1.
     labEinheit->setText(QStringLiteral("mA"));
     g.zusatzPinBelegung = ZusatzPinBelegung{s.pin, s.maske};
-    sd->chk600VmitG3Messen->setChecked(false);
+    sd->g3MessenSetzen(false, false);
     // 2. All off and wired again, with the extra pin on the rail.
-    schieneWaehlen(s.schiene, true);
+    sd->schieneWaehlen(s.schiene, true);
     // 3.
     if (rbnEinzelwiderstaende->isChecked()) {
         if (schritt(QStringLiteral("\\pictures\\connector_ground.jpg"), QString(), text(743)) > 1)
@@ -797,14 +783,12 @@ void TfrmAbgleichassistent::stromAbgleich(const StromAbgleich &s)
     }
     for (;;) {
         // 4.
-        sd->edtAktuellerWert->setText(DaWertText(karte, s.obenVolt));
-        sd->edtAktuellerWertChange();
+        sd->wertEingeben(DaWertText(karte, s.obenVolt));
         const int oben = schritt(QString::fromLatin1(s.obenBild), text(745) + QStringLiteral(": ") + QString::fromLatin1(s.obenText), text(775));
         if (oben > 1 || !s.messwert)
             return; // the high heater range has no lower point
         // 5.
-        sd->edtAktuellerWert->setText(s.untenVolt < 0.0 ? DaWertUeberOffset(karte, 20) : DaWertText(karte, s.untenVolt));
-        sd->edtAktuellerWertChange();
+        sd->wertEingeben(s.untenVolt < 0.0 ? DaWertUeberOffset(karte, 20) : DaWertText(karte, s.untenVolt));
         rtfValdrix->setPlainText(text(747));
         bildSetzen(QString());
         rtfValdrix->append(text(776));
@@ -837,7 +821,7 @@ void TfrmAbgleichassistent::roehreLaden(const QString &name)
 
 void TfrmAbgleichassistent::heizungKompensation()
 {
-    TfrmSpannungenSenden *sd = spannungen();
+    Spannungsgeber *sd = spannungen();
     auto *manuell = qobject_cast<TfrmManuell *>(FensterVon(QStringLiteral("TfrmManuell")));
     PruefUmgebung *h = hauptUmgebung();
     const bool einzeln = rbnEinzelwiderstaende->isChecked();
@@ -853,18 +837,9 @@ void TfrmAbgleichassistent::heizungKompensation()
         m_nichtsGeschaltet = true;
         return;
     }
-    // 2. The dialog out of sight; hidden as a plain widget, so that a modal session of it
-    // goes on.
-    // The operator may close the dialog while it is out of sight (its close box is
-    // reached through the window list): then the restore does not show it again.
-    bool dialogGeschlossen = false;
-    const QMetaObject::Connection geschlossen =
-        connect(sd, &QDialog::finished, this, [&dialogGeschlossen] { dialogGeschlossen = true; });
-    sd->SchiebePoti->setValue(0);
-    QCoreApplication::processEvents();
-    WartenMs(1000);
-    sd->Timer1->stop();
-    sd->QWidget::setVisible(false);
+    // 2. The dialog out of sight. The operator may close it while it is out of sight: then
+    // the restore does not show it again.
+    sd->ausblenden();
     // 3.
     const QString gemerkt = h->geladeneRoehre();
     roehreLaden(kompensation);
@@ -872,9 +847,9 @@ void TfrmAbgleichassistent::heizungKompensation()
     zuordnen(this, nullptr);
     zuordnen(manuell, this);
     manuell->show();
-    manuell->chkSoftstart->setChecked(false);
-    manuell->chkUeberspannungerkennen->setChecked(false);
-    manuell->btnStartClick();
+    manuell->softstartSetzen(false);
+    manuell->ueberspannungErkennenSetzen(false);
+    manuell->starten();
     // The heater on the pins the steps name, whatever the record's system type wires: the
     // load lies between pin 1 (ground) and pin 2 (the heater rail). Not after manual mode
     // stopped at its start.
@@ -899,15 +874,13 @@ void TfrmAbgleichassistent::heizungKompensation()
     // rail on again.
     const int abbruch = Abbruchcode();
     const bool beendet = abbruch < 0 || LaufGestoppt() || LaufBeendet() || !manuell->isVisible();
-    manuell->chkUeberspannungerkennen->setChecked(true);
+    manuell->ueberspannungErkennenSetzen(true);
     manuell->close();
     WartenMs(1000);
-    disconnect(geschlossen);
-    if (!dialogGeschlossen)
-        sd->QWidget::setVisible(true);
-    zuordnen(this, sd);
-    if (!beendet && !dialogGeschlossen)
-        sd->Timer1->start();
+    const bool wiederDa = sd->einblenden();
+    zuordnen(this, spannungenFenster());
+    if (!beendet && wiederDa)
+        sd->taktFortsetzen();
     if (m_ersteAktivierung) {
         activateWindow();
         setFocus();

@@ -1,8 +1,9 @@
 #pragma once
 // The calibration assistant: the operator chooses one item (a check, the voltage or
 // current calibration of a card, the heater compensation, the settings backup) and is led
-// step by step - a picture, what the tester does, what to do - while the assistant drives
-// the voltage sending dialog (and manual mode for the heater compensation) and stores the
+// step by step - a picture, what the tester does, what to do - while the assistant works
+// the voltage sending dialog through its functions (Spannungsgeber; manual mode for the
+// heater compensation) and stores the
 // offsets an entered multimeter value gives in the calibration data. The run lives inside
 // the one-shot timer's event; each step waits for the operator's answer
 // (geraet().abgleichAktion) in an event loop that keeps the program alive.
@@ -19,8 +20,7 @@ class QPixmap;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
-class TfrmSpannungenSenden;
-class TfrmManuell;
+class Spannungsgeber;
 
 class TfrmAbgleichassistent : public QDialog {
     Q_OBJECT
@@ -82,7 +82,8 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    TfrmSpannungenSenden *spannungen() const;
+    // The voltage sending dialog's functions; null when it does not exist.
+    Spannungsgeber *spannungen() const;
     // Loads a picture below the program folder into picToDo; an empty name or a missing
     // file leaves it empty.
     void bildSetzen(const QString &gespeichert);
@@ -97,9 +98,6 @@ private:
     // The closing step of a pass (what was stored, "repeat with weiter"): true on "weiter".
     bool wiederholen(int gespeichert);
     void gruppenAktiv(bool aktiv);
-    // The voltage sending dialog's rail and check box as a click would set them.
-    void schieneWaehlen(int schiene, bool immer);
-    void g3MessenSetzen(bool an);
     void laufEnde();
     // The procedures.
     void datensicherung();

@@ -368,6 +368,32 @@ void TfrmSpannungenSenden::FormActivate()
 
 void TfrmSpannungenSenden::rbn1Click()
 {
+    schieneNeuSchalten();
+}
+
+void TfrmSpannungenSenden::schieneWaehlen(int wahl, bool immer)
+{
+    QRadioButton *r = rbn[wahl];
+    if (r->isChecked() && !immer)
+        return;
+    r->setChecked(true);
+    schieneNeuSchalten();
+}
+
+void TfrmSpannungenSenden::g3MessenSetzen(bool an, bool umschalten)
+{
+    if (!umschalten) {
+        chk600VmitG3Messen->setChecked(an);
+        return;
+    }
+    if (chk600VmitG3Messen->isChecked() == an)
+        return;
+    chk600VmitG3Messen->setChecked(an);
+    schieneNeuSchalten();
+}
+
+void TfrmSpannungenSenden::schieneNeuSchalten()
+{
     VerbindungsZustand &v = verbindung();
     SpannungSendenZustand &z = geraet().spannungSenden;
     const int wahl = gewaehlteSchiene();
@@ -495,6 +521,27 @@ void TfrmSpannungenSenden::SchiebePotiChange()
     z.wertGeaendert = true;
 }
 
+void TfrmSpannungenSenden::wertSetzen(int wert)
+{
+    SchiebePoti->setValue(wert);
+}
+
+void TfrmSpannungenSenden::wertEingeben(const QString &text)
+{
+    edtAktuellerWert->setText(text);
+    edtAktuellerWertChange();
+}
+
+QString TfrmSpannungenSenden::spannungText() const
+{
+    return labAktuelleSpannung->text();
+}
+
+QString TfrmSpannungenSenden::abgleichpunktText(bool oben) const
+{
+    return (oben ? labAbHi : labAbLo)->text();
+}
+
 void TfrmSpannungenSenden::edtAktuellerWertChange()
 {
     const int maximum = geraet().spannungSenden.daMaximum;
@@ -510,14 +557,19 @@ void TfrmSpannungenSenden::edtAktuellerWertChange()
 
 void TfrmSpannungenSenden::btnAbgleichObenClick()
 {
-    const SpannungSendenZustand &z = geraet().spannungSenden;
-    SchiebePoti->setValue(z.daMaximum == 4095 ? z.abHiDA : 230);
+    abgleichpunktSetzen(true);
 }
 
 void TfrmSpannungenSenden::btnAbgleichUntenClick()
 {
+    abgleichpunktSetzen(false);
+}
+
+void TfrmSpannungenSenden::abgleichpunktSetzen(bool oben)
+{
     const SpannungSendenZustand &z = geraet().spannungSenden;
-    SchiebePoti->setValue(z.daMaximum == 4095 ? z.abLoDA : 20);
+    const bool zwoelf = z.daMaximum == 4095;
+    SchiebePoti->setValue(oben ? (zwoelf ? z.abHiDA : 230) : (zwoelf ? z.abLoDA : 20));
 }
 
 void TfrmSpannungenSenden::btnG2AbClick()
@@ -608,6 +660,13 @@ void TfrmSpannungenSenden::Kalibrierwerte_globalExecute()
     }
 }
 
+void TfrmSpannungenSenden::kalibrierOffsetSpeichern(int zeile, double offset)
+{
+    grdKalMesswerteUnten->setCell(1, zeile, ZahlAllgemein(offset));
+    Kalibrierwerte_globalExecute();
+    KalibrierdatenSpeichern();
+}
+
 bool TfrmSpannungenSenden::KalibrierdatenSpeichern()
 {
     if (::KalibrierdatenSpeichern(KalibrierdatenDatei()))
@@ -673,6 +732,11 @@ void offsetSpeichern(KartenBereich &karte, int offset)
 
 void TfrmSpannungenSenden::btnSaveOffsetClick()
 {
+    daOffsetSpeichern();
+}
+
+void TfrmSpannungenSenden::daOffsetSpeichern()
+{
     SpannungSendenZustand &z = geraet().spannungSenden;
     KartenBereich *karte = offsetKarte(gewaehlteSchiene());
     if (!karte || z.daMaximum != 4095)
@@ -686,8 +750,8 @@ void TfrmSpannungenSenden::btnSaveOffsetClick()
     offsetSpeichern(*karte, neu);
     z.abLoDA = position;
     z.uebergabePosition = position;
-    rbn1Click();
-    btnAbgleichUntenClick();
+    schieneNeuSchalten();
+    abgleichpunktSetzen(false);
     SchiebePotiChange();
     labMeldung->setText(Meldungstext(308));
     WartenMs(1000);
@@ -709,7 +773,7 @@ void TfrmSpannungenSenden::btnSpeichereOffsetAusEditClick()
         return;
     }
     offsetSpeichern(*karte, neu);
-    rbn1Click();
+    schieneNeuSchalten();
     SchiebePotiChange();
     labMeldung->setText(Meldungstext(308));
     WartenMs(1000);
@@ -838,10 +902,7 @@ void TfrmSpannungenSenden::btnMWObenAutosearchClick()
         }
         return true;
     };
-    auto schieneWaehlen = [this](int wahl) {
-        rbn[wahl]->setChecked(true);
-        rbn1Click();
-    };
+    auto schiene = [this](int wahl) { schieneWaehlen(wahl, true); };
     // 1. Raw values: no calibration.
     btnKalibrieren->setChecked(false);
     g.kalibrierSchalter = 0;
@@ -854,7 +915,7 @@ void TfrmSpannungenSenden::btnMWObenAutosearchClick()
     // 2. The Lo anode range of an 8-bit card.
     if (!anodeZwoelf) {
         memFortschritt->appendPlainText(QStringLiteral("Ia lo"));
-        schieneWaehlen(kAnodeLo);
+        schiene(kAnodeLo);
         SchiebePoti->setValue(255);
         if (!groessterWert(v.ia, i))
             return abbrechen();
@@ -862,7 +923,7 @@ void TfrmSpannungenSenden::btnMWObenAutosearchClick()
     }
     // 3. The Hi anode range.
     memFortschritt->appendPlainText(QStringLiteral("Ia hi"));
-    schieneWaehlen(kAnodeHi);
+    schiene(kAnodeHi);
     SchiebePoti->setValue(anodeZwoelf ? static_cast<int>(g.bereichA.umaxHiDA) : 255);
     if (!groessterWert(v.ia, i))
         return abbrechen();
@@ -871,7 +932,7 @@ void TfrmSpannungenSenden::btnMWObenAutosearchClick()
         zelleSetzen(grdKalMesswerteOben, kObenIaLo, Runden4(i * g.bereichA.umaxLoDA / g.bereichA.umaxHiDA));
     // 4. G2.
     memFortschritt->appendPlainText(QStringLiteral("Ig2"));
-    schieneWaehlen(kG2);
+    schiene(kG2);
     SchiebePoti->setValue(Versorgungskarte::IstZwoelfBit(g.karteVersionG2) ? static_cast<int>(g.bereichG2.umaxHiDA) : 255);
     if (!groessterWert(v.ig2, i))
         return abbrechen();
@@ -891,8 +952,38 @@ void TfrmSpannungenSenden::btnOKClick()
     accept();
 }
 
+void TfrmSpannungenSenden::ausblenden()
+{
+    m_ausgeblendet = true;
+    m_ausgeblendetGeschlossen = false;
+    SchiebePoti->setValue(0);
+    QCoreApplication::processEvents();
+    WartenMs(1000);
+    Timer1->stop();
+    // Hidden as a plain widget, so that a modal session of the dialog goes on.
+    QWidget::setVisible(false);
+}
+
+bool TfrmSpannungenSenden::einblenden()
+{
+    m_ausgeblendet = false;
+    if (m_ausgeblendetGeschlossen)
+        return false;
+    QWidget::setVisible(true);
+    return true;
+}
+
+void TfrmSpannungenSenden::taktFortsetzen()
+{
+    Timer1->start();
+}
+
 void TfrmSpannungenSenden::done(int r)
 {
+    // The operator may close the dialog while it is out of sight (its close box is reached
+    // through the window list).
+    if (m_ausgeblendet)
+        m_ausgeblendetGeschlossen = true;
     const bool schliessen = m_aktiviert && !m_schliesst;
     m_aktiviert = false;
     m_wache.beenden(Laufwache::Grund::Fenster);

@@ -4,7 +4,9 @@
 // 300 ms, an over-current supervision of its own, the calibration values in three grids
 // (stored in "Kalibrierdaten.dat" when the dialog closes), the D/A offset of 12-bit cards
 // and the automatic searches of the cut-offs and quiescent currents. The calibration
-// assistant drives it through the same handlers.
+// assistant works with it through its functions (Spannungsgeber), which its controls call
+// as well.
+#include "tester/device/spannungsgeber.h"
 #include "tester/pruefverfahren/laufwache.h"
 
 #include <QDialog>
@@ -21,7 +23,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
-class TfrmSpannungenSenden : public QDialog {
+class TfrmSpannungenSenden : public QDialog, public Spannungsgeber {
     Q_OBJECT
     // The controls, built at the first show (common/fensteraufbau.h).
     void fensterBauen();
@@ -57,6 +59,23 @@ public:
     void MidiShowExecute();
     void FormActivate();
     void FormClose();
+
+    // Spannungsgeber.
+    bool sendet() const override { return m_wache.laeuft(); }
+    bool imTakt() const override { return m_wache.imTakt(); }
+    void schieneWaehlen(int wahl, bool immer) override;
+    void schieneNeuSchalten() override;
+    void g3MessenSetzen(bool an, bool umschalten) override;
+    void wertSetzen(int wert) override;
+    void wertEingeben(const QString &text) override;
+    void abgleichpunktSetzen(bool oben) override;
+    void daOffsetSpeichern() override;
+    void kalibrierOffsetSpeichern(int zeile, double offset) override;
+    QString spannungText() const override;
+    QString abgleichpunktText(bool oben) const override;
+    void ausblenden() override;
+    bool einblenden() override;
+    void taktFortsetzen() override;
 
     // The index of the chosen rail (SchienenWahlen()).
     int gewaehlteSchiene() const;
@@ -125,4 +144,6 @@ private:
     Laufwache m_wache;
     bool m_schliesst = false;
     int m_wahlLauf = 0;            // counts the rail choices, so a later one takes over
+    bool m_ausgeblendet = false;   // out of sight for a procedure (ausblenden)
+    bool m_ausgeblendetGeschlossen = false; // closed meanwhile: einblenden leaves it closed
 };

@@ -560,6 +560,21 @@ void TfrmManuell::bedienelementeSperren(bool gesperrt)
 
 void TfrmManuell::btnStartClick()
 {
+    starten();
+}
+
+void TfrmManuell::softstartSetzen(bool an)
+{
+    chkSoftstart->setChecked(an);
+}
+
+void TfrmManuell::ueberspannungErkennenSetzen(bool an)
+{
+    chkUeberspannungerkennen->setChecked(an);
+}
+
+void TfrmManuell::starten()
+{
     PruefUmgebung *h = hauptUmgebung();
     VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &u = ueberwachung();

@@ -47,6 +47,13 @@ public:
     void btnTestMagAugeClick();
     void btnRelSoundtestClick();
 
+    // The run's start: the socket wired, the supplies on in their order (what "Start" does).
+    void starten();
+    // The start options the boxes show: the heater's soft start and the over-voltage
+    // detection with its switch-off.
+    void softstartSetzen(bool an);
+    void ueberspannungErkennenSetzen(bool an);
+
     // The supplies' captions from the rail names of the loaded tube (shown once the
     // controls are built).
     void elektrodenBeschriften(const InstrumentenNamen &namen);

@@ -15,6 +15,7 @@
 #include "tester/device/abgleich.h"
 #include "tester/device/bereichseinstellungen.h"
 #include "tester/device/kalibrierdaten.h"
+#include "tester/core/protokoll.h"
 #include "tester/device/spannungensenden.h"
 #include "tests/tester/device/fensteramsimulator.h"
 #include "tests/tester/pruefverfahren/programm.h"
@@ -375,6 +376,60 @@ TEST_F(Abgleich, EingabeTastenUndNullLaesstDieDateiUnveraendert)
     EXPECT_EQ(schritte[2].valdrix, Meldungstext(778)); // the closing step follows
     EXPECT_EQ(ordner.lesen(QStringLiteral("Kalibrierdaten.dat")), vorher);
     EXPECT_EQ(geraet().kalibrierung.offsetIg2Lo, 0.25);
+}
+
+// The functions the assistant works the dialog with do what the dialog's controls do, and
+// the dialog shows what they set: the rail choice (switched only when it changes, unless
+// asked), a typed value and its refusal above the maximum, the calibration points, the
+// shown voltage, and out of sight and back (a close meanwhile keeps it closed).
+TEST_F(Abgleich, SpannungsgeberWieDieBedienung)
+{
+    karten();
+    oeffnen();
+    Spannungsgeber &g = *sd;
+    const SpannungSendenZustand &z = geraet().spannungSenden;
+    std::size_t n = sim.protokoll().size();
+    g.schieneWaehlen(kG2, false);
+    EXPECT_TRUE(sd->rbn[kG2]->isChecked());
+    const Befehlsfolge g2 = {{63, 0}, {1, 2}, {Protokoll::kRelaisG2, 1}, {2, 16}};
+    Befehlsfolge p = ab(n);
+    EXPECT_NE(std::search(p.begin(), p.end(), g2.begin(), g2.end()), p.end());
+    n = sim.protokoll().size();
+    g.schieneWaehlen(kG2, false);
+    EXPECT_TRUE(ab(n).empty());
+    g.schieneWaehlen(kG2, true);
+    p = ab(n);
+    EXPECT_NE(std::search(p.begin(), p.end(), g2.begin(), g2.end()), p.end());
+
+    g.wertEingeben(QStringLiteral("40"));
+    EXPECT_EQ(sd->SchiebePoti->value(), 40);
+    EXPECT_EQ(sd->edtAktuellerWert->text(), QStringLiteral("40"));
+    EXPECT_TRUE(gesendet(Schiene::G2));
+    EXPECT_EQ(g.spannungText(), sd->labAktuelleSpannung->text());
+    g.wertEingeben(QString::number(z.daMaximum + 5));
+    EXPECT_EQ(sd->SchiebePoti->value(), z.daMaximum);
+    ASSERT_EQ(prompter.meldungen().size(), 1);
+    EXPECT_EQ(prompter.meldungen()[0], Meldungstext(437));
+    g.abgleichpunktSetzen(true);
+    EXPECT_EQ(sd->SchiebePoti->value(), z.abHiDA);
+    EXPECT_EQ(g.abgleichpunktText(true), QString::number(z.abHi));
+    g.abgleichpunktSetzen(false);
+    EXPECT_EQ(sd->SchiebePoti->value(), z.abLoDA);
+    EXPECT_EQ(g.abgleichpunktText(false), QString::number(z.abLo));
+    g.wertSetzen(0);
+    EXPECT_EQ(sd->SchiebePoti->value(), 0);
+
+    g.ausblenden();
+    EXPECT_FALSE(sd->isVisible());
+    EXPECT_FALSE(sd->Timer1->isActive());
+    EXPECT_TRUE(g.einblenden());
+    EXPECT_TRUE(sd->isVisible());
+    g.taktFortsetzen();
+    EXPECT_TRUE(sd->Timer1->isActive());
+    g.ausblenden();
+    sd->reject();
+    EXPECT_FALSE(g.einblenden());
+    EXPECT_FALSE(sd->isVisible());
 }
 
 TEST_F(Abgleich, PunkteDerStromfamilie)

@@ -172,6 +172,27 @@ TEST_F(ManuellTestmodus, ElektrodenBeschriftung)
     m->close();
 }
 
+// A procedure that starts manual mode (the calibration assistant) sets its start options
+// through functions; the boxes show them, and the start runs as "Start" does.
+TEST_F(ManuellTestmodus, StartOptionenUndStartAlsFunktionen)
+{
+    TfrmManuell *m = oeffnen();
+    m->softstartSetzen(false);
+    m->ueberspannungErkennenSetzen(false);
+    EXPECT_FALSE(m->chkSoftstart->isChecked());
+    EXPECT_FALSE(m->chkUeberspannungerkennen->isChecked());
+    m->starten();
+    EXPECT_TRUE(m->laeuft());
+    EXPECT_EQ(ueberwachung().ueberspannungAktiv, 0);
+    m->ueberspannungErkennenSetzen(true);
+    EXPECT_TRUE(m->chkUeberspannungerkennen->isChecked());
+    EXPECT_EQ(ueberwachung().ueberspannungAktiv, 1);
+    m->btnStop->click();
+    m->softstartSetzen(true);
+    EXPECT_TRUE(m->chkSoftstart->isChecked());
+    m->close();
+}
+
 TEST_F(ManuellTestmodus, EingabenUndBereiche)
 {
     TfrmManuell *m = oeffnen();
