@@ -132,6 +132,10 @@ public:
     void btnWiderstandsgeradeClick();
     void Button1Click();
     void Button2Click();
+    // What the two buttons do: the two systems of a double triode compared by their G1
+    // curves or by their anode curves.
+    void systemeNachG1Vergleichen();
+    void systemeNachAnodeVergleichen();
     void updSystemNrClick();
     // Distortion analysis.
     void updSystemNrKlirrClick();
@@ -176,6 +180,12 @@ public:
     // and the loading of many measurements (tab "easy-match II").
     void btnLoeschenTabelleKennlinienClick();
     void btnMessdatenNachTabelleClick();
+    // What the two buttons do: the table of measurements emptied; the loaded measurement
+    // into the table (or as its reference).
+    void tabelleKennlinienLeeren();
+    void messdatenNachTabelle();
+    // Shows a page of the window (0 the curves, 1 easy-match).
+    void seiteZeigen(int seite);
     void MessdatenFuerKennlinienaufnahmeKopierenExecute();
     void MessDatenFuerKennlinienaufnahmePruefenExecute();
     void grdTabelleKennlinienClickCell(int zeile, int spalte);

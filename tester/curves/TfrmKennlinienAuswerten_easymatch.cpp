@@ -236,6 +236,16 @@ void TfrmKennlinienAuswerten::easyMatchNeuBeginnen(bool g1Kurven)
 
 void TfrmKennlinienAuswerten::btnLoeschenTabelleKennlinienClick()
 {
+    tabelleKennlinienLeeren();
+}
+
+void TfrmKennlinienAuswerten::seiteZeigen(int seite)
+{
+    PageControl1->setCurrentIndex(seite);
+}
+
+void TfrmKennlinienAuswerten::tabelleKennlinienLeeren()
+{
     EasyMatch::TabelleLeeren(*grdTabelleKennlinien);
     rbnMatchKennlinien->setEnabled(true);
     rbnUg2UaKennlinie->setEnabled(true);
@@ -259,6 +269,11 @@ void TfrmKennlinienAuswerten::MessDatenFuerKennlinienaufnahmePruefenExecute()
 }
 
 void TfrmKennlinienAuswerten::btnMessdatenNachTabelleClick()
+{
+    messdatenNachTabelle();
+}
+
+void TfrmKennlinienAuswerten::messdatenNachTabelle()
 {
     PruefUmgebung *u = hauptUmgebung();
     if (!u)

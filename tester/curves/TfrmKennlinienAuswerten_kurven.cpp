@@ -254,10 +254,20 @@ void TfrmKennlinienAuswerten::zweiSystemeVergleichen(const QString &art, int bem
 
 void TfrmKennlinienAuswerten::Button1Click()
 {
-    zweiSystemeVergleichen(QStringLiteral("G1-Kennlinie"), 639);
+    systemeNachG1Vergleichen();
 }
 
 void TfrmKennlinienAuswerten::Button2Click()
+{
+    systemeNachAnodeVergleichen();
+}
+
+void TfrmKennlinienAuswerten::systemeNachG1Vergleichen()
+{
+    zweiSystemeVergleichen(QStringLiteral("G1-Kennlinie"), 639);
+}
+
+void TfrmKennlinienAuswerten::systemeNachAnodeVergleichen()
 {
     zweiSystemeVergleichen(QStringLiteral("A-Kennlinie"), 640);
 }

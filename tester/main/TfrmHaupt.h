@@ -152,8 +152,13 @@ public:
     void RoehrenDatenPruefenAlleSystemeExecute();
     void RoehrendatenLadenExecute();
     void btnLadenClick();
+    // What "Laden" does: the tube data of the next tube (the batch's, the one-off or the
+    // operator's search) into the grids.
+    void roehrenDatenLaden();
     void btnAktRoehreClick();
     void btnNeuClick();
+    // What "Neu" does: everything of the last measurement cleared, the next number.
+    void neueMessung();
     void NeuLoeschenExecute();
     void btnIdentifizierenClick();
     void labInternetAClick();
@@ -222,6 +227,8 @@ public:
     void btnMessdatenLadenClick();
     void chkInclMessdatenClick();
     void btnExportierenClick();
+    // What the export does: the measured tube as a row of the list of measured tubes.
+    void gemesseneRoehreEintragen();
     void btnListeAnzeigenClick();
     // The measurement as the file stores it, and a parsed file applied to the window.
     Messdaten messdatenErfassen() const;
@@ -236,6 +243,7 @@ public:
     void edtMessungNummerChange();
     void edtMessungNummerExit();
     void btnNaechsteIDClick();
+    void naechsteMessungsnummer();
     void SynchroExecute();
     void chkSynchronisierenTubestockClick();
     void btnMessdatenTubestockClick();
@@ -253,6 +261,8 @@ public:
     bool messungIdSichern();
     // Batch run and protocol import (TfrmHaupt_stapel.cpp).
     void btnAllClick();
+    // The batch run the button starts: every pass up to the end of the job.
+    void stapelLaufen();
     void btnImportierenMessprotokolleClick();
     QLabel *labSynchroTubeStockRName = nullptr;
     QLabel *labSynchronisierenTubestock = nullptr;
@@ -267,6 +277,8 @@ public:
     // of kurvensatz().uebergabeArt / uebergabeSystem through the copy selection and the
     // picker; the curve parameter file ".KPA" of the tube ("Kennl.Par.speichern").
     void btnKennlinienAuswertenClick();
+    // The evaluation window shown (or the message that this version has none).
+    void auswertefensterZeigen();
     void KennlinienInsAuswerteFensterExecute();
     void btnKennlinienParameterSpeichernClick();
     // The path of the ".KPA" file of the requested tube.

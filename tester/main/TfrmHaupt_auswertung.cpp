@@ -29,6 +29,11 @@
 
 void TfrmHaupt::btnKennlinienAuswertenClick()
 {
+    auswertefensterZeigen();
+}
+
+void TfrmHaupt::auswertefensterZeigen()
+{
     TfrmKennlinienAuswerten *a = Auswertefenster();
     if (!a) {
         MeldungStilNormal();

@@ -138,6 +138,11 @@ void TfrmHaupt::edtMessungNummerExit()
 
 void TfrmHaupt::btnNaechsteIDClick()
 {
+    naechsteMessungsnummer();
+}
+
+void TfrmHaupt::naechsteMessungsnummer()
+{
     QLineEdit *nummer = nummerFeld(*this);
     if (BestandSynchron()) {
         const qint64 n = BestandAnzahl();

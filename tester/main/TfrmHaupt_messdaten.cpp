@@ -72,6 +72,11 @@ TfrmGemesseneRoehren *listeZeigen(TfrmHaupt &h)
 
 void TfrmHaupt::btnExportierenClick()
 {
+    gemesseneRoehreEintragen();
+}
+
+void TfrmHaupt::gemesseneRoehreEintragen()
+{
     TfrmGemesseneRoehren *liste = listeZeigen(*this);
     if (!liste)
         return;

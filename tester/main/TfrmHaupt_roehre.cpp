@@ -369,6 +369,11 @@ void TfrmHaupt::RoehrendatenLadenExecute()
 
 void TfrmHaupt::btnLadenClick()
 {
+    roehrenDatenLaden();
+}
+
+void TfrmHaupt::roehrenDatenLaden()
+{
     RoehrenDaten &d = roehre();
     const StapelEinstellungen &stapel = pruefung().stapel;
     QDir::setCurrent(programmOrdner());
@@ -490,8 +495,13 @@ void TfrmHaupt::NeuLoeschenExecute()
 
 void TfrmHaupt::btnNeuClick()
 {
+    neueMessung();
+}
+
+void TfrmHaupt::neueMessung()
+{
     NeuLoeschenExecute();
-    btnNaechsteIDClick();
+    naechsteMessungsnummer();
 }
 
 void TfrmHaupt::btnIdentifizierenClick()

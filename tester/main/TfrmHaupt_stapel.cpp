@@ -1,5 +1,5 @@
 // The batch run "Sta&pelverarbeitung": one click tests a tube by the steps chosen in the
-// batch job settings, each through the handler its own button runs, then stores, prints,
+// batch job settings, each through the procedure its own button runs, then stores, prints,
 // lists, matches and files the results; with the endless loop or a chained job it goes on
 // with the next tube. The start, the end and the rules between the steps are the tests
 // subsystem's (tester/pruefverfahren/stapellauf.h). The menu button beside it opens the settings,
@@ -17,6 +17,8 @@
 #include "platform/ton.h"
 #include "tester/curves/TfrmKennlinienAuswerten.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
+#include "tester/curves/kennlinienaufnahme.h"
+#include "tester/curves/messdatenablauf.h"
 #include "tester/printing/TfrmValdrix_Drucken.h"
 #include "tester/printing/etikettendruck.h"
 #include "common/fensterregister.h"
@@ -27,11 +29,17 @@
 #include "tester/special/TfrmStapelEndlosschleife.h"
 #include "tester/special/TfrmValdrixStabi.h"
 #include "tester/special/TfrmWarten.h"
+#include "tester/special/TfrmZeitverlauf.h"
+#include "tester/special/spezialstart.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/pruefverfahren/TfrmValdrix_AlleTest.h"
+#include "tester/pruefverfahren/bestandsanbindung.h"
+#include "tester/pruefverfahren/durchgangstests.h"
 #include "tester/pruefverfahren/messnummer.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/pruefverfahren/pruefzustand.h"
+#include "tester/pruefverfahren/schnelltest.h"
+#include "tester/pruefverfahren/statischemessung.h"
 #include "tester/pruefverfahren/stapeljob.h"
 #include "tester/pruefverfahren/stapellauf.h"
 
@@ -49,6 +57,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -70,10 +79,11 @@ void seiteZeigen(QTabWidget *seiten, const char *name)
         seiten->setCurrentWidget(w);
 }
 
-// A control of a window by name, set from a batch value as a click would set it.
-template <typename T> T *teil(QWidget *fenster, const char *name)
+// The caption of a group of a window (as the language file has set it); none without the group.
+std::optional<QString> gruppenTitel(QWidget *fenster, const char *name)
 {
-    return fenster ? fenster->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    const auto *g = fenster ? fenster->findChild<QGroupBox *>(QString::fromLatin1(name)) : nullptr;
+    return g ? std::optional<QString>(g->title()) : std::nullopt;
 }
 
 } // namespace
@@ -83,10 +93,15 @@ void TfrmHaupt::btnAllMenueClick()
     modalZeigen(QStringLiteral("TfrmValdrix_AlleTest"));
     SynchroExecute();
     if (pruefung().stapel.chkStapelBestandsdatenbankHinzufuegen)
-        btnNaechsteIDClick();
+        naechsteMessungsnummer();
 }
 
 void TfrmHaupt::btnAllClick()
+{
+    stapelLaufen();
+}
+
+void TfrmHaupt::stapelLaufen()
 {
     PruefUmgebung &u = pruefUmgebung();
     if (!StapelLaufBeginnen(u))
@@ -108,6 +123,7 @@ bool TfrmHaupt::stapelDurchgang()
     PruefZustand &p = pruefung();
     const StapelEinstellungen &s = p.stapel;
     VerbindungsZustand &v = verbindung();
+    PruefUmgebung &u = pruefUmgebung();
 
     // 4. Heading of the pass.
     if (memMeldungen->document()->blockCount() > 1000)
@@ -126,22 +142,22 @@ bool TfrmHaupt::stapelDurchgang()
     if (s.chkStapelNeu) {
         MeldungStilNormal();
         Meldung(knopfText(*this, "btnNeu"));
-        btnNeuClick();
+        neueMessung();
     }
     if (s.chkStapelLadenRoehrendaten)
-        btnLadenClick();
+        roehrenDatenLaden();
     if (s.chkStapelLadenMessdaten)
-        btnMessdatenLadenClick();
+        MessdatenLaden(u, kennlinienUmgebung());
 
     // 8.-12. The tests.
     if (s.chkStapelFadentest) {
-        btnFadentestClick();
+        Fadentest(u);
         WartenMs(500);
         if (StapelAbgebrochen())
             return false;
     }
     if (s.chkStapelKurzschlusstest) {
-        btnKurzschlusstestClick();
+        KurzschlusstestKalt(u);
         WartenMs(500);
         if (StapelAbgebrochen())
             return false;
@@ -151,7 +167,7 @@ bool TfrmHaupt::stapelDurchgang()
         Meldung(Meldungstext(842) + QLatin1Char(' ') + s.labStapel_AutostartPreset);
     }
     if (s.chkStapelStatischeMessung) {
-        btnStatischeMessungClick();
+        StatischeMessung(u).ausfuehren();
         if (v.allesAusserHeizungAus)
             p.stapelHeizungBehalten = 1;
         p.stapelFolgemessung = 1;
@@ -161,7 +177,7 @@ bool TfrmHaupt::stapelDurchgang()
             return false;
     }
     if (s.chkStapelSchnelltest) {
-        btnSchnelltestClick();
+        Schnelltest(u).ausfuehren();
         p.stapelHeizungBehalten = 1;
         p.stapelFolgemessung = 1;
         StapelAnodeZuruecksetzen();
@@ -187,7 +203,7 @@ bool TfrmHaupt::stapelDurchgang()
         chkG1->setChecked(s.chkStapelG1aufnehmen != 0);
         chkAG2->setChecked(s.chkStapelAG2aufnehmen != 0);
         chkNurEineKennlinie->setChecked(s.chkStapelNurEineKennlinie != 0);
-        btnKennlinienClick();
+        KennlinienAufnahme(u, kennlinienUmgebung()).ausfuehren();
         p.stapelHeizungBehalten = 0;
         p.stapelFolgemessung = 0;
         StapelAnodeZuruecksetzen();
@@ -202,7 +218,7 @@ bool TfrmHaupt::stapelDurchgang()
         p.vomStapelGeoeffnet = 1;
         spezialZustand().manuellAnforderung = 1;
         Meldung(Meldungstext(841));
-        btnManuellClick();
+        ManuellStarten(u);
         p.vomStapelGeoeffnet = 0;
         spezialZustand().manuellAnforderung = 0;
         if (StapelAbgebrochen())
@@ -210,35 +226,13 @@ bool TfrmHaupt::stapelDurchgang()
     }
     if (s.chkStapelKennlinieZeitverlauf) {
         QCoreApplication::processEvents();
-        QWidget *z = FensterVon(QStringLiteral("TfrmZeitverlauf"));
-        const std::pair<const char *, unsigned char> radios[] = {{"rbnSystemA", s.rbnStapelKennlinieZeitverlaufSystemA},
-                                                                 {"rbnSystemB", s.rbnStapelKennlinieZeitverlaufSystemB},
-                                                                 {"rbnSystemC", s.rbnStapelKennlinieZeitverlaufSystemC}};
-        for (const auto &[name, wert] : radios)
-            if (auto *b = teil<QRadioButton>(z, name))
-                b->setChecked(wert != 0);
-        if (auto *b = teil<QCheckBox>(z, "chkSoftstartHeizung"))
-            b->setChecked(s.chkStapelKennlinieZeitverlaufSoftstart != 0);
-        if (auto *g = teil<QGroupBox>(z, "grpModus")) {
-            const QList<QRadioButton *> modi = g->findChildren<QRadioButton *>();
-            if (s.grpStapelKennlinieZeitverlaufModus >= 0 && s.grpStapelKennlinieZeitverlaufModus < modi.size())
-                modi[s.grpStapelKennlinieZeitverlaufModus]->setChecked(true);
-        }
-        if (auto *b = teil<QCheckBox>(z, "chkTypWertZurueckschreiben"))
-            b->setChecked(s.chkStapelKennlinieZeitverlaufZurueckschreiben != 0);
-        if (auto *e = teil<QLineEdit>(z, "edtIntervall"))
-            e->setText(s.edtStapelKennlinieZeitverlaufIntervall);
-        if (auto *e = teil<QLineEdit>(z, "edtAnzahlMessungen"))
-            e->setText(s.edtStapelKennlinieZeitverlaufAnzahlMessungen);
-        if (auto *b = teil<QCheckBox>(z, "chkSoundtest"))
-            b->setChecked(s.chkStapelSoundtestZeitverlauf != 0);
-        if (auto *b = teil<QPushButton>(z, "btnRug"))
-            b->setText(s.btnStapelKennlinieZeitverlaufRUg);
+        if (auto *z = qobject_cast<TfrmZeitverlauf *>(FensterVon(QStringLiteral("TfrmZeitverlauf"))))
+            z->stapelVorgabenUebernehmen(s);
         p.vomStapelGeoeffnet = 1;
         // The window comes to the front and starts by itself when the job says so.
         spezialZustand().zeitverlaufAnforderung = 1;
         Meldung(Meldungstext(985));
-        btnTestZeitverlaufClick();
+        ZeitverlaufStarten(u);
         p.vomStapelGeoeffnet = 0;
         spezialZustand().zeitverlaufAnforderung = 0;
         if (StapelAbgebrochen())
@@ -246,16 +240,16 @@ bool TfrmHaupt::stapelDurchgang()
     }
     if (s.chkStapelStabiFenster) {
         p.stapelStabi = 1;
-        btnStabiClick();
+        StabiStarten(u);
         if (p.stabiErlaubt && s.chkStapelStabiMessungStarten)
             if (auto *stabi = qobject_cast<TfrmValdrixStabi *>(FensterVon(QStringLiteral("TfrmValdrixStabi")))) {
-                stabi->btnMessenClick();
+                stabi->messen();
                 stabi->close();
             }
         p.stapelStabi = 0;
     }
     if (s.chkStapelNixieFenster)
-        btnNixieClick();
+        NixieStarten(u);
 
     // 21. The operator's remarks on the tube.
     if (s.chkStapelBemerkungenZurRoehre) {
@@ -284,7 +278,7 @@ bool TfrmHaupt::stapelDurchgang()
     // 22. The stock table.
     TastenSperrenExecute();
     if (s.chkStapelBestandsdatenbankHinzufuegen) {
-        btnBestandsdatenbankClick();
+        BestandsdatenbankSchreiben(u);
         if (p.bestandAbbruch == 1)
             return false;
     }
@@ -292,13 +286,14 @@ bool TfrmHaupt::stapelDurchgang()
     // 23.-26. The evaluation window.
     TfrmKennlinienAuswerten *a = Auswertefenster();
     if (s.chkStapel_VergleichDoppeltriode) {
-        if (auto *g = teil<QGroupBox>(FensterVon(QStringLiteral("TfrmValdrix_AlleTest")), "grpStapel_VergleichDoppeltriode"))
-            Meldung(g->title());
+        if (const std::optional<QString> titel =
+                gruppenTitel(FensterVon(QStringLiteral("TfrmValdrix_AlleTest")), "grpStapel_VergleichDoppeltriode"))
+            Meldung(*titel);
         if (a) {
             if (s.rbnStapel_VergleichUg1)
-                a->Button1Click();
+                a->systemeNachG1Vergleichen();
             else
-                a->Button2Click();
+                a->systemeNachAnodeVergleichen();
         }
     }
     if (s.chkStapelMatchen && a) {
@@ -326,19 +321,19 @@ bool TfrmHaupt::stapelDurchgang()
                 && Prompt::frage(QStringLiteral("vizeravor: ") + Meldungstext(651) + QStringLiteral(" - ") + Meldungstext(690),
                                  QString(), Prompt::Knoepfe::JaAbbrechen)
                        == Prompt::Antwort::Ja)
-                a->btnLoeschenTabelleKennlinienClick();
+                a->tabelleKennlinienLeeren();
         }
-        a->btnMessdatenNachTabelleClick();
+        a->messdatenNachTabelle();
     }
     if (s.chkStapelAuswertefensterAnzeigen) {
         p.vomStapelGeoeffnet = 1;
         if (a) {
             if (s.chkStapel_VergleichDoppeltriode || s.chkStapelMatchen)
-                a->PageControl1->setCurrentIndex(0);
+                a->seiteZeigen(0);
             if (s.chkStapelVizeRavor)
-                a->PageControl1->setCurrentIndex(1);
+                a->seiteZeigen(1);
         }
-        btnKennlinienAuswertenClick();
+        auswertefensterZeigen();
     }
 
     // 27. Measured data saved without a dialog.
@@ -347,7 +342,7 @@ bool TfrmHaupt::stapelDurchgang()
     if (s.chkStapelSpeichernMessdaten) {
         md.speichernAbgebrochen = 0;
         md.autoSpeichern = 1;
-        btnMessdatenSpeichernClick();
+        MessdatenSpeichern(u);
         md.autoSpeichern = 0;
         if (md.speichernAbgebrochen == 1)
             return false;
@@ -380,14 +375,14 @@ bool TfrmHaupt::stapelDurchgang()
 
     // 30.-31. The list of measured tubes and the external programs.
     if (s.chkStapelExportCsv)
-        btnExportierenClick();
+        gemesseneRoehreEintragen();
     if (s.chkStapelExe1 && !haupt().exe1Befehl.isEmpty()) {
         Meldung(Meldungstext(981) + QLatin1Char(' ') + haupt().exe1Befehl);
-        btnExe1Click();
+        programmStartenUndWarten(haupt().exe1Befehl);
     }
     if (s.chkStapelExe2 && !haupt().exe2Befehl.isEmpty()) {
         Meldung(Meldungstext(981) + QLatin1Char(' ') + haupt().exe2Befehl);
-        btnExe2Click();
+        programmStartenUndWarten(haupt().exe2Befehl);
     }
 
     // 32. The page of the results.
@@ -439,12 +434,12 @@ void TfrmHaupt::btnImportierenMessprotokolleClick()
     const QString ordner = Pfade::inOrdner(bibliothek().programmordner, QStringLiteral("import"));
     for (qint64 n = 0; n <= bis && !ProgrammEndet(); ++n) {
         labN->setText(QString::number(n));
-        btnNeuClick();
+        neueMessung();
         const QString datei = ImportDateiFinden(ordner, n);
         if (!datei.isEmpty()) {
             md.dialogDatei = QDir(ordner).filePath(datei);
             hz.ladeModus = 4;
-            btnMessdatenLadenClick();
+            MessdatenLaden(pruefUmgebung(), kennlinienUmgebung());
             edtID->setText(QString::number(n));
             if (QLineEdit *nummer = findChild<QLineEdit *>(QStringLiteral("edtMessungNummer")))
                 nummer->setText(QString::number(n));
@@ -456,7 +451,7 @@ void TfrmHaupt::btnImportierenMessprotokolleClick()
             edtRNameGesucht->setText(QStringLiteral("leer"));
             md.anlageEinschliessen = 0;
         }
-        btnAllClick();
+        stapelLaufen();
     }
     hz.ladeModus = 0;
 }

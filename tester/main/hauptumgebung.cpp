@@ -163,7 +163,7 @@ public:
             h.beenden();
     }
     void programmKnoepfeEinrichten() override { h.ExeButtonTestenExecute(); }
-    void roehreLaden() override { h.btnLadenClick(); }
+    void roehreLaden() override { h.roehrenDatenLaden(); }
     QString geladeneRoehre() override
     {
         auto *name = h.findChild<QLabel *>(QStringLiteral("labRName"));

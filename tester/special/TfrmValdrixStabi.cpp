@@ -136,6 +136,11 @@ void TfrmValdrixStabi::cboVorwiderstandChange()
 
 void TfrmValdrixStabi::btnMessenClick()
 {
+    messen();
+}
+
+void TfrmValdrixStabi::messen()
+{
     const GeraeteEinstellungen &g = geraet();
     VerbindungsZustand &v = verbindung();
     PruefUmgebung *h = hauptUmgebung();

@@ -24,6 +24,8 @@ public:
     void cboVorwiderstandChange();
     // The measuring run; returns when it has ended (everything switched off).
     void btnMessenClick();
+    // What "Messen" does: one measurement run with its start and its end.
+    void messen();
     // The measured-data loader: ignition voltage from the result grid, the table and the
     // main window's first output chart from the A curve of system 1.
     void MessdatenUebernehmen();

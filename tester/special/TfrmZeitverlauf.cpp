@@ -374,6 +374,24 @@ void TfrmZeitverlauf::FormActivate()
     }
 }
 
+void TfrmZeitverlauf::stapelVorgabenUebernehmen(const StapelEinstellungen &s)
+{
+    const std::pair<QRadioButton *, unsigned char> systeme[] = {{rbnSystemA, s.rbnStapelKennlinieZeitverlaufSystemA},
+                                                                {rbnSystemB, s.rbnStapelKennlinieZeitverlaufSystemB},
+                                                                {rbnSystemC, s.rbnStapelKennlinieZeitverlaufSystemC}};
+    for (const auto &[b, wert] : systeme)
+        b->setChecked(wert != 0);
+    chkSoftstartHeizung->setChecked(s.chkStapelKennlinieZeitverlaufSoftstart != 0);
+    const QList<QRadioButton *> modi = grpModus->findChildren<QRadioButton *>();
+    if (s.grpStapelKennlinieZeitverlaufModus >= 0 && s.grpStapelKennlinieZeitverlaufModus < modi.size())
+        modi[s.grpStapelKennlinieZeitverlaufModus]->setChecked(true);
+    chkTypWertZurueckschreiben->setChecked(s.chkStapelKennlinieZeitverlaufZurueckschreiben != 0);
+    edtIntervall->setText(s.edtStapelKennlinieZeitverlaufIntervall);
+    edtAnzahlMessungen->setText(s.edtStapelKennlinieZeitverlaufAnzahlMessungen);
+    chkSoundtest->setChecked(s.chkStapelSoundtestZeitverlauf != 0);
+    btnRug->setText(s.btnStapelKennlinieZeitverlaufRUg);
+}
+
 void TfrmZeitverlauf::done(int r)
 {
     const bool schliessen = m_offen && !m_schliesst;

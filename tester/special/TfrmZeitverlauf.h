@@ -31,6 +31,7 @@ class QRadioButton;
 class QSlider;
 class QTabWidget;
 class QValueAxis;
+struct StapelEinstellungen;
 
 class TfrmZeitverlauf : public QDialog {
     Q_OBJECT
@@ -60,6 +61,10 @@ public:
     void btnDruckenClick();
     // The warm-up wait's curve (s, mA) into the series "Ia" with the axes' maxima.
     void aufwaermkurveUebernehmen(const QList<QPointF> &punkte, double xMax, double yMax);
+
+    // The batch job's settings for the run (system, soft start, mode, write-back, interval,
+    // number of readings, sound test, grid resistor).
+    void stapelVorgabenUebernehmen(const StapelEinstellungen &s);
 
     // 0 "normal", 1 "RUg", 2 "alternierend".
     int modus() const;

@@ -344,6 +344,39 @@ TEST_F(ZeitverlaufAmSimulator, StopWaehrendEinBefehlAufSeinEchoWartet)
     EXPECT_TRUE(z->btnStart->isEnabled());
 }
 
+// The batch hands the window its job's settings; the controls show them (the mode by its
+// index, the grid resistor by its caption).
+TEST_F(ZeitverlaufAmSimulator, StapelVorgabenUebernehmen)
+{
+    StapelEinstellungen s;
+    s.rbnStapelKennlinieZeitverlaufSystemA = 0;
+    s.rbnStapelKennlinieZeitverlaufSystemB = 1;
+    s.rbnStapelKennlinieZeitverlaufSystemC = 0;
+    s.chkStapelKennlinieZeitverlaufSoftstart = 1;
+    s.grpStapelKennlinieZeitverlaufModus = 2;
+    s.chkStapelKennlinieZeitverlaufZurueckschreiben = 1;
+    s.edtStapelKennlinieZeitverlaufIntervall = QStringLiteral("7");
+    s.edtStapelKennlinieZeitverlaufAnzahlMessungen = QStringLiteral("33");
+    s.chkStapelSoundtestZeitverlauf = 1;
+    s.btnStapelKennlinieZeitverlaufRUg = QStringLiteral("200 KOhm");
+    z->stapelVorgabenUebernehmen(s);
+    EXPECT_FALSE(z->rbnSystemA->isChecked());
+    EXPECT_TRUE(z->rbnSystemB->isChecked());
+    EXPECT_TRUE(z->chkSoftstartHeizung->isChecked());
+    EXPECT_EQ(z->modus(), 2);
+    EXPECT_TRUE(z->chkTypWertZurueckschreiben->isChecked());
+    EXPECT_EQ(z->edtIntervall->text(), QStringLiteral("7"));
+    EXPECT_EQ(z->edtAnzahlMessungen->text(), QStringLiteral("33"));
+    EXPECT_TRUE(z->chkSoundtest->isChecked());
+    EXPECT_EQ(z->btnRug->text(), QStringLiteral("200 KOhm"));
+    // A mode outside the three leaves the chosen one.
+    s.grpStapelKennlinieZeitverlaufModus = 5;
+    s.chkStapelKennlinieZeitverlaufSoftstart = 0;
+    z->stapelVorgabenUebernehmen(s);
+    EXPECT_EQ(z->modus(), 2);
+    EXPECT_FALSE(z->chkSoftstartHeizung->isChecked());
+}
+
 TEST_F(ZeitverlaufAmSimulator, IntervallNullLaeuftBisStop)
 {
     h->findChild<QLabel *>(QStringLiteral("labBemerkungen"))->setText(QStringLiteral("I:Heizung prüfen"));
