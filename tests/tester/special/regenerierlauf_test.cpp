@@ -6,6 +6,7 @@
 #include "tester/core/laufabbruch.h"
 #include "tester/special/regenerierlauf.h"
 #include "tester/special/regenerierung.h"
+#include "tests/tester/special/regenerierhilfen.h"
 
 using namespace Regenerierung;
 
@@ -103,26 +104,7 @@ TEST_F(RegenerierLaufOhneFenster, StufenAusDerTabelleMitSignalenUndAllesAus)
     EXPECT_TRUE(l.contains(Meldungstext(383)));
     EXPECT_FALSE(l.contains(Meldungstext(367)));
 
-    const auto b = befehle();
-    ASSERT_GE(b.size(), 5u);
-    EXPECT_EQ(b.front(), std::make_pair(63, 0));
-    std::vector<std::pair<int, int>> verdrahtung;
-    for (int pin = 1; pin <= 10; ++pin) {
-        const QString f = h->grdRoehrenDaten->cell(1, 3 + pin);
-        if (QStringList{"F1", "K", "S", "G5", "G3"}.contains(f))
-            verdrahtung.push_back({pin, 2});
-        else if (f == QLatin1String("F2"))
-            verdrahtung.push_back({pin, 8});
-        else if (QStringList{"A", "G2", "G4"}.contains(f))
-            verdrahtung.push_back({pin, 32});
-    }
-    ASSERT_GE(verdrahtung.size(), 4u);
-    const std::vector<std::pair<int, int>> anfang(b.begin() + 1, b.begin() + 1 + long(verdrahtung.size()));
-    EXPECT_EQ(anfang, verdrahtung);
-    int nullenAmEnde = 0;
-    for (auto it = b.rbegin(); it != b.rend() && it->first == 63; ++it)
-        ++nullenAmEnde;
-    EXPECT_GE(nullenAmEnde, 3);
+    RegenerierBefehlePruefen(befehle(), *h->grdRoehrenDaten);
     EXPECT_NEAR(roehre().uh, uh, 1e-9);
     EXPECT_NEAR(roehre().ua, ua, 1e-9);
     QWidget *fenster = FensterVon(QStringLiteral("TfrmRegenerieren"));
