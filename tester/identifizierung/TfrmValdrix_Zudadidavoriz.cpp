@@ -1072,35 +1072,20 @@ void TfrmValdrix_Zudadidavoriz::Button1Click()
         return;
     }
     // Manual mode for the wizard: the heater only, with the candidates' heater data.
-    QList<QWidget *> verborgen = {m->panel[1], m->panel[2], m->panel[3], m->panel[4], m->btnSystemA, m->btnSystemB,
-                                  m->btnSystemC};
-    verborgen.append(m->grdStatDatenAnzeigen);
-    verborgen.append(m->grpEinstellungen);
-    if (auto *l15 = m->findChild<QWidget *>(QStringLiteral("Label15")))
-        verborgen.append(l15);
-    for (QWidget *w : verborgen)
-        if (w)
-            w->hide();
-    const int magAuge = m->PageControl1->indexOf(m->tabMagAuge);
-    m->PageControl1->setTabVisible(magAuge, false);
-    m->grpHeizdaten->show();
+    MemoryGrid heizdaten(3, 2, 0, 1);
     wartenZeigen(true);
-    HeizdatenTabelle(*grdZudadidavoriz, *m->grdHeizdaten);
+    HeizdatenTabelle(*grdZudadidavoriz, heizdaten);
     wartenZeigen(false);
+    QStringList pinRollen;
     for (int r = 1; r <= 10; ++r)
-        m->grdPin->setCell(1, r, grdHeizfadenPruefen->cell(11, r));
+        pinRollen.append(grdHeizfadenPruefen->cell(11, r));
     roehre().aktuellesSystem = 9;
-    m->labMan[0]->setText(Meldungstext(413));
-    m->labSystemart->setText(QString());
+    m->heizungsSucheEinrichten(heizdaten, pinRollen);
     h->modalZeigen(QStringLiteral("TfrmManuell"));
     const Manuell::Heizwerte hw = Manuell::LetzteHeizwerte();
     edtValdrix_Heizung_vo->setText(AssistentZahl(hw.spannung, 2));
     edtValdrix_Heizung_a->setText(AssistentZahl(hw.strom * 0.001, 3));
-    for (QWidget *w : verborgen)
-        if (w)
-            w->show();
-    m->PageControl1->setTabVisible(magAuge, true);
-    m->grpHeizdaten->hide();
+    m->heizungsSucheBeenden();
 }
 
 // ---- Tab 5 ----

@@ -524,6 +524,39 @@ void TfrmManuell::elektrodenBeschriften(const InstrumentenNamen &namen)
     });
 }
 
+void TfrmManuell::heizungsSucheEinrichten(const StringGrid &heizdaten, const QStringList &pinRollen)
+{
+    m_heizungsSucheVerborgen = {panel[1], panel[2], panel[3], panel[4], btnSystemA, btnSystemB, btnSystemC};
+    m_heizungsSucheVerborgen.append(grdStatDatenAnzeigen);
+    m_heizungsSucheVerborgen.append(grpEinstellungen);
+    if (auto *l15 = findChild<QWidget *>(QStringLiteral("Label15")))
+        m_heizungsSucheVerborgen.append(l15);
+    for (QWidget *w : m_heizungsSucheVerborgen)
+        if (w)
+            w->hide();
+    PageControl1->setTabVisible(PageControl1->indexOf(tabMagAuge), false);
+    grpHeizdaten->show();
+    // The header row stays; every row below it is the search's.
+    grdHeizdaten->setRowCount(std::max(heizdaten.rowCount(), 2));
+    for (int r = 1; r < grdHeizdaten->rowCount(); ++r)
+        for (int c = 0; c < grdHeizdaten->colCount(); ++c)
+            grdHeizdaten->setCell(c, r, r < heizdaten.rowCount() && c < heizdaten.colCount() ? heizdaten.cell(c, r) : QString());
+    for (int pin = 1; pin <= 10 && pin <= pinRollen.size(); ++pin)
+        grdPin->setCell(1, pin, pinRollen[pin - 1]);
+    labMan[kH]->setText(Meldungstext(413));
+    labSystemart->setText(QString());
+}
+
+void TfrmManuell::heizungsSucheBeenden()
+{
+    for (QWidget *w : m_heizungsSucheVerborgen)
+        if (w)
+            w->show();
+    m_heizungsSucheVerborgen.clear();
+    PageControl1->setTabVisible(PageControl1->indexOf(tabMagAuge), true);
+    grpHeizdaten->hide();
+}
+
 void TfrmManuell::chkUeberspannungerkennenClick()
 {
     ueberwachung().ueberspannungAktiv = chkUeberspannungerkennen->isChecked() ? 1 : 0;

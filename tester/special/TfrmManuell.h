@@ -12,6 +12,7 @@
 class QCheckBox;
 class QTabWidget;
 struct InstrumentenNamen;
+class StringGrid;
 
 class TfrmManuell : public ManuellFensterBasis<ManuellKanal, 5> {
     Q_OBJECT
@@ -53,6 +54,12 @@ public:
     // detection with its switch-off.
     void softstartSetzen(bool an);
     void ueberspannungErkennenSetzen(bool an);
+
+    // Manual mode for the identification wizard's heater search: the heater alone, with the
+    // candidates' heater data (from row 1: voltage, current, count) and the pins' roles
+    // (pins 1 to 10), captioned as the search; heizungsSucheBeenden shows the rest again.
+    void heizungsSucheEinrichten(const StringGrid &heizdaten, const QStringList &pinRollen);
+    void heizungsSucheBeenden();
 
     // The supplies' captions from the rail names of the loaded tube (shown once the
     // controls are built).
@@ -106,4 +113,5 @@ private:
     int m_sekunden = 0;
     int m_g1Zaehler = 0;
     int m_takte = 0;
+    QList<QWidget *> m_heizungsSucheVerborgen; // hidden for the heater search
 };

@@ -18,7 +18,11 @@
 #include "tester/pruefverfahren/pruefzustand.h"
 #include "tests/support/testhilfen.h"
 
+#include "common/meldungstexte.h"
+
+#include <QGroupBox>
 #include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -190,6 +194,43 @@ TEST_F(ManuellTestmodus, StartOptionenUndStartAlsFunktionen)
     m->btnStop->click();
     m->softstartSetzen(true);
     EXPECT_TRUE(m->chkSoftstart->isChecked());
+    m->close();
+}
+
+// The identification wizard's heater search: the heater alone with the candidates' heater
+// data and the pins' roles, captioned as the search; the end shows the rest again.
+TEST_F(ManuellTestmodus, HeizungsSucheEinrichtenUndBeenden)
+{
+    TfrmManuell *m = oeffnen();
+    MemoryGrid heizdaten(3, 3, 0, 1);
+    heizdaten.setCell(0, 1, QStringLiteral("6,3"));
+    heizdaten.setCell(1, 1, QStringLiteral("0,3"));
+    heizdaten.setCell(2, 1, QStringLiteral("2"));
+    heizdaten.setCell(0, 2, QStringLiteral("12,6"));
+    heizdaten.setCell(1, 2, QStringLiteral("0,15"));
+    heizdaten.setCell(2, 2, QStringLiteral("1"));
+    QStringList rollen;
+    for (int pin = 1; pin <= 10; ++pin)
+        rollen.append(pin == 4 ? QStringLiteral("F1") : QString());
+    m->heizungsSucheEinrichten(heizdaten, rollen);
+    EXPECT_FALSE(m->panel[kA]->isVisible());
+    EXPECT_FALSE(m->btnSystemA->isVisible());
+    EXPECT_FALSE(m->grpEinstellungen->isVisible());
+    EXPECT_TRUE(m->grpHeizdaten->isVisible());
+    EXPECT_FALSE(m->PageControl1->isTabVisible(m->PageControl1->indexOf(m->tabMagAuge)));
+    ASSERT_EQ(m->grdHeizdaten->rowCount(), 3);
+    EXPECT_EQ(m->grdHeizdaten->cell(0, 0), QStringLiteral("Uh [V]"));
+    EXPECT_EQ(m->grdHeizdaten->cell(0, 2), QStringLiteral("12,6"));
+    EXPECT_EQ(m->grdHeizdaten->cell(2, 1), QStringLiteral("2"));
+    EXPECT_EQ(m->grdPin->cell(1, 4), QStringLiteral("F1"));
+    EXPECT_EQ(m->labMan[kH]->text(), Meldungstext(413));
+    EXPECT_TRUE(m->labSystemart->text().isEmpty());
+    m->heizungsSucheBeenden();
+    EXPECT_TRUE(m->panel[kA]->isVisible());
+    EXPECT_TRUE(m->btnSystemA->isVisible());
+    EXPECT_TRUE(m->grpEinstellungen->isVisible());
+    EXPECT_FALSE(m->grpHeizdaten->isVisible());
+    EXPECT_TRUE(m->PageControl1->isTabVisible(m->PageControl1->indexOf(m->tabMagAuge)));
     m->close();
 }
 
