@@ -1,4 +1,5 @@
 #include "tester/core/laufabbruch.h"
+#include "tester/core/verbindung_intern.h"
 
 #include "common/meldungstexte.h"
 #include "common/warten.h"
@@ -34,7 +35,7 @@ LaufZustand &lauf()
 
 void loggen(const QString &zeile)
 {
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     if (v.hooks.meldung)
         v.hooks.meldung(zeile);
     else
@@ -54,7 +55,7 @@ void AbbruchSetzen(int code)
     LaufZustand &l = lauf();
     if (l.meldung != 0 && code >= 0)
         return;
-    verbindung().abbruchcode = code;
+    verbindungIntern().abbruchcode = code;
     l.bedienerStopp = l.tiefe > 0 && code == Abbruch::kBediener;
 }
 
@@ -67,7 +68,7 @@ bool LaufGestoppt()
 void TesterMeldungAbbruch(int code)
 {
     LaufZustand &l = lauf();
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     if (code == Abbruch::kVersorgung) {
         // The curve sweep waits a single report out itself; the same on the next point ends it.
         if (l.jePunkt > 0 && !l.vorigerMitMeldung) {
@@ -179,11 +180,9 @@ SchaltLauf::~SchaltLauf()
     l.tiefe = 0;
     // The run's end keeps the report's code for whatever reads it after the run.
     if (l.meldung != 0)
-        verbindung().abbruchcode = l.meldung;
+        verbindungIntern().abbruchcode = l.meldung;
     if (l.sperrt) {
-        VerbindungsZustand &v = verbindung();
-        if (v.laufSperre > 0)
-            --v.laufSperre;
+        LaufSperreLoesen();
         // What the procedure enabled after the switch-off stays off.
         RegelungenAus();
     }
@@ -213,6 +212,18 @@ void UeberstromJePunkt::neuerPunkt()
     l.punktMitMeldung = false;
 }
 
+void LaufSperreHalten()
+{
+    ++verbindungIntern().laufSperre;
+}
+
+void LaufSperreLoesen()
+{
+    VerbindungsZustand &v = verbindungIntern();
+    if (v.laufSperre > 0)
+        --v.laufSperre;
+}
+
 bool LaufRegelPruefen()
 {
     LaufZustand &l = lauf();
@@ -230,7 +241,7 @@ bool LaufRegelPruefen()
         loggen(AbbruchGrundText(l.meldung));
         if (!l.sperrt) {
             l.sperrt = true;
-            ++verbindung().laufSperre;
+            LaufSperreHalten();
         }
         RegelungenAus();
         MidiSenden(Protokoll::kAllesAus, 0);

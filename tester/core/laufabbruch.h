@@ -45,6 +45,12 @@ bool LaufAktiv();
 // ends): its waits return at once and it may switch nothing on any more.
 bool LaufBeendet();
 
+// The run lock of the link (only switch-offs and values of 0 go out while it is held): a
+// live run that has ended holds it until its last handler has returned. Held and released
+// in pairs; a release without a hold changes nothing.
+void LaufSperreHalten();
+void LaufSperreLoesen();
+
 // The line the log and the window show for an abort code (the reason the run ended);
 // empty for 0.
 QString AbbruchGrundText(int code);

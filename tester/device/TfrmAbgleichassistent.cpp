@@ -464,7 +464,7 @@ void TfrmAbgleichassistent::tmrAbgleichthreadTimer()
     SchaltLauf lauf("TfrmAbgleichassistent");
     // 1.
     g.abgleichAktion = 0;
-    verbindung().glaetten = 0;
+    GlaettungSetzen(0);
     AbbruchSetzen(0);
     g.abgleichOffset = 0.0;
     // 2.
@@ -512,7 +512,7 @@ void TfrmAbgleichassistent::laufEnde()
     } else if (TfrmSpannungenSenden *sd = spannungen()) {
         sd->SchiebePoti->setValue(0);
         sd->chk600VmitG3Messen->setChecked(false);
-        verbindung().aktiverErhoehungswert = 0.0;
+        ErhoehungswertSetzen(0.0);
         // All off, and the dialog's present rail wired again.
         sd->rbn1Click();
     } else {
@@ -733,7 +733,6 @@ void TfrmAbgleichassistent::v600()
 {
     TfrmSpannungenSenden *sd = spannungen();
     const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
     // 1.
     labEinheit->setText(QStringLiteral("V"));
     g3MessenSetzen(false);
@@ -745,7 +744,7 @@ void TfrmAbgleichassistent::v600()
     MidiSenden(Protokoll::kRelaisAnode, 0);
     WartenMs(200);
     MidiSenden(Protokoll::kAnodenErhoehung, 1);
-    v.aktiverErhoehungswert = g.aErhoehungVorhanden;
+    ErhoehungswertSetzen(g.aErhoehungVorhanden);
     WartenMs(200);
     MidiSenden(Protokoll::kRelaisAnode, 1);
     // 4., 5.
@@ -760,7 +759,7 @@ void TfrmAbgleichassistent::v600()
     MidiSenden(Protokoll::kAnodenErhoehung, 0);
     WartenMs(200);
     MidiSenden(Protokoll::kRelaisAnode, 1);
-    v.aktiverErhoehungswert = 0.0;
+    ErhoehungswertSetzen(0.0);
 }
 
 // ---- Current calibration ------------------------------------------------------------------

@@ -107,7 +107,7 @@ bool TfrmHaupt::stapelDurchgang()
 {
     PruefZustand &p = pruefung();
     const StapelEinstellungen &s = p.stapel;
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
 
     // 4. Heading of the pass.
     if (memMeldungen->document()->blockCount() > 1000)

@@ -1,4 +1,5 @@
 #include "tester/special/TfrmManuell.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
@@ -551,7 +552,7 @@ void TfrmManuell::bedienelementeSperren(bool gesperrt)
 void TfrmManuell::btnStartClick()
 {
     PruefUmgebung *h = hauptUmgebung();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &u = ueberwachung();
     SchaltZustand &s = schaltung();
     const GeraeteEinstellungen &g = geraet();
@@ -577,10 +578,10 @@ void TfrmManuell::btnStartClick()
     btnSearchG1->setEnabled(false);
     // D4.
     MidiSenden(Protokoll::kAllesAus, 0);
-    v.aktiverErhoehungswert = 0.0;
+    ErhoehungswertSetzen(0.0);
     // D5: socket wiring.
     if (sucher()) {
-        v.magischesAuge = false;
+        MagischesAugeSetzen(false);
         for (int pin = 1; pin <= 10; ++pin) {
             const QString rl = grdPin->cell(1, pin);
             int maske = -1;
@@ -599,7 +600,7 @@ void TfrmManuell::btnStartClick()
             if (maske >= 0)
                 MidiSenden(pin, maske);
             if (rl == QLatin1String("A1") || rl == QLatin1String("A2") || rl == QLatin1String("L"))
-                v.magischesAuge = true;
+                MagischesAugeSetzen(true);
         }
     } else if (h) {
         s.manuelleBeschaltung = 1;
@@ -641,7 +642,7 @@ void TfrmManuell::btnStartClick()
         nachladen(kG3);
     // D11, D12.
     wertSenden(kG1);
-    v.sollUg1 = -editWert(kG1);
+    SollwertSetzen(Versorgungskarte::kG1, -editWert(kG1));
     if (!fm)
         wertSenden(kG3);
     // D13.
@@ -655,7 +656,7 @@ void TfrmManuell::btnStartClick()
         edtChange(kA);
         nachladen(kA);
         wertSenden(kA);
-        v.sollUa = editWert(kA);
+        SollwertSetzen(Versorgungskarte::kAnode, editWert(kA));
         WartenMs(350);
         if (laufEnde())
             return;
@@ -670,7 +671,7 @@ void TfrmManuell::btnStartClick()
             return;
         }
         if (g.aErhoehungVorhanden != 0.0 && rbnAhiErh->isChecked())
-            v.aktiverErhoehungswert = g.aErhoehungVorhanden;
+            ErhoehungswertSetzen(g.aErhoehungVorhanden);
         edtman[kA]->setText(gemerkt);
         edtChange(kA);
         if (zwoelfBit(kA)) {
@@ -679,7 +680,7 @@ void TfrmManuell::btnStartClick()
             MidiSenden(Protokoll::kAnode8, 0);
             s.letzterAnodenwert8 = static_cast<unsigned char>(std::clamp(pot[kA]->value() - 1, 0, 255));
         }
-        v.sollUa = editWert(kA);
+        SollwertSetzen(Versorgungskarte::kAnode, editWert(kA));
         WartenMs(200);
     }
     // Stopped, or an alarm, during the short test.
@@ -692,12 +693,12 @@ void TfrmManuell::btnStartClick()
         return;
     // D16, D17.
     wertSenden(kA);
-    v.sollUa = editWert(kA);
+    SollwertSetzen(Versorgungskarte::kAnode, editWert(kA));
     WartenMs(50);
     if (laufEnde())
         return;
     wertSenden(kG2);
-    v.sollUg2 = editWert(kG2);
+    SollwertSetzen(Versorgungskarte::kG2, editWert(kG2));
     btnStop->setEnabled(true);
     // D18: heater.
     const int p = pot[kH]->value();
@@ -803,7 +804,7 @@ void TfrmManuell::stopZeilen()
 
 void TfrmManuell::btnStopClick()
 {
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &u = ueberwachung();
     SchaltZustand &s = schaltung();
     // E1: the result lines come first; they divide by nothing and never stop the switch-off.
@@ -843,7 +844,7 @@ void TfrmManuell::btnStopClick()
     pruefung().soundtestRelais = 0;
     MidiSenden(Protokoll::kAllesAus, 0);
     // E5. A run that an error ended says why.
-    v.manuellZustand = 1;
+    ManuellZustandSetzen(1);
     stopStatusZeigen();
     bedienelementeSperren(false);
     btnStop->setEnabled(true);
@@ -854,7 +855,11 @@ void TfrmManuell::btnStopClick()
     btnSearchG1->setEnabled(false);
     btnRelSoundtest->setEnabled(false);
     // E6.
-    v.sollUa = v.sollUh = v.sollUg1 = v.sollUg2 = v.sollUg3 = 0.0;
+    SollwertSetzen(Versorgungskarte::kAnode, 0.0);
+    SollwertSetzen(Versorgungskarte::kHeizung, 0.0);
+    SollwertSetzen(Versorgungskarte::kG1, 0.0);
+    SollwertSetzen(Versorgungskarte::kG2, 0.0);
+    SollwertSetzen(Versorgungskarte::kG3, 0.0);
     s.letzterHeizwert16 = 0;
 }
 
@@ -866,7 +871,7 @@ void TfrmManuell::Timer200Timer()
     Laufwache::Takt takt(m_wache);
     if (!takt.frei() || !m_laeuft)
         return;
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     RoehrenDaten &r = roehre();
     // 1.
     if (Abbruchcode() == Abbruch::kVersorgung || abbruchPruefen()) {
@@ -880,14 +885,14 @@ void TfrmManuell::Timer200Timer()
         return;
     if (m_kanal[kG2].Geaendert == 1) {
         tickSenden(kG2, false, false);
-        v.sollUg2 = editWert(kG2);
+        SollwertSetzen(Versorgungskarte::kG2, editWert(kG2));
     }
     if (!m_laeuft)
         return;
     if (m_kanal[kG3].Geaendert == 1 && !triodeFM()) {
         r.ug3 = editWert(kG3);
         tickSenden(kG3, false, false);
-        v.sollUg3 = -r.ug3;
+        SollwertSetzen(Versorgungskarte::kG3, -r.ug3);
     }
     if (!m_laeuft)
         return;
@@ -985,7 +990,7 @@ void TfrmManuell::DatenUebernehmenExecute()
     if (!h)
         return;
     const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     RoehrenDaten &r = roehre();
     const int s = m_system;
     // 1.
@@ -1013,10 +1018,10 @@ void TfrmManuell::DatenUebernehmenExecute()
     const double aLo = Bereichsmaximum(kA, false);
     if (erh != 0.0 && w > aHi) {
         waehlen(rbnAhiErh);
-        v.aktiverErhoehungswert = erh; // also when the button was chosen already
+        ErhoehungswertSetzen(erh); // also when the button was chosen already
     } else {
         waehlen(w > aLo ? rbnAhi : rbnAlo);
-        v.aktiverErhoehungswert = 0.0;
+        ErhoehungswertSetzen(0.0);
     }
     m_kanal[kA].Sollwert = std::min(w, aHi + erh) - v.aktiverErhoehungswert;
     // 4: G1.

@@ -82,7 +82,7 @@ void hauptMeldung(const QString &zeile, bool fehler = false)
             log->MeldungStilNormal();
         log->Meldung(zeile);
     } else {
-        verbindung().meldungen << zeile;
+        MeldungOhneLogMerken(zeile);
     }
 }
 
@@ -490,7 +490,7 @@ void TfrmRegenerieren::FormActivate()
     if (spezialZustand().regenerierenErstaufruf == 1) {
         PruefUmgebung *h = hauptUmgebung();
         z.anodenOffset = 0.0;
-        verbindung().aktiverErhoehungswert = 0.0;
+        ErhoehungswertSetzen(0.0);
         if (!rbnAhi->isChecked())
             rbnAhi->setChecked(true);
         else
@@ -499,7 +499,7 @@ void TfrmRegenerieren::FormActivate()
         z.stromregelungGemerkt = h && h->stromregelung();
         if (z.stromregelungGemerkt)
             h->regelungWaehlen(false);
-        verbindung().stromregelung = false;
+        StromregelungSetzen(false);
         z.heizspannungGemerkt = roehre().uh;
         for (QSlider *s : {potH, potA, potG2})
             s->setValue(0);
@@ -558,7 +558,7 @@ void TfrmRegenerieren::FormClose()
     if (PruefUmgebung *h = hauptUmgebung()) {
         if (z.stromregelungGemerkt)
             h->regelungWaehlen(true);
-        verbindung().stromregelung = h->stromregelung();
+        StromregelungSetzen(h->stromregelung());
     }
     instrumentMaximum("vrmAnodenspannung", g.maxMAnodenspannung >= 325.0 ? 325.0 : 300.0);
     roehre().uh = z.heizspannungGemerkt;
@@ -818,7 +818,7 @@ void TfrmRegenerieren::btnStartClick()
     }
     m_laeuft = true;
     Laufwache::Abschnitt abschnitt(m_wache);
-    VerbindungsZustand &vb = verbindung();
+    const VerbindungsZustand &vb = verbindung();
     RoehrenDaten &r = roehre();
     SchaltZustand &sz = schaltung();
     AbbruchSetzen(0);
@@ -1055,7 +1055,7 @@ void TfrmRegenerieren::btnStopClick()
     pfeil->hide();
     pfeil->setRichtung(Pfeil::Richtung::Rechts);
     schaltung().anodeBehalten = 0;
-    verbindung().aktiverErhoehungswert = 0.0;
+    ErhoehungswertSetzen(0.0);
     z.heizungSenden = z.anodeSenden = z.g1Senden = 0;
 }
 
@@ -1164,7 +1164,7 @@ void TfrmRegenerieren::potHChange()
     RegenerierZustand &z = regenerierung();
     heizungNachregelnAnzeigen(false);
     schaltung().regelungH = 0;
-    verbindung().einschwingZaehler[0] = geraet().nachladenH;
+    EinschwingZaehlerSetzen(0, geraet().nachladenH);
     const double fs = rbnHhi->isChecked() ? vollHeizungHi() : vollHeizungLo();
     edtmanH->setText(ZahlAllgemein(potH->value() * fs / 255.0));
     roehre().uh = zahl(edtmanH->text());
@@ -1175,7 +1175,7 @@ void TfrmRegenerieren::potHChange()
 void TfrmRegenerieren::potAChange()
 {
     RegenerierZustand &z = regenerierung();
-    verbindung().einschwingZaehler[1] = geraet().nachladenA;
+    EinschwingZaehlerSetzen(1, geraet().nachladenA);
     roehre().ua = z.anodenOffset + potA->value() * vollAnode() / 255.0;
     edtmanA->setText(ZahlAllgemein(roehre().ua));
     z.anodeSendePosition = potA->value();
@@ -1185,7 +1185,7 @@ void TfrmRegenerieren::potAChange()
 void TfrmRegenerieren::potG2Change()
 {
     RegenerierZustand &z = regenerierung();
-    verbindung().einschwingZaehler[3] = geraet().nachladenG2;
+    EinschwingZaehlerSetzen(3, geraet().nachladenG2);
     roehre().ug2 = potG2->value() * vollG2() / 255.0;
     edtmanG2->setText(ZahlAllgemein(roehre().ug2));
     z.g1SendePosition = potG2->value();

@@ -107,11 +107,10 @@ void TfrmValdrixStabi::FormClose()
     stopp = true;
     WartenMs(200);
     MidiSenden(Protokoll::kAllesAus, 0);
-    VerbindungsZustand &v = verbindung();
     schaltung().anodeBehalten = 0;
     AbbruchSetzen(0);
-    v.aktiverErhoehungswert = 0.0;
-    v.erhoehungGespeichert = 0;
+    ErhoehungswertSetzen(0.0);
+    ErhoehungGespeichertSetzen(0);
     g3MessgeraetZurueck();
 }
 
@@ -137,7 +136,6 @@ void TfrmValdrixStabi::cboVorwiderstandChange()
 void TfrmValdrixStabi::btnMessenClick()
 {
     const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
     PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
@@ -152,8 +150,8 @@ void TfrmValdrixStabi::btnMessenClick()
     stoppMelden = true;
     schaltung().anodeBehalten = 0;
     AbbruchSetzen(0);
-    v.aktiverErhoehungswert = 0.0;
-    v.erhoehungGespeichert = 0;
+    ErhoehungswertSetzen(0.0);
+    ErhoehungGespeichertSetzen(0);
     m_modus2 = modus2;
 
     lauf();
@@ -166,7 +164,7 @@ void TfrmValdrixStabi::btnMessenClick()
 void TfrmValdrixStabi::lauf()
 {
     const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     SchaltZustand &s = schaltung();
     RoehrenDaten &rd = roehre();
     PruefUmgebung *h = hauptUmgebung();
@@ -219,7 +217,7 @@ void TfrmValdrixStabi::lauf()
         if (warten(g.delayMittel))
             return;
     } else {
-        v.g3Positiv = true;
+        G3PositivSetzen(true);
         r = vorwiderstandText();
     }
 

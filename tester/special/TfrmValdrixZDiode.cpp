@@ -91,7 +91,7 @@ void TfrmValdrixZDiode::FormClose()
 {
     stopp = true;
     g3MessgeraetZurueck();
-    verbindung().g3Positiv = false;
+    G3PositivSetzen(false);
 }
 
 void TfrmValdrixZDiode::VorgabenRechnen()
@@ -116,7 +116,6 @@ void TfrmValdrixZDiode::cboVorwiderstandChange()
 void TfrmValdrixZDiode::btnMessenClick()
 {
     const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
     PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
@@ -127,7 +126,7 @@ void TfrmValdrixZDiode::btnMessenClick()
     if (anodenAufloesungFehlt())
         return;
     Laufwache::Abschnitt abschnitt(m_wache);
-    v.g3Positiv = true;
+    G3PositivSetzen(true);
     laufBeginnen();
     schaltung().anodeBehalten = 1;
     AbbruchSetzen(0);
@@ -140,7 +139,7 @@ void TfrmValdrixZDiode::btnMessenClick()
 void TfrmValdrixZDiode::lauf()
 {
     const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     RoehrenDaten &rd = roehre();
     PruefUmgebung *h = hauptUmgebung();
     PruefUmgebung &u = *h;

@@ -70,13 +70,12 @@ bool GlimmFenster::verdrahtungBeginnen(int meldung)
 
 void GlimmFenster::messungAbschliessen()
 {
-    VerbindungsZustand &v = verbindung();
     pruefung().messdatenVorhanden = 1;
-    v.g3Positiv = false;
+    G3PositivSetzen(false);
     laufBeenden();
     schaltung().anodeBehalten = 0;
-    v.aktiverErhoehungswert = 0.0;
-    v.erhoehungGespeichert = 0;
+    ErhoehungswertSetzen(0.0);
+    ErhoehungGespeichertSetzen(0);
     MidiSenden(Protokoll::kAllesAus, 0);
     WartenMs(geraet().delayRelais);
 }
