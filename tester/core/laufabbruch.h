@@ -44,6 +44,9 @@ bool LaufAktiv();
 // Whether the rule has switched the tester off for the running procedure (or the program
 // ends): its waits return at once and it may switch nothing on any more.
 bool LaufBeendet();
+// Whether the rule has already logged the reason of the report that holds the running
+// procedure (the procedure then does not log it a second time).
+bool LaufGrundGeloggt();
 
 // The run lock of the link (only switch-offs and values of 0 go out while it is held): a
 // live run that has ended holds it until its last handler has returned. Held and released

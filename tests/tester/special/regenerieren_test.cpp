@@ -565,6 +565,8 @@ TEST_F(RegenerierenAmSimulator, EscStopLeertasteUndStopBedingung)
         if (fall.grund != 0) {
             EXPECT_TRUE(l.contains(Meldungstext(fall.grund))) << fall.name;
             EXPECT_EQ(logFarbe(Meldungstext(fall.grund)), QColor(Qt::red)) << fall.name;
+            // The reason once, however the link's wait and the window's check share it.
+            EXPECT_EQ(l.count(Meldungstext(fall.grund)), 1) << fall.name << ": " << l.toStdString();
         }
         const auto b = befehle();
         auto letzteNull = std::find_if(b.rbegin(), b.rend(), [](const auto &x) { return x.first == 63; });
