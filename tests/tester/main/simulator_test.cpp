@@ -30,6 +30,16 @@ std::vector<Befehl> befehle(std::initializer_list<std::pair<int, int>> l)
     return v;
 }
 
+// A pentode: heater pins 4/5, cathode 7 on ground, G1 pin 2, G2 pin 8, anode pin 9.
+void simulatorPentodeEinschalten()
+{
+    const std::pair<int, int> schritte[] = {
+        {4, 8}, {5, 2}, {7, 2}, {2, 1}, {8, 16}, {9, 32}, {22, 0}, {11, 126}, {16, 1}, {24, 1}, {12, 142},
+        {17, 1}, {14, 142}, {19, 1}, {23, 0}, {13, 200}, {18, 1}};
+    for (auto [b, w] : schritte)
+        ASSERT_EQ(MidiSenden(b, w), 0) << b;
+}
+
 class AmSimulator : public ::testing::Test {
 protected:
     Simulator sim;
@@ -372,12 +382,7 @@ TEST_F(AmSimulator, RoehrenmodellUndNullVoltImAusZustand)
     ASSERT_TRUE(TestHilfen::warteBis([&] { return z.uh == 0.0 && z.ua == 0.0 && z.ia == 0.0; }));
     EXPECT_EQ(sim.messwerte().ua, 0.0);
 
-    // A pentode: heater pins 4/5, cathode 7 on ground, G1 pin 2, G2 pin 8, anode pin 9.
-    const std::pair<int, int> schritte[] = {
-        {4, 8}, {5, 2}, {7, 2}, {2, 1}, {8, 16}, {9, 32}, {22, 0}, {11, 126}, {16, 1}, {24, 1}, {12, 142},
-        {17, 1}, {14, 142}, {19, 1}, {23, 0}, {13, 200}, {18, 1}};
-    for (auto [b, w] : schritte)
-        ASSERT_EQ(MidiSenden(b, w), 0) << b;
+    ASSERT_NO_FATAL_FAILURE(simulatorPentodeEinschalten());
     const TesterSimulation::Messwerte m = sim.messwerte();
     EXPECT_NEAR(m.uh, 6.3, 0.01);
     EXPECT_NEAR(m.ih, 300.0, 1.0);
@@ -414,11 +419,7 @@ TEST_F(AmSimulator, MesswerteWerdenBeimEingangGemeldet)
     QObject::connect(&messwertmelder(), &Messwertmelder::messwerteGeaendert, &empfaenger, [&] { ++geaendert; });
 
     // The pentode of the tube model on: heater, G1, G2 and anode.
-    const std::pair<int, int> schritte[] = {
-        {4, 8}, {5, 2}, {7, 2}, {2, 1}, {8, 16}, {9, 32}, {22, 0}, {11, 126}, {16, 1}, {24, 1}, {12, 142},
-        {17, 1}, {14, 142}, {19, 1}, {23, 0}, {13, 200}, {18, 1}};
-    for (auto [b, w] : schritte)
-        ASSERT_EQ(MidiSenden(b, w), 0) << b;
+    ASSERT_NO_FATAL_FAILURE(simulatorPentodeEinschalten());
     const TesterSimulation::Messwerte m = sim.messwerte();
     ASSERT_GT(m.ua, 100.0);
     ASSERT_GT(m.ia, 0.0);
