@@ -298,6 +298,11 @@ VerbindungsHooks &verbindungsHooks()
     return instanz().hooks;
 }
 
+void verbindungsHooksZuruecksetzen()
+{
+    instanz().hooks = {};
+}
+
 void SollwertSetzen(int versorgung, double wert)
 {
     VerbindungsZustand &z = instanz();

@@ -6,3 +6,5 @@
 #include "tester/core/verbindung.h"
 
 VerbindungsZustand &verbindungIntern();
+// No hooks registered (the link's own fallbacks); verbindungZuruecksetzen does this too.
+void verbindungsHooksZuruecksetzen();
