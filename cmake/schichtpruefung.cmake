@@ -7,6 +7,8 @@
 # What is checked, for every .cpp/.h below tester/<folder>/, database/ and setup/<folder>/:
 # - a quoted include names "common/", "platform/", the file's own folder or one of the
 #   folders the table allows for it; any other folder of the project is refused;
+# - a header the table names as the core's own (write access to its state) is included by
+#   the core alone;
 # - the sources of the folders without windows include no header of Qt Widgets or Qt
 #   Charts, neither themselves nor through a header of the project they include;
 # - an exception of the table (file, included header) still holds: one that does not any
@@ -176,6 +178,10 @@ function(valdrix_schichten_pruefen wurzel widget_ordner)
         continue()
       endif()
       set(kopf "${CMAKE_MATCH_1}")
+      if(kopf IN_LIST VALDRIX_SCHICHTEN_KERN_INTERN AND NOT ordner STREQUAL "tester/core")
+        list(APPEND fehler "${q}: only the core includes its own header \"${kopf}\"")
+        continue()
+      endif()
       set(gut FALSE)
       if(kopf MATCHES "^(common|platform)/")
         set(gut TRUE)

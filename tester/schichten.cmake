@@ -52,6 +52,10 @@ set(VALDRIX_SCHICHTEN_PROGRAMME
 # included themselves nor through a header of the project.
 set(VALDRIX_SCHICHTEN_OHNE_FENSTER core)
 
+# The core's own headers: write access to its state, for the core alone. No other folder of
+# the programs includes them (the tests and the benchmarks do, to set up states).
+set(VALDRIX_SCHICHTEN_KERN_INTERN tester/core/verbindung_intern.h)
+
 # The includes against the table that remain, by file: "<file>|<included header>|<why>".
 # An entry that no longer holds fails the check: the list only shrinks.
 set(VALDRIX_SCHICHTEN_AUSNAHMEN

@@ -1,4 +1,5 @@
 #include "tester/core/instrumente.h"
+#include "tester/core/verbindung_intern.h"
 #include "tester/core/schaltzustand.h"
 
 #include "platform/stringgrid.h"
@@ -21,7 +22,7 @@ InstrumentenNamen InstrumenteBenennen(const StringGrid &nameSchiene)
 {
     const RoehrenDaten &r = roehre();
     const UeberwachungsZustand &u = ueberwachung();
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     const int zeile = r.systemartZeile;
     auto name = [&](int spalte) { return nameSchiene.cell(spalte, zeile); };
     const bool extern_ = HeizungExtern();

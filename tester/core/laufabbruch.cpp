@@ -1,4 +1,5 @@
 #include "tester/core/laufabbruch.h"
+#include "tester/core/verbindung_intern.h"
 
 #include "common/meldungstexte.h"
 #include "common/warten.h"
@@ -35,7 +36,7 @@ LaufZustand &lauf()
 
 void loggen(const QString &zeile)
 {
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     if (v.hooks.meldung)
         v.hooks.meldung(zeile);
     else
@@ -63,7 +64,7 @@ void AbbruchSetzen(int code)
     LaufZustand &l = lauf();
     if (l.meldung != 0 && code >= 0)
         return;
-    verbindung().abbruchcode = code;
+    verbindungIntern().abbruchcode = code;
     l.bedienerStopp = l.tiefe > 0 && code == Abbruch::kBediener;
 }
 
@@ -76,7 +77,7 @@ bool LaufGestoppt()
 void TesterMeldungAbbruch(int code)
 {
     LaufZustand &l = lauf();
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     if (code == Abbruch::kVersorgung) {
         // The curve sweep waits a single report out itself; the same on the next point ends it.
         if (l.jePunkt > 0 && !l.vorigerMitMeldung) {
@@ -194,11 +195,9 @@ SchaltLauf::~SchaltLauf()
     l.tiefe = 0;
     // The run's end keeps the report's code for whatever reads it after the run.
     if (l.meldung != 0)
-        verbindung().abbruchcode = l.meldung;
+        verbindungIntern().abbruchcode = l.meldung;
     if (l.sperrt) {
-        VerbindungsZustand &v = verbindung();
-        if (v.laufSperre > 0)
-            --v.laufSperre;
+        LaufSperreLoesen();
         // What the procedure enabled after the switch-off stays off.
         RegelungenAus();
     }
@@ -228,6 +227,18 @@ void UeberstromJePunkt::neuerPunkt()
     l.punktMitMeldung = false;
 }
 
+void LaufSperreHalten()
+{
+    ++verbindungIntern().laufSperre;
+}
+
+void LaufSperreLoesen()
+{
+    VerbindungsZustand &v = verbindungIntern();
+    if (v.laufSperre > 0)
+        --v.laufSperre;
+}
+
 bool LaufRegelPruefen()
 {
     LaufZustand &l = lauf();
@@ -245,7 +256,7 @@ bool LaufRegelPruefen()
         grundLoggen(AbbruchGrundText(l.meldung));
         if (!l.sperrt) {
             l.sperrt = true;
-            ++verbindung().laufSperre;
+            LaufSperreHalten();
         }
         RegelungenAus();
         MidiSenden(Protokoll::kAllesAus, 0);

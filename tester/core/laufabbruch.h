@@ -48,6 +48,12 @@ bool LaufBeendet();
 // procedure (the procedure then does not log it a second time).
 bool LaufGrundGeloggt();
 
+// The run lock of the link (only switch-offs and values of 0 go out while it is held): a
+// live run that has ended holds it until its last handler has returned. Held and released
+// in pairs; a release without a hold changes nothing.
+void LaufSperreHalten();
+void LaufSperreLoesen();
+
 // The line the log and the window show for an abort code (the reason the run ended);
 // empty for 0.
 QString AbbruchGrundText(int code);

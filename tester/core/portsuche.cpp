@@ -1,4 +1,5 @@
 #include "tester/core/portsuche.h"
+#include "tester/core/verbindung_intern.h"
 
 #include "common/meldungstexte.h"
 #include "common/tagdatei.h"
@@ -106,7 +107,7 @@ void schnittstelleZuruecksetzen()
 
 void PortMeldung(const QString &zeile)
 {
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     if (v.hooks.meldung)
         v.hooks.meldung(zeile);
     else
@@ -267,7 +268,7 @@ void ComPortsSuchen(StringGrid &grid)
 void RichtigenComPortSuchen(const StringGrid &grid)
 {
     SchnittstellenZustand &z = schnittstelle();
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     SeriellerPort &port = verbindungsPort();
 
     // The last port first.

@@ -2,6 +2,7 @@
 // supplies, the regulated switch-off, all but heater off, the stabiliser ignition and the
 // AC-heating offsets. Every step is a tester command through MidiSenden.
 #include "tester/core/protokoll.h"
+#include "tester/core/verbindung_intern.h"
 #include "tester/core/schalten.h"
 #include "tester/core/laufabbruch.h"
 
@@ -30,7 +31,7 @@ void nachladen(Versorgung v)
 {
     const GeraeteEinstellungen &g = geraet();
     const int werte[5] = {g.nachladenH, g.nachladenA, g.nachladenG1, g.nachladenG2, g.nachladenG3};
-    verbindung().einschwingZaehler[v] = werte[v];
+    verbindungIntern().einschwingZaehler[v] = werte[v];
 }
 
 // A log line of a switching action; a quiet switching (the tester state's `ruhig`) writes none.
@@ -64,7 +65,7 @@ QString ergebnisZeile(int t1, int t2, int t3, int t4, double nominal, double sol
 
 void SockelBelegungSchalten(SchaltUmgebung &su)
 {
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     SchaltZustand &s = schaltung();
     const RoehrenDaten &r = roehre();
     const GeraeteEinstellungen &g = geraet();
@@ -106,7 +107,7 @@ void SockelBelegungSchalten(SchaltUmgebung &su)
 
 void HeizungEinschalten(SchaltUmgebung &su)
 {
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     SchaltZustand &s = schaltung();
     const RoehrenDaten &r = roehre();
     const GeraeteEinstellungen &g = geraet();
@@ -254,7 +255,7 @@ void HeizungEinschalten(SchaltUmgebung &su)
 
 void G1SpannungEinschalten(SchaltUmgebung &su)
 {
-    VerbindungsZustand &vb = verbindung();
+    VerbindungsZustand &vb = verbindungIntern();
     SchaltZustand &s = schaltung();
     const RoehrenDaten &r = roehre();
     const GeraeteEinstellungen &g = geraet();
@@ -320,7 +321,7 @@ void G1SpannungEinschalten(SchaltUmgebung &su)
 
 void G2SpannungEinschalten(SchaltUmgebung &su)
 {
-    VerbindungsZustand &vb = verbindung();
+    VerbindungsZustand &vb = verbindungIntern();
     SchaltZustand &s = schaltung();
     const RoehrenDaten &r = roehre();
     const GeraeteEinstellungen &g = geraet();
@@ -360,7 +361,7 @@ void G2SpannungEinschalten(SchaltUmgebung &su)
 
 void G3SpannungEinschalten(SchaltUmgebung &su)
 {
-    VerbindungsZustand &vb = verbindung();
+    VerbindungsZustand &vb = verbindungIntern();
     const RoehrenDaten &r = roehre();
     const GeraeteEinstellungen &g = geraet();
     const auto log = [&su](const QString &z) { leiseMelden(su, z); };
@@ -389,7 +390,7 @@ void G3SpannungEinschalten(SchaltUmgebung &su)
 
 void AnodenspannungEinschalten(SchaltUmgebung &su)
 {
-    VerbindungsZustand &vb = verbindung();
+    VerbindungsZustand &vb = verbindungIntern();
     SchaltZustand &s = schaltung();
     RoehrenDaten &r = roehre();
     const GeraeteEinstellungen &g = geraet();
@@ -545,7 +546,7 @@ void GeregeltAbschalten(SchaltUmgebung &su)
 
 void GeregeltAbschalten(SchaltUmgebung *su, const GeregeltAbschaltenArt &art)
 {
-    VerbindungsZustand &vb = verbindung();
+    VerbindungsZustand &vb = verbindungIntern();
     SchaltZustand &s = schaltung();
     const GeraeteEinstellungen &g = geraet();
     // A switch-off wins over a command that still waits for its echo (STOP pressed
@@ -597,7 +598,7 @@ void AllesAusserHeizungAus(SchaltUmgebung &su)
 {
     SchaltZustand &s = schaltung();
     RoehrenDaten &r = roehre();
-    verbindung().allesAusserHeizungAus = true;
+    verbindungIntern().allesAusserHeizungAus = true;
     s.ruhig = 1;
     r.ug2 = 0.0;
     G2SpannungEinschalten(su);
@@ -620,7 +621,7 @@ void AllesAusserHeizungAus(SchaltUmgebung &su)
 
 void StabiZuenden(SchaltUmgebung &su)
 {
-    VerbindungsZustand &vb = verbindung();
+    VerbindungsZustand &vb = verbindungIntern();
     RoehrenDaten &r = roehre();
     GeraeteEinstellungen &g = geraet();
     su.Meldung(T(254));

@@ -1,4 +1,5 @@
 #include "tester/core/ueberwachung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tester/core/laufabbruch.h"
 #include "tester/core/schaltzustand.h"
 
@@ -73,7 +74,7 @@ bool HeizungExtern()
 
 void MesswerteSimulieren(double typUa, double typUg1, double typUg2)
 {
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     const RoehrenDaten &r = roehre();
     const int b = geraet().wechselstromheizung;
     constexpr double eps = 0.0001;
@@ -110,10 +111,21 @@ void MesswerteSimulieren(double typUa, double typUg1, double typUg2)
     v.ug3 = r.ug3;
 }
 
+void MesswerteSimuliertNullen()
+{
+    VerbindungsZustand &v = verbindungIntern();
+    v.uh = v.ih = v.ua = v.ia = v.ug2 = v.ig2 = v.ug1 = v.ug3 = 0.0;
+}
+
+void TemperaturSimulieren()
+{
+    verbindungIntern().temperatur = 20.5;
+}
+
 int TemperaturPruefen()
 {
     UeberwachungsZustand &u = ueberwachung();
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     const GeraeteEinstellungen &g = geraet();
     // Test mode reports no heat-sink temperature of the tester.
     if (u.temperaturUeberwachung != 1 || v.testmodus)
@@ -165,7 +177,7 @@ void StrombegrenzungPruefen(const UeberwachungsAusgabe &aus)
 void UeberspannungPruefen(const UeberwachungsAusgabe &aus)
 {
     UeberwachungsZustand &u = ueberwachung();
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     const GeraeteEinstellungen &g = geraet();
     const RegelZustand &rz = regelung();
     if (u.ueberspannungAktiv != 1)
@@ -224,7 +236,7 @@ void UeberspannungPruefen(const UeberwachungsAusgabe &aus)
 
 void G1UnterspannungPruefen(const UeberwachungsAusgabe &aus)
 {
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     const double offset = schaltung().g1AnzeigeOffset;
     if (!Versorgungskarte::IstZwoelfBit(geraet().karteVersionH) || v.einschwingZaehler[2] != 0)
         return;
@@ -261,7 +273,7 @@ bool AnodenumschaltungHaeltG2()
 void StromUeberwachen(const UeberwachungsAusgabe &aus)
 {
     UeberwachungsZustand &u = ueberwachung();
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     const RoehrenDaten &r = roehre();
     if (u.stromUeberwachung != 1) {
         u.ledStromueberwachung = 0;
@@ -305,7 +317,7 @@ void VersorgungUeberwachen(const UeberwachungsAusgabe &aus)
 
 void EinschwingZaehlerTakt()
 {
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     if (v.empfangsSperreEnde || v.empfangsSperreStart)
         return;
     // While a command waits for its echo the tester may hold the new value already, but

@@ -49,6 +49,10 @@ bool HeizungExtern();
 // Test mode: the measured values from the tube data and the applied voltages. The
 // typical Ua, Ug1 and Ug2 are the tube-data grid's rows 23..25 of the current system.
 void MesswerteSimulieren(double typUa, double typUg1, double typUg2);
+// Test mode with no measurement running: every measured value 0.
+void MesswerteSimuliertNullen();
+// Test mode: the heat-sink temperature the simulation shows.
+void TemperaturSimulieren();
 
 // Heat-sink temperature check. Sets the abort code at the limit; returns the fan
 // command's value (0 off, 1 on) to send, or -1 when none is due.

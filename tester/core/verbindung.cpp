@@ -1,4 +1,5 @@
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tester/core/sendehaken.h"
 
 #include "common/meldungstexte.h"
@@ -7,6 +8,7 @@
 #include "platform/seriellport.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/laufabbruch.h"
+#include "tester/core/messwertmelder.h"
 #include "tester/core/versorgungskarte.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 namespace Abbruch {
 int meldungstextNummer(int abbruchcode)
@@ -52,7 +55,7 @@ VerbindungsZustand &instanz()
 
 void meldungAnhaengen(const QString &text)
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     if (z.hooks.meldung)
         z.hooks.meldung(text);
     else
@@ -61,7 +64,7 @@ void meldungAnhaengen(const QString &text)
 
 QString letzteMeldung()
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     if (z.hooks.letzteMeldung)
         return z.hooks.letzteMeldung();
     return z.meldungen.isEmpty() ? QString() : z.meldungen.last();
@@ -69,13 +72,13 @@ QString letzteMeldung()
 
 void anzeigeGeaendert()
 {
-    if (verbindung().hooks.anzeigeGeaendert)
-        verbindung().hooks.anzeigeGeaendert();
+    if (verbindungIntern().hooks.anzeigeGeaendert)
+        verbindungIntern().hooks.anzeigeGeaendert();
 }
 
 void zeitueberschreitungZeigen()
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     if (z.zeitueberschreitungOffen || !z.hooks.zeitueberschreitung)
         return;
     z.zeitueberschreitungOffen = true;
@@ -89,7 +92,7 @@ void zeitueberschreitungZeigen()
 
 void testmodusWegenFehler(int abbruchcode, const QString &logzeile)
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     z.testmodus = true;
     ++z.verbindungsAusfaelle;
     if (!logzeile.isEmpty())
@@ -104,7 +107,7 @@ void testmodusWegenFehler(int abbruchcode, const QString &logzeile)
 // The all-off command resets the program's picture of the tester before anything else.
 void allesAusVorbereiten()
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     const GeraeteEinstellungen &g = geraet();
     LaufendeBefehleAbbrechen();
     z.allesAusserHeizungAus = false;
@@ -133,7 +136,7 @@ std::function<void(int, int)> &sendeHaken()
 
 void faelligeEchosVergessen()
 {
-    std::deque<AusstehendesEcho> &offen = verbindung().ausstehendeEchos;
+    std::deque<AusstehendesEcho> &offen = verbindungIntern().ausstehendeEchos;
     const double jetzt = echtzeitMs();
     std::erase_if(offen, [&](const AusstehendesEcho &a) { return a.faelligMs < jetzt; });
 }
@@ -141,13 +144,13 @@ void faelligeEchosVergessen()
 bool echoAussteht(const Protokoll::Rahmen &echo)
 {
     faelligeEchosVergessen();
-    const std::deque<AusstehendesEcho> &offen = verbindung().ausstehendeEchos;
+    const std::deque<AusstehendesEcho> &offen = verbindungIntern().ausstehendeEchos;
     return std::any_of(offen.begin(), offen.end(), [&](const AusstehendesEcho &a) { return a.echo == echo; });
 }
 
 bool rahmenSchreiben(const Protokoll::Rahmen &r, LaufendeSendung *sendung)
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     if (!z.port)
         return false;
     for (std::uint8_t b : r)
@@ -163,7 +166,7 @@ bool rahmenSchreiben(const Protokoll::Rahmen &r, LaufendeSendung *sendung)
 // otherwise it is a late echo of an earlier write and confirms nothing.
 void echoZuordnen(const Protokoll::Rahmen &echo)
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     for (auto it = z.laufendeSendungen.rbegin(); it != z.laufendeSendungen.rend(); ++it) {
         LaufendeSendung &s = **it;
         if (s.echo == echo && !s.schreibzeiten.empty()) {
@@ -184,7 +187,7 @@ void echoZuordnen(const Protokoll::Rahmen &echo)
 // echo delay it showed tells when the others are due.
 void ausstehendeEchosMerken(const LaufendeSendung &s)
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     if (s.echos > 0)
         z.echoLaufzeitMs = s.erstesEchoMs - s.schreibzeiten.front();
     const double spielraum = 10.0 + z.echoLaufzeitMs / 2.0;
@@ -194,7 +197,7 @@ void ausstehendeEchosMerken(const LaufendeSendung &s)
 
 bool nachAllesAusGesperrt()
 {
-    for (const QPointer<QObject> &w : verbindung().nachAllesAus)
+    for (const QPointer<QObject> &w : verbindungIntern().nachAllesAus)
         if (w)
             return true;
     return false;
@@ -205,7 +208,7 @@ bool nachAllesAusGesperrt()
 // deletion fires exactly then, not inside the handler's own waits).
 void nachAllesAusSperren()
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     z.nachAllesAus.removeAll(QPointer<QObject>());
     if (!QCoreApplication::instance())
         return;
@@ -228,7 +231,7 @@ void echoPollen(const LaufendeSendung &sendung)
     wecker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&wecker, &QTimer::timeout, &schleife, &QEventLoop::quit);
     QMetaObject::Connection verbindungEmpfang;
-    if (SeriellerPort *p = verbindung().port.get())
+    if (SeriellerPort *p = verbindungIntern().port.get())
         verbindungEmpfang = QObject::connect(p, &SeriellerPort::empfangen, &schleife, [&] {
             if (sendung.echos > 0 || sendung.abgebrochen)
                 schleife.quit();
@@ -280,10 +283,67 @@ void abschaltenBeimProzessende()
 
 } // namespace
 
-VerbindungsZustand &verbindung()
+VerbindungsZustand &verbindungIntern()
 {
     return instanz();
 }
+
+const VerbindungsZustand &verbindung()
+{
+    return instanz();
+}
+
+VerbindungsHooks &verbindungsHooks()
+{
+    return instanz().hooks;
+}
+
+void verbindungsHooksZuruecksetzen()
+{
+    instanz().hooks = {};
+}
+
+void SollwertSetzen(int versorgung, double wert)
+{
+    VerbindungsZustand &z = instanz();
+    double *const soll[] = {&z.sollUh, &z.sollUa, &z.sollUg1, &z.sollUg2, &z.sollUg3};
+    if (versorgung >= 0 && versorgung < 5)
+        *soll[versorgung] = wert;
+}
+
+void EinschwingZaehlerSetzen(int versorgung, int ticks)
+{
+    VerbindungsZustand &z = instanz();
+    if (versorgung >= 0 && versorgung < static_cast<int>(z.einschwingZaehler.size()))
+        z.einschwingZaehler[static_cast<std::size_t>(versorgung)] = ticks;
+}
+
+void ErhoehungswertSetzen(double wert) { instanz().aktiverErhoehungswert = wert; }
+void ErhoehungGespeichertSetzen(int stufe) { instanz().erhoehungGespeichert = stufe; }
+void AnodenMessbereichSetzen(int hoch) { instanz().anodenMessbereichHi = hoch; }
+void G1MessbereichSetzen(int hoch) { instanz().g1MessbereichHi = hoch; }
+void AllesAusserHeizungAusSetzen(bool aus) { instanz().allesAusserHeizungAus = aus; }
+void GlaettungSetzen(int glaetten) { instanz().glaetten = glaetten; }
+void StromregelungSetzen(bool an) { instanz().stromregelung = an; }
+void G3PositivSetzen(bool positiv) { instanz().g3Positiv = positiv; }
+void MagischesAugeSetzen(bool an) { instanz().magischesAuge = an; }
+void ManuellZustandSetzen(int zustand) { instanz().manuellZustand = zustand; }
+void UeberstromQuittieren() { instanz().ueberstrom = false; }
+void DurchgangsbyteSetzen(int wert) { instanz().durchgangsbyte = wert; }
+void I2cAntwortSetzen(int antwort) { instanz().i2cAntwort = antwort; }
+void MeldungOhneLogMerken(const QString &zeile) { instanz().meldungen << zeile; }
+void AufloesungSetzen(double aufloesung) { instanz().aufloesung = aufloesung; }
+void AnodenMesswertNullen() { instanz().ua = 0.0; }
+void TestmodusSetzen(bool an) { instanz().testmodus = an; }
+void BannerSetzen(bool sichtbar) { instanz().bannerSichtbar = sichtbar; }
+void ComLedSetzen(bool an) { instanz().ledCOM = an; }
+void EmpfangFreigeben() { instanz().empfangsSperreStart = false; }
+void EmpfangSperren() { instanz().empfangsSperreEnde = true; }
+
+bool SendeAktivitaetAbholen() { return std::exchange(instanz().sendeAktivitaet, false); }
+bool EmpfangsAktivitaetAbholen() { return std::exchange(instanz().empfangsAktivitaet, false); }
+QString GeraetetextAbholen() { return std::exchange(instanz().geraetetext, QString()); }
+QString GeraeteMeldungAbholen() { return std::exchange(instanz().geraeteMeldung, QString()); }
 
 void verbindungZuruecksetzen()
 {
@@ -296,13 +356,13 @@ void verbindungZuruecksetzen()
 
 SeriellerPort &verbindungsPort()
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     if (!z.port) {
         z.port = std::make_unique<SeriellerPort>();
         QObject::connect(z.port.get(), &SeriellerPort::empfangen, z.port.get(), [] { VaComm1RxChar(); });
         // A port that went away ends the running procedure as the tester's reports do.
         QObject::connect(z.port.get(), &SeriellerPort::verlorenGemeldet, z.port.get(), [] {
-            if (!verbindung().testmodus && !ProgrammEndet())
+            if (!verbindungIntern().testmodus && !ProgrammEndet())
                 TesterMeldungAbbruch(Abbruch::kSchnittstelleInaktiv);
         });
         // Registered after the link state was made, so it runs before that state (and its
@@ -321,7 +381,7 @@ namespace {
 // the converter without its high byte).
 int senden(int befehl, int wert, int hochByte)
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     const bool allesAus = befehl == Protokoll::kAllesAus;
     if (allesAus)
         allesAusVorbereiten();
@@ -357,7 +417,7 @@ int senden(int befehl, int wert, int hochByte)
         bool bestaetigt = false;
         ~Ende()
         {
-            VerbindungsZustand &v = verbindung();
+            VerbindungsZustand &v = verbindungIntern();
             std::erase(v.laufendeSendungen, &s);
             std::erase(v.laufendeSendungen, &hoch);
             v.sperre = false;
@@ -451,23 +511,23 @@ void SendeHakenSetzen(std::function<void(int befehl, int wert)> haken)
 
 int MidiSendenBestaetigt(int befehl, int wert)
 {
-    return MidiSenden(befehl, wert) == 0 && verbindung().letzterBestaetigt ? 0 : -1;
+    return MidiSenden(befehl, wert) == 0 && verbindungIntern().letzterBestaetigt ? 0 : -1;
 }
 
 int MidiSenden16Bit(int befehl, int wert)
 {
-    if (verbindung().firmwareByte < 90)
+    if (verbindungIntern().firmwareByte < 90)
         return -1;
     // A negative value would reach the tester as a near-maximum output.
     wert = std::clamp(wert, 0, 4095);
     if (MidiSendenBestaetigt(Protokoll::kHighByte, wert / 256) != 0)
         return -1; // the low byte alone would combine with a stale high byte
-    return senden(befehl, wert % 256, wert / 256) == 0 && verbindung().letzterBestaetigt ? 0 : -1;
+    return senden(befehl, wert % 256, wert / 256) == 0 && verbindungIntern().letzterBestaetigt ? 0 : -1;
 }
 
 void LaufendeBefehleAbbrechen()
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     for (LaufendeSendung *s : z.laufendeSendungen)
         s->abgebrochen = true;
     z.sperre = false;
@@ -482,7 +542,7 @@ int DacWertAufrunden(int step)
 
 void VerbindungWiederhergestellt()
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     if (!z.port || !z.port->aktiv())
         return;
     z.ledCOM = true;
@@ -499,15 +559,35 @@ void VerbindungWiederhergestellt()
 
 void VaComm1RxChar()
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     if (z.empfangsSperreStart || z.empfangsSperreEnde || !z.port)
         return;
     EmpfangeneBytesVerarbeiten(z.port->lesen());
 }
 
+namespace {
+
+// The channels that carry a value the program shows or checks (not the status channels).
+bool traegtMesswert(int kanal)
+{
+    return kanal >= Protokoll::kUh && kanal <= Protokoll::kUhHi && kanal != Protokoll::kStatuscode
+           && kanal != Protokoll::kStatusbyte;
+}
+
+} // namespace
+
 void EmpfangeneBytesVerarbeiten(const QByteArray &bytes)
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
+    bool gespeichert = false;
+    // Each value is announced once it is stored, so its receivers read it from the state.
+    const auto umrechnen = [&gespeichert](int kanal, int wert) {
+        MesswertUmrechnen(kanal, wert);
+        if (traegtMesswert(kanal)) {
+            gespeichert = true;
+            emit messwertmelder().messwertEingegangen(kanal);
+        }
+    };
     for (char c : bytes) {
         if (!z.parser.byteVerarbeiten(static_cast<std::uint8_t>(c)))
             continue;
@@ -524,16 +604,19 @@ void EmpfangeneBytesVerarbeiten(const QByteArray &bytes)
             z.empfangsAktivitaet = true;
             z.gueltigeMeldung = true;
             z.statusLowByte = wert & 0xFF;
-            MesswertUmrechnen(kanal, wert);
+            umrechnen(kanal, wert);
         } else if ((s >= 0x91 && s <= 0x9D) || s == 0x9F) {
             z.aufloesung = 4095.0;
-            MesswertUmrechnen(s - 0x90, Protokoll::wert12Bit(r[1], r[2]));
+            umrechnen(s - 0x90, Protokoll::wert12Bit(r[1], r[2]));
         } else if (s == Protokoll::kTemperatur) {
             z.temperatur = Protokoll::temperaturWert(r[1], r[2]);
+            gespeichert = true;
         } else if (s == Protokoll::kGeraetetext) {
             z.geraetetext.append(QChar(r[1] & 0x7F));
         }
     }
+    if (gespeichert)
+        emit messwertmelder().messwerteGeaendert();
 }
 
 namespace {
@@ -566,7 +649,7 @@ double einrasten(double v, double soll, double toleranz)
 
 void MesswertUmrechnen(int kanal, int roh)
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     const GeraeteEinstellungen &g = geraet();
     const Kalibrierdaten &k = g.kalibrierung;
     const bool kal = g.kalibrierSchalter == 1;

@@ -146,7 +146,61 @@ struct VerbindungsZustand {
     std::unique_ptr<SeriellerPort> port;
 };
 
-VerbindungsZustand &verbindung();
+// The link state, read-only: it changes only through the link itself and the functions
+// below (the core's own parts reach it through tester/core/verbindung_intern.h).
+const VerbindungsZustand &verbindung();
+// The interface the main window registers at start (the tests register their own).
+VerbindungsHooks &verbindungsHooks();
+
+// What the program changes in the link state from outside the link. The supplies count as
+// Versorgungskarte::Karte does (heater, anode, G1, G2, G3).
+// The set value of a supply the switching left (G1 and G3 negative).
+void SollwertSetzen(int versorgung, double wert);
+// The settle countdown of a supply: measured values are held from the checks meanwhile.
+void EinschwingZaehlerSetzen(int versorgung, int ticks);
+// The voltage the raise relay adds to the measured anode voltage (0: none).
+void ErhoehungswertSetzen(double wert);
+// The raise relay as last switched.
+void ErhoehungGespeichertSetzen(int stufe);
+// The measuring ranges of the anode and G1 (1 = high).
+void AnodenMessbereichSetzen(int hoch);
+void G1MessbereichSetzen(int hoch);
+// Everything but the heater has been switched off.
+void AllesAusserHeizungAusSetzen(bool aus);
+// The smoothing switch of the conversion (1 = measured values snap to their set values).
+void GlaettungSetzen(int glaetten);
+// The regulation choice of the main window (true: current regulation).
+void StromregelungSetzen(bool an);
+// What the conversion needs to know of the window that runs: G3 measured positive, a
+// magic eye (no G3 voltage), the manual mode's state (0 none, 1 window open, 3 supplies on).
+void G3PositivSetzen(bool positiv);
+void MagischesAugeSetzen(bool an);
+void ManuellZustandSetzen(int zustand);
+// The over-current flag of the last report is taken note of (the count of reports stays).
+void UeberstromQuittieren();
+// The continuity byte until the tester sends its next one.
+void DurchgangsbyteSetzen(int wert);
+// The answer to an I2C request until the tester sends one (99: none yet).
+void I2cAntwortSetzen(int antwort);
+// Test mode (nothing is sent), its banner and the COM LED, as the main window shows them.
+void TestmodusSetzen(bool an);
+void BannerSetzen(bool sichtbar);
+void ComLedSetzen(bool an);
+// The start-up opens the receive path once; the program's end closes it for good.
+void EmpfangFreigeben();
+void EmpfangSperren();
+// The converter's full scale of a 12-bit value (from the resolution file, 4095 unless set).
+void AufloesungSetzen(double aufloesung);
+// The measured anode voltage is forgotten until the tester sends the next one.
+void AnodenMesswertNullen();
+// A line kept in the link's own message list, for a log that is not there yet.
+void MeldungOhneLogMerken(const QString &zeile);
+// What the live display takes over at its tick; each is cleared by taking it.
+bool SendeAktivitaetAbholen();
+bool EmpfangsAktivitaetAbholen();
+QString GeraetetextAbholen();
+QString GeraeteMeldungAbholen();
+
 // The program is about to end or restart (the end receive block is set): nothing more is
 // sent, and a start-up or search under way stops at its next step.
 inline bool ProgrammEndet()

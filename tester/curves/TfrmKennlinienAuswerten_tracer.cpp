@@ -413,7 +413,6 @@ int TfrmKennlinienAuswerten::tracerModus(int e) const
 // to it; its tick neither waits nor sends.
 void TfrmKennlinienAuswerten::tracerWacheTakt()
 {
-    VerbindungsZustand &v = verbindung();
     const bool lief = m_tracerWache.laeuft();
     if (lief && Abbruchcode() < 0)
         return;

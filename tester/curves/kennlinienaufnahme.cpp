@@ -135,7 +135,7 @@ void KennlinienSweep::ausfuehren()
 {
     Kurvensatz &ks = kurvensatz();
     RoehrenDaten &r = roehre();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     SchaltZustand &sch = schaltung();
     const GeraeteEinstellungen &g = geraet();
     const StringGrid &daten = u.roehrenDaten();
@@ -232,7 +232,7 @@ void KennlinienSweep::ausfuehren()
                 r.ug2 = Runden1(a * b != 0.0 ? b * r.ua / a : 0.0);
             }
             if (!neu) {
-                v.einschwingZaehler[0] = g.nachladenH;
+                EinschwingZaehlerSetzen(0, g.nachladenH);
                 u.anodeEinschalten();
                 u.g2Einschalten();
             }
@@ -277,7 +277,7 @@ void KennlinienSweep::ausfuehren()
             }
             if (v.ueberstrom) {
                 warten(g.delayRelaisPic);
-                v.ueberstrom = false;
+                UeberstromQuittieren();
             }
             if (!uebersprungen) {
                 ks.iaWert(art, n, c, p) = v.ia;
@@ -362,19 +362,19 @@ bool KennlinienAufnahme::starten()
 {
     Kurvensatz &ks = kurvensatz();
     RoehrenDaten &r = roehre();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &w = ueberwachung();
     SchaltZustand &sch = schaltung();
     PruefZustand &p = pruefung();
     GeraeteEinstellungen &g = geraet();
 
     w.kennlinieLaeuft = 1;
-    v.ueberstrom = false;
+    UeberstromQuittieren();
     k.hauptfensterFokussieren();
     regelung().aufwaermSekunden = 0;
-    v.aktiverErhoehungswert = 0.0;
+    ErhoehungswertSetzen(0.0);
     sch.g1AnzeigeOffset = 0.0;
-    v.glaetten = 1;
+    GlaettungSetzen(1);
     if (u.roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk")) && !Versorgungskarte::IstZwoelfBit(g.karteVersionG1)) {
         u.fehler(T(939));
         w.kennlinieLaeuft = 0;
@@ -415,7 +415,7 @@ void KennlinienAufnahme::system(int n)
         return;
     Kurvensatz &ks = kurvensatz();
     RoehrenDaten &r = roehre();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &w = ueberwachung();
     SchaltZustand &sch = schaltung();
     PruefZustand &p = pruefung();
@@ -597,7 +597,7 @@ void KennlinienAufnahme::system(int n)
         sch.regelungA = 1;
     if (r.hatG2 == 1)
         sch.regelungG2 = 1;
-    v.ueberstrom = false;
+    UeberstromQuittieren();
     const bool aktiv = k.hauptfensterAktiv();
     w.messungLaeuft = 1;
     w.iaProzentFreigabe = 1;
@@ -635,7 +635,6 @@ void KennlinienAufnahme::g1Kennlinien(int n)
 {
     Kurvensatz &ks = kurvensatz();
     RoehrenDaten &r = roehre();
-    VerbindungsZustand &v = verbindung();
     const UeberwachungsZustand &w = ueberwachung();
     SchaltZustand &sch = schaltung();
     const GeraeteEinstellungen &g = geraet();
@@ -675,7 +674,7 @@ void KennlinienAufnahme::g1Kennlinien(int n)
         }
         ks.serieIa = ks.serienIa[n][Kurven::kG1][c];
         ks.serieIg2 = doppel ? ks.serienIa[2][Kurven::kG1][c] : ks.serienIg2[n][Kurven::kG1][c];
-        v.ueberstrom = false;
+        UeberstromQuittieren();
 
         KennlinienSweep(u, k).ausfuehren();
 
@@ -698,7 +697,6 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
 {
     Kurvensatz &ks = kurvensatz();
     RoehrenDaten &r = roehre();
-    VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &w = ueberwachung();
     SchaltZustand &sch = schaltung();
     GeraeteEinstellungen &g = geraet();
@@ -792,7 +790,7 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
         ks.serieIa = ks.serienIa[n][art][c];
         ks.serieIg2 = doppel ? ks.serienIa[2][art][c] : ks.serienIg2[n][art][c];
         AbbruchSetzen(0);
-        v.ueberstrom = false;
+        UeberstromQuittieren();
 
         KennlinienSweep(u, k).ausfuehren();
 
@@ -863,7 +861,6 @@ bool KennlinienAufnahme::tracerSchritt(bool g1Teil)
     Kurvensatz &ks = kurvensatz();
     KurvenTracer &t = ks.tracer;
     RoehrenDaten &r = roehre();
-    VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &w = ueberwachung();
     StringGrid &daten = u.roehrenDaten();
     using E = KurvenTracer::Elektrode;
@@ -957,7 +954,6 @@ bool KennlinienAufnahme::tracerSchritt(bool g1Teil)
 void KennlinienAufnahme::ende()
 {
     PruefZustand &p = pruefung();
-    VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &w = ueberwachung();
     SchaltZustand &sch = schaltung();
     GeraeteEinstellungen &g = geraet();
@@ -969,7 +965,7 @@ void KennlinienAufnahme::ende()
     sch.stromRegelPhase = 0;
     sch.regelungA = 0;
     sch.regelungG2 = 0;
-    v.aktiverErhoehungswert = 0.0;
+    ErhoehungswertSetzen(0.0);
     w.stromUeberwachung = 0;
     k.stopZeigen(false);
     p.pruefungLaeuft = 0;

@@ -473,7 +473,7 @@ void TfrmAbgleichassistent::tmrAbgleichthreadTimer()
     SchaltLauf lauf("TfrmAbgleichassistent");
     // 1.
     g.abgleichAktion = 0;
-    verbindung().glaetten = 0;
+    GlaettungSetzen(0);
     AbbruchSetzen(0);
     g.abgleichOffset = 0.0;
     // 2.
@@ -521,7 +521,7 @@ void TfrmAbgleichassistent::laufEnde()
     } else if (Spannungsgeber *sd = spannungen()) {
         sd->wertSetzen(0);
         sd->g3MessenSetzen(false, false);
-        verbindung().aktiverErhoehungswert = 0.0;
+        ErhoehungswertSetzen(0.0);
         // All off, and the dialog's present rail wired again.
         sd->schieneNeuSchalten();
     } else {
@@ -720,7 +720,6 @@ void TfrmAbgleichassistent::v600()
 {
     Spannungsgeber *sd = spannungen();
     const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
     // 1.
     labEinheit->setText(QStringLiteral("V"));
     sd->g3MessenSetzen(false, true);
@@ -731,7 +730,7 @@ void TfrmAbgleichassistent::v600()
     MidiSenden(Protokoll::kRelaisAnode, 0);
     WartenMs(200);
     MidiSenden(Protokoll::kAnodenErhoehung, 1);
-    v.aktiverErhoehungswert = g.aErhoehungVorhanden;
+    ErhoehungswertSetzen(g.aErhoehungVorhanden);
     WartenMs(200);
     MidiSenden(Protokoll::kRelaisAnode, 1);
     // 4., 5.
@@ -746,7 +745,7 @@ void TfrmAbgleichassistent::v600()
     MidiSenden(Protokoll::kAnodenErhoehung, 0);
     WartenMs(200);
     MidiSenden(Protokoll::kRelaisAnode, 1);
-    v.aktiverErhoehungswert = 0.0;
+    ErhoehungswertSetzen(0.0);
 }
 
 // ---- Current calibration ------------------------------------------------------------------

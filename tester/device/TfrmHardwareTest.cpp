@@ -122,7 +122,7 @@ void TfrmHardwareTest::btnSpracheClick()
     QCoreApplication::processEvents();
     // The program ends: nothing the tester sends counts any more, and the shut-down saves
     // neither the last tube, the measurement number nor the window positions.
-    verbindung().empfangsSperreEnde = true;
+    EmpfangSperren();
     haupt().keinSpeichern = 1;
     if (PruefUmgebung *h = hauptUmgebung())
         h->programmBeenden();

@@ -127,13 +127,13 @@ void TfrmI2CSlaves::btnTestClick()
         return;
     SchaltLauf lauf("I2CTest");
     m_laeuft = true;
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     AbbruchSetzen(0);
     bool abgebrochen = false;
     for (int zeile = 1; zeile < grdI2CSlaves->rowCount(); ++zeile) {
         grdI2CSlaves->setCell(3, zeile, QString());
         grdI2CSlaves->setCellColor(3, zeile, Qt::white);
-        v.i2cAntwort = kKeineAntwort;
+        I2cAntwortSetzen(kKeineAntwort);
         TextNachPuffer(grdI2CSlaves->cell(0, zeile));
         MidiSenden(Protokoll::kI2CAbfrage, PufferNachInt());
         WartenMs(50);

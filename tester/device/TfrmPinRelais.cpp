@@ -290,7 +290,7 @@ void TfrmPinRelais::btnSelbsttestRelaisClick()
     m_laeuft = true;
     m_gestoppt = false;
     RoehrenDaten &r = roehre();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     // 1.
     const double heizspannung = r.uh;
     SelbsttestAbbruch = false;

@@ -338,8 +338,7 @@ void TfrmSpannungenSenden::showEvent(QShowEvent *e)
 void TfrmSpannungenSenden::FormActivate()
 {
     const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
-    v.glaetten = 0;
+    GlaettungSetzen(0);
     erweiterteAnzeigeZeigen(false);
     AbbruchSetzen(0);
     m_wache.beginnen("TfrmSpannungenSenden");
@@ -351,7 +350,7 @@ void TfrmSpannungenSenden::FormActivate()
     m_rasterGefuellt = true;
     AbbruchSetzen(0);
     global_KalibrierwerteExecute();
-    v.anodenMessbereichHi = rbn[kAnodeHi]->isChecked() ? 1 : 0;
+    AnodenMessbereichSetzen(rbn[kAnodeHi]->isChecked() ? 1 : 0);
     rbn[kAnodeLo]->setVisible(!Versorgungskarte::IstZwoelfBit(g.karteVersionA));
     rbn[kG1Lo]->setVisible(!Versorgungskarte::IstZwoelfBit(g.karteVersionG1));
     chk600VmitG3Messen->setVisible(g.karteVersionG3 >= 6.0);
@@ -394,14 +393,14 @@ void TfrmSpannungenSenden::g3MessenSetzen(bool an, bool umschalten)
 
 void TfrmSpannungenSenden::schieneNeuSchalten()
 {
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     SpannungSendenZustand &z = geraet().spannungSenden;
     const int wahl = gewaehlteSchiene();
     const SchienenWahl &w = SchienenWahlen()[static_cast<std::size_t>(wahl)];
 
     // 1. Everything off first. A choice made during the wait takes over the rail.
     const int lauf = ++m_wahlLauf;
-    v.glaetten = 0;
+    GlaettungSetzen(0);
     allesAus();
     WartenMs(1000);
     if (!m_aktiviert || m_schliesst || lauf != m_wahlLauf || !m_wache.laeuft())
@@ -423,7 +422,7 @@ void TfrmSpannungenSenden::schieneNeuSchalten()
     for (const auto &[befehl, wert] : SchienenBefehle(wahl, chk600VmitG3Messen->isChecked()))
         MidiSenden(befehl, wert);
     if (w.anodenbereich >= 0)
-        v.anodenMessbereichHi = w.anodenbereich;
+        AnodenMessbereichSetzen(w.anodenbereich);
     if (w.vorzeichen < 0.0)
         labMin1->show();
     if (wahl == kAnodeHi || wahl == kG3)
@@ -461,9 +460,8 @@ void TfrmSpannungenSenden::schieneNeuSchalten()
 void TfrmSpannungenSenden::g3InstrumentSetzen(int wahl)
 {
     PruefUmgebung *h = hauptUmgebung();
-    VerbindungsZustand &v = verbindung();
     const bool g3Messen = wahl == kAnodeHi && chk600VmitG3Messen->isChecked();
-    v.g3Positiv = g3Messen;
+    G3PositivSetzen(g3Messen);
     if (!h)
         return;
     if (g3Messen) {
@@ -999,7 +997,7 @@ void TfrmSpannungenSenden::done(int r)
 void TfrmSpannungenSenden::FormClose()
 {
     GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     g.kalibrierSchalter = 1;
     btnKalibrieren->setChecked(true);
     Timer1->stop();
@@ -1010,7 +1008,7 @@ void TfrmSpannungenSenden::FormClose()
         h->instrumentVollausschlagNachBereich(kInstUg3);
         h->g3EinheitZeigen(QStringLiteral("-V"));
     }
-    v.g3Positiv = false;
+    G3PositivSetzen(false);
     Kalibrierwerte_globalExecute();
     KalibrierdatenSpeichern();
     m_rasterGefuellt = false;

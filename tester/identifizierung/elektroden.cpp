@@ -88,7 +88,7 @@ bool heizspannungLesen(const QString &text, double &uh, QString &grund)
 // operator's abort shows abbruchText and clears the measurement flag.
 bool heizenUndWarten(const StringGrid &namen, int spalte, double uh, int abbruchText, Umgebung &u)
 {
-    verbindung().aktiverErhoehungswert = 0.0;
+    ErhoehungswertSetzen(0.0);
     bool gestoppt = false;
     for (int p = 1; p <= 10 && !gestoppt; ++p) {
         const QString n = namen.cell(spalte, p);
@@ -125,7 +125,7 @@ void vorbereiten()
     SchaltZustand &s = schaltung();
     s.softstartUnterdrueckt = 0;
     s.regelungH = 0;
-    verbindung().magischesAuge = true;
+    MagischesAugeSetzen(true);
     s.letzterG2Wert8 = 0;
     s.letzterAnodenwert8 = 0;
 }
@@ -156,9 +156,9 @@ void zeilenLeeren(StringGrid &g, int bisSpalte)
 Umgebung mitUeberstrom(const Umgebung &aussen)
 {
     Umgebung u = aussen;
-    verbindung().ueberstrom = false;
+    UeberstromQuittieren();
     u.abbrechen = [aussen] {
-        VerbindungsZustand &v = verbindung();
+        const VerbindungsZustand &v = verbindung();
         if (v.ueberstrom && Abbruchcode() >= 0) {
             AbbruchSetzen(Abbruch::kVersorgung);
             rufen(aussen.meldung, Meldungstext(128));

@@ -556,7 +556,7 @@ void heizspannungSetzen(bool an)
         MidiSenden16Bit(Protokoll::kHeizung16, wert);
     else
         MidiSenden(Protokoll::kHeizung8, wert);
-    verbindung().sollUh = an ? 0.7 : 0.0;
+    SollwertSetzen(Versorgungskarte::kHeizung, an ? 0.7 : 0.0);
 }
 
 // Resistance of the path just wired (Ohm) from the measured heater current and voltage;

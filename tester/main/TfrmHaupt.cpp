@@ -202,11 +202,11 @@ TfrmHaupt::TfrmHaupt(QWidget *parent) : QMainWindow(parent)
     });
 
     // The tester link writes its lines into this window's message log.
-    verbindung().hooks.meldung = [](const QString &zeile) {
+    verbindungsHooks().meldung = [](const QString &zeile) {
         if (TfrmHaupt *h = hauptfenster())
             h->Meldung(zeile);
     };
-    verbindung().hooks.letzteMeldung = []() -> QString {
+    verbindungsHooks().letzteMeldung = []() -> QString {
         TfrmHaupt *h = hauptfenster();
         if (!h || h->memMeldungen->document()->isEmpty())
             return QString();
@@ -642,7 +642,7 @@ bool TfrmHaupt::ZweitstartCountdown()
     }
     if (Abbruchcode() == -1)
         return false;
-    verbindung().empfangsSperreEnde = true;
+    EmpfangSperren();
     QCoreApplication::processEvents();
     haupt().keinSpeichern = 1;
     if (beenden)

@@ -180,7 +180,7 @@ void TfrmHaupt::liveAnzeigeAufbauen()
     rbnSpannungsregelung->setChecked(true);
     rbnStromregelung = new QRadioButton(QStringLiteral("Stromregelung"), messwerte);
     rbnStromregelung->setObjectName(QStringLiteral("rbnStromregelung"));
-    connect(rbnStromregelung, &QRadioButton::toggled, this, [](bool an) { verbindung().stromregelung = an; });
+    connect(rbnStromregelung, &QRadioButton::toggled, this, [](bool an) { StromregelungSetzen(an); });
     zeile->addWidget(rbnSpannungsregelung);
     zeile->addWidget(rbnStromregelung);
     zeile->addStretch();
@@ -271,7 +271,7 @@ void TfrmHaupt::Timer1Timer()
 
 void TfrmHaupt::Timer1Takt()
 {
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &u = ueberwachung();
     const UeberwachungsAusgabe ausgabe = [this](bool fehler, const QString &zeile) {
         if (fehler)
@@ -285,33 +285,27 @@ void TfrmHaupt::Timer1Takt()
                                 TextNachDouble(grdRoehrenDaten->cell(s, 24)),
                                 TextNachDouble(grdRoehrenDaten->cell(s, 25)));
         } else {
-            v.uh = v.ih = v.ua = v.ia = v.ug2 = v.ig2 = v.ug1 = v.ug3 = 0.0;
+            MesswerteSimuliertNullen();
         }
-        v.temperatur = 20.5;
+        TemperaturSimulieren();
     }
     if (!v.geraetetext.isEmpty()) {
-        const QString text = v.geraetetext;
-        v.geraetetext.clear();
+        const QString text = GeraetetextAbholen();
         // The tester's text arrives character by character: written where the last ended.
         QTextCursor c(memMeldungen->document());
         c.movePosition(QTextCursor::End);
         c.insertText(text);
     }
     if (!v.geraeteMeldung.isEmpty()) {
-        const QString text = v.geraeteMeldung;
-        v.geraeteMeldung.clear();
+        const QString text = GeraeteMeldungAbholen();
         MeldungStilFehler();
         Meldung(text);
     }
     LiveSteuerelemente &l = *m_live;
-    if (v.sendeAktivitaet) {
+    if (SendeAktivitaetAbholen())
         l.ledOut->setActive(true);
-        v.sendeAktivitaet = false;
-    }
-    if (v.empfangsAktivitaet) {
+    if (EmpfangsAktivitaetAbholen())
         l.ledIn->setActive(true);
-        v.empfangsAktivitaet = false;
-    }
     l.ledDurchgang->setActive(v.durchgangsbyte != 0);
     const int rot = v.durchgangsbyte != 0 ? 1 : 0;
     // The relay window's button follows when its controls are built.

@@ -22,7 +22,6 @@
 void TfrmHaupt::PortSchrittExecute()
 {
     SchnittstellenZustand &s = schnittstelle();
-    VerbindungsZustand &v = verbindung();
     s.portSchritt = 1;
     TastenSperrenExecute();
 
@@ -56,27 +55,27 @@ void TfrmHaupt::PortSchrittExecute()
         SeriellerPort &port = verbindungsPort();
         port.setzePortNummer(s.portNummer);
         ledCOM->setCaption(QStringLiteral("COM ") + QString::number(s.portNummer));
-        v.ledCOM = true;
+        ComLedSetzen(true);
         VerbindungsAnzeigeZeigen();
         s.baudrate = SeriellerPort::kBaudrate;
         port.oeffnen();
         if (!port.aktiv()) {
-            v.testmodus = true;
+            TestmodusSetzen(true);
             const QString verweigert = PortZugriffVerweigert(s.portNummer, port.geraet());
             if (!verweigert.isEmpty())
                 Meldung(verweigert);
             Meldung(Meldungstext(61));
             labTestModus->setText(Meldungstext(28));
-            v.bannerSichtbar = true;
+            BannerSetzen(true);
             VerbindungsAnzeigeZeigen();
             WartenMs(2000);
             s.portNummer = 0;
         }
     } else {
-        v.testmodus = true;
+        TestmodusSetzen(true);
         labTestModus->setText(Meldungstext(30));
-        v.bannerSichtbar = true;
-        v.ledCOM = false;
+        BannerSetzen(true);
+        ComLedSetzen(false);
         VerbindungsAnzeigeZeigen();
     }
 }

@@ -122,7 +122,7 @@ bool TfrmHaupt::stapelDurchgang()
 {
     PruefZustand &p = pruefung();
     const StapelEinstellungen &s = p.stapel;
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     PruefUmgebung &u = pruefUmgebung();
 
     // 4. Heading of the pass.

@@ -183,7 +183,7 @@ void TfrmHaupt::FormActivate()
 
     // 2. Timers on; from now on the timers and the receive handler work.
     TimerEinschalten();
-    verbindung().empfangsSperreStart = false;
+    EmpfangFreigeben();
 
     // 3.-4.
     PageControl1->setCurrentIndex(0);
@@ -233,7 +233,9 @@ void TfrmHaupt::FormActivate()
         return;
     // 15. Converter resolution; the test panels show only when its file is there.
     haupt().testPanels = QFileInfo::exists(lokaleEinstellungen(QStringLiteral("PicBit.dat"))) ? 1 : 0;
-    AufloesungLesen(lokaleEinstellungen(QStringLiteral("PicBit.dat")), verbindung().aufloesung);
+    double aufloesung = verbindung().aufloesung;
+    AufloesungLesen(lokaleEinstellungen(QStringLiteral("PicBit.dat")), aufloesung);
+    AufloesungSetzen(aufloesung);
     if (!schrittFertig(kSchrittAufloesung))
         return;
 
@@ -423,7 +425,7 @@ bool TfrmHaupt::programmordnerPruefen()
     Ton::piepen(200, 500);
     Prompt::zeigen(SchreibtestMeldung(QDir::toNativeSeparators(ordner), ergebnis));
     Programmaufruf::kannNichtLaufen();
-    verbindung().empfangsSperreEnde = true;
+    EmpfangSperren();
     QCoreApplication::processEvents();
     haupt().keinSpeichern = 1;
     if (beenden)
@@ -522,7 +524,7 @@ void TfrmHaupt::FormClose()
         MidiSenden(Protokoll::kAllesAus, 0);
     }
     // 5. From now on bytes of the tester change nothing.
-    verbindung().empfangsSperreEnde = true;
+    EmpfangSperren();
     WartenMs(400);
     // 6. The webcam window.
     if (roehrenDb().webcam.schliessen)

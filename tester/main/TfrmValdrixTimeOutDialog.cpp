@@ -34,7 +34,7 @@ TfrmValdrixTimeOutDialog *&offenerDialog()
 
 void ledCom(bool an)
 {
-    verbindung().ledCOM = an;
+    ComLedSetzen(an);
     VerbindungsAnzeigeZeigen();
 }
 
@@ -108,12 +108,12 @@ TfrmValdrixTimeOutDialog::TfrmValdrixTimeOutDialog(QWidget *parent) : QDialog(pa
 
     // The link shows this dialog when a command fails; the main window shows its state.
     offenerDialog() = this;
-    verbindung().hooks.zeitueberschreitung = [] {
+    verbindungsHooks().zeitueberschreitung = [] {
         if (TfrmValdrixTimeOutDialog *d = offenerDialog())
             d->Zeigen();
     };
-    if (!verbindung().hooks.anzeigeGeaendert)
-        verbindung().hooks.anzeigeGeaendert = [] { VerbindungsAnzeigeZeigen(); };
+    if (!verbindungsHooks().anzeigeGeaendert)
+        verbindungsHooks().anzeigeGeaendert = [] { VerbindungsAnzeigeZeigen(); };
     FormCreate();
 }
 
@@ -167,8 +167,8 @@ void TfrmValdrixTimeOutDialog::FormClose()
 
 void TfrmValdrixTimeOutDialog::btnTestmodusClick()
 {
-    verbindung().testmodus = true;
-    verbindung().bannerSichtbar = true;
+    TestmodusSetzen(true);
+    BannerSetzen(true);
     VerbindungsAnzeigeZeigen();
     close();
 }
@@ -230,8 +230,8 @@ void TfrmValdrixTimeOutDialog::tmrTryAgainTimer()
     }
     ledCom(false);
     if (verbindungGescheitert()) {
-        verbindung().testmodus = true;
-        verbindung().bannerSichtbar = true;
+        TestmodusSetzen(true);
+        BannerSetzen(true);
         VerbindungsAnzeigeZeigen();
     }
 }

@@ -116,7 +116,6 @@ void AbbruchgrenzenSetzen(PruefUmgebung &u)
 int AbbruchStatusPruefen(PruefUmgebung &u)
 {
     QCoreApplication::processEvents();
-    VerbindungsZustand &v = verbindung();
     const int code = Abbruchcode();
     switch (code) {
     case Abbruch::kBediener:

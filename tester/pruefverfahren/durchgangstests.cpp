@@ -147,7 +147,7 @@ void Fadentest(PruefUmgebung &u)
 {
     SchaltLauf lauf("Heizfadendurchgang");
     RoehrenDaten &r = roehre();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     const GeraeteEinstellungen &g = geraet();
     u.tastenSperren();
     if (!r.stapelLauf)
@@ -158,7 +158,7 @@ void Fadentest(PruefUmgebung &u)
     AbbruchBeobachter abbruch;
     const auto ende = [&] {
         if (v.testmodus)
-            v.durchgangsbyte = 0;
+            DurchgangsbyteSetzen(0);
         abbruch.ende();
         u.messungIdZeigen();
         u.tastenFreigeben();
@@ -222,7 +222,7 @@ void Fadentest(PruefUmgebung &u)
             return ende();
         u.memoAnhaengen(kMemoFaden, T(81) + QString::number(s));
         if (v.testmodus)
-            v.durchgangsbyte = 1;
+            DurchgangsbyteSetzen(1);
         if (v.durchgangsbyte == 0) {
             u.memoAnhaengen(kMemoFaden, T(82));
             unterbrochen = true;
@@ -393,7 +393,6 @@ public:
     Ausgang lauf()
     {
         RoehrenDaten &r = roehre();
-        VerbindungsZustand &v = verbindung();
         UeberwachungsZustand &w = ueberwachung();
         const GeraeteEinstellungen &g = geraet();
         for (int p = 1; p <= 10; ++p)
@@ -415,7 +414,7 @@ public:
         schaltung().regelungH = 1;
         WartenMs(g.delayRelais);
         w.stromUeberwachung = 1;
-        v.ueberstrom = false;
+        UeberstromQuittieren();
         u.aufwaermFensterZeigen();
         if (abgebrochen())
             return Ausgang::Abgebrochen;
@@ -500,7 +499,6 @@ void KurzschlusstestWarm(PruefUmgebung &u)
 {
     SchaltLauf lauf("KurzschlussWarm");
     const RoehrenDaten &r = roehre();
-    VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &w = ueberwachung();
     PruefZustand &p = pruefung();
     if (SpannungVorEinschaltenPruefen(u))

@@ -34,7 +34,7 @@ bool Laufwache::pruefen(PruefUmgebung *umgebung)
 {
     if (!m_laeuft)
         return true;
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     // The tester's own reports become the abort code they stand for, so that every wait
     // and procedure around this run (the warm-up window, a step wait) sees them too.
     const auto code = [&v](int abbruchcode) {
@@ -81,7 +81,7 @@ void Laufwache::beenden(Grund grund)
     m_lauf.reset();
     if (m_abschnitte > 0 && !m_sperrt) {
         m_sperrt = true;
-        ++verbindung().laufSperre;
+        LaufSperreHalten();
     }
 }
 
@@ -116,9 +116,7 @@ void Laufwache::sperreLoesen()
     if (!m_sperrt)
         return;
     m_sperrt = false;
-    VerbindungsZustand &v = verbindung();
-    if (v.laufSperre > 0)
-        --v.laufSperre;
+    LaufSperreLoesen();
 }
 
 void Laufwache::abschnittEnde()

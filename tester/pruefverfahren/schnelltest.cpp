@@ -124,9 +124,9 @@ bool Schnelltest::starten()
 {
     PruefZustand &p = pruefung();
     StatischeErgebnisse &e = p.ergebnisse;
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     SchaltZustand &sch = schaltung();
-    verbindung().glaetten = 1;
+    GlaettungSetzen(1);
     for (int s = 1; s <= 3; ++s)
         e.aufheizText[s].clear();
     const bool heizungBehalten = v.allesAusserHeizungAus && (sch.letzterHeizwert8 != 0 || sch.letzterHeizwert16 != 0);
@@ -137,7 +137,7 @@ bool Schnelltest::starten()
         return false;
     }
     if (!p.stapelHeizungBehalten)
-        v.allesAusserHeizungAus = false;
+        AllesAusserHeizungAusSetzen(false);
     regelung().aufwaermSekunden = 0;
     AbbruchSetzen(0);
     sch.aufStromGeschaltet = 0;
@@ -171,7 +171,6 @@ void Schnelltest::system(int s)
 {
     PruefZustand &p = pruefung();
     RoehrenDaten &r = roehre();
-    VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &w = ueberwachung();
     SchaltZustand &sch = schaltung();
     const GeraeteEinstellungen &g = geraet();
@@ -428,7 +427,7 @@ void Schnelltest::ende()
     sch.softstartUnterdrueckt = 0;
     regelungAus();
     p.pruefungLaeuft = 0;
-    verbindung().aktiverErhoehungswert = 0.0;
+    ErhoehungswertSetzen(0.0);
     sch.g1AnzeigeOffset = 0.0;
     ueberwachung().messungLaeuft = 0;
     u.messungIdZeigen();

@@ -27,9 +27,9 @@ bool StapelAbgebrochen()
 
 void StapelAnodeZuruecksetzen()
 {
-    verbindung().aktiverErhoehungswert = 0.0;
+    ErhoehungswertSetzen(0.0);
     schaltung().erhoehungUmgeschaltet = 0;
-    verbindung().ua = 0.0;
+    AnodenMesswertNullen();
 }
 
 void StapelSoundtestZuruecksetzen()

@@ -116,7 +116,7 @@ bool StatischeMessung::starten()
 {
     PruefZustand &p = pruefung();
     StatischeErgebnisse &e = p.ergebnisse;
-    verbindung().glaetten = 1;
+    GlaettungSetzen(1);
     for (int s = 1; s <= 3; ++s)
         e.aufheizText[s].clear();
     std::fill(std::begin(e.gitterstrom), std::end(e.gitterstrom), 0.0);
@@ -132,7 +132,7 @@ bool StatischeMessung::starten()
     }
 
     if (!p.stapelHeizungBehalten)
-        verbindung().allesAusserHeizungAus = false;
+        AllesAusserHeizungAusSetzen(false);
     regelung().aufwaermSekunden = 0;
     AbbruchSetzen(0);
     ueberwachung().messungLaeuft = 0;
@@ -159,7 +159,7 @@ void StatischeMessung::system(int s)
 {
     PruefZustand &p = pruefung();
     RoehrenDaten &r = roehre();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &w = ueberwachung();
     const GeraeteEinstellungen &g = geraet();
     const StringGrid &daten = u.roehrenDaten();
@@ -319,7 +319,7 @@ void StatischeMessung::stabiArbeitspunkt()
 {
     PruefZustand &p = pruefung();
     RoehrenDaten &r = roehre();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &w = ueberwachung();
     p.stabiMessung = 1;
     int versuche = 0;
@@ -442,7 +442,7 @@ void StatischeMessung::normalesEnde()
     }
     vollAbschalten();
     p.stapelHeizungBehalten = 0;
-    verbindung().allesAusserHeizungAus = false;
+    AllesAusserHeizungAusSetzen(false);
 }
 
 void StatischeMessung::ende()
@@ -465,7 +465,7 @@ void StatischeMessung::ende()
     regelungAus();
     sch.g1AnzeigeOffset = 0.0;
     // The anode is off now: no raise voltage is in use any more.
-    verbindung().aktiverErhoehungswert = 0.0;
+    ErhoehungswertSetzen(0.0);
     p.pruefungLaeuft = 0;
     ueberwachung().messungLaeuft = 0;
     p.soundtestRelais = 0;
@@ -890,7 +890,7 @@ void StatischeMessung::kathodenisolation()
 void StatischeMessung::sperrdiode()
 {
     RoehrenDaten &r = roehre();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     const GeraeteEinstellungen &g = geraet();
     PruefZustand &p = pruefung();
     const StringGrid &daten = u.roehrenDaten();
@@ -911,7 +911,7 @@ void StatischeMessung::sperrdiode()
     u.heizungEinschalten();
     schaltung().softstartUnterdrueckt = ohneSoftstart;
     r.uh = uh;
-    v.allesAusserHeizungAus = false;
+    AllesAusserHeizungAusSetzen(false);
     const auto funktion = [&](int pin) { return daten.cell(s, pin + 3); };
     for (int pin = 1; pin <= 10; ++pin) {
         const QString f = funktion(pin);
@@ -945,7 +945,7 @@ void StatischeMessung::sperrdiode()
     WartenMs(200);
     MidiSenden(Protokoll::kAllesAus, 0);
     p.stapelHeizungBehalten = 0;
-    v.allesAusserHeizungAus = false;
+    AllesAusserHeizungAusSetzen(false);
 }
 
 // ---- Switching and checks ----------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "tester/special/TfrmManuell.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
@@ -609,7 +610,7 @@ void TfrmManuell::ueberspannungErkennenSetzen(bool an)
 void TfrmManuell::starten()
 {
     PruefUmgebung *h = hauptUmgebung();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &u = ueberwachung();
     SchaltZustand &s = schaltung();
     const GeraeteEinstellungen &g = geraet();
@@ -635,10 +636,10 @@ void TfrmManuell::starten()
     btnSearchG1->setEnabled(false);
     // D4.
     MidiSenden(Protokoll::kAllesAus, 0);
-    v.aktiverErhoehungswert = 0.0;
+    ErhoehungswertSetzen(0.0);
     // D5: socket wiring.
     if (sucher()) {
-        v.magischesAuge = false;
+        MagischesAugeSetzen(false);
         for (int pin = 1; pin <= 10; ++pin) {
             const QString rl = grdPin->cell(1, pin);
             int maske = -1;
@@ -657,7 +658,7 @@ void TfrmManuell::starten()
             if (maske >= 0)
                 MidiSenden(pin, maske);
             if (rl == QLatin1String("A1") || rl == QLatin1String("A2") || rl == QLatin1String("L"))
-                v.magischesAuge = true;
+                MagischesAugeSetzen(true);
         }
     } else if (h) {
         s.manuelleBeschaltung = 1;
@@ -699,7 +700,7 @@ void TfrmManuell::starten()
         nachladen(kG3);
     // D11, D12.
     wertSenden(kG1);
-    v.sollUg1 = -editWert(kG1);
+    SollwertSetzen(Versorgungskarte::kG1, -editWert(kG1));
     if (!fm)
         wertSenden(kG3);
     // D13.
@@ -713,7 +714,7 @@ void TfrmManuell::starten()
         edtChange(kA);
         nachladen(kA);
         wertSenden(kA);
-        v.sollUa = editWert(kA);
+        SollwertSetzen(Versorgungskarte::kAnode, editWert(kA));
         WartenMs(350);
         if (laufEnde())
             return;
@@ -728,7 +729,7 @@ void TfrmManuell::starten()
             return;
         }
         if (g.aErhoehungVorhanden != 0.0 && rbnAhiErh->isChecked())
-            v.aktiverErhoehungswert = g.aErhoehungVorhanden;
+            ErhoehungswertSetzen(g.aErhoehungVorhanden);
         edtman[kA]->setText(gemerkt);
         edtChange(kA);
         if (zwoelfBit(kA)) {
@@ -737,7 +738,7 @@ void TfrmManuell::starten()
             MidiSenden(Protokoll::kAnode8, 0);
             s.letzterAnodenwert8 = static_cast<unsigned char>(std::clamp(pot[kA]->value() - 1, 0, 255));
         }
-        v.sollUa = editWert(kA);
+        SollwertSetzen(Versorgungskarte::kAnode, editWert(kA));
         WartenMs(200);
     }
     // Stopped, or an alarm, during the short test.
@@ -750,12 +751,12 @@ void TfrmManuell::starten()
         return;
     // D16, D17.
     wertSenden(kA);
-    v.sollUa = editWert(kA);
+    SollwertSetzen(Versorgungskarte::kAnode, editWert(kA));
     WartenMs(50);
     if (laufEnde())
         return;
     wertSenden(kG2);
-    v.sollUg2 = editWert(kG2);
+    SollwertSetzen(Versorgungskarte::kG2, editWert(kG2));
     btnStop->setEnabled(true);
     // D18: heater.
     const int p = pot[kH]->value();
@@ -861,7 +862,7 @@ void TfrmManuell::stopZeilen()
 
 void TfrmManuell::btnStopClick()
 {
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &u = ueberwachung();
     SchaltZustand &s = schaltung();
     // E1: the result lines come first; they divide by nothing and never stop the switch-off.
@@ -901,7 +902,7 @@ void TfrmManuell::btnStopClick()
     pruefung().soundtestRelais = 0;
     MidiSenden(Protokoll::kAllesAus, 0);
     // E5. A run that an error ended says why.
-    v.manuellZustand = 1;
+    ManuellZustandSetzen(1);
     stopStatusZeigen();
     bedienelementeSperren(false);
     btnStop->setEnabled(true);
@@ -912,7 +913,11 @@ void TfrmManuell::btnStopClick()
     btnSearchG1->setEnabled(false);
     btnRelSoundtest->setEnabled(false);
     // E6.
-    v.sollUa = v.sollUh = v.sollUg1 = v.sollUg2 = v.sollUg3 = 0.0;
+    SollwertSetzen(Versorgungskarte::kAnode, 0.0);
+    SollwertSetzen(Versorgungskarte::kHeizung, 0.0);
+    SollwertSetzen(Versorgungskarte::kG1, 0.0);
+    SollwertSetzen(Versorgungskarte::kG2, 0.0);
+    SollwertSetzen(Versorgungskarte::kG3, 0.0);
     s.letzterHeizwert16 = 0;
 }
 
@@ -924,7 +929,7 @@ void TfrmManuell::Timer200Timer()
     Laufwache::Takt takt(m_wache);
     if (!takt.frei() || !m_laeuft)
         return;
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     RoehrenDaten &r = roehre();
     // 1.
     if (Abbruchcode() == Abbruch::kVersorgung || abbruchPruefen()) {
@@ -938,14 +943,14 @@ void TfrmManuell::Timer200Timer()
         return;
     if (m_kanal[kG2].Geaendert == 1) {
         tickSenden(kG2, false, false);
-        v.sollUg2 = editWert(kG2);
+        SollwertSetzen(Versorgungskarte::kG2, editWert(kG2));
     }
     if (!m_laeuft)
         return;
     if (m_kanal[kG3].Geaendert == 1 && !triodeFM()) {
         r.ug3 = editWert(kG3);
         tickSenden(kG3, false, false);
-        v.sollUg3 = -r.ug3;
+        SollwertSetzen(Versorgungskarte::kG3, -r.ug3);
     }
     if (!m_laeuft)
         return;
@@ -1043,7 +1048,7 @@ void TfrmManuell::DatenUebernehmenExecute()
     if (!h)
         return;
     const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     RoehrenDaten &r = roehre();
     const int s = m_system;
     // 1.
@@ -1071,10 +1076,10 @@ void TfrmManuell::DatenUebernehmenExecute()
     const double aLo = Bereichsmaximum(kA, false);
     if (erh != 0.0 && w > aHi) {
         waehlen(rbnAhiErh);
-        v.aktiverErhoehungswert = erh; // also when the button was chosen already
+        ErhoehungswertSetzen(erh); // also when the button was chosen already
     } else {
         waehlen(w > aLo ? rbnAhi : rbnAlo);
-        v.aktiverErhoehungswert = 0.0;
+        ErhoehungswertSetzen(0.0);
     }
     m_kanal[kA].Sollwert = std::min(w, aHi + erh) - v.aktiverErhoehungswert;
     // 4: G1.

@@ -201,7 +201,6 @@ void TfrmManuellVorwiderstand::FormActivate()
 {
     if (!aktivieren())
         return;
-    VerbindungsZustand &v = verbindung();
     GeraeteEinstellungen &g = geraet();
     ueberwachung().vorwiderstandFenster = 1;
     bereichsBeschriftungen();
@@ -226,7 +225,7 @@ void TfrmManuellVorwiderstand::FormActivate()
     btnSystemA->setFocus();
     btnSystemAClick();
     if (g.karteVersionG3 >= 6.0) {
-        v.g3Positiv = true;
+        G3PositivSetzen(true);
         GlimmFenster::g3MessgeraetStab(QStringLiteral("Ua"));
     }
     memMeldung->setPlainText(InfoAusBemerkung());
@@ -240,7 +239,7 @@ void TfrmManuellVorwiderstand::FormClose()
     schliessenBeginnen();
     roehre().uh = regenerierung().heizspannungGemerkt;
     GlimmFenster::g3MessgeraetZurueck();
-    verbindung().g3Positiv = false;
+    G3PositivSetzen(false);
     g1InstrumentZurueck();
     bereichWaehlen(rbnG1hi);
     ueberwachung().vorwiderstandFenster = 0;
@@ -260,7 +259,7 @@ void TfrmManuellVorwiderstand::DatenUebernehmenExecute()
     if (!h)
         return;
     const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     RoehrenDaten &r = roehre();
     const int sp = m_system;
     const double erh = g.aErhoehungVorhanden;
@@ -388,7 +387,6 @@ void TfrmManuellVorwiderstand::btnStartClick()
     PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
-    VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &u = ueberwachung();
     SchaltZustand &s = schaltung();
     const GeraeteEinstellungen &g = geraet();
@@ -402,7 +400,7 @@ void TfrmManuellVorwiderstand::btnStartClick()
     m_laufzaehler = 0;
     bedienelementeSperren(true);
     // 3.
-    v.aktiverErhoehungswert = 0.0;
+    ErhoehungswertSetzen(0.0);
     MidiSenden(Protokoll::kAllesAus, 0);
     // 4: pins 1 to 8 by their roles, jack 10 to the G3 rail, jack 9 to the anode rail.
     s.manuelleBeschaltung = 1;
@@ -429,15 +427,15 @@ void TfrmManuellVorwiderstand::btnStartClick()
         s.letzterHeizwert8 = static_cast<unsigned char>(std::clamp(pot[kH]->value() - 1, 0, 255));
     for (int k = 0; k < 3; ++k)
         nachladen(k);
-    v.einschwingZaehler[3] = g.nachladenG2;
-    v.einschwingZaehler[4] = g.nachladenG3;
+    EinschwingZaehlerSetzen(3, g.nachladenG2);
+    EinschwingZaehlerSetzen(4, g.nachladenG3);
     s.heizbereichHi = rbnHlo->isChecked() ? 0 : 1;
     s.anodenbereichHi = rbnAlo->isChecked() ? 0 : 1;
     // 8.
     wertSenden(kG1, false);
-    v.sollUg1 = -m_kanal[kG1].Sollwert;
+    SollwertSetzen(Versorgungskarte::kG1, -m_kanal[kG1].Sollwert);
     wertSenden(kA, false);
-    v.sollUa = editWert(kA);
+    SollwertSetzen(Versorgungskarte::kAnode, editWert(kA));
     btnStop->setEnabled(true);
     if (laufEnde())
         return;
@@ -517,7 +515,6 @@ void TfrmManuellVorwiderstand::stopZeilen()
 
 void TfrmManuellVorwiderstand::btnStopClick()
 {
-    VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &u = ueberwachung();
     SchaltZustand &s = schaltung();
     // 1.
@@ -538,13 +535,16 @@ void TfrmManuellVorwiderstand::btnStopClick()
     if (PruefUmgebung *h = hauptUmgebung())
         h->geregeltAbschalten();
     MidiSenden(Protokoll::kAllesAus, 0);
-    v.manuellZustand = 1;
+    ManuellZustandSetzen(1);
     // 3. A run that an error ended says why.
     stopStatusZeigen();
     bedienelementeSperren(false);
     btnHeizspannungNachregeln->setEnabled(!zwoelfBit(kH));
     btnTestThyratron->setEnabled(false);
-    v.sollUa = v.sollUg1 = v.sollUg2 = v.sollUg3 = 0.0;
+    SollwertSetzen(Versorgungskarte::kAnode, 0.0);
+    SollwertSetzen(Versorgungskarte::kG1, 0.0);
+    SollwertSetzen(Versorgungskarte::kG2, 0.0);
+    SollwertSetzen(Versorgungskarte::kG3, 0.0);
     s.letzterHeizwert16 = 0;
 }
 
@@ -568,7 +568,7 @@ bool TfrmManuellVorwiderstand::suchschrittBeendet(int ms)
 
 void TfrmManuellVorwiderstand::btnTestThyratronClick()
 {
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     if (!m_laeuft)
         return;
     Laufwache::Abschnitt abschnitt(m_wache);

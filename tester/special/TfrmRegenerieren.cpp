@@ -462,13 +462,13 @@ void TfrmRegenerieren::FormActivate()
     if (spezialZustand().regenerierenErstaufruf == 1) {
         PruefUmgebung *h = hauptUmgebung();
         z.anodenOffset = 0.0;
-        verbindung().aktiverErhoehungswert = 0.0;
+        ErhoehungswertSetzen(0.0);
         m_lauf->anodenbereichWaehlen(false);
         bereichsbeschriftung();
         z.stromregelungGemerkt = h && h->stromregelung();
         if (z.stromregelungGemerkt)
             h->regelungWaehlen(false);
-        verbindung().stromregelung = false;
+        StromregelungSetzen(false);
         z.heizspannungGemerkt = roehre().uh;
         m_lauf->grundstellung();
         roehre().aktuellesSystem = 1;
@@ -522,7 +522,7 @@ void TfrmRegenerieren::FormClose()
     if (PruefUmgebung *h = hauptUmgebung()) {
         if (z.stromregelungGemerkt)
             h->regelungWaehlen(true);
-        verbindung().stromregelung = h->stromregelung();
+        StromregelungSetzen(h->stromregelung());
     }
     instrumentMaximum("vrmAnodenspannung", g.maxMAnodenspannung >= 325.0 ? 325.0 : 300.0);
     roehre().uh = z.heizspannungGemerkt;

@@ -277,7 +277,7 @@ void TfrmValdrixNixie::KathodeTestenExecute()
         return;
     // The switching state for this tube kind.
     roehre().hatG2 = 1;
-    verbindung().magischesAuge = false;
+    MagischesAugeSetzen(false);
     schaltung().letzterG2Wert8 = 0;
     if (rbnBiquinaerNixie->isChecked()) {
         schaltung().letzterAnodenwert8 = 0;

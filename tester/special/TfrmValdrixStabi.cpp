@@ -113,11 +113,10 @@ void TfrmValdrixStabi::FormClose()
     m_stabiLauf->stopp = true;
     WartenMs(200);
     MidiSenden(Protokoll::kAllesAus, 0);
-    VerbindungsZustand &v = verbindung();
     schaltung().anodeBehalten = 0;
     AbbruchSetzen(0);
-    v.aktiverErhoehungswert = 0.0;
-    v.erhoehungGespeichert = 0;
+    ErhoehungswertSetzen(0.0);
+    ErhoehungGespeichertSetzen(0);
     g3MessgeraetZurueck();
 }
 

@@ -94,7 +94,7 @@ void TfrmValdrixZDiode::FormClose()
 {
     m_zLauf->stopp = true;
     g3MessgeraetZurueck();
-    verbindung().g3Positiv = false;
+    G3PositivSetzen(false);
 }
 
 void TfrmValdrixZDiode::VorgabenRechnen()

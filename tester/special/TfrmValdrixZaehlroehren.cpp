@@ -12,6 +12,7 @@
 #include "platform/zeigerinstrument.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
@@ -199,13 +200,12 @@ bool TfrmValdrixZaehlroehren::beginnen()
 void TfrmValdrixZaehlroehren::vorbereiten()
 {
     PruefUmgebung *h = hauptUmgebung();
-    VerbindungsZustand &v = verbindung();
     SchaltZustand &s = schaltung();
     RoehrenDaten &r = roehre();
     MidiSenden(Protokoll::kAllesAus, 0);
     r.aktuellesSystem = 1;
-    v.aktiverErhoehungswert = 0.0;
-    v.erhoehungGespeichert = 0;
+    ErhoehungswertSetzen(0.0);
+    ErhoehungGespeichertSetzen(0);
     s.letzterAnodenwert8 = 0;
     s.letzterG2Wert8 = 0;
     ueberwachung().stromUeberwachung = 0;
@@ -239,11 +239,13 @@ void TfrmValdrixZaehlroehren::versorgungenAus()
     // again after the end. The timer stopped with the run, so no step comes in the wait.
     MidiSenden(Protokoll::kAllesAus, 0);
     r.ug1 = r.ug2 = r.ua = 0.0;
-    verbindung().sollUa = verbindung().sollUg1 = verbindung().sollUg2 = 0.0;
+    SollwertSetzen(Versorgungskarte::kAnode, 0.0);
+    SollwertSetzen(Versorgungskarte::kG1, 0.0);
+    SollwertSetzen(Versorgungskarte::kG2, 0.0);
     WartenMs(200);
     MidiSenden(Protokoll::kAllesAus, 0);
-    verbindung().aktiverErhoehungswert = 0.0;
-    verbindung().erhoehungGespeichert = 0;
+    ErhoehungswertSetzen(0.0);
+    ErhoehungGespeichertSetzen(0);
 }
 
 void TfrmValdrixZaehlroehren::btnTestClick()
@@ -367,8 +369,8 @@ void TfrmValdrixZaehlroehren::FormClose()
     spinnerAus();
     QCoreApplication::processEvents();
     MidiSenden(Protokoll::kAllesAus, 0);
-    verbindung().g3Positiv = false;
-    verbindung().aktiverErhoehungswert = 0.0;
+    G3PositivSetzen(false);
+    ErhoehungswertSetzen(0.0);
     if (PruefUmgebung *h = hauptUmgebung())
         h->instrumenteBereiche();
 }

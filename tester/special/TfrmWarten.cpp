@@ -480,7 +480,6 @@ void TfrmWarten::done(int ergebnis)
 {
     // Closed without a result of its own (close box) while a test waits: the test must
     // not measure a tube that may still be cold.
-    VerbindungsZustand &v = verbindung();
     if (!m_selbst && !haupt().autostartBearbeiten && Abbruchcode() == 0)
         AbbruchSetzen(Abbruch::kBediener);
     FormClose();
@@ -648,7 +647,7 @@ void TfrmWarten::starten()
 
 void TfrmWarten::WarteTimer1Timer()
 {
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     SpezialZustand &z = spezialZustand();
     // The tester's own over-current report ends the wait and stays for the run that waits:
     // its flag is left as the link set it.

@@ -471,7 +471,6 @@ void TfrmZeitverlauf::aufwaermkurveUebernehmen(const QList<QPointF> &punkte, dou
 
 bool TfrmZeitverlauf::stufeGeprueft(int text)
 {
-    VerbindungsZustand &v = verbindung();
     if (m_laeuft && m_wache.laeuft() && !m_wache.pruefen(umgebung()))
         return true;
     if (Abbruchcode() == Abbruch::kVersorgung)
@@ -495,7 +494,6 @@ void TfrmZeitverlauf::btnStartClick()
     PruefUmgebung *u = umgebung();
     if (!h || !u)
         return;
-    VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &ue = ueberwachung();
     SchaltZustand &s = schaltung();
     RoehrenDaten &r = roehre();
@@ -695,7 +693,6 @@ void TfrmZeitverlauf::tmrStroemeUeberwachenTimer()
 
 bool TfrmZeitverlauf::laufEnde()
 {
-    VerbindungsZustand &v = verbindung();
     if (Abbruchcode() == Abbruch::kVersorgung) {
         m_wache.pruefen();
         fehler(T(286) + QStringLiteral(" (z1)"));
@@ -717,7 +714,6 @@ bool TfrmZeitverlauf::laufEnde()
 
 void TfrmZeitverlauf::btnStopClick()
 {
-    VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &ue = ueberwachung();
     SchaltZustand &s = schaltung();
     const GeraeteEinstellungen &g = geraet();
@@ -759,7 +755,7 @@ void TfrmZeitverlauf::btnStopClick()
         MidiSenden(Protokoll::kAllesAus, 0);
     }
     // 5.
-    v.aktiverErhoehungswert = 0.0;
+    ErhoehungswertSetzen(0.0);
     bedienungSperren(false);
     btnStop->setEnabled(true);
 }

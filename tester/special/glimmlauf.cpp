@@ -153,13 +153,13 @@ void GlimmLauf::anodeAnlegen(double spannung)
 
 void GlimmLauf::abschliessen()
 {
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     pruefung().messdatenVorhanden = 1;
-    v.g3Positiv = false;
+    G3PositivSetzen(false);
     beenden();
     schaltung().anodeBehalten = 0;
-    v.aktiverErhoehungswert = 0.0;
-    v.erhoehungGespeichert = 0;
+    ErhoehungswertSetzen(0.0);
+    ErhoehungGespeichertSetzen(0);
     MidiSenden(Protokoll::kAllesAus, 0);
     WartenMs(geraet().delayRelais);
 }
@@ -170,7 +170,7 @@ void StabiLauf::messen(const Vorgaben &vorgaben)
 {
     m_v = vorgaben;
     const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
@@ -185,8 +185,8 @@ void StabiLauf::messen(const Vorgaben &vorgaben)
     stoppMelden = true;
     schaltung().anodeBehalten = 0;
     AbbruchSetzen(0);
-    v.aktiverErhoehungswert = 0.0;
-    v.erhoehungGespeichert = 0;
+    ErhoehungswertSetzen(0.0);
+    ErhoehungGespeichertSetzen(0);
     m_modus2 = modus2;
 
     lauf();
@@ -199,7 +199,7 @@ void StabiLauf::messen(const Vorgaben &vorgaben)
 void StabiLauf::lauf()
 {
     const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     SchaltZustand &s = schaltung();
     PruefUmgebung *h = hauptUmgebung();
     PruefUmgebung &u = *h;
@@ -253,7 +253,7 @@ void StabiLauf::lauf()
         if (warten(g.delayMittel))
             return;
     } else {
-        v.g3Positiv = true;
+        G3PositivSetzen(true);
         r = m_v.vorwiderstand;
     }
 
@@ -440,7 +440,7 @@ void StabiLauf::lauf()
 void ZDiodeLauf::messen(const Vorgaben &vorgaben)
 {
     const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
@@ -452,7 +452,7 @@ void ZDiodeLauf::messen(const Vorgaben &vorgaben)
         return;
     m_v = vorgaben;
     Laufwache::Abschnitt abschnitt(wache());
-    v.g3Positiv = true;
+    G3PositivSetzen(true);
     beginnen();
     schaltung().anodeBehalten = 1;
     AbbruchSetzen(0);
@@ -465,7 +465,7 @@ void ZDiodeLauf::messen(const Vorgaben &vorgaben)
 void ZDiodeLauf::lauf()
 {
     const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     PruefUmgebung *h = hauptUmgebung();
     PruefUmgebung &u = *h;
     const bool sechzehnBit = Versorgungskarte::IstZwoelfBit(g.karteVersionA);

@@ -1,4 +1,5 @@
 #include "tester/special/manuellfenster.h"
+#include "tester/core/versorgungskarte.h"
 #include "tester/core/laufabbruch.h"
 
 #include "common/fensterhilfen.h"
@@ -338,7 +339,7 @@ template <class Kanal, int N>
 void ManuellFensterBasis<Kanal, N>::bereichUmschalten(int k, int art)
 {
     const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
+    const VerbindungsZustand &v = verbindung();
     Kanal &c = m_kanal[k];
     const bool hi = art != 0;
     if (k == kH || k == kA || k == kG1)
@@ -346,8 +347,8 @@ void ManuellFensterBasis<Kanal, N>::bereichUmschalten(int k, int art)
     c.Bereichsmaximum = Bereichsmaximum(k, hi);
     pot[k]->setMaximum(Spanne(k, hi));
     if (k == kA) {
-        v.anodenMessbereichHi = hi ? 1 : 0;
-        v.aktiverErhoehungswert = art == 2 ? g.aErhoehungVorhanden : 0.0;
+        AnodenMessbereichSetzen(hi ? 1 : 0);
+        ErhoehungswertSetzen(art == 2 ? g.aErhoehungVorhanden : 0.0);
         double meter = zwoelfBit(kA) ? std::trunc(c.Bereichsmaximum) : (hi ? 300.0 : 50.0);
         if (art == 2)
             meter = zwoelfBit(kA) ? std::trunc(Karte(kA).umaxHi + g.aErhoehungVorhanden) : 600.0;
@@ -355,7 +356,7 @@ void ManuellFensterBasis<Kanal, N>::bereichUmschalten(int k, int art)
             u->instrumentMaximumSetzen(QStringLiteral("vrmAnodenspannung"), meter);
     }
     if (k == kG1)
-        v.g1MessbereichHi = hi ? 1 : 0;
+        G1MessbereichSetzen(hi ? 1 : 0);
     c.Sollwert = 0.0;
     edtman[k]->setText(k == kA ? ZahlAllgemein(v.aktiverErhoehungswert) : QStringLiteral("0"));
 }
@@ -416,7 +417,7 @@ bool ManuellFensterBasis<Kanal, N>::aktivieren()
     if (m_aktiviert)
         return false;
     m_aktiviert = true;
-    verbindung().manuellZustand = 1;
+    ManuellZustandSetzen(1);
     return true;
 }
 
@@ -489,9 +490,8 @@ void ManuellFensterBasis<Kanal, N>::g1InstrumentZurueck()
 template <class Kanal, int N>
 void ManuellFensterBasis<Kanal, N>::schliessenBeenden()
 {
-    VerbindungsZustand &v = verbindung();
-    v.aktiverErhoehungswert = 0.0;
-    v.manuellZustand = 0;
+    ErhoehungswertSetzen(0.0);
+    ManuellZustandSetzen(0);
     m_aktiviert = false;
 }
 
@@ -549,18 +549,17 @@ template <class Kanal, int N>
 bool ManuellFensterBasis<Kanal, N>::startVorbereiten()
 {
     m_zeilenGeschrieben = 0;
-    verbindung().glaetten = 1;
+    GlaettungSetzen(1);
     return grdStatDatenAnzeigen->cell(1, 1).contains(QStringLiteral("ext.H."));
 }
 
 template <class Kanal, int N>
 void ManuellFensterBasis<Kanal, N>::laufBeginnen()
 {
-    VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &u = ueberwachung();
     m_laeuft = 1;
     u.messungLaeuft = 1;
-    v.manuellZustand = 3;
+    ManuellZustandSetzen(3);
     u.ueberspannungAktiv = 0;
     labStatus->setText(Meldungstext(355));
     labStatus->setStyleSheet(QStringLiteral("color: red;"));
@@ -652,24 +651,23 @@ void ManuellFensterBasis<Kanal, N>::tickSenden(int k, bool aufrunden, bool nachS
 template <class Kanal, int N>
 bool ManuellFensterBasis<Kanal, N>::tickSendenHAG1(bool (*rundetAuf)(double), bool nachSchieber)
 {
-    VerbindungsZustand &v = verbindung();
     SchaltZustand &s = schaltung();
     RoehrenDaten &r = roehre();
     if (m_kanal[kH].Geaendert == 1) {
         s.heizbereichHi = rbnHlo->isChecked() ? 0 : 1;
         tickSenden(kH, rbnHhi->isChecked() && rundetAuf(version(kH)), nachSchieber);
-        v.sollUh = editWert(kH);
+        SollwertSetzen(Versorgungskarte::kHeizung, editWert(kH));
     }
     if (m_laeuft && m_kanal[kA].Geaendert == 1) {
         r.ua = editWert(kA);
         s.anodenbereichHi = rbnAlo->isChecked() ? 0 : 1;
         tickSenden(kA, !rbnAlo->isChecked() && rundetAuf(version(kA)), nachSchieber);
-        v.sollUa = editWert(kA);
+        SollwertSetzen(Versorgungskarte::kAnode, editWert(kA));
     }
     if (m_laeuft && m_kanal[kG1].Geaendert == 1) {
         r.ug1 = editWert(kG1);
         tickSenden(kG1, rbnG1hi->isChecked() && rundetAuf(version(kG1)), nachSchieber);
-        v.sollUg1 = -r.ug1;
+        SollwertSetzen(Versorgungskarte::kG1, -r.ug1);
     }
     return m_laeuft != 0;
 }

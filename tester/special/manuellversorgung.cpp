@@ -46,7 +46,7 @@ void Nachladen(int k)
 {
     const GeraeteEinstellungen &g = geraet();
     const int werte[5] = {g.nachladenH, g.nachladenA, g.nachladenG1, g.nachladenG2, g.nachladenG3};
-    verbindung().einschwingZaehler[k] = werte[k];
+    EinschwingZaehlerSetzen(k, werte[k]);
 }
 
 bool WertSenden(int k, int p, bool aufrunden)
@@ -87,13 +87,12 @@ void BereichsRelaisSenden(unsigned char heizungHoch, unsigned char anodeHoch, un
 void ErhoehungsRelaisSenden(bool erhoehtGewaehlt)
 {
     const double erh = geraet().aErhoehungVorhanden;
-    VerbindungsZustand &v = verbindung();
     if (erh != 0.0 && erhoehtGewaehlt) {
         MidiSenden(Protokoll::kAnodenErhoehung, 1);
-        v.aktiverErhoehungswert = erh;
+        ErhoehungswertSetzen(erh);
     } else {
         MidiSenden(Protokoll::kAnodenErhoehung, 0);
-        v.aktiverErhoehungswert = 0.0;
+        ErhoehungswertSetzen(0.0);
     }
 }
 

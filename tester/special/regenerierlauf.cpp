@@ -70,7 +70,7 @@ void RegenerierLauf::logZeile(const QString &zeile, bool fehler)
             log->MeldungStilNormal();
         log->Meldung(zeile);
     } else {
-        verbindung().meldungen << zeile;
+        MeldungOhneLogMerken(zeile);
     }
 }
 
@@ -128,7 +128,7 @@ void RegenerierLauf::laufen()
     SchaltUmgebung *su = schaltUmgebung();
     m_laeuft = true;
     Laufwache::Abschnitt abschnitt(m_wache);
-    VerbindungsZustand &vb = verbindung();
+    const VerbindungsZustand &vb = verbindung();
     RoehrenDaten &r = roehre();
     SchaltZustand &sz = schaltung();
     AbbruchSetzen(0);
@@ -370,7 +370,7 @@ void RegenerierLauf::stoppen()
     ueberwachung().messungLaeuft = 0;
     emit gestoppt();
     schaltung().anodeBehalten = 0;
-    verbindung().aktiverErhoehungswert = 0.0;
+    ErhoehungswertSetzen(0.0);
     z.heizungSenden = z.anodeSenden = z.g1Senden = 0;
 }
 
@@ -509,7 +509,7 @@ void RegenerierLauf::aenderung(Kanal k)
             emit nachregelnGeaendert(false);
         }
         schaltung().regelungH = 0;
-        verbindung().einschwingZaehler[0] = g.nachladenH;
+        EinschwingZaehlerSetzen(0, g.nachladenH);
         const double fs = m_heizungHoch ? vollHeizungHi() : vollHeizungLo();
         m_text[kSchieberH] = ZahlAllgemein(m_position[kSchieberH] * fs / 255.0);
         r.uh = zahl(m_text[kSchieberH]);
@@ -518,14 +518,14 @@ void RegenerierLauf::aenderung(Kanal k)
         break;
     }
     case kSchieberA:
-        verbindung().einschwingZaehler[1] = g.nachladenA;
+        EinschwingZaehlerSetzen(1, g.nachladenA);
         r.ua = z.anodenOffset + m_position[kSchieberA] * vollAnode() / 255.0;
         m_text[kSchieberA] = ZahlAllgemein(r.ua);
         z.anodeSendePosition = m_position[kSchieberA];
         z.anodeSenden = 1;
         break;
     case kSchieberG1:
-        verbindung().einschwingZaehler[3] = g.nachladenG2;
+        EinschwingZaehlerSetzen(3, g.nachladenG2);
         r.ug2 = m_position[kSchieberG1] * vollG2() / 255.0;
         m_text[kSchieberG1] = ZahlAllgemein(r.ug2);
         z.g1SendePosition = m_position[kSchieberG1];

@@ -112,9 +112,9 @@ void RegenerierenStarten(PruefUmgebung &u)
     RoehrenDaten &r = roehre();
     const double uh = r.uh;
     spezialZustand().regenerierenErstaufruf = 1;
-    verbindung().glaetten = 0;
+    GlaettungSetzen(0);
     u.spezialFensterZeigen(QStringLiteral("TfrmRegenerieren"), true);
-    verbindung().glaetten = 1;
+    GlaettungSetzen(1);
     r.uh = uh;
     r.aktuellesSystem = 1;
     u.gridToGlobal();
@@ -162,7 +162,7 @@ void StabiStarten(PruefUmgebung &u)
     // Everything off first, also when the tube is then refused.
     MidiSenden(Protokoll::kAllesAus, 0);
     AbbruchSetzen(0);
-    verbindung().aktiverErhoehungswert = 0.0;
+    ErhoehungswertSetzen(0.0);
     schaltung().bereichsWechsel = 0;
     schaltung().erhoehungUmgeschaltet = 0;
     const bool erlaubt = spezialErlaubt(u, Testspalte::kStabi, ablehnung(306, 307));

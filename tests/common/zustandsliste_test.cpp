@@ -1,16 +1,20 @@
 // The one list of state resets the tests use (tests/support/zustaende.h) holds the reset of
 // every program-wide state struct of the source tree: a struct of the project reached
-// through an accessor "Typ &name();" is reset by nameZuruecksetzen, and that reset is in the
-// list. A state struct added without its reset in the list fails here.
+// through an accessor "Typ &name();" (or a read-only "const Typ &name();") is reset by
+// nameZuruecksetzen, and that reset is in the list; a struct with a second accessor (the
+// core's write access) is reset through one of them. A state struct added without its reset in the list fails here.
 #include "tests/support/testhilfen.h"
 #include "tests/support/zustaende.h"
 
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QMap>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,31 +34,35 @@ QStringList quellKoepfe()
     return texte;
 }
 
-// The accessors of the state structs: "name" of every "Typ &name();" at file level whose
-// Typ is a struct defined in the tree.
-QStringList zustandsZugriffe(const QStringList &koepfe)
+// The accessors of the state structs: "name" of every "Typ &name();" or "const Typ &name();"
+// at file level whose Typ is a struct defined in the tree, by Typ.
+QMap<QString, QStringList> zustandsZugriffeJeTyp(const QStringList &koepfe)
 {
     static const QRegularExpression strukt(QStringLiteral(R"(^struct\s+(\w+)\s*\{)"), QRegularExpression::MultilineOption);
-    static const QRegularExpression zugriff(QStringLiteral(R"(^(\w+)\s*&\s*([a-z]\w*)\(\);)"),
+    static const QRegularExpression zugriff(QStringLiteral(R"(^(?:const\s+)?(\w+)\s*&\s*([a-z]\w*)\(\);)"),
                                             QRegularExpression::MultilineOption);
     QSet<QString> strukturen;
     for (const QString &k : koepfe)
         for (auto m = strukt.globalMatch(k); m.hasNext();)
             strukturen.insert(m.next().captured(1));
-    QStringList namen;
+    QMap<QString, QStringList> jeTyp;
     for (const QString &k : koepfe)
         for (auto m = zugriff.globalMatch(k); m.hasNext();) {
             const auto treffer = m.next();
             if (strukturen.contains(treffer.captured(1)))
-                namen << treffer.captured(2);
+                jeTyp[treffer.captured(1)] << treffer.captured(2);
         }
-    namen.sort();
-    return namen;
+    for (QStringList &namen : jeTyp)
+        namen.sort();
+    return jeTyp;
 }
 
 TEST(ZustandsListe, JederZustandWirdZurueckgesetzt)
 {
-    const QStringList zugriffe = zustandsZugriffe(quellKoepfe());
+    const QMap<QString, QStringList> jeTyp = zustandsZugriffeJeTyp(quellKoepfe());
+    QStringList zugriffe;
+    for (const QStringList &namen : jeTyp)
+        zugriffe << namen;
     // The scan finds the states of the common library, the tester core and the database
     // program (else it would prove nothing).
     for (const char *bekannt : {"bibliothek", "verbindung", "datenbank", "ampelSchwellen"})
@@ -64,9 +72,10 @@ TEST(ZustandsListe, JederZustandWirdZurueckgesetzt)
     for (const TestHilfen::ZustandsReset &r : TestHilfen::zustandsResets())
         liste.insert(QString::fromLatin1(r.name));
     QStringList fehlend;
-    for (const QString &z : zugriffe)
-        if (!liste.contains(z + QStringLiteral("Zuruecksetzen")))
-            fehlend << z + QStringLiteral("Zuruecksetzen");
+    for (const QStringList &namen : jeTyp)
+        if (std::none_of(namen.begin(), namen.end(),
+                         [&](const QString &z) { return liste.contains(z + QStringLiteral("Zuruecksetzen")); }))
+            fehlend << namen.first() + QStringLiteral("Zuruecksetzen");
     EXPECT_TRUE(fehlend.isEmpty()) << "not in tests/support/zustaende.h: " << fehlend.join(QStringLiteral(", ")).toStdString();
 }
 

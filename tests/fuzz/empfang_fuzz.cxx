@@ -2,6 +2,7 @@
 // conversion of measured values.
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QByteArray>
 #include <cmath>
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t lae
 {
     verbindungZuruecksetzen();
     geraetZuruecksetzen();
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     z.empfangsSperreStart = false;
     // The first byte picks a few switches of the conversion, so their paths are reached too.
     if (laenge > 0) {

@@ -22,6 +22,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/curves/roehrenlogik.h"
 #include "tester/database/programmanbindung.h"
@@ -50,6 +51,7 @@ inline const std::vector<ZustandsReset> &zustandsResets()
     static const std::vector<ZustandsReset> liste = {
         VALDRIX_ZUSTAND(hauptZuruecksetzen),
         VALDRIX_ZUSTAND(verbindungZuruecksetzen),
+        VALDRIX_ZUSTAND(verbindungsHooksZuruecksetzen),
         VALDRIX_ZUSTAND(schnittstelleZuruecksetzen),
         VALDRIX_ZUSTAND(roehreZuruecksetzen),
         VALDRIX_ZUSTAND(geraetZuruecksetzen),

@@ -8,6 +8,7 @@
 #include "tester/core/sendehaken.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/zustand.h"
 #include "tools/tester-sim/testersim.h"
@@ -30,7 +31,7 @@ inline ::testing::AssertionResult SimulatorVerbinden(TesterSimulation::Simulator
     p.setzePortNummer(7);
     if (!p.oeffnen())
         return ::testing::AssertionFailure() << "port 7 does not open";
-    verbindung().empfangsSperreStart = false;
+    verbindungIntern().empfangsSperreStart = false;
     if (!TestHilfen::warteBis([firmware] { return verbindung().firmwareByte == firmware; }))
         return ::testing::AssertionFailure() << "no firmware code from the simulator";
     return ::testing::AssertionSuccess();

@@ -56,8 +56,8 @@ int main(int argc, char **argv)
     TfrmHaupt *h = frmHaupt();
     h->beenden = [] {};
     h->show();
-    verbindung().testmodus = true;
-    verbindung().empfangsSperreStart = false;
+    TestmodusSetzen(true);
+    EmpfangFreigeben();
     h->TimerEinschalten();
 
     // The voltage sending dialog and the assistant in the first step of the fixed-voltage

@@ -164,7 +164,7 @@ int main(int argc, char **argv)
     h->roehrenLogik().ZeilentitelSchreiben();
     h->roehrenLogik().SystemartTabellenFuellen();
     h->grdEmissionBezeichnenExecute();
-    verbindung().empfangsSperreStart = false;
+    EmpfangFreigeben();
     // Shown, so the charts paint what the recording draws.
     h->resize(1280, 1024);
     h->show();
@@ -203,10 +203,10 @@ int main(int argc, char **argv)
     const int tracerPunkteSim = tracerPunkte(a);
     verbindungZuruecksetzen();
     sim.stoppen();
-    verbindung().empfangsSperreStart = false;
+    EmpfangFreigeben();
 
     // The same recordings in test mode, timed, the four measures in turn.
-    verbindung().testmodus = true;
+    TestmodusSetzen(true);
     const double linieProPunkt = frames * 6.0 * 10.0 / 19200.0 * 1000.0 / std::max(1, punkteSim);
     const double tracerLinie = tracerFrames * 6.0 * 10.0 / 19200.0 * 1000.0 / std::max(1, tracerPunkteSim);
     struct Messung {

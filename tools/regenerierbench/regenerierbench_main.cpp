@@ -45,8 +45,8 @@ int main(int argc, char **argv)
     haupt().keinSpeichern = 1;
     TfrmHaupt h;
     h.show();
-    verbindung().testmodus = true;
-    verbindung().empfangsSperreStart = false;
+    TestmodusSetzen(true);
+    EmpfangFreigeben();
     h.TimerEinschalten();
     RoehrenDaten &r = roehre();
     r.uh = 6.3;

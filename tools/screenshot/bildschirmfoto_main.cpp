@@ -99,8 +99,8 @@ int alleFenster(const QString &ziel, const QString &ordner, const QStringList &w
     h->roehrenLogik().ZeilentitelSchreiben();
     h->roehrenLogik().SystemartTabellenFuellen();
     h->grdEmissionBezeichnenExecute();
-    verbindung().empfangsSperreStart = false;
-    verbindung().testmodus = true;
+    EmpfangFreigeben();
+    TestmodusSetzen(true);
     roehre().nameZuLaden = QStringLiteral("EF80");
     h->RoehrendatenLadenExecute();
     roehre().aktuellesSystem = 1;
@@ -221,7 +221,7 @@ int main(int argc, char *argv[])
     bibliothek().programmordner = ordner.path();
     VerzeichnisseStartwerte(bibliothek().programmordner);
     VerzeichnissePfadeLaden();
-    verbindung().testmodus = true;
+    TestmodusSetzen(true);
     h.MeldungStilNormal();
     h.roehrenLogik().AuswahllistenFuellen();
     h.roehrenLogik().ZeilentitelSchreiben();

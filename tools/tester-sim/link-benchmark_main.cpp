@@ -49,7 +49,7 @@ bool lauf(bool takt, int verzoegerung, int anzahl, Ergebnis &e)
     port.setzePortNummer(200);
     if (!port.oeffnen())
         return false;
-    verbindung().empfangsSperreStart = false;
+    EmpfangFreigeben();
     for (int i = 0; i < 20; ++i) // warm up
         MidiSenden(11, i);
     const int vorher = verbindung().wiederholungenGesamt;

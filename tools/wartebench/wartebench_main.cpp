@@ -13,6 +13,7 @@
 #include "tester/core/regelung.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tester/special/TfrmWarten.h"
 #include "tester/special/spezialzustand.h"
 #include "tools/messreihe.h"
@@ -47,8 +48,8 @@ int main(int argc, char **argv)
     r.ia = 10.0;
     r.aktuellesSystem = 1;
     r.getestetText = QStringLiteral("ja");
-    verbindung().testmodus = true;
-    verbindung().empfangsSperreStart = false;
+    TestmodusSetzen(true);
+    EmpfangFreigeben();
     spezialZustand().maxWartezeit = 3600;
 
     Uhr::setzeFaktor(faktor);
@@ -65,7 +66,7 @@ int main(int argc, char **argv)
         QObject::connect(&messung, &QTimer::timeout, [&] {
             const int s = regelung().aufwaermSekunden;
             // The current wanders by a few percent over minutes.
-            verbindung().ia = 10.0 + 0.3 * std::sin(s / 97.0);
+            verbindungIntern().ia = 10.0 + 0.3 * std::sin(s / 97.0);
             while (naechste < 4 && s >= marken[naechste])
                 cpu[naechste++] = cpuSekunden();
         });

@@ -13,6 +13,7 @@
 #include "tester/core/sendehaken.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/simulator.h"
@@ -137,7 +138,7 @@ TEST_F(KernSchalten, StopImSoftstartSchaltetAllesAb)
     // A stop arrives at the tenth step.
     umgebung.beiSchritt = [](int schritt) {
         if (schritt == 10)
-            verbindung().abbruchcode = Abbruch::kBediener;
+            verbindungIntern().abbruchcode = Abbruch::kBediener;
     };
     HeizungEinschalten(umgebung);
 
@@ -194,7 +195,7 @@ TEST_F(KernSchalten, G1WartetNachDemBestaetigtenWertAufsEinschwingen)
 
     EXPECT_EQ(verbindung().einschwingZaehler[2], g.nachladenG1);
     // The card has not settled yet: the meter still shows 0 V.
-    verbindung().ug1 = 0.0;
+    verbindungIntern().ug1 = 0.0;
     QStringList gemeldet;
     G1UnterspannungPruefen([&](bool, const QString &z) { gemeldet.append(z); });
     EXPECT_TRUE(gemeldet.isEmpty()) << qPrintable(gemeldet.join('\n'));

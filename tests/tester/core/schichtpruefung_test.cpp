@@ -89,6 +89,14 @@ TEST_F(SchichtPruefung, VerboteneIncludesHaltenDieKonfigurationAn)
          "tester/core/verbindung.cpp: tester/core must not include \"tester/main/TfrmHaupt.h\""},
         {"tester/core/schaltzustand.h", "#include \"tester/pruefverfahren/pruefzustand.h\"", "", "",
          "tester/core/schaltzustand.h: tester/core must not include \"tester/pruefverfahren/pruefzustand.h\""},
+        // The core's write access to the link state is the core's alone: a window, a
+        // procedure or another program that includes it is refused.
+        {"tester/main/TfrmHaupt_live.cpp", "#include \"tester/core/verbindung_intern.h\"", "", "",
+         "tester/main/TfrmHaupt_live.cpp: only the core includes its own header \"tester/core/verbindung_intern.h\""},
+        {"tester/special/TfrmManuell.cpp", "#include \"tester/core/verbindung_intern.h\"", "", "",
+         "tester/special/TfrmManuell.cpp: only the core includes its own header \"tester/core/verbindung_intern.h\""},
+        {"database/senden.h", "#include \"tester/core/verbindung_intern.h\"", "", "",
+         "database/senden.h: only the core includes its own header \"tester/core/verbindung_intern.h\""},
         // Subsystem 7's library reaches neither into the tester program nor the database program.
         {"tester/database/kyrillisch.cpp", "#include \"tester/main/fenstererzeugung.h\"", "", "",
          "tester/database/kyrillisch.cpp: tester/database must not include \"tester/main/fenstererzeugung.h\""},

@@ -5,6 +5,7 @@
 #include "tester/curves/kurvensatz.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "common/texthilfen.h"
 #include "platform/uhr.h"
 #include "tests/tester/curves/kurvenhilfen.h"
@@ -124,10 +125,10 @@ TEST_F(Kurvensatz_, WartenMitAbbruchInZehnMsSchritten)
 {
     // Whole 10 ms steps only: below one step nothing is waited and no abort is looked at;
     // from one step on a pending abort ends the wait after that step.
-    verbindung().abbruchcode = -1;
+    verbindungIntern().abbruchcode = -1;
     EXPECT_TRUE(WartenMitAbbruch(9));
     EXPECT_FALSE(WartenMitAbbruch(25));
-    verbindung().abbruchcode = 0;
+    verbindungIntern().abbruchcode = 0;
 
     const double b = Uhr::jetztMs();
     EXPECT_TRUE(WartenMitAbbruch(25));
@@ -135,7 +136,7 @@ TEST_F(Kurvensatz_, WartenMitAbbruchInZehnMsSchritten)
 
     // An abort coming in during a long wait ends it; without that the wait would run ten
     // minutes and the run of the test would be stopped from outside.
-    QTimer::singleShot(15, [] { verbindung().abbruchcode = -1; });
+    QTimer::singleShot(15, [] { verbindungIntern().abbruchcode = -1; });
     const double d = Uhr::jetztMs();
     EXPECT_FALSE(WartenMitAbbruch(600000));
     EXPECT_LT(Uhr::jetztMs() - d, 300000.0);

@@ -14,6 +14,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tests/fuzz/ctp_fuzz_koerper.h"
 #include "tools/tester-sim/testersim.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QBuffer>
 #include <QGroupBox>
@@ -455,7 +456,7 @@ TEST_F(TracerFenster, JedesEndeStelltDenHauptfensterStandWiederHer)
     };
     const QList<Fall> faelle = {
         {"STOP", [this] { h->btnStop->click(); }, QStringLiteral("Test abgebrochen durch Bediener!")},
-        {"Strombegrenzung", [] { verbindung().abbruchcode = Abbruch::kVersorgung; },
+        {"Strombegrenzung", [] { verbindungIntern().abbruchcode = Abbruch::kVersorgung; },
          Meldungstext(152) + QStringLiteral(" - CurveTrace")},
         // The tester's own over-current report and the window's close box end the whole run,
         // not only the curve (the recording alone would take the report for current
@@ -502,7 +503,7 @@ TEST_F(TracerFenster, JedesEndeStelltDenHauptfensterStandWiederHer)
         EXPECT_EQ(stand(), vorher) << f.name;
         EXPECT_EQ(ueberwachung().kennlinieLaeuft, 0);
         EXPECT_FALSE(kurvensatz().tracer.laeuft);
-        verbindung().abbruchcode = 0;
+        verbindungIntern().abbruchcode = 0;
     }
 }
 

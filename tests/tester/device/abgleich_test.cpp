@@ -24,6 +24,7 @@
 #include "common/TfrmValdrix_EinstellungenSichern.h"
 #include "tester/special/TfrmManuell.h"
 #include "tests/support/testhilfen.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QBuffer>
 #include <QtGui/private/qguiapplication_p.h>
@@ -566,7 +567,7 @@ TEST_F(Abgleich, AlarmBeendetDenSchritt)
     QList<int> ergebnisse;
     QObject::connect(a, &TfrmAbgleichassistent::schrittBeendet, a, [&ergebnisse](int e) { ergebnisse.append(e); });
     // Over-current while the operator turns a trimmer: the step ends as on "fertig".
-    antworten = {weiter(), [] { verbindung().abbruchcode = -3; }};
+    antworten = {weiter(), [] { verbindungIntern().abbruchcode = -3; }};
     const std::size_t n = sim.protokoll().size();
     laufen(P::A_U);
     EXPECT_EQ(ergebnisse, (QList<int>{1, 2}));
@@ -605,7 +606,7 @@ TEST_F(Abgleich, MeldungDesTestersBeendetMitDemDialogDenSchritt)
         EXPECT_NE(std::find(p.rbegin(), p.rend(), std::pair{63, 0}), p.rend()) << f.name;
         sd->reject();
         a->hide();
-        verbindung().abbruchcode = 0;
+        verbindungIntern().abbruchcode = 0;
         QCoreApplication::processEvents();
     }
 }

@@ -7,6 +7,7 @@
 #include "tester/device/bereichseinstellungen.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tests/tester/device/geraetfixtur.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QBuffer>
 #include <QGroupBox>
@@ -255,8 +256,8 @@ TEST_F(Bereiche, FirmwareUndWandlerbreite)
         const char *bits;
     } faelle[] = {{102, 1023.0, "10.20", "10 Bit"}, {95, 8191.0, "9.50", "13 Bit"}, {0, 4095.0, nullptr, "12 Bit"}};
     for (const auto &f : faelle) {
-        verbindung().firmwareByte = f.firmware;
-        verbindung().aufloesung = f.aufloesung;
+        verbindungIntern().firmwareByte = f.firmware;
+        verbindungIntern().aufloesung = f.aufloesung;
         oeffnen();
         EXPECT_EQ(dlg->labFirmware->isVisible(), f.version != nullptr);
         EXPECT_EQ(dlg->labFirmwareVersion->isVisible(), f.version != nullptr);

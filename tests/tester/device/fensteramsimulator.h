@@ -11,6 +11,7 @@
 #include "tests/tester/device/geraetfixtur.h"
 #include "tests/tester/simulator.h"
 #include "tools/tester-sim/testersim.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -75,7 +76,7 @@ protected:
         h = frmHaupt();
         h->beenden = [] {};
         ASSERT_TRUE(sim.starten());
-        verbindung().testmodus = false;
+        verbindungIntern().testmodus = false;
         ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
         langsamer = std::make_unique<TestHilfen::SchnelleUhr>(20.0);
     }

@@ -7,6 +7,7 @@
 #include "common/zustand.h"
 #include "platform/prompt.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/zustand.h"
 
@@ -34,7 +35,7 @@ protected:
         formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
         bibliothek().programmordner = ordner.pfad();
         bibliothek().einstellungenOrdner = ordner.pfad() + QLatin1Char('/');
-        verbindung().testmodus = true;
+        verbindungIntern().testmodus = true;
     }
     void TearDown() override
     {

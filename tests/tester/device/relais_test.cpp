@@ -12,6 +12,7 @@
 #include "tests/tester/device/geraetfixtur.h"
 #include "tests/tester/simulator.h"
 #include "tests/support/testhilfen.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -40,9 +41,9 @@ protected:
         dlg = qobject_cast<TfrmRelaisSenden *>(FensterVon(QStringLiteral("TfrmRelaisSenden")));
         ASSERT_NE(dlg, nullptr);
         ASSERT_TRUE(sim.starten());
-        verbindung().testmodus = false;
+        verbindungIntern().testmodus = false;
         ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-        verbindung().hooks.zeitueberschreitung = [this] { ++zeitueberschreitungen; };
+        verbindungsHooks().zeitueberschreitung = [this] { ++zeitueberschreitungen; };
         ueberwachung().temperaturUeberwachung = 1;
     }
     void TearDown() override
@@ -201,11 +202,11 @@ TEST_F(Relais, DurchgangFaerbtDieTasteRot)
         const QImage bild = d->grab().toImage();
         return bild.pixelColor(bild.width() / 2 - d->width() / 6, bild.height() / 4);
     };
-    verbindung().empfangsSperreStart = false;
-    verbindung().durchgangsbyte = 1;
+    verbindungIntern().empfangsSperreStart = false;
+    verbindungIntern().durchgangsbyte = 1;
     frmHaupt()->Timer1Timer();
     EXPECT_EQ(mitte(), QColor(Qt::red));
-    verbindung().durchgangsbyte = 0;
+    verbindungIntern().durchgangsbyte = 0;
     frmHaupt()->Timer1Timer();
     EXPECT_NE(mitte(), QColor(Qt::red));
     dlg->close();
@@ -220,7 +221,7 @@ TEST_F(Relais, UnbestaetigtesRelaisBleibtAus)
     EXPECT_EQ(zeitueberschreitungen, 1);
     EXPECT_FALSE(taste("btnG2")->isChecked());
     sim.echoVerwerfen(0);
-    verbindung().abbruchcode = 0;
+    verbindungIntern().abbruchcode = 0;
     QTest::mouseClick(taste("btnG2"), Qt::LeftButton);
     EXPECT_TRUE(taste("btnG2")->isChecked());
     EXPECT_TRUE(sim.modell().relaisG2);

@@ -10,6 +10,7 @@
 #include "tests/tester/device/geraetfixtur.h"
 #include "tests/tester/simulator.h"
 #include "tests/support/testhilfen.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -42,9 +43,9 @@ protected:
         h->beenden = [] {};
         geraet().maxMAnodenspannung = 409.5;
         ASSERT_TRUE(sim.starten());
-        verbindung().testmodus = false;
+        verbindungIntern().testmodus = false;
         ASSERT_TRUE(SimulatorVerbinden(sim, ordner));
-        verbindung().einschwingZaehler = {0, 0, 0, 0, 0};
+        verbindungIntern().einschwingZaehler = {0, 0, 0, 0, 0};
     }
     void TearDown() override
     {
@@ -122,7 +123,7 @@ TEST_F(SchutzAmSimulator, UeberspannungAmSechzehnBitAnodenkarte)
     g.bereichA.aufl = 0.1;
     anodeAn({});
     ASSERT_EQ(MidiSenden16Bit(53, 2500), 0);
-    verbindung().sollUa = 250.0;
+    verbindungIntern().sollUa = 250.0;
     ueberwachung().ueberspannungAktiv = 1;
     ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ua == 250.0; }));
 

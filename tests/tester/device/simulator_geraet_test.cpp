@@ -3,6 +3,7 @@
 // leakage, the D/A zero of a 12-bit card, the continuity tester by the net of the rails the
 // pin relays join and the tube's paths, stuck pin relays and the answers of the I2C addresses.
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/device/fensteramsimulator.h"
 #include "tests/tester/simulator.h"
@@ -39,7 +40,7 @@ double zaehlung(double skala)
 
 TEST_F(SimulatorGeraet, KanalfehlerBodenUndMultimeter)
 {
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     // Anode channel 2 % high and 0.5 V up; the G2 channel reads at least 0.3 V.
     sim.kanalfehlerSetzen(3, Kanalfehler{0.5, 1.02, 0.0});
     sim.kanalfehlerSetzen(6, Kanalfehler{0.0, 1.0, 0.3});
@@ -60,7 +61,7 @@ TEST_F(SimulatorGeraet, KanalfehlerBodenUndMultimeter)
 
 TEST_F(SimulatorGeraet, LeckstromDerKartenProportionalZurSpannung)
 {
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     sim.leckstromSetzen(Schiene::Anode, 0.8 / 306.0);
     sim.leckstromSetzen(Schiene::G2, 0.1 / 306.0);
     senden({{24, 1}, {17, 1}, {12, 255}, {19, 1}, {14, 128}});
@@ -85,7 +86,7 @@ TEST_F(SimulatorGeraet, DaNullpunktDerZwoelfBitKarte)
 
 TEST_F(SimulatorGeraet, DurchgangNachDenSchienenDerPinRelais)
 {
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     struct Fall {
         const char *name;
         std::vector<std::pair<int, int>> befehle; // after all off and the continuity tester on
@@ -156,7 +157,7 @@ TEST_F(SimulatorGeraet, KlemmendePinRelais)
 
 TEST_F(SimulatorGeraet, I2CAntwortJeAdresse)
 {
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     sim.i2cAntwortSetzen(72, 38);
     sim.i2cAntwortSetzen(114, 0);
     for (auto [adresse, erwartet] : {std::pair{64, 0}, {72, 1}, {114, 99}, {158, 0}}) {

@@ -15,6 +15,7 @@
 #include "tests/tester/device/geraetfixtur.h"
 #include "tests/tester/simulator.h"
 #include "tests/support/testhilfen.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         GeraetFixtur::SetUp();
-        verbindung().testmodus = false;
+        verbindungIntern().testmodus = false;
         haupt().programmordner = ordner.pfad();
         QDir::setCurrent(ordner.pfad());
         // A language and a data collector are chosen: no first-start dialogs.
@@ -142,7 +143,7 @@ TEST_F(Start, TemperaturrampeAmSimulatorLuefterBei50AbbruchBei90)
     starten();
     ASSERT_FALSE(verbindung().testmodus);
     ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().temperatur == 45.0; }));
-    verbindung().abbruchcode = 0;
+    verbindungIntern().abbruchcode = 0;
     sim.protokollLeeren();
 
     // The ramp from 45 to 95 °C. Sampled while the timers run: the fan goes on only once the

@@ -14,6 +14,7 @@
 #include "tester/special/spezialzustand.h"
 #include "tests/tester/pruefverfahren/programm.h"
 #include "tests/support/testhilfen.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -639,7 +640,7 @@ TEST_F(Wizard_Emission, DurchgangUndHeizpinsEndenAufMeldungenDesTesters)
                   QString::fromUtf8("Ergebnis unvollständig"));
         EXPECT_TRUE(log().contains(grund));
         // A later whole run reads as whole again.
-        verbindung().abbruchcode = 0;
+        verbindungIntern().abbruchcode = 0;
         w->btnDurchgangstest->click();
         EXPECT_EQ(w->labStatusBar->text(), Meldungstext(389));
         EXPECT_EQ(w->grdDurchgang->cell(0, 0), QStringLiteral("pins"));

@@ -8,6 +8,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/sendehaken.h"
 #include "tests/support/testhilfen.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QFile>
 #include <QTest>
@@ -150,7 +151,7 @@ void LaufFixtur::fall(const Verfahren &v, LaufEnde ende, unsigned seed)
     const int t = std::uniform_int_distribution<int>(v.ms / 4, std::max(v.ms / 4, v.ms))(zufall);
 
     v.vorbereiten(*this);
-    verbindung().abbruchcode = 0;
+    verbindungIntern().abbruchcode = 0;
     auto *knopf = h->findChild<QPushButton *>(QString::fromLatin1(v.knopf));
     ASSERT_NE(knopf, nullptr) << v.knopf;
 

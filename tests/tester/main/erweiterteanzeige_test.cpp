@@ -15,6 +15,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QLabel>
 #include <QTest>
@@ -49,9 +50,9 @@ protected:
         e = frmErweiterteAnzeige();
         ASSERT_NE(h, nullptr);
         ASSERT_NE(e, nullptr);
-        verbindung().empfangsSperreStart = false;
+        verbindungIntern().empfangsSperreStart = false;
         // A tube under test with the tester connected: the tick shows what arrived.
-        VerbindungsZustand &v = verbindung();
+        VerbindungsZustand &v = verbindungIntern();
         v.uh = 6.25;
         v.ih = 400.0;
         v.ua = 250.0;
@@ -102,7 +103,7 @@ TEST_F(ErweiterteAnzeige, FensterZeigtDieAbgeleitetenWerteNachEinemTakt)
     EXPECT_TRUE(h->memMeldungen->toPlainText().isEmpty());
 
     // New values arrive: the next tick follows them.
-    verbindung().ia = 4.0;
+    verbindungIntern().ia = 4.0;
     h->Timer1Timer();
     EXPECT_EQ(e->labIk->text(), QStringLiteral("6,50"));
     EXPECT_EQ(e->labIaProzent->text(), QStringLiteral("50"));
@@ -181,7 +182,7 @@ TEST_F(ErweiterteAnzeige, BeschriftungenFolgenDenSchienennamen)
     EXPECT_EQ(b[1].prozent, 21);
     // "FM" on a G3 card of version 6.0: the tick shows Ug3 without the minus sign.
     EXPECT_TRUE(verbindung().g3Positiv);
-    verbindung().ug3 = 5.0;
+    verbindungIntern().ug3 = 5.0;
     h->Timer1Timer();
     EXPECT_EQ(label("labGitterspannungG3"), QStringLiteral("5,0"));
 
@@ -226,7 +227,7 @@ protected:
         StandardTexteSetzen();
         haupt().einmalFlag = 1;
         h = std::make_unique<WerfendesHauptfenster>();
-        verbindung().empfangsSperreStart = false;
+        verbindungIntern().empfangsSperreStart = false;
     }
     void TearDown() override
     {
@@ -248,7 +249,7 @@ TEST_F(FehlerImTakt, WirdGefangenUndGemeldet)
     h->MeldungStilNormal();
     h->Meldung(QStringLiteral("Start"));
     h->werfen = true;
-    verbindung().ua = 100.0;
+    verbindungIntern().ua = 100.0;
     h->Timer1Timer(); // must not leave the tick
     EXPECT_EQ(zeilen(), (QStringList{"Start", "Exception TfrmHaupt::Timer1Timer"}));
     EXPECT_EQ(farbeDerLetztenZeile(), QColor(Qt::red));
@@ -257,14 +258,14 @@ TEST_F(FehlerImTakt, WirdGefangenUndGemeldet)
 
     // The next tick starts afresh.
     h->werfen = false;
-    verbindung().ua = 200.0;
+    verbindungIntern().ua = 200.0;
     h->Timer1Timer();
     EXPECT_EQ(zeilen().size(), 2);
     EXPECT_EQ(h->findChild<QLabel *>(QStringLiteral("labAnodenspannung"))->text(), QStringLiteral("200,00"));
 
     // The receive blocks still stop the tick before its work.
     h->werfen = true;
-    verbindung().empfangsSperreEnde = true;
+    verbindungIntern().empfangsSperreEnde = true;
     h->Timer1Timer();
     EXPECT_EQ(zeilen().size(), 2);
 }
@@ -277,7 +278,7 @@ TEST_F(FehlerImTakt, DerZeitgeberLaeuftWeiter)
     ASSERT_TRUE(TestHilfen::warteBis([&] { return ausnahmen() >= 2; }));
     EXPECT_TRUE(h->Timer1->isActive());
     h->werfen = false;
-    verbindung().ua = 42.0;
+    verbindungIntern().ua = 42.0;
     auto *ua = h->findChild<QLabel *>(QStringLiteral("labAnodenspannung"));
     EXPECT_TRUE(TestHilfen::warteBis([&] { return ua->text() == QStringLiteral("42,00"); }));
     h->Timer1->stop();

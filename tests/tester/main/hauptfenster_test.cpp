@@ -6,6 +6,7 @@
 #include "platform/ton.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "common/fenstermass.h"
 #include "common/zustand.h"
 #include "tester/main/fenstererzeugung.h"
@@ -205,7 +206,7 @@ TEST_F(Hauptfenster, TastensperreUndFreigabe)
 
 TEST_F(Hauptfenster, StopSetztDenAbbruchcode)
 {
-    verbindung().abbruchcode = 0;
+    verbindungIntern().abbruchcode = 0;
     fenster->btnStop->show();
     fenster->TastenSperrenExecute();
     QTest::mouseClick(fenster->btnStop, Qt::LeftButton);
@@ -319,7 +320,7 @@ TEST_F(Hauptfenster, ZweitstartMitEscLaeuftWeiter)
     fenster->show();
     // Esc arrives during the first second, once the countdown has reset the abort code;
     // it reaches the window from the log, where the focus is.
-    verbindung().abbruchcode = -3;
+    verbindungIntern().abbruchcode = -3;
     QTimer taste;
     QObject::connect(&taste, &QTimer::timeout, [&] {
         if (verbindung().abbruchcode == 0) {

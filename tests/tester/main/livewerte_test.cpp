@@ -15,6 +15,7 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tests/support/testhilfen.h"
 #include "tools/tester-sim/testersim.h"
 
@@ -40,7 +41,7 @@ protected:
         StandardTexteSetzen();
         haupt().einmalFlag = 1;
         fenster = std::make_unique<TfrmHaupt>();
-        verbindung().empfangsSperreStart = false;
+        verbindungIntern().empfangsSperreStart = false;
     }
     void TearDown() override
     {
@@ -55,8 +56,8 @@ protected:
 
 TEST_F(Livewerte, TestmodusOhneMessung)
 {
-    verbindung().testmodus = true;
-    verbindung().ua = 123.0;
+    verbindungIntern().testmodus = true;
+    verbindungIntern().ua = 123.0;
     EXPECT_FALSE(fenster->edtTemperatur->isVisibleTo(fenster.get()));
     fenster->Timer1Timer();
     EXPECT_EQ(label("labHeizspannung"), QStringLiteral("0,00"));
@@ -69,7 +70,7 @@ TEST_F(Livewerte, TestmodusOhneMessung)
 
 TEST_F(Livewerte, TestmodusMitMessungFolgtDenAngelegtenSpannungen)
 {
-    verbindung().testmodus = true;
+    verbindungIntern().testmodus = true;
     ueberwachung().messungLaeuft = 1;
     RoehrenDaten &r = roehre();
     r.aktuellesSystem = 1;
@@ -104,8 +105,8 @@ TEST_F(Livewerte, TestmodusMitMessungFolgtDenAngelegtenSpannungen)
 // written from elsewhere.
 TEST_F(Livewerte, AnzeigeFolgtDenWertenUndTrennzeichen)
 {
-    verbindung().testmodus = false;
-    VerbindungsZustand &v = verbindung();
+    verbindungIntern().testmodus = false;
+    VerbindungsZustand &v = verbindungIntern();
     auto erwartet = [&] {
         return QStringList{ZahlGruppiert(v.uh, 2),  ZahlGruppiert(v.ih, 2),  ZahlGruppiert(v.ua, 2),
                            ZahlGruppiert(v.ia, 3),  ZahlGruppiert(v.ug2, 1), ZahlGruppiert(v.ig2, 3),
@@ -144,12 +145,12 @@ TEST_F(Livewerte, AnzeigeFolgtDenWertenUndTrennzeichen)
 TEST_F(Livewerte, GeraetetextOhneZeilenumbruch)
 {
     fenster->Meldung(QStringLiteral("Start"));
-    verbindung().geraetetext = QStringLiteral("A");
+    verbindungIntern().geraetetext = QStringLiteral("A");
     fenster->Timer1Timer();
-    verbindung().geraetetext = QStringLiteral("BC");
+    verbindungIntern().geraetetext = QStringLiteral("BC");
     fenster->Timer1Timer();
     EXPECT_EQ(log(), QStringLiteral("StartABC"));
-    verbindung().geraeteMeldung = Meldungstext(997);
+    verbindungIntern().geraeteMeldung = Meldungstext(997);
     fenster->Timer1Timer();
     EXPECT_EQ(log(), QStringLiteral("StartABC\nFehler: Neustart Prozessor"));
     EXPECT_TRUE(verbindung().geraeteMeldung.isEmpty());
@@ -158,7 +159,7 @@ TEST_F(Livewerte, GeraetetextOhneZeilenumbruch)
 TEST_F(Livewerte, LedsBlinkenNachVerkehr)
 {
     auto *in = fenster->findChild<LedAnzeige *>(QStringLiteral("ledMidiIn"));
-    verbindung().empfangsAktivitaet = true;
+    verbindungIntern().empfangsAktivitaet = true;
     fenster->Timer1Timer();
     EXPECT_TRUE(in->active());
     EXPECT_FALSE(verbindung().empfangsAktivitaet);
@@ -169,8 +170,8 @@ TEST_F(Livewerte, LedsBlinkenNachVerkehr)
 
 TEST_F(Livewerte, BlockiertNachEnde)
 {
-    verbindung().empfangsSperreEnde = true;
-    verbindung().geraetetext = QStringLiteral("X");
+    verbindungIntern().empfangsSperreEnde = true;
+    verbindungIntern().geraetetext = QStringLiteral("X");
     fenster->Timer1Timer();
     EXPECT_TRUE(log().isEmpty());
 }
@@ -282,14 +283,14 @@ TEST_F(LivewerteAmSimulator, UeberstromUndUeberspannungSetzenAbbruch)
     ueberwachung().stromUeberwachung = 1;
     ueberwachung().grenzeIa = 1.0;
     ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ia > 2.0; }));
-    verbindung().einschwingZaehler = {0, 0, 0, 0, 0};
+    verbindungIntern().einschwingZaehler = {0, 0, 0, 0, 0};
     fenster->Timer1Timer();
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kVersorgung);
     EXPECT_TRUE(log().contains(QStringLiteral(" mA)(k31)")));
     EXPECT_TRUE(fenster->findChild<LedAnzeige *>(QStringLiteral("ledStromueberwachung"))->active());
 
     // The heater rises to 7.1 V while 6.3 V was sent: over-voltage.
-    verbindung().abbruchcode = 0;
+    verbindungIntern().abbruchcode = 0;
     ueberwachung().stromUeberwachung = 0;
     ueberwachung().ueberspannungAktiv = 1;
     ASSERT_EQ(MidiSenden(11, 142), 0);

@@ -16,6 +16,7 @@
 #include "tester/special/regenerierung.h"
 #include "tools/startbench/programmlauf.h"
 #include "tools/tester-sim/testersim.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -385,7 +386,7 @@ TEST_P(SignalAmSimulator, EndetWieDerSchliessknopf)
     // so that the window returns.
     h->beenden = [&] {
         ++beendet;
-        verbindung().abbruchcode = Abbruch::kBediener;
+        verbindungIntern().abbruchcode = Abbruch::kBediener;
     };
     TfrmRegenerieren *f = fenster();
     ASSERT_NE(f, nullptr);

@@ -2,6 +2,7 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tests/support/testhilfen.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ protected:
     {
         verbindungZuruecksetzen();
         geraetZuruecksetzen();
-        verbindung().empfangsSperreStart = false;
+        verbindungIntern().empfangsSperreStart = false;
         MeldungstextSetzen(997, QStringLiteral("Fehler: Neustart Prozessor"));
     }
     void TearDown() override
@@ -82,7 +83,7 @@ protected:
 
 TEST_F(Empfang, KanaeleTemperaturUndText)
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     ein("93 05 10");
     EXPECT_DOUBLE_EQ(z.ua, 97.13);
     EXPECT_DOUBLE_EQ(z.aufloesung, 4095.0);
@@ -108,7 +109,7 @@ TEST_F(Empfang, KanaeleTemperaturUndText)
 
 TEST_F(Empfang, RahmenAusDemStrom)
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     // Split across two reads.
     ein("93 05");
     EXPECT_DOUBLE_EQ(z.ua, 0.0);
@@ -125,7 +126,7 @@ TEST_F(Empfang, RahmenAusDemStrom)
 
 TEST_F(Empfang, StatuscodesAufKanal13)
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     ein("90 5F 68"); // firmware 9.5
     EXPECT_EQ(z.firmwareByte, 95);
     EXPECT_EQ(z.abbruchcode, 0);
@@ -145,7 +146,7 @@ TEST_F(Empfang, StatuscodesAufKanal13)
 
 TEST_F(Empfang, SchnittKalibrierungUndEinrasten)
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     GeraeteEinstellungen &g = geraet();
     z.aufloesung = 4095.0;
     // Raw counts for an exact voltage on channels 1 (lo scale) and 15 (hi scale).
@@ -206,7 +207,7 @@ TEST_F(Empfang, SchnittKalibrierungUndEinrasten)
 TEST_F(Empfang, FuzzBegrenzterLauf)
 {
     // Arbitrary bytes must never leave the parser or the measured values broken.
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     quint32 s = 0x1234567u;
     for (int runde = 0; runde < 2000; ++runde) {
         QByteArray b;

@@ -16,6 +16,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tester/core/versorgung.h"
 #include "platform/uhr.h"
 #include "tests/support/testhilfen.h"
@@ -475,11 +476,11 @@ TEST_F(Schalten, GitterSonderfaelleAchtBit)
     EXPECT_TRUE(geloggt().empty());
     EXPECT_EQ(verbindung().sollUg3, 0.0);
     // G2 of a magic eye goes through the series resistors.
-    verbindung().magischesAuge = true;
+    verbindungIntern().magischesAuge = true;
     fenster->G2SpannungEinschaltenExecute();
     EXPECT_EQ(geloggt(), (Folge{{37, 1}, {14, 142}}));
     // Above the card maximum: limited, with the "nicht möglich" line.
-    verbindung().magischesAuge = false;
+    verbindungIntern().magischesAuge = false;
     fenster->memMeldungen->clear();
     r.ug2 = 400.0;
     fenster->G2SpannungEinschaltenExecute();
@@ -495,7 +496,7 @@ TEST_F(Schalten, G2HaltNurFuerDieseUmschaltung)
     pentode();
     RoehrenDaten &r = roehre();
     UeberwachungsZustand &u = ueberwachung();
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     u.stromUeberwachung = 1;
     u.grenzeIg2 = 5.0;
     QStringList meldungen;
@@ -538,7 +539,7 @@ TEST_F(Schalten, GeregeltAbschalten)
     sim.protokollLeeren();
     zwoelfBitKarten();
     geraet().aErhoehungVorhanden = 300.0;
-    verbindung().aktiverErhoehungswert = 300.0;
+    verbindungIntern().aktiverErhoehungswert = 300.0;
     schaltung().regelungA = schaltung().regelungG2 = schaltung().regelungH = 1;
     fenster->GeregeltAbschaltenExecute();
     Folge soll;
@@ -630,9 +631,9 @@ TEST_F(Schalten, StabiZuendetBeimErstenSchritt)
     t.setInterval(0);
     QObject::connect(&t, &QTimer::timeout, [&] {
         if (r.ua >= 101.0)
-            verbindung().ia = 1.0;
+            verbindungIntern().ia = 1.0;
         else
-            verbindung().ia = 0.0;
+            verbindungIntern().ia = 0.0;
     });
     t.start();
     fenster->StabiZuendenExecute();
@@ -656,7 +657,7 @@ TEST_F(Schalten, StabiStrombegrenzungUndNichtGezuendet)
     r.ua = 100.0;
     sim.stromSetzen(false);
     // Current limiting before the ramp: all off, code -9, the anode is not switched on again.
-    verbindung().abbruchcode = Abbruch::kVersorgung;
+    verbindungIntern().abbruchcode = Abbruch::kVersorgung;
     fenster->StabiZuendenExecute();
     EXPECT_EQ(geloggt(), (Folge{{12, 0}, {24, 1}, {17, 1}, {12, 84}, {63, 0}}));
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kStabiNichtGezuendet);
@@ -664,8 +665,8 @@ TEST_F(Schalten, StabiStrombegrenzungUndNichtGezuendet)
 
     // No current up to Ua max: the error line, code -9, back to the start voltage.
     sim.protokollLeeren();
-    verbindung().abbruchcode = 0;
-    verbindung().ia = 0.0;
+    verbindungIntern().abbruchcode = 0;
+    verbindungIntern().ia = 0.0;
     r.uaMax = 102.0;
     fenster->StabiZuendenExecute();
     const Folge log = geloggt();
@@ -848,7 +849,7 @@ TEST_F(Schalten, HeizwertNurWasDerTesterBestaetigte)
     zwoelfBitKarten();
     triode();
     int dialoge = 0;
-    verbindung().hooks.zeitueberschreitung = [&] { ++dialoge; };
+    verbindungsHooks().zeitueberschreitung = [&] { ++dialoge; };
     // The tester falls silent once it has 3/5 of the heater value: the full value never
     // reaches it.
     QTimer stumm;
@@ -876,7 +877,7 @@ TEST_F(Schalten, RegelungSpringtNieMehrAlsEinenSchritt)
     ASSERT_EQ(MidiSenden(24, 1), 0);
     ASSERT_EQ(MidiSenden(17, 1), 0);
     ASSERT_EQ(DacWertSenden8(12, 100, schaltung().letzterAnodenwert8), 0);
-    verbindung().anodenMessbereichHi = 1;
+    verbindungIntern().anodenMessbereichHi = 1;
     roehre().ua = 200.0;
     geraet().regAUhiU = geraet().regAUhiO = 0.5;
     schaltung().regelungA = 1;
@@ -934,7 +935,7 @@ TEST_P(StopAbnahme, NachJedemStopZuletztAbschaltungUndAllesAus)
     for (int runde = 0; runde < kStops; ++runde) {
         SCOPED_TRACE(runde);
         // The next action: supplies on, regulation on, as a test procedure does.
-        verbindung().abbruchcode = 0;
+        verbindungIntern().abbruchcode = 0;
         sim.protokollLeeren();
         fenster->HeizungEinschaltenExecute();
         fenster->AnodenspannungEinschaltenExecute();

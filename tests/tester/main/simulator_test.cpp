@@ -2,14 +2,17 @@
 #include "common/meldungstexte.h"
 #include "platform/seriellport.h"
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/core/messwertmelder.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/sendehaken.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "platform/uhr.h"
 #include "tests/support/testhilfen.h"
 #include "tools/tester-sim/testersim.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <QtTest/QTest>
 #include "tests/tester/simulator.h"
 #include <gtest/gtest.h>
@@ -25,6 +28,16 @@ std::vector<Befehl> befehle(std::initializer_list<std::pair<int, int>> l)
     for (auto [b, w] : l)
         v.push_back({b, w, 0.0});
     return v;
+}
+
+// A pentode: heater pins 4/5, cathode 7 on ground, G1 pin 2, G2 pin 8, anode pin 9.
+void simulatorPentodeEinschalten()
+{
+    const std::pair<int, int> schritte[] = {
+        {4, 8}, {5, 2}, {7, 2}, {2, 1}, {8, 16}, {9, 32}, {22, 0}, {11, 126}, {16, 1}, {24, 1}, {12, 142},
+        {17, 1}, {14, 142}, {19, 1}, {23, 0}, {13, 200}, {18, 1}};
+    for (auto [b, w] : schritte)
+        ASSERT_EQ(MidiSenden(b, w), 0) << b;
 }
 
 class AmSimulator : public ::testing::Test {
@@ -96,7 +109,7 @@ TEST_F(AmSimulator, SendeverzoegerungAufDerProgrammuhr)
 
 TEST_F(AmSimulator, SechzehnBitWerte)
 {
-    verbindung().firmwareByte = 90;
+    verbindungIntern().firmwareByte = 90;
     EXPECT_EQ(MidiSenden16Bit(53, 1000), 0);
     EXPECT_EQ(geloggt(2), befehle({{50, 3}, {53, 232}}));
     EXPECT_EQ(sim.modell().dac16[1], 1000);
@@ -109,7 +122,7 @@ TEST_F(AmSimulator, SechzehnBitWerte)
 
     // Firmware below 9.0: nothing is written.
     sim.protokollLeeren();
-    verbindung().firmwareByte = 89;
+    verbindungIntern().firmwareByte = 89;
     EXPECT_EQ(MidiSenden16Bit(53, 1000), -1);
     EXPECT_EQ(MidiSenden(45, 1), 0);
     EXPECT_EQ(geloggt(1), befehle({{45, 1}}));
@@ -120,7 +133,7 @@ TEST_F(AmSimulator, SechzehnBitWertMitSpaetemEchoGanzWiederholt)
     // Echoes 150 ms late: the low byte is written again before its echo comes. The tester
     // takes the high byte for the next command only, so the resend carries the pair; the
     // converter holds the whole value, not the low byte alone.
-    verbindung().firmwareByte = 95;
+    verbindungIntern().firmwareByte = 95;
     sim.echoVerzoegern(150);
     const int vorher = verbindung().wiederholungenGesamt;
     EXPECT_EQ(MidiSenden16Bit(53, 2800), 0);
@@ -141,14 +154,14 @@ TEST_F(AmSimulator, WandlerwertNurBeiBestaetigungGespeichert)
     int gespeichert8 = 7, gespeichert16 = 7;
     EXPECT_EQ(DacWertSenden8(12, 100, gespeichert8), 0);
     EXPECT_EQ(gespeichert8, 100);
-    verbindung().firmwareByte = 95;
+    verbindungIntern().firmwareByte = 95;
     EXPECT_EQ(DacWertSenden16(53, 2000, 2000, gespeichert16), 0);
     EXPECT_EQ(gespeichert16, 2000);
     // A command refused while another waits for its echo leaves the stored value alone.
-    verbindung().sperre = true;
+    verbindungIntern().sperre = true;
     EXPECT_EQ(DacWertSenden8(12, 101, gespeichert8), -1);
     EXPECT_EQ(DacWertSenden16(53, 2001, 2001, gespeichert16), -1);
-    verbindung().sperre = false;
+    verbindungIntern().sperre = false;
     EXPECT_EQ(gespeichert8, 100);
     EXPECT_EQ(gespeichert16, 2000);
 }
@@ -156,7 +169,7 @@ TEST_F(AmSimulator, WandlerwertNurBeiBestaetigungGespeichert)
 TEST_F(AmSimulator, KeinEchoWiederholungenZeitueberschreitungAbbruch)
 {
     int dialoge = 0;
-    verbindung().hooks.zeitueberschreitung = [&] { ++dialoge; };
+    verbindungsHooks().zeitueberschreitung = [&] { ++dialoge; };
     sim.echoVerwerfen(1);
     EXPECT_EQ(MidiSenden(17, 1), -1);
     EXPECT_EQ(dialoge, 1);
@@ -193,7 +206,7 @@ TEST_F(AmSimulator, VerloreneUndVerspaeteteEchosWerdenUeberbrueckt)
 TEST_F(AmSimulator, PortGeschlossenTestmodusUndWiederverbindung)
 {
     int dialoge = 0;
-    verbindung().hooks.zeitueberschreitung = [&] { ++dialoge; };
+    verbindungsHooks().zeitueberschreitung = [&] { ++dialoge; };
     verbindungsPort().schliessen();
     EXPECT_EQ(MidiSenden(16, 1), 0);
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kSchnittstelleInaktiv);
@@ -204,7 +217,7 @@ TEST_F(AmSimulator, PortGeschlossenTestmodusUndWiederverbindung)
     EXPECT_FALSE(verbindung().sperre);
     EXPECT_EQ(MidiSenden(17, 1), -1);
     // All-off in test mode resets the picture of the tester but sends nothing.
-    verbindung().ueberstrom = true;
+    verbindungIntern().ueberstrom = true;
     EXPECT_EQ(MidiSenden(63, 0), -1);
     EXPECT_FALSE(verbindung().ueberstrom);
     EXPECT_EQ(dialoge, 1);
@@ -300,7 +313,7 @@ TEST_F(AmSimulator, SpaetesEchoBestaetigtKeinenNeuenBefehl)
     sim.stumm(true);
     const std::size_t vorher = sim.protokoll().size();
     int dialoge = 0;
-    verbindung().hooks.zeitueberschreitung = [&] { ++dialoge; };
+    verbindungsHooks().zeitueberschreitung = [&] { ++dialoge; };
     // The same command again: nothing reaches the tester, so nothing confirms it.
     EXPECT_EQ(MidiSenden(11, 50), -1);
     EXPECT_EQ(dialoge, 1);
@@ -316,7 +329,7 @@ TEST_F(AmSimulator, EchosFruehererRahmenZaehlenNicht)
     ASSERT_GE(verbindung().wiederholungen, 2) << "no resends: the late echoes this test needs did not occur";
     sim.echoVerwerfen(1);
     int dialoge = 0;
-    verbindung().hooks.zeitueberschreitung = [&] { ++dialoge; };
+    verbindungsHooks().zeitueberschreitung = [&] { ++dialoge; };
     EXPECT_EQ(MidiSenden(11, 50), -1);
     EXPECT_EQ(dialoge, 1);
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kKeinEcho);
@@ -329,7 +342,7 @@ TEST_F(AmSimulator, EchosFruehererRahmenZaehlenNicht)
 
 TEST_F(AmSimulator, StatusbitsNurAusIhremRahmen)
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     sim.stromSetzen(false);
     // A 10-bit anode voltage whose low byte is 39, then 12-bit frames on the continuity
     // and status channels carrying 0: neither is a processor restart or continuity.
@@ -348,7 +361,7 @@ TEST_F(AmSimulator, StatusbitsNurAusIhremRahmen)
 
 TEST_F(AmSimulator, StatusmeldungenDesTesters)
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     ASSERT_TRUE(TestHilfen::warteBis([&] { return z.temperatur == 35.5; }));
     sim.geraetetext("V9");
     ASSERT_TRUE(TestHilfen::warteBis([&] { return z.geraetetext == QStringLiteral("V9"); }));
@@ -364,17 +377,12 @@ TEST_F(AmSimulator, StatusmeldungenDesTesters)
 
 TEST_F(AmSimulator, RoehrenmodellUndNullVoltImAusZustand)
 {
-    VerbindungsZustand &z = verbindung();
+    VerbindungsZustand &z = verbindungIntern();
     // Everything off: exactly 0 on every channel.
     ASSERT_TRUE(TestHilfen::warteBis([&] { return z.uh == 0.0 && z.ua == 0.0 && z.ia == 0.0; }));
     EXPECT_EQ(sim.messwerte().ua, 0.0);
 
-    // A pentode: heater pins 4/5, cathode 7 on ground, G1 pin 2, G2 pin 8, anode pin 9.
-    const std::pair<int, int> schritte[] = {
-        {4, 8}, {5, 2}, {7, 2}, {2, 1}, {8, 16}, {9, 32}, {22, 0}, {11, 126}, {16, 1}, {24, 1}, {12, 142},
-        {17, 1}, {14, 142}, {19, 1}, {23, 0}, {13, 200}, {18, 1}};
-    for (auto [b, w] : schritte)
-        ASSERT_EQ(MidiSenden(b, w), 0) << b;
+    ASSERT_NO_FATAL_FAILURE(simulatorPentodeEinschalten());
     const TesterSimulation::Messwerte m = sim.messwerte();
     EXPECT_NEAR(m.uh, 6.3, 0.01);
     EXPECT_NEAR(m.ih, 300.0, 1.0);
@@ -394,6 +402,57 @@ TEST_F(AmSimulator, RoehrenmodellUndNullVoltImAusZustand)
     ASSERT_TRUE(TestHilfen::warteBis([&] { return z.uh == 0.0 && z.ua == 0.0 && z.ia == 0.0 && z.ih == 0.0; }));
 }
 
+TEST_F(AmSimulator, MesswerteWerdenBeimEingangGemeldet)
+{
+    // Every announcement with the value the link state holds at that moment.
+    struct Meldung {
+        int kanal;
+        double ua, ia, uh;
+    };
+    std::vector<Meldung> meldungen;
+    int geaendert = 0;
+    QObject empfaenger;
+    QObject::connect(&messwertmelder(), &Messwertmelder::messwertEingegangen, &empfaenger, [&](int kanal) {
+        const VerbindungsZustand &v = verbindung();
+        meldungen.push_back({kanal, v.ua, v.ia, v.uh});
+    });
+    QObject::connect(&messwertmelder(), &Messwertmelder::messwerteGeaendert, &empfaenger, [&] { ++geaendert; });
+
+    // The pentode of the tube model on: heater, G1, G2 and anode.
+    ASSERT_NO_FATAL_FAILURE(simulatorPentodeEinschalten());
+    const TesterSimulation::Messwerte m = sim.messwerte();
+    ASSERT_GT(m.ua, 100.0);
+    ASSERT_GT(m.ia, 0.0);
+    const auto gemeldet = [&](int kanal, auto passt) {
+        return std::any_of(meldungen.begin(), meldungen.end(),
+                           [&](const Meldung &g) { return g.kanal == kanal && passt(g); });
+    };
+    ASSERT_TRUE(TestHilfen::warteBis([&] {
+        return gemeldet(Protokoll::kUa, [&](const Meldung &g) { return std::abs(g.ua - m.ua) < 0.2; })
+               && gemeldet(Protokoll::kUh, [&](const Meldung &g) { return std::abs(g.uh - 6.3) < 0.02; })
+               && (gemeldet(Protokoll::kIaHi, [&](const Meldung &g) { return std::abs(g.ia - m.ia) < 0.2; })
+                   || gemeldet(Protokoll::kIaLo, [&](const Meldung &g) { return std::abs(g.ia - m.ia) < 0.2; }));
+    }));
+    EXPECT_GT(geaendert, 0);
+
+    // The tester's status codes are reports, not measured values: none is announced as one.
+    meldungen.clear();
+    sim.statuscode(5);
+    ASSERT_TRUE(TestHilfen::warteBis([] { return verbindung().ueberstrom; }));
+    for (const Meldung &g : meldungen) {
+        EXPECT_NE(g.kanal, Protokoll::kStatuscode);
+        EXPECT_NE(g.kanal, Protokoll::kStatusbyte);
+    }
+    ASSERT_EQ(MidiSenden(63, 0), 0);
+
+    // Switched off, the values that arrive are announced as 0.
+    meldungen.clear();
+    ASSERT_TRUE(TestHilfen::warteBis([&] {
+        return gemeldet(Protokoll::kUa, [](const Meldung &g) { return g.ua == 0.0; })
+               && gemeldet(Protokoll::kUh, [](const Meldung &g) { return g.uh == 0.0; });
+    }));
+}
+
 TEST(SimulatorUmgebung, PortUeberUmgebungsvariable)
 {
     verbindungZuruecksetzen();
@@ -406,7 +465,7 @@ TEST(SimulatorUmgebung, PortUeberUmgebungsvariable)
     p.setzeProgrammordner(leer.pfad());
     p.setzePortNummer(12);
     EXPECT_TRUE(p.oeffnen());
-    verbindung().empfangsSperreStart = false;
+    verbindungIntern().empfangsSperreStart = false;
     EXPECT_EQ(MidiSenden(45, 1), 0);
     // Closing and reopening works: the simulator keeps its end open.
     p.schliessen();

@@ -30,6 +30,7 @@
 #include "tester/core/portsuche.h"
 #include "tester/main/startende.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tester/main/fensterliste.h"
 #include "common/verzeichnisse.h"
 #include "platform/ganzdatei.h"
@@ -408,7 +409,7 @@ TEST_F(Programm, HerunterfahrenOhneSpeichernUndMitFehlern)
 {
     TfrmHaupt *h = erzeugen();
     haupt().einmalFlag = 1;
-    verbindung().testmodus = true;
+    verbindungIntern().testmodus = true;
     bibliothek().programmordner = ordner.pfad();
     // no-save flag: nothing is written
     bibliothek().einstellungenOrdner = ordner.pfad() + QLatin1Char('/');
@@ -432,7 +433,7 @@ TEST_F(Programm, HerunterfahrenMitVollerPlatte)
 {
     TfrmHaupt *h = erzeugen();
     haupt().einmalFlag = 1;
-    verbindung().testmodus = true;
+    verbindungIntern().testmodus = true;
     bibliothek().programmordner = ordner.pfad();
     bibliothek().einstellungenOrdner = ordner.pfad() + QLatin1Char('/');
     roehre().nameZuLaden = QStringLiteral("EL84");
@@ -476,7 +477,7 @@ TEST_F(Programm, TastenUndUebergabe)
     const QString datei = ordner.datei(QStringLiteral("uebergabe.dat"));
 
     // Esc: only the abort code changes.
-    verbindung().abbruchcode = 0;
+    verbindungIntern().abbruchcode = 0;
     QTest::keyClick(h, Qt::Key_Escape);
     EXPECT_EQ(verbindung().abbruchcode, -1);
 

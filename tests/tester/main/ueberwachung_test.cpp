@@ -12,6 +12,7 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QMap>
 #include <cmath>
@@ -36,8 +37,8 @@ protected:
         TesterZustandZuruecksetzen();
         formatEinstellungenSetzen(QLatin1Char('.'), QLatin1Char(','));
         StandardTexteSetzen();
-        verbindung().empfangsSperreStart = false;
-        verbindung().einschwingZaehler = {0, 0, 0, 0, 0};
+        verbindungIntern().empfangsSperreStart = false;
+        verbindungIntern().einschwingZaehler = {0, 0, 0, 0, 0};
     }
     void TearDown() override
     {
@@ -104,8 +105,8 @@ TEST_F(Ueberwachung, SimulationPentodeUndHeizung)
     r.ih = 0.3;
     r.heizart = QStringLiteral("keine");
     r.systemart = QStringLiteral("Pentode");
-    verbindung().uh = 1.0;
-    verbindung().ih = 2.0;
+    verbindungIntern().uh = 1.0;
+    verbindungIntern().ih = 2.0;
     MesswerteSimulieren(250.0, -2.0, 250.0);
     EXPECT_NEAR(verbindung().ia, 1.5, 0.011);   // 6 x 1/2 x 1/2
     EXPECT_NEAR(verbindung().ig2, 0.75, 0.011); // no Ug2 factor for Ig2
@@ -117,7 +118,7 @@ TEST_F(Ueberwachung, SimulationPentodeUndHeizung)
     MesswerteSimulieren(250.0, -2.0, 250.0);
     EXPECT_DOUBLE_EQ(verbindung().uh, 6.3);
     // External heating keeps them too.
-    verbindung().uh = 0.0;
+    verbindungIntern().uh = 0.0;
     r.heizart = QStringLiteral("~direkt");
     geraet().wechselstromheizung = 2;
     MesswerteSimulieren(250.0, -2.0, 250.0);
@@ -136,23 +137,23 @@ TEST_F(Ueberwachung, LuefterNurBeiAenderung)
     // Fan on at 50, off at 40: commands only when the temperature changed.
     const Schritt folge[] = {{49, -1}, {50, 1}, {50, -1}, {51, 1}, {45, -1}, {40, 0}, {40, -1}, {39, 0}};
     for (const Schritt &s : folge) {
-        verbindung().temperatur = s.t;
+        verbindungIntern().temperatur = s.t;
         EXPECT_EQ(TemperaturPruefen(), s.luefter) << s.t;
     }
     EXPECT_EQ(verbindung().abbruchcode, 0);
-    verbindung().temperatur = 90.0;
+    verbindungIntern().temperatur = 90.0;
     TemperaturPruefen();
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kTemperatur);
     // Switched off (relay window open): nothing.
     ueberwachung().temperaturUeberwachung = 0;
-    verbindung().temperatur = 60.0;
+    verbindungIntern().temperatur = 60.0;
     EXPECT_EQ(TemperaturPruefen(), -1);
     // Test mode reports no temperature of the tester: even a limit of 0 stops nothing.
     ueberwachung().temperaturUeberwachung = 1;
-    verbindung().abbruchcode = 0;
-    verbindung().testmodus = true;
+    verbindungIntern().abbruchcode = 0;
+    verbindungIntern().testmodus = true;
     geraet().temperaturAbbruch = 0.0;
-    verbindung().temperatur = 20.5;
+    verbindungIntern().temperatur = 20.5;
     EXPECT_EQ(TemperaturPruefen(), -1);
     EXPECT_EQ(verbindung().abbruchcode, 0);
 }
@@ -162,7 +163,7 @@ TEST_F(Ueberwachung, LuefterNurBeiAenderung)
 TEST_F(Ueberwachung, KurzschlussAnodeMeldetEinmal)
 {
     roehre().ua = 250.0;
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     v.ia = 250.0; // above 0.95 of the 255.75 mA full scale
     v.ua = 100.0; // below 0.8 of the applied 250 V
     StrombegrenzungPruefen(aus);
@@ -180,7 +181,7 @@ TEST_F(Ueberwachung, KurzschlussAnodeMeldetEinmal)
 
 TEST_F(Ueberwachung, Kurzschluss600VJedenTakt)
 {
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     v.aktiverErhoehungswert = 300.0;
     v.ia = 200.0;
     v.ua = 600.0;
@@ -193,7 +194,7 @@ TEST_F(Ueberwachung, Kurzschluss600VJedenTakt)
 TEST_F(Ueberwachung, KurzschlussG2UndHeizung)
 {
     RoehrenDaten &r = roehre();
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     r.ug2 = 200.0;
     r.uh = 6.3;
     v.ig2 = 50.0;
@@ -213,7 +214,7 @@ TEST_F(Ueberwachung, UeberspannungHeizungMitText)
 {
     ueberwachung().ueberspannungAktiv = 1;
     schaltung().letzterHeizwert8 = 126; // 126 x 12.75 / 255 = 6.3 V on the Lo range
-    verbindung().uh = 7.1;
+    verbindungIntern().uh = 7.1;
     UeberspannungPruefen(aus);
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].fehler);
@@ -233,23 +234,23 @@ TEST_F(Ueberwachung, UeberspannungFaelle)
         QString erwartet;
     };
     const Fall faelle[] = {
-        {"Anode 8 bit Lo", [] { schaltung().letzterAnodenwert8 = 100; verbindung().ua = 24.0; },
+        {"Anode 8 bit Lo", [] { schaltung().letzterAnodenwert8 = 100; verbindungIntern().ua = 24.0; },
          QStringLiteral("Ua höher als erwartet (Schwingungen?) !!! ist: 24V, soll: 20V")},
-        {"Anode 8 bit Lo in margin", [] { schaltung().letzterAnodenwert8 = 100; verbindung().ua = 23.0; }, QString()},
+        {"Anode 8 bit Lo in margin", [] { schaltung().letzterAnodenwert8 = 100; verbindungIntern().ua = 23.0; }, QString()},
         {"Anode 8 bit Hi with raise",
-         [] { schaltung().letzterAnodenwert8 = 100; verbindung().anodenMessbereichHi = 1; verbindung().aktiverErhoehungswert = 100;
-              verbindung().ua = 225.0; }, QString()},
-        {"Anode 12 bit", [] { geraet().karteVersionA = 9.0; verbindung().sollUa = 200; verbindung().ua = 210.5; },
+         [] { schaltung().letzterAnodenwert8 = 100; verbindungIntern().anodenMessbereichHi = 1; verbindungIntern().aktiverErhoehungswert = 100;
+              verbindungIntern().ua = 225.0; }, QString()},
+        {"Anode 12 bit", [] { geraet().karteVersionA = 9.0; verbindungIntern().sollUa = 200; verbindungIntern().ua = 210.5; },
          QStringLiteral("Ua höher als erwartet (Schwingungen?) !!! ist: 210.5V, soll: 200V")},
-        {"G2 8 bit", [] { schaltung().letzterG2Wert8 = 51; verbindung().ug2 = 67.0; },
+        {"G2 8 bit", [] { schaltung().letzterG2Wert8 = 51; verbindungIntern().ug2 = 67.0; },
          QStringLiteral("Ug2 höher als erwartet (Schwingungen?) !!! ist: 67V, soll: 61.2V")},
-        {"G2 8 bit in margin", [] { schaltung().letzterG2Wert8 = 51; verbindung().ug2 = 66.0; }, QString()},
-        {"G1", [] { verbindung().sollUg1 = -2.0; verbindung().ug1 = 3.5; },
+        {"G2 8 bit in margin", [] { schaltung().letzterG2Wert8 = 51; verbindungIntern().ug2 = 66.0; }, QString()},
+        {"G1", [] { verbindungIntern().sollUg1 = -2.0; verbindungIntern().ug1 = 3.5; },
          QStringLiteral("Ug1 höher als erwartet (Schwingungen?) !!! ist: -3.5V, soll: -2V")},
-        {"G1 settling", [] { verbindung().sollUg1 = -2.0; verbindung().ug1 = 3.5; verbindung().einschwingZaehler[2] = 1; },
+        {"G1 settling", [] { verbindungIntern().sollUg1 = -2.0; verbindungIntern().ug1 = 3.5; verbindungIntern().einschwingZaehler[2] = 1; },
          QString()},
         {"Heater 12 bit", [] { geraet().karteVersionH = 9.0; geraet().bereichH.aufl = 0.01; schaltung().letzterHeizwert16 = 630;
-                               verbindung().uh = 11.2; }, QString()},
+                               verbindungIntern().uh = 11.2; }, QString()},
     };
     for (const Fall &f : faelle) {
         SetUp();
@@ -267,7 +268,7 @@ TEST_F(Ueberwachung, UeberspannungFaelle)
     // Supervision off: nothing.
     SetUp();
     log.clear();
-    verbindung().ua = 100.0;
+    verbindungIntern().ua = 100.0;
     UeberspannungPruefen(aus);
     EXPECT_TRUE(log.isEmpty());
 }
@@ -275,8 +276,8 @@ TEST_F(Ueberwachung, UeberspannungFaelle)
 TEST_F(Ueberwachung, G1UnterspannungEinmalMitUrsachen)
 {
     geraet().karteVersionH = 9.0;
-    verbindung().sollUg1 = -2.0;
-    verbindung().ug1 = 1.1;
+    verbindungIntern().sollUg1 = -2.0;
+    verbindungIntern().ug1 = 1.1;
     G1UnterspannungPruefen(aus);
     G1UnterspannungPruefen(aus);
     ASSERT_EQ(log.size(), 6);
@@ -284,14 +285,14 @@ TEST_F(Ueberwachung, G1UnterspannungEinmalMitUrsachen)
     EXPECT_EQ(log[1].text, QStringLiteral("mögliche Ursachen:"));
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kVersorgung);
     // Abort code set again on every tick while it holds.
-    verbindung().abbruchcode = 0;
+    verbindungIntern().abbruchcode = 0;
     G1UnterspannungPruefen(aus);
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kVersorgung);
     // Small set values are not checked.
     SetUp();
     log.clear();
     geraet().karteVersionH = 9.0;
-    verbindung().sollUg1 = -0.2;
+    verbindungIntern().sollUg1 = -0.2;
     G1UnterspannungPruefen(aus);
     EXPECT_TRUE(log.isEmpty());
 }
@@ -301,7 +302,7 @@ TEST_F(Ueberwachung, G1UnterspannungEinmalMitUrsachen)
 TEST_F(Ueberwachung, StromgrenzenUndKathode)
 {
     UeberwachungsZustand &u = ueberwachung();
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     StromUeberwachen(aus);
     EXPECT_EQ(u.ledStromueberwachung, 0);
     u.stromUeberwachung = 1;
@@ -318,8 +319,8 @@ TEST_F(Ueberwachung, StromgrenzenUndKathode)
     log.clear();
     ueberwachung().stromUeberwachung = 1;
     ueberwachung().grenzeIg2 = 5.0;
-    verbindung().ig2 = 6.0;
-    verbindung().ia = 0.5;
+    verbindungIntern().ig2 = 6.0;
+    verbindungIntern().ia = 0.5;
     StromUeberwachen(aus);
     EXPECT_EQ(log.size(), 7);
 
@@ -328,12 +329,12 @@ TEST_F(Ueberwachung, StromgrenzenUndKathode)
     log.clear();
     ueberwachung().stromUeberwachung = 1;
     roehre().ikMax = 10.0;
-    verbindung().ia = 20.0;
-    verbindung().ig2 = 1.9;
+    verbindungIntern().ia = 20.0;
+    verbindungIntern().ig2 = 1.9;
     StromUeberwachen(aus);
     EXPECT_TRUE(log.isEmpty());
-    verbindung().ig2 = 2.1;
-    verbindung().manuellZustand = 1; // manual window: only the cathode check runs
+    verbindungIntern().ig2 = 2.1;
+    verbindungIntern().manuellZustand = 1; // manual window: only the cathode check runs
     StromUeberwachen(aus);
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].text.endsWith(QStringLiteral(" mA)(k33)")));
@@ -341,10 +342,10 @@ TEST_F(Ueberwachung, StromgrenzenUndKathode)
 
 TEST_F(Ueberwachung, EinschwingZaehler)
 {
-    verbindung().einschwingZaehler = {2, 0, 1, 3, 1};
+    verbindungIntern().einschwingZaehler = {2, 0, 1, 3, 1};
     EinschwingZaehlerTakt();
     EXPECT_EQ(verbindung().einschwingZaehler, (std::array<int, 5>{1, 0, 0, 2, 0}));
-    verbindung().empfangsSperreEnde = true;
+    verbindungIntern().empfangsSperreEnde = true;
     EinschwingZaehlerTakt();
     EXPECT_EQ(verbindung().einschwingZaehler, (std::array<int, 5>{1, 0, 0, 2, 0}));
 }
@@ -381,7 +382,7 @@ TEST_F(Ueberwachung, HeizspannungAchtBit)
         schaltung().letzterHeizwert8 = 126;
         log.clear();
         Gesendet g;
-        verbindung().uh = f.uh;
+        verbindungIntern().uh = f.uh;
         RegelungTakt(aus, g.befehl());
         EXPECT_EQ(schaltung().letzterHeizwert8, f.wert) << f.uh;
         if (f.zeile.isEmpty()) {
@@ -396,7 +397,7 @@ TEST_F(Ueberwachung, HeizspannungAchtBit)
     // At 255 no step up.
     schaltung().letzterHeizwert8 = 255;
     Gesendet g;
-    verbindung().uh = 6.0;
+    verbindungIntern().uh = 6.0;
     RegelungTakt(aus, g.befehl());
     EXPECT_TRUE(g.befehle.isEmpty());
 }
@@ -409,8 +410,8 @@ TEST_F(Ueberwachung, HeizstromAchtBitLoGrenze)
     schaltung().regelungH = 1;
     schaltung().aufStromGeschaltet = 1;
     schaltung().letzterHeizwert8 = 255;
-    verbindung().ih = 200.0;
-    verbindung().uh = 12.75;
+    verbindungIntern().ih = 200.0;
+    verbindungIntern().uh = 12.75;
     Gesendet g;
     RegelungTakt(aus, g.befehl());
     RegelungTakt(aus, g.befehl());
@@ -432,7 +433,7 @@ TEST_F(Ueberwachung, HeizstromZwoelfBit)
     schaltung().regelungH = 1;
     schaltung().aufStromGeschaltet = 1;
     schaltung().letzterHeizwert16 = 700;
-    verbindung().ih = 250.0;
+    verbindungIntern().ih = 250.0;
     Gesendet g;
     RegelungTakt(aus, g.befehl());
     // Above the Lo range's largest value: clamped, text 789, sent with the offset.
@@ -447,9 +448,9 @@ TEST_F(Ueberwachung, UmschaltungZwoelfBitNachStabilenProben)
     geraet().bereichH.aufl = 0.01;
     roehre().uh = 6.3;
     roehre().ih = 0.3;
-    verbindung().stromregelung = true;
-    verbindung().uh = 6.3;
-    verbindung().ih = 290.0;
+    verbindungIntern().stromregelung = true;
+    verbindungIntern().uh = 6.3;
+    verbindungIntern().ih = 290.0;
     RegelZustand &z = regelung();
     int ticks = 0;
     while (schaltung().aufStromGeschaltet == 0 && ticks < 100) {
@@ -473,8 +474,8 @@ TEST_F(Ueberwachung, AnodeUndG2NurAchtBit)
     schaltung().regelungA = schaltung().regelungG2 = 1;
     schaltung().letzterAnodenwert8 = 100;
     schaltung().letzterG2Wert8 = 80;
-    verbindung().ua = 19.5;
-    verbindung().ug2 = 102.0;
+    verbindungIntern().ua = 19.5;
+    verbindungIntern().ug2 = 102.0;
     Gesendet g;
     RegelungTakt(aus, g.befehl());
     EXPECT_EQ(g.befehle, (QList<std::pair<int, int>>{{12, 101}, {14, 79}}));
@@ -495,7 +496,7 @@ TEST_F(Ueberwachung, WechselheizungExternOhneRegelung)
     geraet().wechselstromheizung = 2;
     roehre().uh = 4.0;
     schaltung().regelungH = 1;
-    verbindung().uh = 0.0;
+    verbindungIntern().uh = 0.0;
     Gesendet g;
     RegelungTakt(aus, g.befehl());
     EXPECT_EQ(schaltung().regelungH, 0);

@@ -9,6 +9,7 @@
 #include "tester/device/optionen.h"
 #include "tester/core/hauptzustand.h"
 #include "tests/support/testhilfen.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -148,7 +149,7 @@ TEST_F(MitHauptfenster, FirmwareWarnungEinmalInLogBeepUndMeldung)
     // Versions that fit: nothing.
     verbindungZuruecksetzen();
     sim.stoppen();
-    verbindung().firmwareByte = 100;
+    verbindungIntern().firmwareByte = 100;
     geraet().karteVersionHauptplatine = 10.0;
     haupt_->FirmwarePruefen();
     EXPECT_EQ(piepser, 1);

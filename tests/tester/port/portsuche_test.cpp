@@ -109,7 +109,7 @@ TEST_F(PortSuche, LetzterPortNichtMehrGelistetOderStumm)
     EXPECT_FALSE(verbindungsPort().aktiv());
 
     // Listed but silent: the last-port step gives up after its 19 waits, the full search too.
-    verbindung().meldungen.clear();
+    verbindungIntern().meldungen.clear();
     schnittstelle().portNummer = 4;
     RS232PortSpeichern();
     RichtigenComPortSuchen(grid({4}));
@@ -129,7 +129,7 @@ protected:
         hauptZuruecksetzen();
         haupt().einmalFlag = 1;
         haupt_ = std::make_unique<TfrmHaupt>();
-        verbindung().meldungen.clear();
+        verbindungIntern().meldungen.clear();
     }
     void TearDown() override
     {

@@ -9,6 +9,7 @@
 #include "tester/main/TfrmHaupt.h"
 #include "tester/core/portsuche.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tests/support/testhilfen.h"
 #include "tools/tester-sim/testersim.h"
 
@@ -35,7 +36,7 @@ protected:
         geraetZuruecksetzen();
         StandardTexteSetzen();
         verbindungsPort().setzeProgrammordner(ordner.pfad());
-        verbindung().empfangsSperreStart = false;
+        verbindungIntern().empfangsSperreStart = false;
         skript().protokoll.clear();
         skript().antworten.clear();
     }

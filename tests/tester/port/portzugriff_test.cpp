@@ -57,7 +57,7 @@ protected:
         ordner.schreiben(QStringLiteral("ttyUSB-verweigert"), QByteArray());
         // The machine's rights are those of the test's user (root passes everywhere): the
         // check answers for this one device as for a user outside its group.
-        verbindung().hooks.zugriffPruefen = [this](const QString &pfad) {
+        verbindungsHooks().zugriffPruefen = [this](const QString &pfad) {
             Portzugriff::Befund b;
             b.verweigert = pfad == geraet;
             b.gruppe = b.verweigert ? QStringLiteral("dialout") : QString();

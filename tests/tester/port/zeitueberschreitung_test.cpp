@@ -7,6 +7,7 @@
 #include "tester/main/TfrmValdrixTimeOutDialog.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -171,7 +172,7 @@ TEST_F(Zeitueberschreitung, NeustartDesProzessorsSchliesstOhneNeuOeffnen)
     verbindungsPort().schliessen();
     waehrendOffen = [&] {
         if (zaehle(QStringLiteral("close RS232")) >= 1)
-            verbindung().abbruchcode = Abbruch::kNeustartProzessor;
+            verbindungIntern().abbruchcode = Abbruch::kNeustartProzessor;
     };
     EXPECT_EQ(MidiSenden(16, 1), 0);
     EXPECT_FALSE(dialog->isVisible());

@@ -6,6 +6,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/pruefverfahren/durchgangstests.h"
 #include "tester/pruefverfahren/pruefzustand.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -73,7 +74,7 @@ TEST_F(DurchgangAmSimulator, FadentestEF80)
 {
     einsetzen(QStringLiteral("EF80"));
     haupt().messungId = 42;
-    verbindung().abbruchcode = -1; // left by an earlier test
+    verbindungIntern().abbruchcode = -1; // left by an earlier test
     starten("btnFadentest");
     const std::vector<Befehl> erwartet = {{63, 0}, {4, 16}, {5, 32}, {21, 1}, {63, 0}};
     EXPECT_EQ(genommen(), erwartet);
@@ -126,7 +127,7 @@ TEST_F(DurchgangAmSimulator, FadentestOhneF1SchaltetDiePinsFrei)
 {
     einsetzen(QStringLiteral("EF80"));
     h->grdRoehrenDaten->setCell(1, 4 + 3, QString()); // pin 4 loses its "F1"
-    verbindung().abbruchcode = Abbruch::kBediener;      // left by an earlier test
+    verbindungIntern().abbruchcode = Abbruch::kBediener;      // left by an earlier test
     starten("btnFadentest");
     EXPECT_EQ(prompter.meldungen(), QStringList({QStringLiteral("Pin F1 nicht gefunden")}));
     const std::vector<Befehl> erwartet = {{63, 0}, {5, 32}, {63, 0}};
@@ -226,7 +227,7 @@ TEST_F(DurchgangAmSimulator, StopGibtKeinUrteil)
         t->start();
     };
     einsetzen(QStringLiteral("EF80"));
-    verbindung().abbruchcode = 0;
+    verbindungIntern().abbruchcode = 0;
     stopBei({5, 32});
     starten("btnFadentest");
     EXPECT_TRUE(memoVon(h, "memFadentest").isEmpty()) << qPrintable(memoVon(h, "memFadentest"));
@@ -305,7 +306,7 @@ TEST_F(DurchgangTestmodus, KurzschlusstestWarmGrenzenDerHeizspannung)
         h->findChild<QPlainTextEdit *>(QStringLiteral("memKurzschlusstest"))->clear();
         roehre().uh = f.uh;
         // An over-current abort of an earlier test does not end this one at once.
-        verbindung().abbruchcode = Abbruch::kVersorgung;
+        verbindungIntern().abbruchcode = Abbruch::kVersorgung;
         if (!*f.box)
             imAufwaermFenster([](TfrmWarten *w) { w->btnOK->click(); });
         klicken(h, "btnKurzschlussWarm");

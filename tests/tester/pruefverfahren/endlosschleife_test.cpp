@@ -10,6 +10,7 @@
 #include "tester/special/spezialzustand.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 #include "tests/support/testhilfen.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QLabel>
 #include <QTest>
@@ -179,7 +180,7 @@ TEST_F(Endlos, EscBrichtAb)
 {
     TfrmStapelEndlosschleife *p = oeffnen();
     sim.protokollLeeren();
-    verbindung().abbruchcode = 0;
+    verbindungIntern().abbruchcode = 0;
     QTest::keyClick(p, Qt::Key_Escape);
     EXPECT_FALSE(p->isVisible());
     EXPECT_EQ(p->tag(), 0);

@@ -12,6 +12,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -46,7 +47,7 @@ protected:
         TesterZustandZuruecksetzen();
         formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
         StandardTexteSetzen();
-        verbindung().testmodus = true; // commands go nowhere; the all-off line still comes
+        verbindungIntern().testmodus = true; // commands go nowhere; the all-off line still comes
         u = std::make_unique<Umgebung>();
         roehre().heizart = QStringLiteral("indirekt");
         roehre().uh = 6.3;
@@ -99,7 +100,7 @@ TEST_F(Lauf, AbbruchImAufwaermfensterUndHoechstzeit)
 {
     pentode();
     pentodenGesetz();
-    u->aufwaermen = [] { verbindung().abbruchcode = -2; };
+    u->aufwaermen = [] { verbindungIntern().abbruchcode = -2; };
     messen();
     EXPECT_TRUE(u->log.contains(QStringLiteral("!Test abgebrochen wegen Zeitüberschreitung!")));
     EXPECT_TRUE(allesAusNach(QStringLiteral("Zeitüberschreitung")));
@@ -107,7 +108,7 @@ TEST_F(Lauf, AbbruchImAufwaermfensterUndHoechstzeit)
 
     u->log.clear();
     u->aufrufe.clear();
-    u->aufwaermen = [] { verbindung().abbruchcode = Abbruch::kBediener; };
+    u->aufwaermen = [] { verbindungIntern().abbruchcode = Abbruch::kBediener; };
     messen();
     EXPECT_TRUE(u->log.contains(QStringLiteral("!Test abgebrochen durch Bediener!")));
     // The status check switches off regulated and sends all off; the run does both again.
@@ -139,7 +140,7 @@ TEST_F(Lauf, DoppeltriodeInEinemDurchgang)
     u->system(2, QStringLiteral("Triode(double)"), {"A1", "G1", "K", "F1", "F2", "A2", "G1", "K"}, 200, -2, 0, 8, 0);
     u->daten.setCell(3, 1, QStringLiteral("-"));
     u->messen = [] {
-        VerbindungsZustand &v = verbindung();
+        VerbindungsZustand &v = verbindungIntern();
         v.ia = 10.0 + 5.0 * (v.sollUg1 + 2.0);
         v.ig2 = 6.0 + 4.0 * (v.sollUg1 + 2.0); // the second triode on the G2 channel
     };
@@ -192,8 +193,8 @@ TEST_F(Lauf, StabiAnpassungBegrenzt)
     roehre().heizart = QStringLiteral("keine");
     // Ignited, but the current never reaches its nominal value whatever the voltage.
     u->messen = [] {
-        verbindung().ia = 1.0;
-        verbindung().ua = roehre().ua;
+        verbindungIntern().ia = 1.0;
+        verbindungIntern().ua = roehre().ua;
     };
     messen();
     EXPECT_TRUE(u->log.contains(QStringLiteral("!Stabi: Sollstrom nicht erreicht - Anpassung beendet")))
@@ -214,7 +215,7 @@ TEST_F(Lauf, StabiZuendetNichtNachFuenfVersuchen)
     u->system(1, QStringLiteral("Stabi"), {"A", "K"}, 150, 0, 0, 10, 0);
     u->daten.setCell(2, 1, QStringLiteral("-"));
     u->daten.setCell(3, 1, QStringLiteral("-"));
-    u->messen = [] { verbindung().ia = 0.0; };
+    u->messen = [] { verbindungIntern().ia = 0.0; };
     messen();
     EXPECT_EQ(u->log.filter(Meldungstext(110)).size(), 4);
     EXPECT_TRUE(u->log.contains(QStringLiteral("!") + Meldungstext(111)));
@@ -238,7 +239,7 @@ TEST_F(Lauf, SteilheitPerPositivemGitterBrauchtDieG2KarteV9)
     u->log.clear();
     geraet().karteVersionG2 = 9.0;
     u->messen = [] {
-        VerbindungsZustand &v = verbindung();
+        VerbindungsZustand &v = verbindungIntern();
         v.ia = 10.0 + 2.0 * (v.sollUg2 - 170.0) + 5.0 * (v.sollUg1 + 2.0);
     };
     messen();
@@ -263,7 +264,7 @@ TEST_F(Lauf, KathodenwiderstandUndUg1Suche)
     // System 1 draws 10 mA; system 2 draws 10 mA at Ug1 = -9.5 V, less at the -10.06 V
     // its equivalent operating point starts from.
     u->messen = [] {
-        VerbindungsZustand &v = verbindung();
+        VerbindungsZustand &v = verbindungIntern();
         v.ig2 = 0.0;
         v.ia = roehre().aktuellesSystem == 1 ? 10.0 : std::max(0.0, 10.0 + 2.0 * (v.sollUg1 + 9.5));
     };
@@ -325,7 +326,7 @@ TEST_F(Lauf, VakuumKathodenschlussUndSperrdiode)
     geraet().karteVersionG2 = 5.0;
     // Ig2 holds the insulation and reverse currents while the G2 supply drives them.
     u->messen = [] {
-        VerbindungsZustand &v = verbindung();
+        VerbindungsZustand &v = verbindungIntern();
         v.ia = 2.0 + 2.5 * (v.sollUg1 + 1.0);
         v.ig2 = pruefung().isolationstest ? 0.1 : 0.0;
     };
@@ -371,7 +372,7 @@ TEST_F(Lauf, SpannungVorDemEinschaltenStartetNicht)
         SCOPED_TRACE(f.zeilen);
         u->log.clear();
         u->aufrufe.clear();
-        VerbindungsZustand &v = verbindung();
+        VerbindungsZustand &v = verbindungIntern();
         v.ua = f.ua;
         v.ug2 = f.ug2;
         v.uh = f.uh;
@@ -467,7 +468,7 @@ TEST_F(Lauf, AbbruchStatusJeCode)
         SCOPED_TRACE(f.code);
         u->log.clear();
         u->aufrufe.clear();
-        verbindung().abbruchcode = f.code;
+        verbindungIntern().abbruchcode = f.code;
         ueberwachung().stromUeberwachung = 1;
         EXPECT_EQ(AbbruchStatusPruefen(*u), f.zeile ? 1 : 0);
         if (f.zeile) {
@@ -484,7 +485,7 @@ TEST_F(Lauf, AbbruchStatusJeCode)
     u->log.clear();
     u->aufrufe.clear();
     pruefung().zeitverlaufFensterOffen = 1;
-    verbindung().abbruchcode = -1;
+    verbindungIntern().abbruchcode = -1;
     EXPECT_EQ(AbbruchStatusPruefen(*u), 1);
     EXPECT_TRUE(u->aufrufe.isEmpty());
     EXPECT_FALSE(u->log.contains(Meldungstext(702)));

@@ -14,6 +14,7 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/curves/roehrenlogik.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tester/special/TfrmWarten.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/simulator.h"
@@ -65,7 +66,7 @@ protected:
         h->roehrenLogik().ZeilentitelSchreiben();
         h->roehrenLogik().SystemartTabellenFuellen();
         h->grdEmissionBezeichnenExecute();
-        verbindung().empfangsSperreStart = false;
+        verbindungIntern().empfangsSperreStart = false;
     }
     void TearDown() override
     {
@@ -88,7 +89,7 @@ protected:
     // values are current after every wait of the fast clock.
     void testmodus(double faktor = 1000.0)
     {
-        verbindung().testmodus = true;
+        verbindungIntern().testmodus = true;
         uhr = std::make_unique<TestHilfen::SchnelleUhr>(faktor);
         h->TimerEinschalten();
         h->Timer1->setInterval(0);

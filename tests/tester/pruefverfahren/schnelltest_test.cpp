@@ -14,6 +14,7 @@
 #include "tester/pruefverfahren/pruefzustand.h"
 #include "tester/pruefverfahren/schnelltest.h"
 #include "platform/programmtakt.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -253,8 +254,8 @@ protected:
         TesterZustandZuruecksetzen();
         formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
         StandardTexteSetzen();
-        verbindung().testmodus = true; // commands go nowhere; the all-off line still comes
-        verbindung().empfangsSperreStart = false;
+        verbindungIntern().testmodus = true; // commands go nowhere; the all-off line still comes
+        verbindungIntern().empfangsSperreStart = false;
         u = std::make_unique<Umgebung>();
         roehre().heizart = QStringLiteral("indirekt");
         roehre().uh = 6.3;
@@ -303,7 +304,7 @@ TEST_F(SchnelltestLauf, UeberstromAnJederStelleStopptMitSeinerMarke)
 TEST_F(SchnelltestLauf, SchnellheizungsTakt)
 {
     Schnellheizung &sh = pruefung().schnellheizung;
-    VerbindungsZustand &v = verbindung();
+    VerbindungsZustand &v = verbindungIntern();
     roehre().ia = 10.0;
     sh = {Schnellheizphase::kBereit, 60, 6.3};
     u->timerAn = true;
@@ -364,7 +365,7 @@ TEST_F(SchnelltestLauf, FensterZuBeiErhoehterSpannungHeiztWiederMitNennspannung)
     double uhBeimMessen = 0.0;
     u->aufwaermen = [&] {
         SchnellheizungTakt(*u); // the timer raised the heater voltage
-        verbindung().abbruchcode = 1;
+        verbindungIntern().abbruchcode = 1;
     };
     u->nachSchalten = [&](const QString &name) {
         if (name == QLatin1String("g1") && uhBeimMessen == 0.0 && u->aufrufe.contains(QStringLiteral("warten")))

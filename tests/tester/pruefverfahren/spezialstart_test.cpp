@@ -4,6 +4,7 @@
 #include "common/zustand.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tester/curves/kennlinienumgebung.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/curves/messdatenablauf.h"
@@ -72,7 +73,7 @@ protected:
         StandardTexteSetzen();
         TesterZustandZuruecksetzen();
         formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
-        verbindung().testmodus = true; // the all-off command goes nowhere
+        verbindungIntern().testmodus = true; // the all-off command goes nowhere
         u = std::make_unique<StartUmgebung>();
         u->pentode();
     }
@@ -179,7 +180,7 @@ TEST_F(OhneHauptfenster, SpannungAmTesterStopptJedenStarter)
     for (const SpezialStart &s : kSpezialStarts) {
         SCOPED_TRACE(s.klasse);
         u->art(1, QStringLiteral("Pentode"), {QString::fromLatin1(s.test)});
-        verbindung().ua = 300.0;
+        verbindungIntern().ua = 300.0;
         u->fenster.clear();
         u->log.clear();
         s.starten(*u);

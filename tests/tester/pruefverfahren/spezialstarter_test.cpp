@@ -7,6 +7,7 @@
 #include "tester/special/TfrmManuellVorwiderstand.h"
 #include "tester/special/TfrmZeitverlauf.h"
 #include "tester/pruefverfahren/pruefzustand.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -114,7 +115,7 @@ TEST_F(Starter, SpannungVorhanden)
 {
     laden(QStringLiteral("EF80"));
     for (const char *knopf : kStarter) {
-        verbindung().uh = 12.0; // a heater voltage left on
+        verbindungIntern().uh = 12.0; // a heater voltage left on
         h->memMeldungen->clear();
         klicken(h, knopf);
         EXPECT_TRUE(log().contains(Meldungstext(583))) << knopf;
@@ -124,7 +125,7 @@ TEST_F(Starter, SpannungVorhanden)
     }
     // A batch run opens manual mode all the same.
     roehre().stapelLauf = 1;
-    verbindung().uh = 12.0;
+    verbindungIntern().uh = 12.0;
     h->memMeldungen->clear();
     bool gezeigt = false;
     imModalenDialog<TfrmManuell>([&](TfrmManuell *m) {
@@ -185,7 +186,7 @@ TEST_F(StarterAmSimulator, StabiSchaltetVorDerAblehnungAus)
     einsetzen(QStringLiteral("EF80"));
     sim.protokollLeeren();
     h->memMeldungen->clear();
-    verbindung().abbruchcode = -1;
+    verbindungIntern().abbruchcode = -1;
     klicken(h, "btnStabi");
     EXPECT_EQ(sim.protokoll(), (std::vector<TesterSimulation::Befehl>{{63, 0}}));
     EXPECT_TRUE(log().endsWith(QStringLiteral("\nSystem: 1 - Pentode - keine Stabiröhre/Glimmlampe - Test nicht erlaubt")))

@@ -18,6 +18,7 @@
 #include "tester/pruefverfahren/messdatendatei.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 #include "tester/pruefverfahren/stapeljob.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -263,7 +264,7 @@ TEST_F(Stapel, MindestprozentUndLeereZeile)
         h->grdEmission->setCell(1, 4, f.s1);
         h->grdEmission->setCell(2, 4, f.s2);
         const int vorher = zeilen();
-        verbindung().abbruchcode = 0;
+        verbindungIntern().abbruchcode = 0;
         klicken();
         const QString zeile = Meldungstext(661) + QLatin1Char(' ') + f.s1 + QLatin1Char('%');
         EXPECT_EQ(log().contains(zeile), f.stoppt);

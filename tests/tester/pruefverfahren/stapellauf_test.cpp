@@ -6,6 +6,7 @@
 #include "common/zustand.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 #include "tester/pruefverfahren/stapeljob.h"
 #include "tester/pruefverfahren/stapellauf.h"
@@ -30,7 +31,7 @@ protected:
         TesterZustandZuruecksetzen();
         formatEinstellungenSetzen(QLatin1Char(','), QLatin1Char('.'));
         StandardTexteSetzen();
-        verbindung().testmodus = true; // commands go nowhere; the all-off line still comes
+        verbindungIntern().testmodus = true; // commands go nowhere; the all-off line still comes
         bibliothek().einstellungenOrdner = ordner.pfad();
         u = std::make_unique<Umgebung>();
     }
@@ -66,7 +67,7 @@ TEST_F(StapelLauf, BeginnLaedtDenJobUndSperrt)
 TEST_F(StapelLauf, SpannungVorDemEinschaltenVerweigertDenBeginn)
 {
     jobMit(QString(), QStringLiteral("aus der Datei"));
-    verbindung().ua = 300.0;
+    verbindungIntern().ua = 300.0;
     EXPECT_FALSE(StapelLaufBeginnen(*u));
     EXPECT_EQ(roehre().stapelLauf, 0);
     EXPECT_FALSE(u->gesperrt);
@@ -93,9 +94,9 @@ TEST_F(StapelLauf, EndeNachAbbruchLaedtDenAbbruchjobUndSchaltetAus)
         pruefung().stapelHeizungBehalten = 1;
         pruefung().stapelFolgemessung = 1;
         pruefung().ergebnisse.soundtestBemerkungen = QStringLiteral("klingt");
-        verbindung().ua = 170.0;
-        verbindung().aktiverErhoehungswert = 3.0;
-        verbindung().abbruchcode = f.abbruchcode;
+        verbindungIntern().ua = 170.0;
+        verbindungIntern().aktiverErhoehungswert = 3.0;
+        verbindungIntern().abbruchcode = f.abbruchcode;
 
         StapelLaufBeenden(*u);
 

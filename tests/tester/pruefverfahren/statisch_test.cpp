@@ -10,6 +10,7 @@
 #include "tester/pruefverfahren/pruefzustand.h"
 #include "common/warten.h"
 #include "platform/uhr.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -133,7 +134,7 @@ TEST_F(StatischTestmodus, BearbeitungsmodusZaehltNichtUndSchliessfeldLaesstDenCo
 {
     laden(QStringLiteral("EF86"));
     testmodus();
-    verbindung().abbruchcode = 0;
+    verbindungIntern().abbruchcode = 0;
     imAufwaermFenster([](TfrmWarten *w) {
         EXPECT_TRUE(w->GroupBox1->isVisible()); // presets can be edited for any tube
         EXPECT_FALSE(w->btnOK->isVisible());
@@ -143,7 +144,7 @@ TEST_F(StatischTestmodus, BearbeitungsmodusZaehltNichtUndSchliessfeldLaesstDenCo
         QTest::keyClick(w, Qt::Key_Escape); // sets the code, but nothing closes the window
         WartenMs(1000);
         EXPECT_TRUE(w->isVisible());
-        verbindung().abbruchcode = 0;
+        verbindungIntern().abbruchcode = 0;
         w->windowHandle()->close();
     });
     h->findChild<QPushButton *>(QStringLiteral("btnEditAutostartoptionen"))->click();

@@ -7,6 +7,7 @@
 #include "platform/stringgrid.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 
@@ -36,7 +37,7 @@ public:
     bool angehakt[3] = {true, true, true};
     bool gesperrt = false;
     std::function<void()> messen = [] {};
-    std::function<void()> aufwaermen = [] { verbindung().abbruchcode = 1; };
+    std::function<void()> aufwaermen = [] { verbindungIntern().abbruchcode = 1; };
     // Called after every switching: name of the action; may set an abort code.
     std::function<void(const QString &)> nachSchalten = [](const QString &) {};
 
@@ -46,10 +47,10 @@ public:
             test.setCell(c, 0, kTests[c]);
         EmissionBezeichnen(ergebnis);
         // The link's own lines (the all-off command) come into the same log.
-        verbindung().hooks.meldung = [this](const QString &z) { log << z; };
-        verbindung().hooks.letzteMeldung = [this] { return log.isEmpty() ? QString() : log.last(); };
+        verbindungsHooks().meldung = [this](const QString &z) { log << z; };
+        verbindungsHooks().letzteMeldung = [this] { return log.isEmpty() ? QString() : log.last(); };
     }
-    ~Umgebung() override { verbindung().hooks = {}; }
+    ~Umgebung() override { verbindungsHooks() = {}; }
 
     // One system type row of the test grid; erlaubt lists the allowed tests.
     void art(int zeile, const QString &name, const QStringList &erlaubt)
@@ -85,7 +86,7 @@ public:
     void pentodenGesetz()
     {
         messen = [] {
-            VerbindungsZustand &v = verbindung();
+            VerbindungsZustand &v = verbindungIntern();
             const RoehrenDaten &r = roehre();
             v.uh = r.uh;
             v.ih = r.ih * 1000.0;
@@ -103,12 +104,12 @@ public:
         auto einmal = std::make_shared<bool>(true);
         nachSchalten = [name, einmal](const QString &aufruf) {
             if (aufruf == name && *einmal) {
-                verbindung().abbruchcode = Abbruch::kVersorgung;
+                verbindungIntern().abbruchcode = Abbruch::kVersorgung;
                 *einmal = false;
             }
         };
         if (name == QLatin1String("warten"))
-            aufwaermen = [] { verbindung().abbruchcode = Abbruch::kVersorgung; };
+            aufwaermen = [] { verbindungIntern().abbruchcode = Abbruch::kVersorgung; };
     }
     // The all-off command reached the tester after the line holding text.
     bool allesAusNach(const QString &text) const
@@ -156,29 +157,29 @@ public:
     void sockelBelegungSchalten() override { schalten(QStringLiteral("sockel%1").arg(roehre().aktuellesSystem)); }
     void heizungEinschalten() override
     {
-        verbindung().sollUh = roehre().uh;
+        verbindungIntern().sollUh = roehre().uh;
         schalten(roehre().uh > 0.0 ? QStringLiteral("heizung") : QStringLiteral("heizung aus"));
     }
     void g1Einschalten() override
     {
-        verbindung().sollUg1 = -std::fabs(roehre().ug1);
+        verbindungIntern().sollUg1 = -std::fabs(roehre().ug1);
         schalten(QStringLiteral("g1"));
     }
     void g2Einschalten() override
     {
-        verbindung().sollUg2 = roehre().ug2;
+        verbindungIntern().sollUg2 = roehre().ug2;
         schalten(QStringLiteral("g2"));
     }
     void g3Einschalten() override { schalten(QStringLiteral("g3")); }
     void anodeEinschalten() override
     {
-        verbindung().sollUa = roehre().ua;
+        verbindungIntern().sollUa = roehre().ua;
         schalten(QStringLiteral("anode"));
     }
     void geregeltAbschalten() override { schalten(QStringLiteral("geregelt aus")); }
     void allesAusserHeizungAus() override
     {
-        verbindung().allesAusserHeizungAus = true;
+        verbindungIntern().allesAusserHeizungAus = true;
         schalten(QStringLiteral("ausser heizung"));
     }
     void stabiZuenden() override { schalten(QStringLiteral("zuenden")); }

@@ -14,6 +14,7 @@
 #include "tester/special/autostartdatei.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/pruefverfahren/pruefzustand.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QBuffer>
 #include <QChartView>
@@ -47,7 +48,7 @@ protected:
     void sekunden(int n, double ia)
     {
         for (int s = 0; s < n && w->isVisible(); ++s) {
-            verbindung().ia = ia;
+            verbindungIntern().ia = ia;
             for (int t = 0; t < 10 && w->isVisible(); ++t)
                 w->WarteTimer1Timer();
         }
@@ -108,7 +109,7 @@ TEST_F(Warten, KonstanterStromStartetNachDerKonstantzeit)
     roehre().ia = 10.0;
     w->edtKarrenzZeit->setText(QStringLiteral("5"));
     w->edtKarrenz->setText(QStringLiteral("0,1"));
-    verbindung().iaBereichsfaktor = 1.0;
+    verbindungIntern().iaBereichsfaktor = 1.0;
     zeigen();
     EXPECT_EQ(verbindung().abbruchcode, 0);
     sekunden(3, 2.0); // not above 20 % of nominal: nothing counts
@@ -136,7 +137,7 @@ TEST_F(Warten, HystereseImGrossenBereichUndHeizstromRegelung)
     roehre().ia = 10.0;
     w->edtKarrenzZeit->setText(QStringLiteral("3"));
     w->edtKarrenz->setText(QStringLiteral("0,1"));
-    verbindung().iaBereichsfaktor = 10.0;
+    verbindungIntern().iaBereichsfaktor = 10.0;
     // The 12-bit heater current is still being corrected: the current cannot count as steady.
     geraet().karteVersionH = 9.0;
     h->rbnStromregelung->setChecked(true);
@@ -203,7 +204,7 @@ TEST_F(Warten, AlarmeBeendenDasWartenImNaechstenTakt)
     for (int code : {-5, -6, -7, -8, Abbruch::kKeinEcho, -1}) {
         SCOPED_TRACE(code);
         zeigen();
-        verbindung().abbruchcode = code;
+        verbindungIntern().abbruchcode = code;
         w->WarteTimer1Timer();
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(verbindung().abbruchcode, code);
@@ -213,13 +214,13 @@ TEST_F(Warten, AlarmeBeendenDasWartenImNaechstenTakt)
     zeigen();
     w->WarteTimer1Timer();
     EXPECT_TRUE(w->isVisible());
-    verbindung().ueberstrom = true;
-    ++verbindung().ueberstromMeldungen;
+    verbindungIntern().ueberstrom = true;
+    ++verbindungIntern().ueberstromMeldungen;
     w->WarteTimer1Timer();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(verbindung().abbruchcode, Abbruch::kVersorgung);
     EXPECT_TRUE(verbindung().ueberstrom);
-    verbindung().ueberstrom = false;
+    verbindungIntern().ueberstrom = false;
     // The longest waiting time.
     zeigen();
     sekunden(299, 0.0);
@@ -273,7 +274,7 @@ TEST_F(Warten, AutostartDateiBeimStartUndEnde)
     w->chkAutoNachZeit->setChecked(true);
     w->edtAutoZeit->setText(QStringLiteral("45"));
     w->rbnMaxWarteS900->setChecked(true);
-    verbindung().testmodus = true;
+    verbindungIntern().testmodus = true;
     h->FormClose();
     const QString datei = ordner.datei(QStringLiteral("AutoStartOptionen.dat"));
     ASSERT_TRUE(QFile::exists(datei));
@@ -295,7 +296,7 @@ TEST_F(Warten, AutostartDateiBeimStartUndEnde)
     ordner.schreiben(QStringLiteral("sprache.spr"), QByteArray("S\x0b\x00\x00\x00" "deutsch.lng", 16));
     ordner.schreiben(QStringLiteral("UpdateOptionen.dat"), QByteArray("S\x05\x00\x00\x00Meier" "i\x04\x00\x00\x00\x01\x00\x00\x00", 19));
     haupt().einmalFlag = 0;
-    verbindung().empfangsSperreEnde = false; // a new run of the program
+    verbindungIntern().empfangsSperreEnde = false; // a new run of the program
     spezialZustand().maxWartezeit = 300;
     h->FormActivate();
     EXPECT_TRUE(w->chkAutoNachZeit->isChecked());

@@ -13,6 +13,7 @@
 #include "tester/main/TfrmValdrixErweiterteAnzeige.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/verbindung_intern.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
@@ -480,7 +481,7 @@ void mausBewegen(QWidget *w, QPoint p)
 
 TEST_F(Roehre, GridFarbenUndUeberschriften)
 {
-    verbindung().empfangsSperreStart = false;
+    verbindungIntern().empfangsSperreStart = false;
     struct Fall {
         int zeile, spalte;
         QColor farbe; // invalid: the default stays
@@ -502,15 +503,15 @@ TEST_F(Roehre, GridFarbenUndUeberschriften)
     }
     // While the start-up or the end blocks reception the grid keeps its own look.
     for (bool start : {true, false}) {
-        verbindung().empfangsSperreStart = start;
-        verbindung().empfangsSperreEnde = !start;
+        verbindungIntern().empfangsSperreStart = start;
+        verbindungIntern().empfangsSperreEnde = !start;
         QBrush b(vorgabe);
         QFont schrift;
         fenster->grdRoehrenDatenGetCellColor(3, 0, b, schrift);
         EXPECT_EQ(b.color(), vorgabe);
         EXPECT_FALSE(schrift.bold());
     }
-    verbindung().empfangsSperreEnde = false;
+    verbindungIntern().empfangsSperreEnde = false;
 
     // The grid is drawn in these colours.
     laden(QStringLiteral("EF80"));

@@ -9,6 +9,7 @@
 #include "tester/special/TfrmValdrixNixie.h"
 #include "tester/special/TfrmValdrixZaehlroehren.h"
 #include "tests/tester/pruefverfahren/programm.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -252,7 +253,7 @@ TEST_F(AnzeigeAmSimulator, DekatronEndsOnEscHereAndInTheMainWindow)
         EXPECT_TRUE(d->grdDekatron->cell(1, 5).isEmpty()) << hauptfenster;
         EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0})) << hauptfenster;
         EXPECT_TRUE(d->btnSpinner->isEnabled());
-        verbindung().abbruchcode = 0;
+        verbindungIntern().abbruchcode = 0;
     }
     d->close();
 }
@@ -375,7 +376,7 @@ TEST_F(AnzeigeAmSimulator, DekatronSpinnerEscKeinTaktImTaktUndZeitgeberVorDemAbs
     EXPECT_EQ(b.zeitgeberAktiv, 0) << "all-offs of the switch-off sent with the spinner's timer running";
     EXPECT_TRUE(b.danach.empty()) << b.danach.front().befehl << "/" << b.danach.front().wert;
     EXPECT_EQ(sim.protokoll().back(), (Befehl{63, 0}));
-    verbindung().abbruchcode = 0;
+    verbindungIntern().abbruchcode = 0;
     d->close();
 }
 

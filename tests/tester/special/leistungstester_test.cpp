@@ -12,6 +12,7 @@
 #include "tester/special/TfrmLeistungstester2.h"
 #include "tester/special/leistungstester.h"
 #include "platform/gridwidget.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -176,12 +177,12 @@ TEST_F(LeistungAmSimulator, Tester1GrenzeDesAnodenstromsImTakt)
     h->TimerAusschalten(); // the measured values below stay as set
     sim.stromSetzen(false);
     WartenMs(20);
-    verbindung().ig2 = 0.0;
-    verbindung().ia = geraet().maxMAnodenstrom - 10.0;
+    verbindungIntern().ig2 = 0.0;
+    verbindungIntern().ia = geraet().maxMAnodenstrom - 10.0;
     t->Timer2Timer();
     EXPECT_TRUE(t->laeuft());
-    verbindung().ia = 0.0;
-    verbindung().ig2 = geraet().maxMG2Strom - 5.0;
+    verbindungIntern().ia = 0.0;
+    verbindungIntern().ig2 = geraet().maxMG2Strom - 5.0;
     prompter.antworten = {Prompt::Antwort::Ok};
     t->Timer2Timer();
     EXPECT_FALSE(t->laeuft());

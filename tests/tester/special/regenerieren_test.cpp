@@ -18,6 +18,7 @@
 #include "tester/special/TfrmRegenerieren.h"
 #include "tester/special/regenerierung.h"
 #include "tests/tester/special/regenerierhilfen.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QChart>
 #include <QChartView>
@@ -357,10 +358,10 @@ TEST_F(Regenerieren, SchiebereglerUndStrombegrenzung)
         z.regenerierstufe = 1;
         z.stufeUaGesetzt = 1;
         z.maxRegenerierstromA = 5;
-        verbindung().ia = 9;
+        verbindungIntern().ia = 9;
         f->tmrStrombegrenzungTimer();
         EXPECT_EQ(f->potA->value(), 205);
-        verbindung().ia = 4;
+        verbindungIntern().ia = 4;
         f->tmrStrombegrenzungTimer();
         EXPECT_EQ(f->potA->value(), 205);
         // "Uh-": 0.5 V down, then 25 ticks wait; "H nachr." off.
@@ -368,7 +369,7 @@ TEST_F(Regenerieren, SchiebereglerUndStrombegrenzung)
         f->potH->setValue(126); // 6.3 V
         f->btnHeizspannungNachregeln->click();
         EXPECT_TRUE(f->btnHeizspannungNachregeln->isChecked());
-        verbindung().ia = 9;
+        verbindungIntern().ia = 9;
         f->tmrStrombegrenzungTimer();
         EXPECT_NEAR(roehre().uh, 116 * 12.75 / 255.0, 1e-9); // 5.8 V truncated to the slider
         EXPECT_FALSE(f->btnHeizspannungNachregeln->isChecked());
@@ -552,7 +553,7 @@ TEST_F(RegenerierenAmSimulator, EscStopLeertasteUndStopBedingung)
         auto letzteNull = std::find_if(b.rbegin(), b.rend(), [](const auto &x) { return x.first == 63; });
         ASSERT_NE(letzteNull, b.rend()) << fall.name;
         EXPECT_TRUE(std::none_of(b.rbegin(), letzteNull, versorgung)) << fall.name;
-        verbindung().abbruchcode = 0;
+        verbindungIntern().abbruchcode = 0;
     }
 }
 
@@ -634,9 +635,9 @@ TEST_F(RegenerierenAmSimulator, WartenderSchieberwertGehtNichtVerloren)
          }},
         {"link busy",
          [](TfrmRegenerieren *f) {
-             verbindung().sperre = true;
+             verbindungIntern().sperre = true;
              f->tmrSendenTimer();
-             verbindung().sperre = false;
+             verbindungIntern().sperre = false;
          }},
     };
     for (const Fall &fall : faelle) {

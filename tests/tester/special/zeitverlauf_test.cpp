@@ -15,6 +15,7 @@
 #include "tester/special/zeitverlauf.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 #include "tests/support/testhilfen.h"
+#include "tester/core/verbindung_intern.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -270,7 +271,7 @@ TEST_F(ZeitverlaufAmSimulator, EscUndStrombegrenzungImLauf)
     ASSERT_TRUE(z->laeuft());
     h->memMeldungen->clear();
     sim.protokollLeeren();
-    verbindung().abbruchcode = Abbruch::kVersorgung;
+    verbindungIntern().abbruchcode = Abbruch::kVersorgung;
     for (int i = 0; i < 100000 && z->laeuft(); ++i)
         WartenMs(20);
     EXPECT_FALSE(z->laeuft());

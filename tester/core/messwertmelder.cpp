@@ -1,0 +1,7 @@
+#include "tester/core/messwertmelder.h"
+
+Messwertmelder &messwertmelder()
+{
+    static Messwertmelder m;
+    return m;
+}
