@@ -62,16 +62,20 @@ int Abbruchcode()
 void AbbruchSetzen(int code)
 {
     LaufZustand &l = lauf();
-    if (l.meldung != 0 && code >= 0)
+    // A tester report, and the operator's stop, hold the running procedure until its
+    // outermost run ends: a step that starts inside it (a nested run, a window the run
+    // opens) and writes 0 for its own start must not clear them and switch on again.
+    if ((l.meldung != 0 || l.bedienerStopp) && code >= 0)
         return;
     verbindungIntern().abbruchcode = code;
-    l.bedienerStopp = l.tiefe > 0 && code == Abbruch::kBediener;
+    if (l.tiefe > 0 && code == Abbruch::kBediener)
+        l.bedienerStopp = true;
 }
 
 bool LaufGestoppt()
 {
     const LaufZustand &l = lauf();
-    return l.tiefe > 0 && l.bedienerStopp && verbindung().abbruchcode == Abbruch::kBediener;
+    return l.tiefe > 0 && l.bedienerStopp;
 }
 
 void TesterMeldungAbbruch(int code)

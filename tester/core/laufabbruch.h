@@ -22,12 +22,13 @@
 int Abbruchcode();
 inline bool Abgebrochen() { return Abbruchcode() < 0; }
 // Writes the abort code (0 for a new run or step, a negative code to stop). While a
-// tester report holds the running procedure a code of 0 or more changes nothing.
+// tester report or the operator's stop holds the running procedure a code of 0 or more
+// changes nothing, until its outermost run has ended.
 void AbbruchSetzen(int code);
 
 // Whether the operator stopped the running procedure (STOP, Esc: the abort code -1 written
-// while it runs, and not written over since): the link then sends nothing but switch-offs
-// and values of 0, so a start or step that is still sending switches nothing on after it.
+// while it runs): the link then sends nothing but switch-offs and values of 0, so a start
+// or step that is still sending switches nothing on after it.
 bool LaufGestoppt();
 
 // A report of the tester, as the link reads it (the over-current, the processor restart,
