@@ -1,4 +1,5 @@
 #include "tester/special/glimmfenster.h"
+#include "tester/core/messmodell.h"
 #include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
@@ -312,8 +313,8 @@ void GlimmFenster::pinsVerdrahten(const std::function<int(int)> &wert, int tPin,
         return;
     const RoehrenDaten &r = roehre();
     for (const Glimm::PinSchiene &p :
-         Glimm::PinsNachSchienen(h->roehrenDatenTabelle(), r.aktuellesSystem, h->pinSchienenTabelle(),
-                                 h->nameSchienenTabelle(), r.systemartZeile, wert)) {
+         Glimm::PinsNachSchienen(messmodell().roehrenDaten(), r.aktuellesSystem, messmodell().tabelle(Messmodell::PinSchiene),
+                                 messmodell().tabelle(Messmodell::NameSchiene), r.systemartZeile, wert)) {
         MidiSenden(p.pin, p.wert);
         h->Meldung(Meldungstext(tPin) + QString::number(p.pin) + QStringLiteral("(") + p.name + Meldungstext(tSchiene)
                    + QString::number(schienenZahl(p.schiene)) + QStringLiteral("(") + p.schienenName

@@ -30,23 +30,34 @@ QStringList quellKoepfe()
     return texte;
 }
 
-// The accessors of the state structs: "name" of every "Typ &name();" at file level whose
-// Typ is a struct defined in the tree.
+// The accessors of the states: "name" of every "Typ &name();" at file level whose Typ is a
+// struct defined in the tree, or a class defined in the tree whose reset
+// "void nameZuruecksetzen();" is declared (a class state such as the measurement model).
 QStringList zustandsZugriffe(const QStringList &koepfe)
 {
     static const QRegularExpression strukt(QStringLiteral(R"(^struct\s+(\w+)\s*\{)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression klasse(QStringLiteral(R"(^class\s+(\w+)\b[^;]*$)"), QRegularExpression::MultilineOption);
     static const QRegularExpression zugriff(QStringLiteral(R"(^(\w+)\s*&\s*([a-z]\w*)\(\);)"),
                                             QRegularExpression::MultilineOption);
-    QSet<QString> strukturen;
-    for (const QString &k : koepfe)
+    static const QRegularExpression reset(QStringLiteral(R"(^void\s+([a-z]\w*Zuruecksetzen)\(\);)"),
+                                          QRegularExpression::MultilineOption);
+    QSet<QString> strukturen, klassen, resets;
+    for (const QString &k : koepfe) {
         for (auto m = strukt.globalMatch(k); m.hasNext();)
             strukturen.insert(m.next().captured(1));
+        for (auto m = klasse.globalMatch(k); m.hasNext();)
+            klassen.insert(m.next().captured(1));
+        for (auto m = reset.globalMatch(k); m.hasNext();)
+            resets.insert(m.next().captured(1));
+    }
     QStringList namen;
     for (const QString &k : koepfe)
         for (auto m = zugriff.globalMatch(k); m.hasNext();) {
             const auto treffer = m.next();
-            if (strukturen.contains(treffer.captured(1)))
-                namen << treffer.captured(2);
+            const QString typ = treffer.captured(1), name = treffer.captured(2);
+            if (strukturen.contains(typ)
+                || (klassen.contains(typ) && resets.contains(name + QStringLiteral("Zuruecksetzen"))))
+                namen << name;
         }
     namen.sort();
     return namen;
@@ -55,9 +66,9 @@ QStringList zustandsZugriffe(const QStringList &koepfe)
 TEST(ZustandsListe, JederZustandWirdZurueckgesetzt)
 {
     const QStringList zugriffe = zustandsZugriffe(quellKoepfe());
-    // The scan finds the states of the common library, the tester core and the database
-    // program (else it would prove nothing).
-    for (const char *bekannt : {"bibliothek", "verbindung", "datenbank", "ampelSchwellen"})
+    // The scan finds the states of the common library, the tester core (its structs and the
+    // measurement model, a class) and the database program (else it would prove nothing).
+    for (const char *bekannt : {"bibliothek", "verbindung", "datenbank", "ampelSchwellen", "messmodell"})
         ASSERT_TRUE(zugriffe.contains(QLatin1String(bekannt))) << bekannt;
 
     QSet<QString> liste;
