@@ -2,6 +2,7 @@
 
 #include "common/meldungstexte.h"
 #include "common/warten.h"
+#include "tester/core/meldungen.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
@@ -39,6 +40,14 @@ void loggen(const QString &zeile)
         v.hooks.meldung(zeile);
     else
         v.meldungen.append(zeile);
+}
+
+// The reason that ended a run is an error line, whatever style the procedure left in force.
+void grundLoggen(const QString &zeile)
+{
+    if (MeldungsLog *log = meldungsLog())
+        log->MeldungStilFehler();
+    loggen(zeile);
 }
 
 } // namespace
@@ -98,6 +107,12 @@ bool LaufAktiv()
 bool LaufBeendet()
 {
     return ProgrammEndet() || lauf().abgeschaltet;
+}
+
+bool LaufGrundGeloggt()
+{
+    const LaufZustand &l = lauf();
+    return l.abgeschaltet && l.meldung != 0;
 }
 
 Abschlussarbeit::Abschlussarbeit()
@@ -227,7 +242,7 @@ bool LaufRegelPruefen()
         // The first wait after the report: the tester goes off now, and until the run's end
         // nothing but switch-offs and values of 0 goes out.
         l.abgeschaltet = true;
-        loggen(AbbruchGrundText(l.meldung));
+        grundLoggen(AbbruchGrundText(l.meldung));
         if (!l.sperrt) {
             l.sperrt = true;
             ++verbindung().laufSperre;

@@ -44,6 +44,9 @@ bool LaufAktiv();
 // Whether the rule has switched the tester off for the running procedure (or the program
 // ends): its waits return at once and it may switch nothing on any more.
 bool LaufBeendet();
+// Whether the rule has already logged the reason of the report that holds the running
+// procedure (the procedure then does not log it a second time).
+bool LaufGrundGeloggt();
 
 // The line the log and the window show for an abort code (the reason the run ended);
 // empty for 0.

@@ -133,7 +133,8 @@ int AbbruchStatusPruefen(PruefUmgebung &u)
     case Abbruch::kSchreibfehler:
     case Abbruch::kNeustartProzessor:
     case Abbruch::kKeinEcho:
-        u.fehler(Meldungstext(Abbruch::meldungstextNummer(code)));
+        if (!LaufGrundGeloggt())
+            u.fehler(Meldungstext(Abbruch::meldungstextNummer(code)));
         break;
     default:
         return 0;

@@ -60,8 +60,9 @@ bool Laufwache::pruefen(PruefUmgebung *umgebung)
     if (g == Grund::Keiner)
         return false;
     m_abbruchcode = Abbruchcode();
+    const bool geloggt = LaufGrundGeloggt();
     beenden(g);
-    if (umgebung && durchFehler())
+    if (umgebung && durchFehler() && !geloggt)
         umgebung->fehler(grundText());
     return true;
 }

@@ -29,6 +29,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/special/regenerierlauf.h"
 #include "tester/special/regenerierung.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/special/spezialhilfen.h"
@@ -65,25 +66,9 @@ using namespace Regenerierung;
 
 namespace {
 
-// The wait of one pass of the run loop (program ms): windows, timers and keys run in it.
-constexpr int kDurchlaufMs = 50;
-
 QString T(int n)
 {
     return Meldungstext(n);
-}
-
-void hauptMeldung(const QString &zeile, bool fehler = false)
-{
-    if (MeldungsLog *log = meldungsLog()) {
-        if (fehler)
-            log->MeldungStilFehler();
-        else
-            log->MeldungStilNormal();
-        log->Meldung(zeile);
-    } else {
-        verbindung().meldungen << zeile;
-    }
 }
 
 // A colour as the stored colour values give it (red in the low byte).
@@ -105,12 +90,6 @@ void instrumentMaximum(const char *name, double maximum)
 {
     if (PruefUmgebung *h = hauptUmgebung())
         h->instrumentMaximumSetzen(QString::fromLatin1(name), maximum);
-}
-
-bool ueberstromMerker()
-{
-    const UeberwachungsZustand &u = ueberwachung();
-    return u.stoerungH == 1 || u.stoerungA == 1 || u.stoerungG2 == 1;
 }
 
 int anodenVollausschlagMa()
@@ -375,14 +354,12 @@ void TfrmRegenerieren::aufbauen()
     versorgung->addWidget(btnHeizspannungNachregeln, 6, 0, 1, 2);
     heizungNachregelnAnzeigen(true);
 
-    tmrRegenerierSekunden = new ProgrammTakt(1000, this);
-    tmrRegenerierSekunden->setObjectName(QStringLiteral("tmrRegenerierSekunden"));
-    tmrRegenerierAnzeige = new ProgrammTakt(100, this);
-    tmrRegenerierAnzeige->setObjectName(QStringLiteral("tmrRegenerierAnzeige"));
-    tmrSenden = new ProgrammTakt(100, this);
-    tmrSenden->setObjectName(QStringLiteral("tmrSenden"));
-    tmrStrombegrenzung = new ProgrammTakt(120, this);
-    tmrStrombegrenzung->setObjectName(QStringLiteral("tmrStrombegrenzung"));
+    m_lauf = new RegenerierLauf(*grdRegenerieren, this);
+    tmrRegenerierSekunden = m_lauf->tmrRegenerierSekunden;
+    tmrRegenerierAnzeige = m_lauf->tmrRegenerierAnzeige;
+    tmrSenden = m_lauf->tmrSenden;
+    tmrStrombegrenzung = m_lauf->tmrStrombegrenzung;
+    laufVerbinden();
 
     connect(edtValdrix_Regenerier, &QComboBox::currentIndexChanged, this, [this] { edtValdrix_RegenerierChange(); });
     for (QRadioButton *r : {rbnSystemA, rbnSystemB, rbnSystemC})
@@ -391,7 +368,7 @@ void TfrmRegenerieren::aufbauen()
                 rbnSystemAClick();
         });
     connect(grdRegenerieren, &QTableWidget::itemChanged, this, [this] {
-        if (!m_rechnet)
+        if (!m_rechnet && !m_lauf->schreibtTabelle())
             BerechnungenExecute();
     });
     connect(trkMaximum, &QSlider::valueChanged, this, [this] { trkMaximumChange(); });
@@ -402,11 +379,6 @@ void TfrmRegenerieren::aufbauen()
     connect(btnStufeNochmal, &QPushButton::clicked, this, &TfrmRegenerieren::btnStufeNochmalClick);
     connect(btnStufeVor, &QPushButton::clicked, this, &TfrmRegenerieren::btnStufeVorClick);
     connect(btnOK, &QPushButton::clicked, this, &TfrmRegenerieren::btnOKClick);
-    connect(tmrRegenerierSekunden, &ProgrammTakt::timeout, this, &TfrmRegenerieren::tmrRegenerierSekundenTimer);
-    connect(tmrRegenerierAnzeige, &ProgrammTakt::timeout, this, &TfrmRegenerieren::tmrRegenerierAnzeigeTimer);
-    connect(tmrSenden, &ProgrammTakt::timeout, this, &TfrmRegenerieren::tmrSendenTimer);
-    connect(tmrStrombegrenzung, &ProgrammTakt::timeout, this, &TfrmRegenerieren::tmrStrombegrenzungTimer);
-    m_wache.takteSetzen({tmrRegenerierSekunden, tmrRegenerierAnzeige, tmrSenden, tmrStrombegrenzung});
     connect(potH, &QSlider::valueChanged, this, &TfrmRegenerieren::potHChange);
     connect(potA, &QSlider::valueChanged, this, &TfrmRegenerieren::potAChange);
     connect(potG2, &QSlider::valueChanged, this, &TfrmRegenerieren::potG2Change);
@@ -427,12 +399,12 @@ void TfrmRegenerieren::aufbauen()
             rbnAhiErhClick();
     });
     connect(btnHeizspannungNachregeln, &QAbstractButton::clicked, this, &TfrmRegenerieren::btnHeizspannungNachregelnClick);
-    connect(btnHAuf, &QPushButton::clicked, this, [this] { schritt(potH, 1); });
-    connect(btnHAb, &QPushButton::clicked, this, [this] { schritt(potH, -1); });
-    connect(btnAAuf, &QPushButton::clicked, this, [this] { schritt(potA, 1); });
-    connect(btnAab, &QPushButton::clicked, this, [this] { schritt(potA, -1); });
-    connect(btnG2Auf, &QPushButton::clicked, this, [this] { schritt(potG2, 1); });
-    connect(btnG2ab, &QPushButton::clicked, this, [this] { schritt(potG2, -1); });
+    connect(btnHAuf, &QPushButton::clicked, this, [this] { m_lauf->schritt(RegenerierLauf::kSchieberH, 1); });
+    connect(btnHAb, &QPushButton::clicked, this, [this] { m_lauf->schritt(RegenerierLauf::kSchieberH, -1); });
+    connect(btnAAuf, &QPushButton::clicked, this, [this] { m_lauf->schritt(RegenerierLauf::kSchieberA, 1); });
+    connect(btnAab, &QPushButton::clicked, this, [this] { m_lauf->schritt(RegenerierLauf::kSchieberA, -1); });
+    connect(btnG2Auf, &QPushButton::clicked, this, [this] { m_lauf->schritt(RegenerierLauf::kSchieberG1, 1); });
+    connect(btnG2ab, &QPushButton::clicked, this, [this] { m_lauf->schritt(RegenerierLauf::kSchieberG1, -1); });
 
     // The window sees the keys first.
     for (QWidget *w : findChildren<QWidget *>())
@@ -479,7 +451,7 @@ void TfrmRegenerieren::FormActivate()
     g.aErhoehungAb = 9999.0;
     // Coming back to the window while a run goes on must not drop a slider value that is
     // still waiting for the sending timer: the tester would keep the old voltage.
-    if (!m_laeuft)
+    if (!m_lauf->laeuft())
         z.heizungSenden = z.anodeSenden = z.g1Senden = 0;
     achseStrom->setMax(300);
     chtAnodenstrom->chart()->setTitle(T(589));
@@ -491,22 +463,14 @@ void TfrmRegenerieren::FormActivate()
         PruefUmgebung *h = hauptUmgebung();
         z.anodenOffset = 0.0;
         verbindung().aktiverErhoehungswert = 0.0;
-        if (!rbnAhi->isChecked())
-            rbnAhi->setChecked(true);
-        else
-            rbnAhiClick();
+        m_lauf->anodenbereichWaehlen(false);
         bereichsbeschriftung();
         z.stromregelungGemerkt = h && h->stromregelung();
         if (z.stromregelungGemerkt)
             h->regelungWaehlen(false);
         verbindung().stromregelung = false;
         z.heizspannungGemerkt = roehre().uh;
-        for (QSlider *s : {potH, potA, potG2})
-            s->setValue(0);
-        for (QLineEdit *e : {edtmanH, edtmanA, edtmanG2})
-            e->setText(QStringLiteral("0"));
-        schaltung().regelungH = 0;
-        heizungNachregelnAnzeigen(true);
+        m_lauf->grundstellung();
         roehre().aktuellesSystem = 1;
         {
             const QSignalBlocker sperre(rbnSystemA);
@@ -577,9 +541,11 @@ void TfrmRegenerieren::done(int ergebnis)
     if (m_schliesst)
         return;
     m_schliesst = true;
-    m_wache.beenden(Laufwache::Grund::Fenster);
-    if (m_laeuft)
-        btnStopClick();
+    if (m_lauf) {
+        m_lauf->wache().beenden(Laufwache::Grund::Fenster);
+        if (m_lauf->laeuft())
+            btnStopClick();
+    }
     FormClose();
     QDialog::done(ergebnis);
 }
@@ -728,7 +694,7 @@ void TfrmRegenerieren::Button1Click()
         return;
     }
     if (!inhalt.hinweis.isEmpty())
-        hauptMeldung(inhalt.hinweis);
+        RegenerierLauf::logZeile(inhalt.hinweis);
     const QSignalBlocker sperre(grdRegenerieren);
     Regeneriertabelle::inGrid(inhalt, *grdRegenerieren);
 }
@@ -758,22 +724,62 @@ bool TfrmRegenerieren::FormKeyDown(int taste)
     case Qt::Key_Space:
         btnStopClick();
         return true;
-    case Qt::Key_H: schritt(potH, 1); return false;
-    case Qt::Key_N: schritt(potH, -1); return false;
-    case Qt::Key_G: schritt(potG2, 1); return false;
-    case Qt::Key_B: schritt(potG2, -1); return false;
-    case Qt::Key_A: schritt(potA, 1); return false;
-    case Qt::Key_Y: schritt(potA, -1); return false;
+    case Qt::Key_H: m_lauf->schritt(RegenerierLauf::kSchieberH, 1); return false;
+    case Qt::Key_N: m_lauf->schritt(RegenerierLauf::kSchieberH, -1); return false;
+    case Qt::Key_G: m_lauf->schritt(RegenerierLauf::kSchieberG1, 1); return false;
+    case Qt::Key_B: m_lauf->schritt(RegenerierLauf::kSchieberG1, -1); return false;
+    case Qt::Key_A: m_lauf->schritt(RegenerierLauf::kSchieberA, 1); return false;
+    case Qt::Key_Y: m_lauf->schritt(RegenerierLauf::kSchieberA, -1); return false;
     default: return false;
     }
 }
 
 // ---- Run ---------------------------------------------------------------------------------------
 
-QString TfrmRegenerieren::stufenzelle(int spalte) const
+bool TfrmRegenerieren::laeuft() const
 {
-    const int s = regenerierung().regenerierstufe;
-    return s >= 1 && s <= kStufen ? grdRegenerieren->cell(spalte, s) : QString();
+    return m_lauf && m_lauf->laeuft();
+}
+
+const Laufwache &TfrmRegenerieren::wache() const
+{
+    return m_lauf->wache();
+}
+
+// What the run shows goes to the window's controls.
+void TfrmRegenerieren::laufVerbinden()
+{
+    RegenerierLauf *l = m_lauf;
+    connect(l, &RegenerierLauf::meldung, labMeldung, &QLabel::setText);
+    connect(l, &RegenerierLauf::gesamtzeit, this, [this](int s) { labGesamtzaehler->setText(QString::number(s)); });
+    connect(l, &RegenerierLauf::stufeGewaehlt, this, [this](int s) { grdRegenerieren->selectRow(s); });
+    connect(l, &RegenerierLauf::stufeBegonnen, this, &TfrmRegenerieren::stufeBegonnen);
+    connect(l, &RegenerierLauf::chartVorbereiten, this, &TfrmRegenerieren::ChartVorbereitenExecute);
+    connect(l, &RegenerierLauf::grenzenGesetzt, this, [this](const QString &anode, const QString &gitter) {
+        edtMaxRegenerierstromA->setText(anode);
+        edtMaxRegenerierstromG->setText(gitter);
+    });
+    connect(l, &RegenerierLauf::chartPunkt, this, [this](double x, double y) { seriesAnodenstrom->append(x, y); });
+    connect(l, &RegenerierLauf::schieberGeaendert, this, &TfrmRegenerieren::schieberZeigen);
+    connect(l, &RegenerierLauf::bereichGeaendert, this, &TfrmRegenerieren::bereicheZeigen);
+    connect(l, &RegenerierLauf::nachregelnGeaendert, this, &TfrmRegenerieren::heizungNachregelnAnzeigen);
+    connect(l, &RegenerierLauf::kathodenstrom, this, [this](double ik, RegenerierLauf::Tendenz t) {
+        if (t == RegenerierLauf::Tendenz::Gleich) {
+            pfeil->setRichtung(Pfeil::Richtung::Rechts);
+            pfeil->setFarbe(Qt::yellow);
+            return;
+        }
+        const bool steigt = t == RegenerierLauf::Tendenz::Steigt;
+        labRegKathodenstrom->setText(ZahlAllgemein(Runden2(ik)));
+        pfeil->setRichtung(steigt ? Pfeil::Richtung::Hoch : Pfeil::Richtung::Runter);
+        pfeil->setFarbe(farbeVon(steigt ? 65280 : 255));
+    });
+    connect(l, &RegenerierLauf::gestoppt, this, [this] {
+        btnStart->setEnabled(true);
+        bereichsknoepfeFreigeben(true);
+        pfeil->hide();
+        pfeil->setRichtung(Pfeil::Richtung::Rechts);
+    });
 }
 
 void TfrmRegenerieren::bereichsknoepfeFreigeben(bool frei)
@@ -782,337 +788,49 @@ void TfrmRegenerieren::bereichsknoepfeFreigeben(bool frei)
         w->setEnabled(frei);
 }
 
-// Frees the grid pin, then puts it on ground ("0"), on the G2 card ("G") or leaves it open,
-// with the log line of each.
-void TfrmRegenerieren::g1Beschalten(int pin, const QString &gitter, int text0, int textG, int textOffen, bool offenSenden)
-{
-    if (gitter == QLatin1String("0")) {
-        MidiSenden(pin, 2);
-        hauptMeldung(T(text0));
-    } else if (gitter == QLatin1String("G")) {
-        MidiSenden(pin, 16);
-        hauptMeldung(T(textG));
-    } else {
-        if (offenSenden)
-            MidiSenden(pin, 0);
-        hauptMeldung(T(textOffen));
-    }
-}
-
 void TfrmRegenerieren::btnStartClick()
 {
-    if (m_laeuft)
+    if (m_lauf->laeuft())
         return;
-    RegenerierZustand &z = regenerierung();
-    PruefUmgebung *h = hauptUmgebung();
     btnStart->setEnabled(false);
-    tmrRegenerierAnzeige->start();
     bereichsknoepfeFreigeben(false);
     pfeil->show();
-    stufenbeginnVorbereiten(*grdRegenerieren, z.stufenbeginn);
+    m_lauf->vorbereiten();
     PageControl1->setCurrentWidget(tabTabelle);
     if (edtValdrix_Regenerier->currentText().isEmpty()) {
         Prompt::zeigen(T(624));
         btnStopClick();
         return;
     }
-    m_laeuft = true;
-    Laufwache::Abschnitt abschnitt(m_wache);
-    VerbindungsZustand &vb = verbindung();
-    RoehrenDaten &r = roehre();
-    SchaltZustand &sz = schaltung();
-    AbbruchSetzen(0);
-    m_wache.beginnen("TfrmRegenerieren");
-    const double uhVorher = r.uh;
-    const double uaVorher = r.ua;
-    r.ua = r.ug2 = r.ug1 = r.ug3 = r.uh = 0.0;
-    ueberwachung().messungLaeuft = 1;
-    sz.regelungH = 0;
-    sz.regelungA = 0;
-    sz.regelungG2 = 0;
-    z.stufeUaGesetzt = 0;
-    z.stufeUg1Gesetzt = 0;
-    PotisAnSpannungenAnpassenExecute();
-    tmrSenden->stop();
-    tmrStrombegrenzung->stop();
-    z.gesamtzeit = 0;
-    z.stufenzeit = 1;
-    z.regenerierstufe = 0;
-    z.anzeigetakt = 0;
-    z.stufendauer = 0;
-    m_bedingungIa = 0.0;
-    m_bedingungDann.clear();
-    bool endmeldung = false;
-    ChartVorbereitenExecute();
-
-    labMeldung->setText(T(369));
-    MidiSenden(Protokoll::kAllesAus, 0);
-    // Socket wiring of the current system for regeneration.
-    m_g1Pin = 0;
-    const int sp = std::clamp(r.aktuellesSystem, 1, 3);
-    for (int pin = 1; pin <= 10; ++pin) {
-        const QString f = h ? h->roehrenDaten().cell(sp, 3 + pin) : QString();
-        if (f == QLatin1String("F1") || f == QLatin1String("K") || f == QLatin1String("S") || f == QLatin1String("G5")
-            || f == QLatin1String("G3"))
-            MidiSenden(pin, 2);
-        else if (f == QLatin1String("F2"))
-            MidiSenden(pin, 8);
-        else if (f == QLatin1String("A") || f == QLatin1String("G2") || f == QLatin1String("G4"))
-            MidiSenden(pin, 32);
-        else if (f == QLatin1String("G1"))
-            m_g1Pin = pin;
-    }
-    WartenMs(geraet().delayRelais);
-    QCoreApplication::processEvents();
-    if (m_wache.pruefen(HauptUmgebung()))
-        z.regenerierstufe = -1;
-
-    edtMaxRegenerierstromA->setText(QStringLiteral("9999"));
-    if (grenzeGilt(grdRegenerieren->cell(kDann, 1)))
-        edtMaxRegenerierstromA->setText(ZahlAllgemein(zahl(grdRegenerieren->cell(kWennIa, 1))));
-    z.maxRegenerierstromA = zahl(edtMaxRegenerierstromA->text());
-    if (z.maxRegenerierstromA == 0.0)
-        z.maxRegenerierstromA = 99999.0;
-    edtMaxRegenerierstromG->setText(ZahlAllgemein(zahl(grdRegenerieren->cell(kMaxIg, 1))));
-    z.maxRegenerierstromG = zahl(edtMaxRegenerierstromG->text());
-    if (z.maxRegenerierstromG == 0.0)
-        z.maxRegenerierstromG = 99.0;
-
-    labMeldung->setText(T(370));
-    sz.softstartUnterdrueckt = 0;
-    z.stufeUh = zahl(grdRegenerieren->cell(kUhVolt, 1));
-    if (heizungNachregeln())
-        sz.regelungH = 1;
-    QCoreApplication::processEvents();
-    labMeldung->setText(T(371));
-
-    if (m_wache.laeuft())
-        tmrRegenerierSekunden->start();
-    z.stufeUaGesetzt = 0;
-    z.stufeUa = zahl(grdRegenerieren->cell(kUa, 1));
-    z.stufeUaGesetzt = 1;
-    z.stufeUg1Gesetzt = 0;
-    z.stufeUg1 = zahl(grdRegenerieren->cell(kUg1, 1));
-    z.stufeUg1Gesetzt = 1;
-    if (m_wache.laeuft()) {
-        tmrStrombegrenzung->start();
-        tmrSenden->start();
-    }
-    PotisAnSpannungenAnpassenExecute();
-    // The all-off above left the tester at 0 and the tube data's voltages were cleared:
-    // every slider goes out again, also one that stands where the previous run left it.
-    potG2Change();
-    potAChange();
-    potHChange();
-    if (r.hatG1 == 1 && m_g1Pin != 0 && z.regenerierstufe == 0)
-        g1Beschalten(m_g1Pin, grdRegenerieren->cell(kGitter, 1), 378, 379, 380, true);
-    if (z.regenerierstufe < 0) {
-        // The start was aborted while the socket was wired.
-        z.regenerierstufe = 0;
-        endmeldung = true;
-    } else {
-        for (;;) {
-            labGesamtzaehler->setText(QString::number(z.gesamtzeit));
-            WartenMs(kDurchlaufMs);
-            // Stopped or closed meanwhile, or a reason of the shared rule: no stage begins.
-            if (!m_wache.laeuft() || m_wache.pruefen(HauptUmgebung())) {
-                endmeldung = m_wache.durchFehler();
-                z.regenerierstufe = 0;
-                break;
-            }
-            if (z.stufenzeit >= z.stufendauer) {
-                ++z.regenerierstufe;
-                z.stufenzeit = 0;
-                tmrSenden->stop();
-                tmrStrombegrenzung->stop();
-                if (z.regenerierstufe > kStufen) {
-                    z.regenerierstufe = 0;
-                } else {
-                    const int s = z.regenerierstufe;
-                    if (s > 1)
-                        stufenbeginnFortschreiben(*grdRegenerieren, s, z.gesamtzeit, z.stufenbeginn);
-                    grdRegenerieren->selectRow(s);
-                    labMeldung->setText(T(372) + QString::number(s));
-                    hauptMeldung(T(381) + QString::number(s));
-                    QCoreApplication::processEvents();
-                    z.stufendauer = ganzeZahl(grdRegenerieren->cell(kZeit, s));
-                    const QString dann = grdRegenerieren->cell(kDann, s);
-                    z.maxRegenerierstromA = 9999.0;
-                    if (grenzeGilt(dann))
-                        z.maxRegenerierstromA = zahl(grdRegenerieren->cell(kWennIa, s));
-                    if (z.maxRegenerierstromA == 0.0)
-                        z.maxRegenerierstromA = 9999.0;
-                    z.maxRegenerierstromG = zahl(grdRegenerieren->cell(kMaxIg, s));
-                    if (z.maxRegenerierstromG == 0.0)
-                        z.maxRegenerierstromG = 99.0;
-                    sz.regelungH = 0;
-                    sz.softstartUnterdrueckt = 1;
-                    z.stufeUh = zahl(grdRegenerieren->cell(kUhVolt, s));
-                    if (heizungNachregeln())
-                        sz.regelungH = 1;
-                    const auto uebernehmen = [&](int spalte, double &wert, unsigned char &gesetzt) {
-                        QString zelle = grdRegenerieren->cell(spalte, s);
-                        if (zelle.trimmed() == QLatin1String("-")) {
-                            const QSignalBlocker sperre(grdRegenerieren);
-                            grdRegenerieren->setCell(spalte, s, QString());
-                            zelle.clear();
-                        }
-                        if (!zelle.trimmed().isEmpty()) {
-                            gesetzt = 0;
-                            wert = zahl(zelle);
-                            gesetzt = 1;
-                        }
-                    };
-                    uebernehmen(kUg1, z.stufeUg1, z.stufeUg1Gesetzt);
-                    uebernehmen(kUa, z.stufeUa, z.stufeUaGesetzt);
-                    if (r.hatG1 == 1 && h) {
-                        QList<int> g1Pins;
-                        for (int pin = 1; pin <= 10; ++pin)
-                            if (h->roehrenDaten().cell(sp, 3 + pin) == QLatin1String("G1")) {
-                                g1Pins << pin;
-                                MidiSenden(pin, 0);
-                            }
-                        for (int pin : g1Pins)
-                            g1Beschalten(pin, grdRegenerieren->cell(kGitter, s), 382, 383, 384, false);
-                        m_bedingungIa = zahl(grdRegenerieren->cell(kWennIa, s));
-                        m_bedingungDann = dann;
-                    }
-                    PotisAnSpannungenAnpassenExecute();
-                    if (m_wache.laeuft()) {
-                        tmrStrombegrenzung->start();
-                        tmrSenden->start();
-                    }
-                    emit stufeBegonnen(s);
-                }
-            }
-            if (z.anzeigetakt > 9) {
-                z.anzeigetakt = 0;
-                seriesAnodenstrom->append(z.gesamtzeit, vb.ia);
-            }
-            if (m_bedingungIa != 0.0 && vb.ia > m_bedingungIa && z.regenerierstufe != 0) {
-                if (m_bedingungDann == QLatin1String("next step")) {
-                    z.stufenzeit = 999999999;
-                } else if (m_bedingungDann == QLatin1String("stop")) {
-                    endmeldung = false;
-                    z.regenerierstufe = 0;
-                } else if (m_bedingungDann == QLatin1String("goto")) {
-                    const int ziel = ganzeZahl(stufenzelle(kZiel));
-                    if (ziel > 0 && ziel < 21) {
-                        z.stufenzeit = 999999999;
-                        z.regenerierstufe = ziel - 1;
-                    }
-                }
-            }
-            if (ueberstromMerker()) {
-                endmeldung = true;
-                z.regenerierstufe = 0;
-            }
-            if (m_wache.pruefen(HauptUmgebung())) {
-                endmeldung = m_wache.durchFehler();
-                z.regenerierstufe = 0;
-            }
-            if (z.regenerierstufe == 0)
-                break;
-        }
-    }
-
-    // End of the run.
-    m_wache.beenden(Laufwache::Grund::Fertig);
-    labMeldung->setText(m_wache.durchFehler() ? m_wache.grundText() : T(373));
-    for (ProgrammTakt *t : {tmrRegenerierSekunden, tmrStrombegrenzung, tmrSenden, tmrRegenerierAnzeige})
-        t->stop();
-    sz.regelungH = 0;
-    sz.softstartUnterdrueckt = 0;
-    z.stufeUaGesetzt = 0;
-    z.stufeUg1Gesetzt = 0;
-    btnStopClick();
-    MidiSenden(Protokoll::kAllesAus, 0);
-    r.uh = uhVorher;
-    r.ua = uaVorher;
-    btnStart->setEnabled(true);
-    m_laeuft = false;
-    // The over-current line only for an over-current end; any other reason has been logged
-    // by the check that found it.
-    const bool ueberstromEnde = !m_wache.durchFehler() || m_wache.grund() == Laufwache::Grund::Ueberstrom
-                                || Abbruchcode() == Abbruch::kVersorgung;
-    if (endmeldung && ueberstromEnde)
-        hauptMeldung(T(367), true);
+    m_lauf->laufen();
 }
 
 void TfrmRegenerieren::btnStopClick()
 {
-    m_wache.beenden(Laufwache::Grund::Stopp);
-    RegenerierZustand &z = regenerierung();
-    for (ProgrammTakt *t : {tmrRegenerierSekunden, tmrStrombegrenzung, tmrSenden, tmrRegenerierAnzeige})
-        t->stop();
-    MidiSenden(Protokoll::kAllesAus, 0);
-    WartenMs(200);
-    MidiSenden(Protokoll::kAllesAus, 0);
-    z.regenerierstufe = 0;
-    ueberwachung().messungLaeuft = 0;
-    btnStart->setEnabled(true);
-    bereichsknoepfeFreigeben(true);
-    pfeil->hide();
-    pfeil->setRichtung(Pfeil::Richtung::Rechts);
-    schaltung().anodeBehalten = 0;
-    verbindung().aktiverErhoehungswert = 0.0;
-    z.heizungSenden = z.anodeSenden = z.g1Senden = 0;
+    m_lauf->stoppen();
 }
 
 void TfrmRegenerieren::btnStufeNochmalClick()
 {
-    RegenerierZustand &z = regenerierung();
-    const int s = z.regenerierstufe;
-    if (!m_laeuft || s < 1 || s > kStufen)
+    if (!m_lauf->stufeVerlaengern())
         return;
-    z.stufendauer += 30;
-    {
-        const QSignalBlocker sperre(grdRegenerieren);
-        grdRegenerieren->setCell(kZeit, s, QString::number(z.stufendauer));
-    }
-    for (int j = s + 1; j <= 6; ++j)
-        if (z.stufenbeginn[j] != 0)
-            z.stufenbeginn[j] += 30;
     achseZeit->setMax(achseZeit->max() + 30);
     QCoreApplication::processEvents();
 }
 
 void TfrmRegenerieren::btnStufeVorClick()
 {
-    RegenerierZustand &z = regenerierung();
-    z.stufenzeit = z.stufendauer;
+    m_lauf->stufeVor();
 }
 
 void TfrmRegenerieren::tmrRegenerierSekundenTimer()
 {
-    RegenerierZustand &z = regenerierung();
-    ++z.gesamtzeit;
-    ++z.stufenzeit;
-    if (z.pfeilhaltezeit > 0)
-        --z.pfeilhaltezeit;
+    m_lauf->sekundenTakt();
 }
 
 void TfrmRegenerieren::tmrRegenerierAnzeigeTimer()
 {
-    RegenerierZustand &z = regenerierung();
-    ++z.anzeigetakt;
-    const double ik = verbindung().ia + verbindung().ig2;
-    if (ik > z.kathodenstromAnzeige + 0.05) {
-        z.kathodenstromAnzeige = ik;
-        labRegKathodenstrom->setText(ZahlAllgemein(Runden2(ik)));
-        pfeil->setRichtung(Pfeil::Richtung::Hoch);
-        pfeil->setFarbe(farbeVon(65280));
-        z.pfeilhaltezeit = 5;
-    } else if (ik < z.kathodenstromAnzeige - 0.05) {
-        z.kathodenstromAnzeige = ik;
-        labRegKathodenstrom->setText(ZahlAllgemein(Runden2(ik)));
-        pfeil->setRichtung(Pfeil::Richtung::Runter);
-        pfeil->setFarbe(farbeVon(255));
-        z.pfeilhaltezeit = 5;
-    } else if (z.pfeilhaltezeit == 0) {
-        pfeil->setRichtung(Pfeil::Richtung::Rechts);
-        pfeil->setFarbe(Qt::yellow);
-    }
+    m_lauf->anzeigeTakt();
 }
 
 // ---- Supply sliders -----------------------------------------------------------------------------
@@ -1125,28 +843,31 @@ void TfrmRegenerieren::heizungNachregelnAnzeigen(bool an)
     btnHeizspannungNachregeln->setPalette(p);
 }
 
-int TfrmRegenerieren::heizungNachregeln() const
-{
-    return btnHeizspannungNachregeln->isChecked() ? 1 : 0;
-}
-
 void TfrmRegenerieren::btnHeizspannungNachregelnClick()
 {
-    heizungNachregelnAnzeigen(btnHeizspannungNachregeln->isChecked());
-    schaltung().regelungH = heizungNachregeln();
+    m_lauf->nachregelnSetzen(btnHeizspannungNachregeln->isChecked());
 }
 
-void TfrmRegenerieren::schieben(QSlider *s, int position)
+void TfrmRegenerieren::schieberZeigen(int kanal)
 {
-    s->setValue(std::clamp(position, 0, 255));
+    QSlider *pot = kanal == RegenerierLauf::kSchieberH ? potH : kanal == RegenerierLauf::kSchieberA ? potA : potG2;
+    QLineEdit *feld = kanal == RegenerierLauf::kSchieberH ? edtmanH : kanal == RegenerierLauf::kSchieberA ? edtmanA : edtmanG2;
+    const auto k = static_cast<RegenerierLauf::Kanal>(kanal);
+    {
+        const QSignalBlocker sperre(pot);
+        pot->setValue(m_lauf->position(k));
+    }
+    feld->setText(m_lauf->text(k));
 }
 
-void TfrmRegenerieren::schritt(QSlider *s, int richtung)
+void TfrmRegenerieren::bereicheZeigen()
 {
-    if (richtung > 0 && s->value() < 255)
-        schieben(s, s->value() + 1);
-    else if (richtung < 0 && s->value() > 0)
-        schieben(s, s->value() - 1);
+    const auto waehlen = [](QRadioButton *r) {
+        const QSignalBlocker sperre(r);
+        r->setChecked(true);
+    };
+    waehlen(m_lauf->heizungHoch() ? rbnHhi : rbnHlo);
+    waehlen(m_lauf->anodeErhoeht() ? rbnAhiErh : rbnAhi);
 }
 
 void TfrmRegenerieren::bereichsbeschriftung()
@@ -1161,156 +882,50 @@ void TfrmRegenerieren::bereichsbeschriftung()
 
 void TfrmRegenerieren::potHChange()
 {
-    RegenerierZustand &z = regenerierung();
-    heizungNachregelnAnzeigen(false);
-    schaltung().regelungH = 0;
-    verbindung().einschwingZaehler[0] = geraet().nachladenH;
-    const double fs = rbnHhi->isChecked() ? vollHeizungHi() : vollHeizungLo();
-    edtmanH->setText(ZahlAllgemein(potH->value() * fs / 255.0));
-    roehre().uh = zahl(edtmanH->text());
-    z.heizungSendePosition = potH->value();
-    z.heizungSenden = 1;
+    m_lauf->schieben(RegenerierLauf::kSchieberH, potH->value());
 }
 
 void TfrmRegenerieren::potAChange()
 {
-    RegenerierZustand &z = regenerierung();
-    verbindung().einschwingZaehler[1] = geraet().nachladenA;
-    roehre().ua = z.anodenOffset + potA->value() * vollAnode() / 255.0;
-    edtmanA->setText(ZahlAllgemein(roehre().ua));
-    z.anodeSendePosition = potA->value();
-    z.anodeSenden = 1;
+    m_lauf->schieben(RegenerierLauf::kSchieberA, potA->value());
 }
 
 void TfrmRegenerieren::potG2Change()
 {
-    RegenerierZustand &z = regenerierung();
-    verbindung().einschwingZaehler[3] = geraet().nachladenG2;
-    roehre().ug2 = potG2->value() * vollG2() / 255.0;
-    edtmanG2->setText(ZahlAllgemein(roehre().ug2));
-    z.g1SendePosition = potG2->value();
-    z.g1Senden = 1;
+    m_lauf->schieben(RegenerierLauf::kSchieberG1, potG2->value());
 }
 
 void TfrmRegenerieren::rbnHhiClick()
 {
-    schieben(potH, 0);
-    edtmanH->setText(QStringLiteral("0"));
+    m_lauf->heizbereichWaehlen(true);
 }
 
 void TfrmRegenerieren::rbnHloClick()
 {
-    schieben(potH, 0);
-    edtmanH->setText(QStringLiteral("0"));
+    m_lauf->heizbereichWaehlen(false);
 }
 
 void TfrmRegenerieren::rbnAhiClick()
 {
-    geraet().aErhoehungAb = 9999.0;
-    regenerierung().anodenOffset = 0.0;
-    schieben(potA, 0);
-    edtmanA->setText(ZahlAllgemein(regenerierung().anodenOffset));
+    m_lauf->anodenbereichWaehlen(false);
 }
 
 void TfrmRegenerieren::rbnAhiErhClick()
 {
-    geraet().aErhoehungAb = 1.0;
-    regenerierung().anodenOffset = erhoehung();
-    schieben(potA, 0);
-    edtmanA->setText(ZahlAllgemein(regenerierung().anodenOffset));
+    m_lauf->anodenbereichWaehlen(true);
 }
 
 void TfrmRegenerieren::PotisAnSpannungenAnpassenExecute()
 {
-    const RegenerierZustand &z = regenerierung();
-    schieben(potG2, positionG2(z.stufeUg1));
-    const auto waehlen = [](QRadioButton *r, const std::function<void()> &klick) {
-        if (r->isChecked())
-            klick();
-        else
-            r->setChecked(true);
-    };
-    if (!anodeErhoeht(z.stufeUa))
-        waehlen(rbnAhi, [this] { rbnAhiClick(); });
-    else
-        waehlen(rbnAhiErh, [this] { rbnAhiErhClick(); });
-    schieben(potA, positionAnode(z.stufeUa, z.anodenOffset));
-    const bool hoch = heizungHoch(z.stufeUh);
-    if (!hoch)
-        waehlen(rbnHlo, [this] { rbnHloClick(); });
-    else
-        waehlen(rbnHhi, [this] { rbnHhiClick(); });
-    schieben(potH, positionHeizung(z.stufeUh, hoch));
+    m_lauf->spannungenUebernehmen();
 }
 
 void TfrmRegenerieren::tmrSendenTimer()
 {
-    RegenerierZustand &z = regenerierung();
-    PruefUmgebung *h = hauptUmgebung();
-    Laufwache::Takt takt(m_wache);
-    if (!takt.frei() || !m_wache.laeuft() || z.sendenLaeuft == 1 || !h)
-        return;
-    // A command below us still waits for its echo: the link would refuse these sends and the
-    // pending values would be lost. The next tick sends them.
-    if (verbindung().sperre)
-        return;
-    z.sendenLaeuft = 1;
-    SchaltZustand &sz = schaltung();
-    if (z.heizungSenden == 1) {
-        const int position = z.heizungSendePosition;
-        sz.softstartUnterdrueckt = 1;
-        h->heizungEinschalten();
-        sz.softstartUnterdrueckt = 0;
-        sz.regelungH = heizungNachregeln();
-        if (z.heizungSendePosition == position)
-            z.heizungSenden = 0;
-    }
-    if (z.anodeSenden == 1) {
-        const int position = z.anodeSendePosition;
-        sz.anodeBehalten = 1;
-        h->anodeEinschalten();
-        if (z.anodeSendePosition == position)
-            z.anodeSenden = 0;
-    }
-    if (z.g1Senden == 1) {
-        const int position = z.g1SendePosition;
-        h->g2Einschalten();
-        if (z.g1SendePosition == position)
-            z.g1Senden = 0;
-    }
-    z.sendenLaeuft = 0;
+    m_lauf->sendeTakt();
 }
 
 void TfrmRegenerieren::tmrStrombegrenzungTimer()
 {
-    RegenerierZustand &z = regenerierung();
-    const VerbindungsZustand &vb = verbindung();
-    const QString dann = stufenzelle(kDann);
-    const bool ueber = z.stufeUaGesetzt == 1 && vb.ia > z.maxRegenerierstromA;
-    const auto anodeRunter = [this] {
-        for (int i = 0; i < 3; ++i)
-            if (potA->value() > 0)
-                schieben(potA, potA->value() - 1);
-    };
-    if (dann == QLatin1String("Ua-") && ueber) {
-        anodeRunter();
-    } else if (dann == QLatin1String("Ug1- & Ua-") && ueber) {
-        if (roehre().hatG1 == 1 && potG2->value() > 0)
-            schieben(potG2, potG2->value() - 1);
-        else
-            anodeRunter();
-    } else if ((dann == QLatin1String("Uh-") || dann == QLatin1String("Uh--")) && ueber && z.heizungAbsenkSperre == 0) {
-        const double neu = std::max(0.0, zahl(edtmanH->text()) - 0.5);
-        if (neu <= 0.0) {
-            schieben(potH, 0);
-        } else {
-            const double fs = rbnHhi->isChecked() ? vollHeizungHi() : vollHeizungLo();
-            schieben(potH, static_cast<int>(std::trunc(neu * 255.0 / fs)));
-        }
-        z.heizungAbsenkSperre = dann == QLatin1String("Uh-") ? 25 : 9;
-    }
-    if (z.heizungAbsenkSperre > 0)
-        --z.heizungAbsenkSperre;
-    if (z.stufeUg1Gesetzt == 1 && vb.ig2 > z.maxRegenerierstromG && potG2->value() > 0)
-        schieben(potG2, potG2->value() - 1);
+    m_lauf->strombegrenzungsTakt();
 }

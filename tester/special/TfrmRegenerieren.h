@@ -1,8 +1,9 @@
 #pragma once
 // The regeneration window: the stage table of a regeneration mode (read from
-// "regeneri.dbf", exported to and imported from "Regeneriertabelle.csv"), the run of its
-// stages on the tester with the chart of the anode current, and the three supply sliders
-// with their current limiting. The arithmetic without widgets is in regenerierung.h.
+// "regeneri.dbf", exported to and imported from "Regeneriertabelle.csv"), the chart of the
+// anode current and the three supply sliders. The run of the stages, the sliders' values
+// and their current limiting are the window's RegenerierLauf (regenerierlauf.h), which it
+// starts, stops and shows; the arithmetic without widgets is in regenerierung.h.
 #include "tester/pruefverfahren/laufwache.h"
 
 #include <QDialog>
@@ -22,6 +23,7 @@ class QRadioButton;
 class QSlider;
 class QTabWidget;
 class QValueAxis;
+class RegenerierLauf;
 
 class TfrmRegenerieren : public QDialog {
     Q_OBJECT
@@ -121,8 +123,9 @@ public:
     Netztaste *btnHeizspannungNachregeln = nullptr;
 
     // The run loop ends after a pass in which this is set (tests wait on it).
-    bool laeuft() const { return m_laeuft; }
-    const Laufwache &wache() const { return m_wache; }
+    bool laeuft() const;
+    const Laufwache &wache() const;
+    RegenerierLauf &lauf() const { return *m_lauf; }
 
 signals:
     void aktiviert();
@@ -139,23 +142,16 @@ protected:
 
 private:
     void aufbauen();
+    void laufVerbinden();
     void bereichsknoepfeFreigeben(bool frei);
     void bereichsbeschriftung();
-    void hauptInstrumente();
     void heizungNachregelnAnzeigen(bool an);
-    int heizungNachregeln() const;
-    void schieben(QSlider *s, int position);
-    void schritt(QSlider *s, int richtung);
-    void g1Beschalten(int pin, const QString &gitter, int text0, int textG, int textOffen, bool offenSenden);
-    void laufEnde(bool endmeldung);
-    QString stufenzelle(int spalte) const;
+    // The slider and field of a supply as the run holds them; the ranges likewise.
+    void schieberZeigen(int kanal);
+    void bereicheZeigen();
 
-    bool m_laeuft = false;
-    Laufwache m_wache;
+    RegenerierLauf *m_lauf = nullptr;
     bool m_tasteBehandelt = false;   // a child's key the window has handled on its way up
     bool m_rechnet = false;
     bool m_schliesst = false;
-    int m_g1Pin = 0;                 // socket pin of the control grid found at the start
-    double m_bedingungIa = 0.0;
-    QString m_bedingungDann;
 };

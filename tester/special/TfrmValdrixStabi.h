@@ -8,6 +8,7 @@
 #include "tester/special/glimmfenster.h"
 
 class QPlainTextEdit;
+class StabiLauf;
 class QTextEdit;
 
 class TfrmValdrixStabi : public GlimmFenster {
@@ -39,7 +40,5 @@ public:
     double ub = 0.0, ustab = 0.0, isoll = 0.0, imax = 0.0;
 
 private:
-    // The run up to its end; the end itself (all off, buttons) follows in btnMessenClick.
-    void lauf();
-    bool m_modus2 = false;
+    StabiLauf *m_stabiLauf = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "tester/special/TfrmValdrixZDiode.h"
+#include "tester/special/glimmlauf.h"
 #include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
@@ -53,6 +54,8 @@ void TfrmValdrixZDiode::fensterBauen()
     vorwiderstandZeilen(5, QStringLiteral("10"));
     ergebnisse->addWidget(grdMesswerte, 1);
 
+    m_zLauf = new ZDiodeLauf("TfrmValdrixZDiode", *grdMesswerte, this);
+    laufVerbinden(m_zLauf);
     fensterAbschliessen({edtZ_Pmax, edtZ_Ustab, edtZ_Imax, edtZ_Imin, edtZ_Imittel}, [this] { VorgabenRechnen(); },
                         [this] { cboVorwiderstandChange(); }, [this] { btnMessenClick(); }, 720, 560, QStringLiteral("ZDiode"));
 }
@@ -83,13 +86,13 @@ void TfrmValdrixZDiode::FormActivate()
     FeldZahlSetzen(edtZ_Imax, imaxZ);
     imin = imaxZ * 0.1;
     FeldZahlSetzen(edtZ_Imin, imin);
-    stopp = false;
+    m_zLauf->stopp = false;
     g3MessgeraetStab();
 }
 
 void TfrmValdrixZDiode::FormClose()
 {
-    stopp = true;
+    m_zLauf->stopp = true;
     g3MessgeraetZurueck();
     verbindung().g3Positiv = false;
 }
@@ -115,99 +118,13 @@ void TfrmValdrixZDiode::cboVorwiderstandChange()
 
 void TfrmValdrixZDiode::btnMessenClick()
 {
-    const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
-    PruefUmgebung *h = hauptUmgebung();
-    if (!h)
-        return;
-    if (g.karteVersionG3 < 6.0) {
-        Prompt::zeigen(Meldungstext(562));
-        return;
-    }
-    if (anodenAufloesungFehlt())
-        return;
-    Laufwache::Abschnitt abschnitt(m_wache);
-    v.g3Positiv = true;
-    laufBeginnen();
-    schaltung().anodeBehalten = 1;
-    AbbruchSetzen(0);
-
-    lauf();
-
-    messungAbschliessen();
-}
-
-void TfrmValdrixZDiode::lauf()
-{
-    const GeraeteEinstellungen &g = geraet();
-    VerbindungsZustand &v = verbindung();
-    RoehrenDaten &rd = roehre();
-    PruefUmgebung *h = hauptUmgebung();
-    PruefUmgebung &u = *h;
-    const bool sechzehnBit = Versorgungskarte::IstZwoelfBit(g.karteVersionA);
-
-    const int n = Glimm::Schrittanzahl(edtMaxAnzahlMessungen->text());
-    r = vorwiderstandText();
-    const double bereich = 0.001 * imaxZ * r;
-    const double du = Glimm::Schrittweite(bereich / n, sechzehnBit ? g.bereichA.aufl : 1.2);
-    const int schrittWarten = sechzehnBit ? g.delayKurz : g.delayLang;
-
-    hauptfensterLeeren();
-    tabelleLeeren();
-    if (verdrahtungBeginnen(563))
-        return;
-    pinsVerdrahten([](int schiene) { return schiene == 2 ? 16 : schiene == 0 ? 2 : 0; }, 564, 565, 566,
-                   [](int schiene) { return schiene == 2 ? 4 : schiene; });
-    MidiSenden(Protokoll::pinRelais(9), 20);
-    h->meldung(Meldungstext(567));
-    MidiSenden(Protokoll::kPinRelais10, 32);
-    const double iz = 2.0 * v.ia + 0.08;
-    h->meldung(Meldungstext(568) + ZahlAllgemein(iz));
-
-    zeile = 0;
-    schaltung().anodeBehalten = 0;
-    const double uzEdit = TextNachDouble(edtZ_Ustab->text());
-    double spannung = uzEdit;
-    schaltung().anodeBehalten = 1;
-    labStatusBar->setText(QStringLiteral("Testreihe aufnehmen"));
-
-    istab = 0.0;
-    while (istab < imaxZ && zeile < Glimm::kMaxPunkte && spannung <= uzEdit + bereich) {
-        if (stopp)
-            return;
-        rd.ua = spannung;
-        h->anodeEinschalten();
-        if (warten(schrittWarten))
-            return;
-        istab = v.ia;
-        if (istab > iz) {
-            ++zeile;
-            MesswerteInTabelle(v.ug3);
-            QCoreApplication::processEvents();
-        }
-        spannung += du;
-    }
-
-    if (warten(g.delayMittel))
-        return;
-    MidiSenden(Protokoll::kAllePinsAus, 0);
-    StringGrid &t = *grdMesswerte;
-    Glimm::TabelleSortieren(t, Glimm::kSpalteUBetrieb);
-    const int beste = Glimm::BesterPunkt(t, imittel);
-    grdMesswerte->setCellColor(Glimm::kSpalteIstab, beste, Qt::green);
-    StringGrid &e = h->emission();
-    const StringGrid &d = h->roehrenDaten();
-    e.setCell(1, 1, d.cell(1, 1));
-    e.setCell(1, 2, d.cell(1, 27));
-    e.setCell(1, 3, t.cell(Glimm::kSpalteIstab, beste));
-    e.setCell(1, 5, d.cell(1, 23));
-    e.setCell(1, 6, t.cell(Glimm::kSpalteUstab, beste));
-    if (d.cell(1, 18) != QLatin1String("0,0"))
-        e.setCell(1, 11, d.cell(1, 18));
-
-    h->kennliniendatenLoeschen();
-    Glimm::KurveUebertragen(t, zeile, Glimm::Uebertragung::ZDiode);
-    kurveZeichnen(TextNachDouble(t.cell(Glimm::kSpalteUstab, zeile)), false);
-    u.seiteZeigen(QStringLiteral("tabEmission"));
-    labStatusBar->setText(QStringLiteral("fertig"));
+    ZDiodeLauf::Vorgaben v;
+    v.imaxZ = imaxZ;
+    v.imittel = imittel;
+    v.ustab = edtZ_Ustab->text();
+    v.vorwiderstand = vorwiderstandText();
+    v.anzahl = edtMaxAnzahlMessungen->text();
+    m_zLauf->r = r;
+    m_zLauf->messen(v);
+    r = m_zLauf->r;
 }

@@ -5,6 +5,7 @@
 // version 6 or more) and current. The point nearest the mean current is the result.
 #include "tester/special/glimmfenster.h"
 
+class ZDiodeLauf;
 class TfrmValdrixZDiode : public GlimmFenster {
     Q_OBJECT
     // The controls, built at the first show (common/fensteraufbau.h).
@@ -29,5 +30,5 @@ public:
     double pmax = 0.0, uz = 0.0, imaxZ = 0.0, imin = 0.0, imittel = 0.0;
 
 private:
-    void lauf();
+    ZDiodeLauf *m_zLauf = nullptr;
 };

@@ -1,5 +1,5 @@
 #include "tester/special/glimmfenster.h"
-#include "tester/core/messmodell.h"
+#include "tester/special/glimmlauf.h"
 #include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
@@ -127,7 +127,8 @@ void GlimmFenster::showEvent(QShowEvent *e)
 
 void GlimmFenster::done(int ergebnis)
 {
-    m_wache.beenden(Laufwache::Grund::Fenster);
+    if (m_lauf)
+        m_lauf->wache().beenden(Laufwache::Grund::Fenster);
     if (offen) {
         offen = false;
         FormClose();
@@ -203,8 +204,7 @@ double GlimmFenster::vorwiderstandText() const
 
 void GlimmFenster::btnAbbrechenClick()
 {
-    stopp = true;
-    m_wache.beenden(Laufwache::Grund::Stopp);
+    m_lauf->stoppen();
 }
 
 void GlimmFenster::btnZwischenablageClick()
@@ -212,40 +212,37 @@ void GlimmFenster::btnZwischenablageClick()
     QApplication::clipboard()->setText(GridAlsText(*grdMesswerte));
 }
 
-void GlimmFenster::MesswerteInTabelle(double ustab)
-{
-    const VerbindungsZustand &v = verbindung();
-    grdMesswerte->setCell(Glimm::kSpalteUBetrieb, zeile, ZahlAllgemein(v.ua));
-    grdMesswerte->setCell(Glimm::kSpalteIstab, zeile, ZahlAllgemein(istab));
-    grdMesswerte->setCell(Glimm::kSpalteUstab, zeile, ZahlAllgemein(ustab));
-}
-
 void GlimmFenster::tabelleLeeren()
 {
-    for (int z = 1; z < grdMesswerte->rowCount(); ++z)
-        for (int c = 0; c < 3; ++c) {
-            grdMesswerte->setCell(c, z, QString());
-            grdMesswerte->setCellColor(c, z, QColor());
-        }
+    m_lauf->tabelleLeeren();
 }
 
-void GlimmFenster::laufBeginnen()
+const Laufwache &GlimmFenster::wache() const
 {
-    stopp = false;
-    btnMessen->setEnabled(false);
-    btnAbbrechen->setEnabled(true);
-    AbbruchSetzen(0);
-    m_wache.beginnen(metaObject()->className());
+    return m_lauf->wache();
 }
 
-void GlimmFenster::laufBeenden()
+bool GlimmFenster::laeuft() const
 {
-    m_wache.beenden(Laufwache::Grund::Fertig);
-    stopp = false;
-    btnMessen->setEnabled(true);
-    btnAbbrechen->setEnabled(false);
-    if (m_wache.durchFehler())
-        labStatusBar->setText(m_wache.grundText());
+    return m_lauf && m_lauf->laeuft();
+}
+
+void GlimmFenster::laufVerbinden(GlimmLauf *lauf)
+{
+    m_lauf = lauf;
+    connect(lauf, &GlimmLauf::status, labStatusBar, &QLabel::setText);
+    connect(lauf, &GlimmLauf::laeuftGeaendert, this, [this](bool laeuft) {
+        btnMessen->setEnabled(!laeuft);
+        btnAbbrechen->setEnabled(laeuft);
+    });
+    connect(lauf, &GlimmLauf::farbenLoeschen, this, [this] {
+        for (int z = 1; z < grdMesswerte->rowCount(); ++z)
+            for (int c = 0; c < 3; ++c)
+                grdMesswerte->setCellColor(c, z, QColor());
+    });
+    connect(lauf, &GlimmLauf::besterPunkt, this,
+            [this](int zeile) { grdMesswerte->setCellColor(Glimm::kSpalteIstab, zeile, Qt::green); });
+    connect(lauf, &GlimmLauf::kurveZeichnen, this, &GlimmFenster::kurveZeichnen);
 }
 
 void GlimmFenster::g3MessgeraetStab(const QString &titel)
@@ -268,58 +265,6 @@ void GlimmFenster::g3MessgeraetZurueck()
         u->instrumenteBereiche();
     }
     einheitG3(QStringLiteral("-V"));
-}
-
-void GlimmFenster::hauptfensterLeeren()
-{
-    PruefUmgebung *hu = HauptUmgebung();
-    if (!hu)
-        return;
-    PruefUmgebung &u = *hu;
-    u.seiteZeigen(QStringLiteral("tabMeldungen"));
-    u.kennliniendatenLoeschen();
-    u.logLeeren();
-    for (const char *memo : {"memFadentest", "memKurzschlusstest", "memVakum"})
-        u.memoSetzen(QString::fromLatin1(memo), {});
-    u.emissionLoeschen();
-    u.memoSetzen(QStringLiteral("memDruckbemerkungen"), {});
-}
-
-bool GlimmFenster::abbruch()
-{
-    return m_wache.pruefen(HauptUmgebung());
-}
-
-bool GlimmFenster::warten(int ms)
-{
-    WartenMs(ms);
-    // A stop during the wait ends the run before it switches anything more.
-    if (stopp) {
-        if (stoppMelden)
-            if (MeldungsLog *log = meldungsLog()) {
-                log->MeldungStilNormal();
-                log->Meldung(QStringLiteral("abort manual"));
-            }
-        return true;
-    }
-    return abbruch();
-}
-
-void GlimmFenster::pinsVerdrahten(const std::function<int(int)> &wert, int tPin, int tSchiene, int tGelegt,
-                                  const std::function<int(int)> &schienenZahl)
-{
-    SchaltUmgebung *h = schaltUmgebung();
-    if (!h)
-        return;
-    const RoehrenDaten &r = roehre();
-    for (const Glimm::PinSchiene &p :
-         Glimm::PinsNachSchienen(messmodell().roehrenDaten(), r.aktuellesSystem, messmodell().tabelle(Messmodell::PinSchiene),
-                                 messmodell().tabelle(Messmodell::NameSchiene), r.systemartZeile, wert)) {
-        MidiSenden(p.pin, p.wert);
-        h->Meldung(Meldungstext(tPin) + QString::number(p.pin) + QStringLiteral("(") + p.name + Meldungstext(tSchiene)
-                   + QString::number(schienenZahl(p.schiene)) + QStringLiteral("(") + p.schienenName
-                   + Meldungstext(tGelegt));
-    }
 }
 
 void GlimmFenster::kurveZeichnen(double uMax, bool ganzzahlig)

@@ -1,16 +1,16 @@
 #pragma once
 // What the glow-stabiliser and the Z-diode tester share: their presets group with the
 // series-resistor choice, the result table (UBetrieb, Ustab, Istab; 200 points), the
-// buttons and status line, and the main-window steps both runs take: the G3 meter as a
-// 0-600 V voltmeter, the clearing before a run, the wiring of the tube's pins by the
-// pin-rail table, the abort check after every wait, and the drawing of the recorded
-// curve into the main window's first output chart.
+// buttons and status line, the G3 meter as a 0-600 V voltmeter and the drawing of the
+// recorded curve into the main window's first output chart. The runs themselves are the
+// windows' GlimmLauf classes (glimmlauf.h), which the windows start, stop and show.
 #include "tester/pruefverfahren/laufwache.h"
 
 #include <QDialog>
 
 #include <functional>
 
+class GlimmLauf;
 class GridWidget;
 class QComboBox;
 class QGridLayout;
@@ -31,8 +31,6 @@ public:
 
     void btnAbbrechenClick();
     void btnZwischenablageClick();
-    // Point of the row counter: UBetrieb = measured Ua, Istab, and Ustab as the run measures it.
-    void MesswerteInTabelle(double ustab);
 
     QComboBox *cboVorwiderstand = nullptr;
     QLineEdit *edterrechneterVorwiderstand = nullptr;
@@ -44,18 +42,14 @@ public:
     QPushButton *btnZwischenablage = nullptr;
     QLabel *labStatusBar = nullptr;
 
-    // Values of the run that outlive it.
     double r = 0.0;        // series resistor in use (Ohm)
     double rBerechnet = 0.0;
     double leistung = 0.0; // W
-    double istab = 0.0;    // mA, the last point
-    int zeile = 0;         // row counter of the table
-    bool stopp = false;    // stop request
-    bool stoppMelden = false; // a stop seen in a wait is logged
 
-    // The measuring run under the shared rule.
-    const Laufwache &wache() const { return m_wache; }
-    bool laeuft() const { return m_wache.laeuft(); }
+    // The measuring run under the shared rule (its row counter, last current, stop).
+    GlimmLauf &lauf() const { return *m_lauf; }
+    const Laufwache &wache() const;
+    bool laeuft() const;
 
     // The resistors of the choice; its text as a number.
     double vorwiderstandText() const;
@@ -63,19 +57,6 @@ public:
     // Main window: G3 meter as "Ustab" 0..600 V (card version 6 and more) and back.
     static void g3MessgeraetStab(const QString &titel = QStringLiteral("Ustab"));
     static void g3MessgeraetZurueck();
-    // The steps before a run: log page, curves, log, memos, result grid, remarks cleared.
-    static void hauptfensterLeeren();
-    // True when the run must end by the shared rule (abort code, the tester's reports, the
-    // link, the program's end); the reason is logged.
-    bool abbruch();
-    // Waits ms, then true when the run must end: the stop request (closing the window, the
-    // dialog's abort; logged as "abort manual" where stopMelden is set) or the abort code.
-    bool warten(int ms);
-    // The pins 1..8 of system 1 by the pin-rail table; wert maps a rail to its relay value;
-    // the texts are the message numbers of the log line (pin, on rail, laid); schienenZahl
-    // maps the rail to the number the log shows (its name is that of the rail itself).
-    static void pinsVerdrahten(const std::function<int(int)> &wert, int tPin, int tSchiene, int tGelegt,
-                               const std::function<int(int)> &schienenZahl);
     // The A curve of system 1, curve 1 into the main window's first output chart (title
     // "UA-Kennlinie", axis 0 .. 1.1 x uMax; currents cut to whole numbers when ganzzahlig);
     // the curve selection becomes kind 1, system 1, curve 1.
@@ -95,10 +76,10 @@ protected:
     // The heading and the read-only hint memo above the groups.
     void kopf(const QString &titel, const QString &hinweis, int hoehe);
     void tabelleLeeren();
-    // The run begins (abort code 0) and ends; an end by an error shows its reason.
-    void laufBeginnen();
-    void laufBeenden();
-    Laufwache m_wache;
+    // The window's run (made by the derived window once the result table exists) and what
+    // it shows here.
+    void laufVerbinden(GlimmLauf *lauf);
+    GlimmLauf *m_lauf = nullptr;
     // An edit of the presets group with its label in row zeile.
     QLineEdit *vorgabeEdit(const char *name, const QString &label, const QString &einheit, int zeile,
                            const QString &start, bool nurLesen = false);
@@ -113,13 +94,4 @@ protected:
     // The computed resistor, the resistor in use (its text in the choice) and its power.
     void vorwiderstandZeigen(double berechnet, double gewaehlt, double watt);
     void leistungZeigen(double watt);
-    // A 16-bit anode card steps by its resolution: without one the run cannot start (the
-    // log and the status line say so). True then.
-    bool anodenAufloesungFehlt();
-    // The wiring starts from nothing: abort code 0, the log line, all pins off; true when
-    // the run must end in the wait after it.
-    bool verdrahtungBeginnen(int meldung);
-    // The end of a run, whichever way it ended: measured data present, the run's end, the
-    // anode and its raise released, all off and the relays' wait.
-    void messungAbschliessen();
 };

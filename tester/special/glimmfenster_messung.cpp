@@ -1,4 +1,5 @@
-// The steps of a measurement that the glow-stabiliser and the Z-diode tester take alike.
+// The presets of the glow-stabiliser and the Z-diode tester: the edits that recompute, the
+// series resistor with its power, the start button.
 #include "tester/special/glimmfenster.h"
 #include "tester/core/laufabbruch.h"
 
@@ -43,40 +44,4 @@ void GlimmFenster::leistungZeigen(double watt)
 {
     leistung = watt;
     edtWattVorwiderstand->setText(ZahlAllgemein(leistung));
-}
-
-bool GlimmFenster::anodenAufloesungFehlt()
-{
-    const GeraeteEinstellungen &g = geraet();
-    if (!(Versorgungskarte::IstZwoelfBit(g.karteVersionA) && !(g.bereichA.aufl > 0.0)))
-        return false;
-    const QString t = QStringLiteral("Auflösung der Anodenkarte fehlt (Bereichseinstellungen) - Messung nicht möglich");
-    if (MeldungsLog *log = meldungsLog()) {
-        log->MeldungStilFehler();
-        log->Meldung(t);
-    }
-    labStatusBar->setText(t);
-    return true;
-}
-
-bool GlimmFenster::verdrahtungBeginnen(int meldung)
-{
-    AbbruchSetzen(0);
-    if (MeldungsLog *log = meldungsLog())
-        log->Meldung(Meldungstext(meldung));
-    MidiSenden(Protokoll::kAllePinsAus, 0);
-    return warten(geraet().delayLang);
-}
-
-void GlimmFenster::messungAbschliessen()
-{
-    VerbindungsZustand &v = verbindung();
-    pruefung().messdatenVorhanden = 1;
-    v.g3Positiv = false;
-    laufBeenden();
-    schaltung().anodeBehalten = 0;
-    v.aktiverErhoehungswert = 0.0;
-    v.erhoehungGespeichert = 0;
-    MidiSenden(Protokoll::kAllesAus, 0);
-    WartenMs(geraet().delayRelais);
 }

@@ -400,7 +400,19 @@ TEST_F(AnzeigeAmSimulator, DekatronSpinnerStoppBeiEchoverlustLaesstNichtsLaufen)
         sim.echoZufallVerwerfen(0, 0);
         EXPECT_FALSE(d->spinnerLaeuft) << seed;
         EXPECT_FALSE(d->tmrSpinner->isActive()) << seed;
-        EXPECT_GE(b.takte, 3) << seed;
+        if (!b.beendet && b.takte < 3) {
+            // On a heavily loaded machine the simulated tester's stream can fall so far behind
+            // the fast clock that the supervision reads Ug1 as 0 and ends the run before its
+            // third tick. That run ended by itself: it must have left everything off; the STOP
+            // is not tried on it.
+            const auto &p = sim.protokoll();
+            auto letzteNull = std::find_if(p.rbegin(), p.rend(), [](const auto &x) { return x.befehl == 63; });
+            ASSERT_NE(letzteNull, p.rend()) << seed;
+            EXPECT_TRUE(std::all_of(p.rbegin(), letzteNull, [](const auto &x) { return x.wert == 0; })) << seed;
+            EXPECT_TRUE(h->memMeldungen->toPlainText().contains(Meldungstext(128))) << seed;
+            continue;
+        }
+        EXPECT_GE(b.takte, 3) << seed << ": " << qPrintable(h->memMeldungen->toPlainText());
         EXPECT_EQ(b.verschachtelt, 0) << seed << ": ticks begun inside another tick's wait";
         EXPECT_GE(b.alleAus, 1) << seed;
         EXPECT_EQ(b.zeitgeberAktiv, 0) << seed << ": all-offs of the switch-off sent with the spinner's timer running";

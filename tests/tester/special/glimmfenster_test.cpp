@@ -6,6 +6,7 @@
 #include "tester/curves/kurvensatz.h"
 #include "tester/special/TfrmValdrixStabi.h"
 #include "tester/special/TfrmValdrixZDiode.h"
+#include "tester/special/glimmlauf.h"
 #include "tester/special/glimmpruefung.h"
 #include "tester/pruefverfahren/messlauf.h"
 #include "tester/pruefverfahren/pruefzustand.h"
@@ -191,7 +192,7 @@ TEST_F(GlimmAmSimulator, StabiTableStopsAt200Points)
     s->edtMaxAnzahlMessungen->setText(QStringLiteral("200"));
     s->btnMessenClick();
     EXPECT_EQ(zeilen(s), Glimm::kMaxPunkte) << qPrintable(log());
-    EXPECT_EQ(s->zeile, Glimm::kMaxPunkte);
+    EXPECT_EQ(s->lauf().zeile, Glimm::kMaxPunkte);
     EXPECT_EQ(befehle().back(), (Befehl{63, 0}));
 }
 
@@ -226,8 +227,8 @@ TEST_F(GlimmAmSimulator, EscInTheMainWindowEndsTheRampWithinAStep)
     QTimer wache;
     wache.setInterval(0);
     QObject::connect(&wache, &QTimer::timeout, [&] {
-        if (zeileBeiEsc < 0 && s->zeile >= 5) {
-            zeileBeiEsc = s->zeile;
+        if (zeileBeiEsc < 0 && s->lauf().zeile >= 5) {
+            zeileBeiEsc = s->lauf().zeile;
             h->FormKeyDown(Qt::Key_Escape);
         }
     });
@@ -235,7 +236,7 @@ TEST_F(GlimmAmSimulator, EscInTheMainWindowEndsTheRampWithinAStep)
     s->btnMessenClick();
     wache.stop();
     ASSERT_GE(zeileBeiEsc, 5);
-    EXPECT_LE(s->zeile, zeileBeiEsc + 1);
+    EXPECT_LE(s->lauf().zeile, zeileBeiEsc + 1);
     EXPECT_TRUE(log().contains(Meldungstext(126))) << qPrintable(log());
     EXPECT_EQ(befehle().back(), (Befehl{63, 0}));
 }

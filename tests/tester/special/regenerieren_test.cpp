@@ -17,6 +17,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/special/TfrmRegenerieren.h"
 #include "tester/special/regenerierung.h"
+#include "tests/tester/special/regenerierhilfen.h"
 
 #include <QChart>
 #include <QChartView>
@@ -503,27 +504,7 @@ TEST_F(RegenerierenAmSimulator, StufenBisBeendetMitBedingungUndAllesAus)
     // Stage 2 ended once Ia passed 20 mA, long before its 600 s.
     EXPECT_LT(stufe3Beginn - stufe2Beginn, 600);
     EXPECT_EQ(fenster()->labMeldung->text(), Meldungstext(373));
-    const auto b = befehle();
-    ASSERT_GE(b.size(), 5u);
-    EXPECT_EQ(b.front(), std::make_pair(63, 0));
-    // The pins of system 1 by the regeneration's rail table.
-    std::vector<std::pair<int, int>> verdrahtung;
-    for (int pin = 1; pin <= 10; ++pin) {
-        const QString f = h->grdRoehrenDaten->cell(1, 3 + pin);
-        if (QStringList{"F1", "K", "S", "G5", "G3"}.contains(f))
-            verdrahtung.push_back({pin, 2});
-        else if (f == QLatin1String("F2"))
-            verdrahtung.push_back({pin, 8});
-        else if (QStringList{"A", "G2", "G4"}.contains(f))
-            verdrahtung.push_back({pin, 32});
-    }
-    ASSERT_GE(verdrahtung.size(), 4u);
-    std::vector<std::pair<int, int>> anfang(b.begin() + 1, b.begin() + 1 + long(verdrahtung.size()));
-    EXPECT_EQ(anfang, verdrahtung);
-    int nullenAmEnde = 0;
-    for (auto it = b.rbegin(); it != b.rend() && it->first == 63; ++it)
-        ++nullenAmEnde;
-    EXPECT_GE(nullenAmEnde, 3);
+    RegenerierBefehlePruefen(befehle(), *h->grdRoehrenDaten);
     EXPECT_NEAR(roehre().uh, uh, 1e-9);
     EXPECT_NEAR(roehre().ua, ua, 1e-9);
 }
@@ -564,6 +545,8 @@ TEST_F(RegenerierenAmSimulator, EscStopLeertasteUndStopBedingung)
         if (fall.grund != 0) {
             EXPECT_TRUE(l.contains(Meldungstext(fall.grund))) << fall.name;
             EXPECT_EQ(logFarbe(Meldungstext(fall.grund)), QColor(Qt::red)) << fall.name;
+            // The reason once, however the link's wait and the window's check share it.
+            EXPECT_EQ(l.count(Meldungstext(fall.grund)), 1) << fall.name << ": " << l.toStdString();
         }
         const auto b = befehle();
         auto letzteNull = std::find_if(b.rbegin(), b.rend(), [](const auto &x) { return x.first == 63; });
