@@ -1,6 +1,9 @@
 #include "platform/gridwidget.h"
 
+#include "platform/modellgrid.h"
+
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace {
@@ -38,12 +41,20 @@ GridWidget::GridWidget(QWidget *parent, int cols, int rows, int fixedCols, int f
 
 void GridWidget::setColCount(int n)
 {
+    if (m_modell) {
+        m_modell->setColCount(n);
+        return;
+    }
     setColumnCount(std::max(0, n));
     fixeZellenGestalten();
 }
 
 void GridWidget::setRowCount(int n)
 {
+    if (m_modell) {
+        m_modell->setRowCount(n);
+        return;
+    }
     // Rows that stay keep their look: only new rows are given theirs, so a grid that grows
     // by a row at a time costs the same per row however long it is.
     const int vorher = QTableWidget::rowCount();
@@ -62,12 +73,20 @@ void GridWidget::hoeheFuerAlleZeilen()
 
 void GridWidget::setFixedCols(int n)
 {
+    if (m_modell) {
+        m_modell->setFixedCols(n);
+        return;
+    }
     m_fixedCols = n;
     fixeZellenGestalten();
 }
 
 void GridWidget::setFixedRows(int n)
 {
+    if (m_modell) {
+        m_modell->setFixedRows(n);
+        return;
+    }
     m_fixedRows = n;
     fixeZellenGestalten();
 }
@@ -91,11 +110,22 @@ QTableWidgetItem *GridWidget::itemAt(int col, int row, bool anlegen)
 
 QString GridWidget::cell(int col, int row) const
 {
+    if (m_modell)
+        return m_modell->cell(col, row);
     const QTableWidgetItem *it = (col < 0 || row < 0) ? nullptr : item(row, col);
     return it ? it->text() : QString();
 }
 
 void GridWidget::setCell(int col, int row, const QString &text)
+{
+    if (m_modell) {
+        m_modell->setCell(col, row, text);
+        return;
+    }
+    zellenTextSetzen(col, row, text);
+}
+
+void GridWidget::zellenTextSetzen(int col, int row, const QString &text)
 {
     if (QTableWidgetItem *it = itemAt(col, row, false)) {
         it->setText(text);
@@ -113,6 +143,10 @@ void GridWidget::setCell(int col, int row, const QString &text)
 
 void GridWidget::setCellColor(int col, int row, const QColor &farbe)
 {
+    if (m_modell) {
+        m_modell->setCellColor(col, row, farbe);
+        return;
+    }
     if (QTableWidgetItem *it = itemAt(col, row, true))
         it->setBackground(farbe);
 }
@@ -130,3 +164,69 @@ void GridWidget::fixeZellenGestalten()
     zeilenGestalten(*this, 0);
 }
 
+
+void GridWidget::modellZeigen(ModellGrid *modell)
+{
+    if (m_modell)
+        disconnect(m_modell, nullptr, this, nullptr);
+    m_modell = modell;
+    if (!modell)
+        return;
+    connect(modell, &ModellGrid::zelleGeaendert, this, &GridWidget::modellZelleZeigen);
+    connect(modell, &ModellGrid::formGeaendert, this, &GridWidget::modellFormZeigen);
+    connect(modell, &QObject::destroyed, this, [this] { m_modell = nullptr; });
+    // An edit in a cell goes to the model (what the model draws back is no edit).
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
+        if (!m_zeichnet && m_modell)
+            m_modell->setCell(it->column(), it->row(), it->text());
+    });
+    modellFormZeigen();
+    for (int r = 0; r < modell->rowCount(); ++r)
+        modellZelleZeigen(-1, r);
+}
+
+void GridWidget::modellFormZeigen()
+{
+    if (!m_modell)
+        return;
+    const QScopedValueRollback<bool> zeichnet(m_zeichnet, true);
+    const int vorher = QTableWidget::rowCount();
+    bool alleGestalten = m_fixedCols != m_modell->fixedCols() || m_fixedRows != m_modell->fixedRows();
+    m_fixedCols = m_modell->fixedCols();
+    m_fixedRows = m_modell->fixedRows();
+    if (columnCount() != m_modell->colCount()) {
+        setColumnCount(m_modell->colCount());
+        alleGestalten = true;
+    }
+    QTableWidget::setRowCount(m_modell->rowCount());
+    zeilenGestalten(*this, alleGestalten ? 0 : vorher);
+}
+
+void GridWidget::modellZelleZeigen(int col, int row)
+{
+    if (!m_modell)
+        return;
+    if (col < 0) {
+        for (int c = 0; c < columnCount(); ++c)
+            modellZelleZeigen(c, row);
+        return;
+    }
+    if (col >= columnCount() || row < 0 || row >= QTableWidget::rowCount())
+        return;
+    const QScopedValueRollback<bool> zeichnet(m_zeichnet, true);
+    const QString text = m_modell->cell(col, row);
+    const QColor farbe = m_modell->cellColor(col, row);
+    QTableWidgetItem *it = item(row, col);
+    if (!it && text.isNull() && !farbe.isValid())
+        return;
+    if (!it || it->text() != text || it->text().isNull() != text.isNull())
+        zellenTextSetzen(col, row, text);
+    it = itemAt(col, row, true);
+    const bool fix = col < m_fixedCols || row < m_fixedRows;
+    if (farbe.isValid())
+        it->setBackground(farbe);
+    else if (fix)
+        it->setBackground(palette().button());
+    else if (it->background().style() != Qt::NoBrush)
+        it->setBackground(QBrush());
+}

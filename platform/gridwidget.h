@@ -6,6 +6,8 @@
 
 #include <QTableWidget>
 
+class ModellGrid;
+
 class GridWidget : public QTableWidget, public StringGrid {
     Q_OBJECT
 public:
@@ -30,6 +32,12 @@ public:
     QColor fixedColor() const override { return palette().button().color(); }
     QFont gridFont() const override { return font(); }
 
+    // Shows the cells of modell from now on: the grid reads and writes its cells, size,
+    // fixed rows and columns and colours there (an edit in a cell too) and draws what the
+    // model says has changed. The widget's own items only draw the model.
+    void modellZeigen(ModellGrid *modell);
+    ModellGrid *modell() const { return m_modell; }
+
     // Fixes the height to every row plus the horizontal scroll bar, so no row lies behind
     // the bar (for grids of a few rows and many columns).
     void hoeheFuerAlleZeilen();
@@ -37,6 +45,13 @@ public:
 private:
     QTableWidgetItem *itemAt(int col, int row, bool anlegen);
     void fixeZellenGestalten();
+    // The drawing of the model's text and colour into the items.
+    void zellenTextSetzen(int col, int row, const QString &text);
+    void modellZelleZeigen(int col, int row);
+    void modellFormZeigen();
+
+    ModellGrid *m_modell = nullptr; // cleared when the model goes
+    bool m_zeichnet = false; // the items are being drawn from the model
 
     int m_fixedCols;
     int m_fixedRows;

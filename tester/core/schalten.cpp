@@ -1,6 +1,7 @@
 // The switching actions: socket wiring, heater with soft start, the G1, G2, G3 and anode
 // supplies, the regulated switch-off, all but heater off, the stabiliser ignition and the
 // AC-heating offsets. Every step is a tester command through MidiSenden.
+#include "tester/core/messmodell.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/verbindung_intern.h"
 #include "tester/core/schalten.h"
@@ -76,8 +77,9 @@ void SockelBelegungSchalten(SchaltUmgebung &su)
         MidiSenden(Protokoll::kAllePinsAus, 0);
         WartenMs(g.delayRelais);
     }
-    v.magischesAuge = MagischesAugeErkennen(su.roehrenDatenTabelle(), r.aktuellesSystem, r.systemart);
+    v.magischesAuge = MagischesAugeErkennen(messmodell().roehrenDaten(), r.aktuellesSystem, r.systemart);
 
+    Messmodell &modell = messmodell();
     BeschaltungsEingaben e;
     e.system = r.aktuellesSystem;
     e.systemartZeile = r.systemartZeile;
@@ -90,7 +92,8 @@ void SockelBelegungSchalten(SchaltUmgebung &su)
     e.g3Vorhanden = r.hatG3 == 1;
     e.ug3Nenn = r.ug3;
     e.g3KartenVersion = g.karteVersionG3;
-    for (const PinSchaltung &p : SockelBelegungBerechnen(su.roehrenDatenTabelle(), su.pinSchienenTabelle(), su.nameSchienenTabelle(), e)) {
+    for (const PinSchaltung &p : SockelBelegungBerechnen(modell.roehrenDaten(), modell.tabelle(Messmodell::PinSchiene),
+                                                                modell.tabelle(Messmodell::NameSchiene), e)) {
         const QString pin = QString::number(p.pin);
         if (p.masseAusnahme)
             su.Meldung(T(140) + pin + QStringLiteral("(") + p.kopf + T(141));
@@ -612,7 +615,7 @@ void AllesAusserHeizungAus(SchaltUmgebung &su)
     G1SpannungEinschalten(su);
     s.ruhig = 0;
     for (int p = 1; p <= 10; ++p) {
-        const QString name = su.roehrenDatenTabelle().cell(1, p + 3);
+        const QString name = messmodell().roehrenDaten().cell(1, p + 3);
         if (name != QStringLiteral("F1") && name != QStringLiteral("F2"))
             MidiSenden(p, 0);
     }

@@ -2,7 +2,8 @@
 // The switching actions of the tester: socket wiring, heater with soft start, the G1, G2,
 // G3 and anode supplies, the regulated switch-off, all but heater off, the stabiliser
 // ignition and the AC-heating offsets. They send through the tester link and keep their
-// state in schaltung(), verbindung() and roehre(); what they show goes through
+// state in schaltung(), verbindung() and roehre(), and read the tube data and the socket's
+// rail tables of the measurement model (messmodell()); what they show goes through
 // SchaltUmgebung, which the main window fills (its TfrmHaupt::…Execute methods forward
 // here with itself).
 #include "tester/core/meldungen.h"
@@ -11,15 +12,8 @@
 
 #include <functional>
 
-class StringGrid;
-
 class SchaltUmgebung : public MeldungsLog {
 public:
-    // The tube-data table of the loaded tube (electrode names by pin, column per system)
-    // and the rail tables of the socket (pin to rail, rail names).
-    virtual const StringGrid &roehrenDatenTabelle() = 0;
-    virtual const StringGrid &pinSchienenTabelle() = 0;
-    virtual const StringGrid &nameSchienenTabelle() = 0;
     // After the socket wiring: the measurement ID and the instrument names are shown.
     virtual void messungIdZeigen() = 0;
     virtual void instrumenteBezeichnen() = 0;

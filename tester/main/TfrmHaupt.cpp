@@ -32,6 +32,7 @@
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/fensterliste.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/messmodell.h"
 #include "tester/main/roehrendbanbindung.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -53,6 +54,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -62,6 +64,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -116,14 +119,51 @@ QString beschriftungVon(const QString &name)
     return {};
 }
 
-GridWidget *systemTabelle(QWidget *parent, const char *name, const QStringList &koepfe, int spalten)
+// A grid of the window that shows a table of the measurement model under the table's name.
+GridWidget *modellTabelleZeigen(QWidget *parent, Messmodell::Tabelle t)
 {
-    auto *g = new GridWidget(parent, spalten, 2, 0, 1);
-    g->setObjectName(QString::fromLatin1(name));
-    for (int c = 0; c < koepfe.size() && c < spalten; ++c)
-        g->setCell(c, 0, koepfe[c]);
+    ModellGrid &m = messmodell().tabelle(t);
+    auto *g = new GridWidget(parent, m.colCount(), m.rowCount(), m.fixedCols(), m.fixedRows());
+    g->setObjectName(Messmodell::tabellenName(t));
+    g->modellZeigen(&m);
+    return g;
+}
+
+// A system-type table: hidden, the start-up fills it from the tube-type table.
+GridWidget *systemTabelle(QWidget *parent, Messmodell::Tabelle t)
+{
+    GridWidget *g = modellTabelleZeigen(parent, t);
     g->hide();
     return g;
+}
+
+// The memo shows the model's memo of its name; what the operator types goes to the model.
+void memoModellZeigen(QPlainTextEdit *m)
+{
+    const QString name = m->objectName();
+    Messmodell &modell = messmodell();
+    auto zeichnet = std::make_shared<bool>(false); // the memo is being drawn from the model
+    auto zeigen = [m, name, zeichnet] {
+        const QString text = messmodell().memoText(name);
+        const QString alt = m->toPlainText();
+        if (alt == text)
+            return;
+        const QScopedValueRollback<bool> still(*zeichnet, true);
+        // An appended line is appended (the memo scrolls to it); anything else is set anew.
+        if (!alt.isEmpty() && text.startsWith(alt) && text.at(alt.size()) == QLatin1Char('\n'))
+            m->appendPlainText(text.mid(alt.size() + 1));
+        else
+            m->setPlainText(text);
+    };
+    QObject::connect(&modell, &Messmodell::memoGeaendert, m, [zeigen, name](const QString &memo) {
+        if (memo == name)
+            zeigen();
+    });
+    QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, name, zeichnet] {
+        if (!*zeichnet)
+            messmodell().memoTextSetzen(name, m->toPlainText());
+    });
+    zeigen();
 }
 
 } // namespace
@@ -260,6 +300,8 @@ void TfrmHaupt::VrRunOnce1Exists()
 
 void TfrmHaupt::aufbauen()
 {
+    // The window shows a measurement model as a fresh program has it.
+    messmodellZuruecksetzen();
     auto *zentral = new QWidget(this);
     setCentralWidget(zentral);
     auto *gitter = new QGridLayout(zentral);
@@ -280,6 +322,7 @@ void TfrmHaupt::aufbauen()
         l->setContentsMargins(2, 2, 2, 2);
         auto *m = new QPlainTextEdit(w);
         m->setObjectName(QString::fromLatin1(memo));
+        memoModellZeigen(m);
         l->addWidget(m);
         seite(tab, titel, w);
         return m;
@@ -290,8 +333,7 @@ void TfrmHaupt::aufbauen()
         auto *w = new QWidget;
         auto *l = new QVBoxLayout(w);
         l->setContentsMargins(2, 2, 2, 2);
-        grdEmission = new GridWidget(w, 4, 21, 1, 2);
-        grdEmission->setObjectName(QStringLiteral("grdEmission"));
+        grdEmission = modellTabelleZeigen(w, Messmodell::Emission);
         grdEmission->setColumnWidth(0, 174);
         for (int c = 1; c < 4; ++c)
             grdEmission->setColumnWidth(c, 69);
@@ -346,8 +388,7 @@ void TfrmHaupt::aufbauen()
     daten->setObjectName(QStringLiteral("grpRoehrendaten"));
     auto *dl = new QVBoxLayout(daten);
     dl->setContentsMargins(3, 3, 3, 3);
-    grdRoehrenDaten = new GridWidget(daten, 4, 67, 1, 2);
-    grdRoehrenDaten->setObjectName(QStringLiteral("grdRoehrenDaten"));
+    grdRoehrenDaten = modellTabelleZeigen(daten, Messmodell::RoehrenDaten);
     grdRoehrenDaten->setProperty("vclKlasse", QStringLiteral("TAdvColumnGrid"));
     grdRoehrenDaten->setColumnWidth(0, 174);
     for (int c = 1; c < 4; ++c)
@@ -355,18 +396,24 @@ void TfrmHaupt::aufbauen()
     grdRoehrenDaten->verticalHeader()->setMinimumSectionSize(1);
     grdRoehrenDaten->verticalHeader()->setDefaultSectionSize(18);
     grdRoehrenDaten->setFixedWidth(174 + 3 * 69 + 20);
-    const QStringList koepfe = {QStringLiteral("System"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
-    for (int c = 0; c < 4; ++c)
-        grdRoehrenDaten->setCell(c, 0, koepfe[c]);
     // The system check boxes sit in the heading cells of the three system columns, at the
     // left; the column numbers stand at the right of the same cells.
     const char *systemBox[] = {"chkSystemA", "chkSystemB", "chkSystemC"};
     for (int s = 0; s < 3; ++s) {
         auto *chk = new QCheckBox(grdRoehrenDaten);
         chk->setObjectName(QString::fromLatin1(systemBox[s]));
-        chk->setChecked(true);
+        chk->setChecked(messmodell().systemGewaehlt(s + 1));
         grdRoehrenDaten->setCellWidget(0, s + 1, chk);
+        connect(chk, &QCheckBox::toggled, chk, [s](bool an) { messmodell().systemWaehlen(s + 1, an); });
+        connect(&messmodell(), &Messmodell::auswahlGeaendert, chk, [chk, s] { chk->setChecked(messmodell().systemGewaehlt(s + 1)); });
     }
+    // The chosen row of the tube data: the model's, shown as the current cell.
+    connect(grdRoehrenDaten, &QTableWidget::currentCellChanged, this, [](int zeile) { messmodell().zeileWaehlen(zeile); });
+    connect(&messmodell(), &Messmodell::auswahlGeaendert, grdRoehrenDaten, [g = grdRoehrenDaten] {
+        const int zeile = messmodell().gewaehlteZeile();
+        if (zeile != g->currentRow())
+            g->setCurrentCell(zeile, std::max(1, g->currentColumn()));
+    });
     roehrenPanelAufbauen(daten, dl);
     dl->addWidget(grdRoehrenDaten, 1);
     rechts->addWidget(daten, 3);
@@ -479,26 +526,9 @@ QWidget *TfrmHaupt::meldungsSeite()
     memMeldungen->setAcceptRichText(true);
     l->addWidget(memMeldungen);
     // The system-type tables: hidden grids the start-up fills from the tube-type table.
-    QStringList elektroden = {QStringLiteral("Röhrenart")};
-    for (const char *e : {"A", "K", "G1", "G2", "G3", "G4", "G5", "F1", "F2", "FM", "IV", "S", "L", "A1", "A2", "ST1", "ST2"})
-        elektroden.append(QString::fromLatin1(e));
-    QStringList schienen = {QStringLiteral("Röhrenart")};
-    for (int i = 0; i <= 5; ++i)
-        schienen.append(QStringLiteral("Schiene %1").arg(i));
-    const QStringList tests = {
-        QStringLiteral("Röhrenart"), QStringLiteral("Faden"),     QStringLiteral("Emission"),  QStringLiteral("Steilheit"),
-        QStringLiteral("Durchgr.A"), QStringLiteral("RInnen"),    QStringLiteral("Vakuum"),    QStringLiteral("Kennl. G"),
-        QStringLiteral("Kennl. A"),  QStringLiteral("Kennl. G2"), QStringLiteral("Durchgr.G2"), QStringLiteral("Nixie"),
-        QStringLiteral("Stabi"),     QStringLiteral("ZDiode"),    QStringLiteral("Manuell"),   QStringLiteral("ManuellR"),
-        QStringLiteral("KathIso"),   QStringLiteral("SperrDiode"), QStringLiteral("Dekatron"), QStringLiteral("Thyratron"),
-        QStringLiteral("SposG1"),    QStringLiteral("T_Schluss"), QStringLiteral("T_Zeitverl"), QStringLiteral("Test10")};
-    const QStringList freie = {QStringLiteral("Röhrenart"), QStringLiteral("1(18)"), QStringLiteral("2(19)"),
-                               QStringLiteral("3(20)")};
-    l->addWidget(systemTabelle(w, "grdPinCheck", elektroden, 22));
-    l->addWidget(systemTabelle(w, "grdPinSchiene", elektroden, 22));
-    l->addWidget(systemTabelle(w, "grdNameSchiene", schienen, 8));
-    l->addWidget(systemTabelle(w, "grdTest", tests, 26));
-    l->addWidget(systemTabelle(w, "grdFreiePins", freie, 4));
+    for (Messmodell::Tabelle t : {Messmodell::PinCheck, Messmodell::PinSchiene, Messmodell::NameSchiene,
+                                  Messmodell::Test, Messmodell::FreiePins})
+        l->addWidget(systemTabelle(w, t));
     return w;
 }
 

@@ -128,9 +128,6 @@ public:
     void StabiZuendenExecute();
     void WechselspannungsheizungSimulierenExecute();
     // What the switching actions of the core need of this window.
-    const StringGrid &roehrenDatenTabelle() override;
-    const StringGrid &pinSchienenTabelle() override;
-    const StringGrid &nameSchienenTabelle() override;
     void messungIdZeigen() override;
     void instrumenteBezeichnen() override;
     bool softstartGewuenscht() override;

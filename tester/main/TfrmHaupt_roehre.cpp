@@ -15,6 +15,8 @@
 #include "tester/database/roehrendbzustand.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/main/TfrmHaupt.h"
+
+#include "tester/core/messmodell.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/core/hauptzustand.h"
@@ -253,22 +255,18 @@ RoehrenLogik &TfrmHaupt::roehrenLogik()
     m_roehre = new RoehrenLogik;
     RoehrenLogik *l = m_roehre;
     connect(this, &QObject::destroyed, [l] { delete l; });
-    auto grid = [this](const char *name) { return static_cast<StringGrid *>(findChild<GridWidget *>(QString::fromLatin1(name))); };
-    l->t.daten = grdRoehrenDaten;
-    l->t.pinCheck = grid("grdPinCheck");
-    l->t.pinSchiene = grid("grdPinSchiene");
-    l->t.nameSchiene = grid("grdNameSchiene");
-    l->t.test = grid("grdTest");
-    l->t.freiePins = grid("grdFreiePins");
-    l->t.emission = grdEmission;
+    Messmodell &m = messmodell();
+    l->t.daten = &m.roehrenDaten();
+    l->t.pinCheck = &m.tabelle(Messmodell::PinCheck);
+    l->t.pinSchiene = &m.tabelle(Messmodell::PinSchiene);
+    l->t.nameSchiene = &m.tabelle(Messmodell::NameSchiene);
+    l->t.test = &m.test();
+    l->t.freiePins = &m.tabelle(Messmodell::FreiePins);
+    l->t.emission = &m.emission();
     l->stil = [this](MeldungStilArt a) { MeldungStil(a); };
     l->meldung = [this](const QString &z) { Meldung(z); };
     l->logLeeren = [this] { memMeldungen->clear(); };
-    l->systemGewaehlt = [this](int s) {
-        const char *namen[] = {"chkSystemA", "chkSystemB", "chkSystemC"};
-        auto *c = findChild<QCheckBox *>(QString::fromLatin1(namen[s - 1]));
-        return !c || c->isChecked();
-    };
+    l->systemGewaehlt = [](int s) { return messmodell().systemGewaehlt(s); };
     l->instrumenteBezeichnen = [this] { InstrumenteBezeichnenExecute(); };
     l->anodenMeterMaximum = [this](double m) {
         if (auto *z = findChild<ZeigerInstrument *>(QStringLiteral("vrmAnodenspannung")))

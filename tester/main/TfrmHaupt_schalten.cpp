@@ -45,11 +45,6 @@ TfrmValdrix_HSoftstart *softstartFenster(QWidget *eltern)
     return f;
 }
 
-GridWidget *tabelle(const QWidget *w, const char *name)
-{
-    return w->findChild<GridWidget *>(QString::fromLatin1(name));
-}
-
 } // namespace
 
 void TfrmHaupt::schaltenAufbauen()
@@ -89,21 +84,6 @@ void TfrmHaupt::GeregeltAbschaltenExecute() { GeregeltAbschalten(*this); }
 void TfrmHaupt::AllesAusserHeizungAusExecute() { AllesAusserHeizungAus(*this); }
 void TfrmHaupt::StabiZuendenExecute() { StabiZuenden(*this); }
 void TfrmHaupt::WechselspannungsheizungSimulierenExecute() { WechselspannungsheizungSimulieren(*this); }
-
-const StringGrid &TfrmHaupt::roehrenDatenTabelle()
-{
-    return *grdRoehrenDaten;
-}
-
-const StringGrid &TfrmHaupt::pinSchienenTabelle()
-{
-    return *tabelle(this, "grdPinSchiene");
-}
-
-const StringGrid &TfrmHaupt::nameSchienenTabelle()
-{
-    return *tabelle(this, "grdNameSchiene");
-}
 
 void TfrmHaupt::messungIdZeigen()
 {

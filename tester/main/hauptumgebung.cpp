@@ -10,6 +10,7 @@
 #include "tester/curves/kennlinienchart.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/messmodell.h"
 #include "tester/curves/TfrmKennlinienauswahl.h"
 #include "tester/curves/kurvensatz.h"
 #include "tester/special/TfrmValdrixStabi.h"
@@ -44,50 +45,29 @@ public:
     void meldung(const QString &zeile) override { h.Meldung(zeile); }
     void logLeeren() override { h.memMeldungen->clear(); }
 
-    StringGrid &roehrenDaten() override { return *h.grdRoehrenDaten; }
-    StringGrid &emission() override { return *h.grdEmission; }
-    StringGrid &testRaster() override
+    StringGrid &roehrenDaten() override { return messmodell().roehrenDaten(); }
+    StringGrid &emission() override { return messmodell().emission(); }
+    const StringGrid &ansicht(const StringGrid &raster) override
     {
-        if (auto *g = h.findChild<GridWidget *>(QStringLiteral("grdTest")))
-            return *g;
-        return m_leer;
+        if (&raster == &messmodell().roehrenDaten())
+            return *h.grdRoehrenDaten;
+        if (&raster == &messmodell().emission())
+            return *h.grdEmission;
+        return raster;
     }
-    bool systemAngehakt(int s) override
-    {
-        const char *namen[] = {"chkSystemA", "chkSystemB", "chkSystemC"};
-        if (s < 1 || s > 3)
-            return false;
-        auto *c = h.findChild<QCheckBox *>(QString::fromLatin1(namen[s - 1]));
-        return !c || c->isChecked();
-    }
+    StringGrid &testRaster() override { return messmodell().test(); }
+    bool systemAngehakt(int s) override { return messmodell().systemGewaehlt(s); }
 
-    QStringList memoZeilen(const QString &memo) override
-    {
-        QPlainTextEdit *m = memoVon(memo);
-        if (!m || m->document()->isEmpty())
-            return {};
-        return m->toPlainText().split(QLatin1Char('\n'));
-    }
-    void memoSetzen(const QString &memo, const QStringList &zeilen) override
-    {
-        if (QPlainTextEdit *m = memoVon(memo))
-            m->setPlainText(zeilen.join(QLatin1Char('\n')));
-    }
-    void memoAnhaengen(const QString &memo, const QString &zeile) override
-    {
-        if (QPlainTextEdit *m = memoVon(memo))
-            m->appendPlainText(zeile);
-    }
+    QStringList memoZeilen(const QString &memo) override { return messmodell().memoZeilen(memo); }
+    void memoSetzen(const QString &memo, const QStringList &zeilen) override { messmodell().memoSetzen(memo, zeilen); }
+    void memoAnhaengen(const QString &memo, const QString &zeile) override { messmodell().memoAnhaengen(memo, zeile); }
 
     void seiteZeigen(const QString &tab) override
     {
         if (QWidget *w = h.PageControl1->findChild<QWidget *>(tab))
             h.PageControl1->setCurrentWidget(w);
     }
-    void datenZeileWaehlen(int zeile) override
-    {
-        h.grdRoehrenDaten->setCurrentCell(zeile, std::max(1, h.grdRoehrenDaten->currentColumn()));
-    }
+    void datenZeileWaehlen(int zeile) override { messmodell().zeileWaehlen(zeile); }
     void bemerkungFokussieren() override
     {
         if (QPlainTextEdit *m = memoVon(QStringLiteral("memDruckbemerkungen")))

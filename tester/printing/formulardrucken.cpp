@@ -279,7 +279,7 @@ void ergebnisseDrucken(const Objekt &o, const QString &art)
     PruefUmgebung *h = hauptfenster();
     if (!h)
         return;
-    const StringGrid &quelle = h->emission();
+    const StringGrid &quelle = h->ansicht(h->emission());
     DruckGrid &g = drucken().grdDruckEmission;
     if (art == QLatin1String("results"))
         g.setColCount(quelle.colCount());
@@ -318,7 +318,7 @@ void roehrendatenDrucken(const Objekt &o, const QString &art)
     PruefUmgebung *h = hauptfenster();
     if (!h)
         return;
-    const StringGrid &quelle = h->roehrenDaten();
+    const StringGrid &quelle = h->ansicht(h->roehrenDaten());
     DruckZustand &z = druckZustand();
     z.spaltenCodes[0] = QLatin1Char('a');
     for (int c = 1; c <= 3; ++c)

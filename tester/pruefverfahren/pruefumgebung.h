@@ -38,6 +38,9 @@ public:
     virtual StringGrid &roehrenDaten() = 0;
     virtual StringGrid &emission() = 0;
     virtual StringGrid &testRaster() = 0;
+    // One of these grids as the window shows it (column widths, row heights, font, the
+    // look of its cells), for what prints it as it looks; by default the grid itself.
+    virtual const StringGrid &ansicht(const StringGrid &raster) { return raster; }
     // The selection boxes chkSystemA..C (s = 1..3).
     virtual bool systemAngehakt(int s) = 0;
 

@@ -1,5 +1,6 @@
 #include "tester/special/TfrmManuell.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/core/messmodell.h"
 #include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
@@ -1131,8 +1132,8 @@ void TfrmManuell::DatenUebernehmenExecute()
     // 11.
     labSystemart->setToolTip(FremdspracheGewaehlt() ? art + QStringLiteral(" - ") + TexteUebersetzen(art) : QString());
     // 12: row labels from the rail names.
-    if (SchaltUmgebung *su = schaltUmgebung()) {
-        const StringGrid *schienen = &su->nameSchienenTabelle();
+    if (schaltUmgebung()) {
+        const StringGrid *schienen = &messmodell().tabelle(Messmodell::NameSchiene);
         const int z = r.systemartZeile;
         const auto n = [&](int spalte) { return schienen->cell(spalte, z); };
         grdStatDatenAnzeigen->setCell(0, 2, QStringLiteral("U ") + n(3) + QStringLiteral(" [V]"));

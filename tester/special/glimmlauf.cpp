@@ -5,6 +5,7 @@
 #include "common/warten.h"
 #include "platform/prompt.h"
 #include "platform/stringgrid.h"
+#include "tester/core/messmodell.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/laufabbruch.h"
 #include "tester/core/meldungen.h"
@@ -120,8 +121,8 @@ void GlimmLauf::pinsVerdrahten(const std::function<int(int)> &wert, int tPin, in
         return;
     const RoehrenDaten &r = roehre();
     for (const Glimm::PinSchiene &p :
-         Glimm::PinsNachSchienen(h->roehrenDatenTabelle(), r.aktuellesSystem, h->pinSchienenTabelle(),
-                                 h->nameSchienenTabelle(), r.systemartZeile, wert)) {
+         Glimm::PinsNachSchienen(messmodell().roehrenDaten(), r.aktuellesSystem, messmodell().tabelle(Messmodell::PinSchiene),
+                                 messmodell().tabelle(Messmodell::NameSchiene), r.systemartZeile, wert)) {
         MidiSenden(p.pin, p.wert);
         h->Meldung(Meldungstext(tPin) + QString::number(p.pin) + QStringLiteral("(") + p.name + Meldungstext(tSchiene)
                    + QString::number(schienenZahl(p.schiene)) + QStringLiteral("(") + p.schienenName

@@ -5,6 +5,7 @@
 #include "common/warten.h"
 #include "platform/programmtakt.h"
 #include "platform/stringgrid.h"
+#include "tester/core/messmodell.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/laufabbruch.h"
 #include "tester/core/meldungen.h"
@@ -161,7 +162,7 @@ void RegenerierLauf::laufen()
     m_g1Pin = 0;
     m_system = std::clamp(r.aktuellesSystem, 1, 3);
     for (int pin = 1; pin <= 10; ++pin) {
-        const QString f = su ? su->roehrenDatenTabelle().cell(m_system, 3 + pin) : QString();
+        const QString f = su ? messmodell().roehrenDaten().cell(m_system, 3 + pin) : QString();
         if (f == QLatin1String("F1") || f == QLatin1String("K") || f == QLatin1String("S") || f == QLatin1String("G5")
             || f == QLatin1String("G3"))
             MidiSenden(pin, 2);
@@ -340,7 +341,7 @@ void RegenerierLauf::stufeBeginnen(int s)
     if (r.hatG1 == 1 && su) {
         QList<int> g1Pins;
         for (int pin = 1; pin <= 10; ++pin)
-            if (su->roehrenDatenTabelle().cell(m_system, 3 + pin) == QLatin1String("G1")) {
+            if (messmodell().roehrenDaten().cell(m_system, 3 + pin) == QLatin1String("G1")) {
                 g1Pins << pin;
                 MidiSenden(pin, 0);
             }

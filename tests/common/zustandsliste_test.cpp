@@ -34,23 +34,35 @@ QStringList quellKoepfe()
     return texte;
 }
 
-// The accessors of the state structs: "name" of every "Typ &name();" or "const Typ &name();"
-// at file level whose Typ is a struct defined in the tree, by Typ.
+// The accessors of the states, by type: "name" of every "Typ &name();" or
+// "const Typ &name();" at file level whose Typ is a struct defined in the tree, or a class
+// defined in the tree whose reset "void nameZuruecksetzen();" is declared (a class state
+// such as the measurement model).
 QMap<QString, QStringList> zustandsZugriffeJeTyp(const QStringList &koepfe)
 {
     static const QRegularExpression strukt(QStringLiteral(R"(^struct\s+(\w+)\s*\{)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression klasse(QStringLiteral(R"(^class\s+(\w+)\b[^;]*$)"), QRegularExpression::MultilineOption);
     static const QRegularExpression zugriff(QStringLiteral(R"(^(?:const\s+)?(\w+)\s*&\s*([a-z]\w*)\(\);)"),
                                             QRegularExpression::MultilineOption);
-    QSet<QString> strukturen;
-    for (const QString &k : koepfe)
+    static const QRegularExpression reset(QStringLiteral(R"(^void\s+([a-z]\w*Zuruecksetzen)\(\);)"),
+                                          QRegularExpression::MultilineOption);
+    QSet<QString> strukturen, klassen, resets;
+    for (const QString &k : koepfe) {
         for (auto m = strukt.globalMatch(k); m.hasNext();)
             strukturen.insert(m.next().captured(1));
+        for (auto m = klasse.globalMatch(k); m.hasNext();)
+            klassen.insert(m.next().captured(1));
+        for (auto m = reset.globalMatch(k); m.hasNext();)
+            resets.insert(m.next().captured(1));
+    }
     QMap<QString, QStringList> jeTyp;
     for (const QString &k : koepfe)
         for (auto m = zugriff.globalMatch(k); m.hasNext();) {
             const auto treffer = m.next();
-            if (strukturen.contains(treffer.captured(1)))
-                jeTyp[treffer.captured(1)] << treffer.captured(2);
+            const QString typ = treffer.captured(1), name = treffer.captured(2);
+            if (strukturen.contains(typ)
+                || (klassen.contains(typ) && resets.contains(name + QStringLiteral("Zuruecksetzen"))))
+                jeTyp[typ] << name;
         }
     for (QStringList &namen : jeTyp)
         namen.sort();
@@ -63,9 +75,9 @@ TEST(ZustandsListe, JederZustandWirdZurueckgesetzt)
     QStringList zugriffe;
     for (const QStringList &namen : jeTyp)
         zugriffe << namen;
-    // The scan finds the states of the common library, the tester core and the database
-    // program (else it would prove nothing).
-    for (const char *bekannt : {"bibliothek", "verbindung", "datenbank", "ampelSchwellen"})
+    // The scan finds the states of the common library, the tester core (its structs and the
+    // measurement model, a class) and the database program (else it would prove nothing).
+    for (const char *bekannt : {"bibliothek", "verbindung", "datenbank", "ampelSchwellen", "messmodell"})
         ASSERT_TRUE(zugriffe.contains(QLatin1String(bekannt))) << bekannt;
 
     QSet<QString> liste;

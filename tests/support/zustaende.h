@@ -16,6 +16,7 @@
 #include "tester/ampel/ampel.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/messmodell.h"
 #include "tester/core/portsuche.h"
 #include "tester/core/regelung.h"
 #include "tester/core/roehrendaten.h"
@@ -58,6 +59,7 @@ inline const std::vector<ZustandsReset> &zustandsResets()
         VALDRIX_ZUSTAND(ueberwachungZuruecksetzen),
         VALDRIX_ZUSTAND(regelungZuruecksetzen),
         VALDRIX_ZUSTAND(schaltungZuruecksetzen),
+        VALDRIX_ZUSTAND(messmodellZuruecksetzen),
         VALDRIX_ZUSTAND(ampelSchwellenZuruecksetzen),
         VALDRIX_ZUSTAND(pruefungZuruecksetzen),
         VALDRIX_ZUSTAND(kurvensatzZuruecksetzen),

@@ -7,6 +7,7 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/meldungen.h"
+#include "tester/core/messmodell.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
@@ -14,6 +15,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/verbindung_intern.h"
+#include "tester/core/versorgung.h"
 #include "tester/main/TfrmHaupt.h"
 #include "tests/support/testhilfen.h"
 #include "tests/tester/simulator.h"
@@ -36,7 +38,6 @@ using Folge = std::vector<std::pair<int, int>>;
 // What a window would show, noted instead.
 class NotierteUmgebung : public SchaltUmgebung {
 public:
-    MemoryGrid roehrenDaten{4, 14}, pinSchiene, nameSchiene;
     QStringList zeilen;
     bool softstart = true;
     int gezeigt = 0, geschlossen = 0, stopVerborgen = 0;
@@ -46,9 +47,6 @@ public:
 
     void Meldung(const QString &zeile) override { zeilen.append(zeile); }
     void MeldungStil(MeldungStilArt) override {}
-    const StringGrid &roehrenDatenTabelle() override { return roehrenDaten; }
-    const StringGrid &pinSchienenTabelle() override { return pinSchiene; }
-    const StringGrid &nameSchienenTabelle() override { return nameSchiene; }
     void messungIdZeigen() override {}
     void instrumenteBezeichnen() override {}
     bool softstartGewuenscht() override { return softstart; }
@@ -107,6 +105,29 @@ protected:
 };
 
 } // namespace
+
+// The socket wiring takes the electrodes of the tube data and their rails from the
+// measurement model, with no window: pin 1 carries the anode of system 1, which the rail
+// table of the system type puts on rail 1; pin 2 stays unwired.
+TEST_F(KernSchalten, SockelBelegungAusDemMessmodell)
+{
+    Messmodell &m = messmodell();
+    m.roehrenDaten().setCell(1, 4, QStringLiteral("A"));
+    ModellGrid &schienen = m.tabelle(Messmodell::PinSchiene);
+    ASSERT_EQ(schienen.cell(1, 0), QStringLiteral("A"));
+    schienen.setCell(0, 1, QStringLiteral("Pentode"));
+    schienen.setCell(1, 1, QStringLiteral("1"));
+    roehre().aktuellesSystem = 1;
+    roehre().systemartZeile = 1;
+    ASSERT_NE(Schienenmaske(1), 0);
+
+    SockelBelegungSchalten(umgebung);
+
+    const Folge f = geloggt();
+    EXPECT_NE(std::find(f.begin(), f.end(), std::make_pair(1, Schienenmaske(1))), f.end());
+    for (const auto &b : f)
+        EXPECT_NE(b.first, 2) << "pin 2 has no electrode";
+}
 
 TEST_F(KernSchalten, HeizungMitSoftstartOhneFenster)
 {

@@ -12,6 +12,8 @@
 #include "tester/main/fenstererzeugung.h"
 #include "tester/main/fensterliste.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/messmodell.h"
+#include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/core/portsuche.h"
 #include "tests/support/testhilfen.h"
 
@@ -491,4 +493,65 @@ TEST_F(Hauptfenster, SystemkaestchenInDenKopfzellenLassenDieRoehrenartFrei)
     }
     EXPECT_EQ(g->cell(1, 0), QStringLiteral("1"));
     EXPECT_EQ(g->cell(1, 1), QStringLiteral("Pentode"));
+}
+
+// The window shows the measurement model under its controls' names: what the model holds
+// is drawn, what the operator edits, types or ticks lands in the model, and the
+// environment of the procedures hands out the model's tables and memos.
+TEST_F(Hauptfenster, ZeigtDasMessmodell)
+{
+    Messmodell &m = messmodell();
+    struct Fall {
+        const char *grid;
+        Messmodell::Tabelle tabelle;
+    };
+    for (const Fall &f : {Fall{"grdRoehrenDaten", Messmodell::RoehrenDaten}, Fall{"grdEmission", Messmodell::Emission},
+                          Fall{"grdPinCheck", Messmodell::PinCheck}, Fall{"grdPinSchiene", Messmodell::PinSchiene},
+                          Fall{"grdNameSchiene", Messmodell::NameSchiene}, Fall{"grdTest", Messmodell::Test},
+                          Fall{"grdFreiePins", Messmodell::FreiePins}}) {
+        SCOPED_TRACE(f.grid);
+        auto *g = fenster->findChild<GridWidget *>(QString::fromLatin1(f.grid));
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->modell(), &m.tabelle(f.tabelle));
+        m.tabelle(f.tabelle).setCell(1, 1, QStringLiteral("EF80"));
+        ASSERT_NE(g->item(1, 1), nullptr);
+        EXPECT_EQ(g->item(1, 1)->text(), QStringLiteral("EF80"));
+        g->item(1, 1)->setText(QStringLiteral("EL84")); // as the cell editor commits
+        EXPECT_EQ(m.tabelle(f.tabelle).cell(1, 1), QStringLiteral("EL84"));
+    }
+    // The traffic-light colour of a result is the model's.
+    m.emission().setCellColor(1, 4, QColor(164, 254, 73));
+    EXPECT_EQ(fenster->grdEmission->cellColor(1, 4), QColor(164, 254, 73));
+
+    PruefUmgebung &u = fenster->pruefUmgebung();
+    EXPECT_EQ(&u.roehrenDaten(), &m.roehrenDaten());
+    EXPECT_EQ(&u.emission(), &m.emission());
+    EXPECT_EQ(&u.testRaster(), &m.test());
+
+    // Memos both ways.
+    auto *faden = fenster->findChild<QPlainTextEdit *>(QStringLiteral("memFadentest"));
+    ASSERT_NE(faden, nullptr);
+    u.memoAnhaengen(QStringLiteral("memFadentest"), QStringLiteral("Heizung 6.3 V"));
+    u.memoAnhaengen(QStringLiteral("memFadentest"), QStringLiteral("Heizstrom 300 mA"));
+    EXPECT_EQ(faden->toPlainText(), QStringLiteral("Heizung 6.3 V\nHeizstrom 300 mA"));
+    auto *bemerkung = fenster->findChild<QPlainTextEdit *>(QStringLiteral("memDruckbemerkungen"));
+    ASSERT_NE(bemerkung, nullptr);
+    bemerkung->setFocus();
+    QTest::keyClicks(bemerkung, QStringLiteral("gut"));
+    EXPECT_EQ(m.memoZeilen(QStringLiteral("memDruckbemerkungen")), QStringList{QStringLiteral("gut")});
+    EXPECT_EQ(u.memoZeilen(QStringLiteral("memDruckbemerkungen")), QStringList{QStringLiteral("gut")});
+
+    // The systems' boxes and the chosen row.
+    auto *b = fenster->findChild<QCheckBox *>(QStringLiteral("chkSystemB"));
+    ASSERT_NE(b, nullptr);
+    b->setChecked(false);
+    EXPECT_FALSE(m.systemGewaehlt(2));
+    EXPECT_FALSE(u.systemAngehakt(2));
+    m.systemWaehlen(2, true);
+    EXPECT_TRUE(b->isChecked());
+    u.datenZeileWaehlen(9);
+    EXPECT_EQ(m.gewaehlteZeile(), 9);
+    EXPECT_EQ(fenster->grdRoehrenDaten->currentRow(), 9);
+    fenster->grdRoehrenDaten->setCurrentCell(12, 1);
+    EXPECT_EQ(m.gewaehlteZeile(), 12);
 }
