@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
@@ -127,6 +128,7 @@ struct LiveSteuerelemente : QObject {
     Anzeigetext<double> wertText[8], temperaturText;
     Anzeigetext<double> erweitertText[4], iaProzentText; // the extended display: Ik, Pa, Pg2, Ph; Ia %
     Anzeigetext<int> adG2Text, adAText, fehleranzahlText;
+    QPointer<TfrmValdrixErweiterteAnzeige> erweitert; // the extended display's window
 };
 
 void TfrmHaupt::liveAnzeigeAufbauen()
@@ -342,8 +344,12 @@ void TfrmHaupt::Timer1Takt()
     if (luefter >= 0)
         luefterSenden(luefter);
 
-    if (geraet().erweiterteAnzeige == 1)
-        if (TfrmValdrixErweiterteAnzeige *e = frmErweiterteAnzeige(); e && e->isVisible()) {
+    if (geraet().erweiterteAnzeige == 1) {
+        // Looked up once, without building it: a window that shows has been built.
+        if (!l.erweitert)
+            l.erweitert = qobject_cast<TfrmValdrixErweiterteAnzeige *>(
+                FensterObjekt(QStringLiteral("TfrmValdrixErweiterteAnzeige")));
+        if (TfrmValdrixErweiterteAnzeige *e = l.erweitert; e && e->isVisible()) {
             const ErweiterteWerte w = ErweiterteWerteBerechnen();
             const QColor farbe = w.iaProzentAktiv ? QColor(254, 252, 216) : QColor(128, 128, 128);
             if (e->vrIaProzent->farbe() != farbe)
@@ -365,6 +371,7 @@ void TfrmHaupt::Timer1Takt()
             e->vrmPh->setPosition(abgeschnitten(v.uh * v.ih * 10.0));
             setzenWennAnders(e->labPh, l.erweitertText[3].text(w.ph, zweiStellen));
         }
+    }
 
     if (!v.testmodus)
         VersorgungUeberwachen(ausgabe);
