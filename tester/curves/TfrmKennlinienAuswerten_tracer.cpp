@@ -420,7 +420,7 @@ void TfrmKennlinienAuswerten::tracerWacheTakt()
         return;
     if (ueberwachung().kennlinieLaeuft == 0 || (Abbruchcode() < 0 && Abbruchcode() != Abbruch::kVersorgung))
         return;
-    if (lief && m_tracerWache.durchFehler())
+    if (lief && m_tracerWache.durchFehler() && !m_tracerWache.grundGeloggt())
         if (MeldungsLog *log = meldungsLog()) {
             log->MeldungStilFehler();
             log->Meldung(m_tracerWache.grundText());

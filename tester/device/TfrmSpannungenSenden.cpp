@@ -289,7 +289,8 @@ void TfrmSpannungenSenden::fensterBauen()
     m_wache.endeNachAbweisungSetzen([this] {
         if (!m_wache.durchFehler())
             return;
-        if (PruefUmgebung *u = HauptUmgebung())
+        PruefUmgebung *u = HauptUmgebung();
+        if (u && !m_wache.grundGeloggt())
             u->fehler(m_wache.grundText());
         labMeldung->setText(m_wache.grundText());
     });

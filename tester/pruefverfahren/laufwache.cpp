@@ -24,6 +24,7 @@ void Laufwache::beginnen(const char *verfahren)
     m_abgewiesenBeendet = false;
     m_grund = Grund::Keiner;
     m_abbruchcode = 0;
+    m_grundGeloggt = false;
     m_testmodus = v.testmodus;
     m_ueberstrom = v.ueberstromMeldungen;
     m_neustart = v.neustartMeldungen;
@@ -60,9 +61,9 @@ bool Laufwache::pruefen(PruefUmgebung *umgebung)
     if (g == Grund::Keiner)
         return false;
     m_abbruchcode = Abbruchcode();
-    const bool geloggt = LaufGrundGeloggt();
+    m_grundGeloggt = LaufGrundGeloggt();
     beenden(g);
-    if (umgebung && durchFehler() && !geloggt)
+    if (umgebung && durchFehler() && !m_grundGeloggt)
         umgebung->fehler(grundText());
     return true;
 }

@@ -79,6 +79,9 @@ public:
     bool durchFehler() const;
     // Why the run ended, as the window shows it (empty for a normal end, stop or close).
     QString grundText() const;
+    // Whether the core's rule logged that reason already (a tester report seen at a wait of
+    // the run): the window then shows it but does not log it a second time.
+    bool grundGeloggt() const { return m_grundGeloggt; }
 
     // One handler of the run (the start, a step, a tick) on the stack.
     class Abschnitt {
@@ -117,6 +120,7 @@ private:
     bool m_laeuft = false;
     Grund m_grund = Grund::Keiner;
     int m_abbruchcode = 0;       // the abort code the end was seen with
+    bool m_grundGeloggt = false; // the core logged the reason before the run ended
     bool m_testmodus = false;    // the run began without hardware
     int m_ueberstrom = 0, m_neustart = 0, m_ausfaelle = 0;
     int m_abschnitte = 0;

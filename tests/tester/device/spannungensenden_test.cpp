@@ -351,6 +351,8 @@ TEST_F(SpannungenSenden, NeustartBeiOffenerMeldungImTaktSchaltetSofortAb)
             ADD_FAILURE() << "command " << protokoll.befehle()[k].befehl << "/" << protokoll.befehle()[k].wert
                           << " after the box was answered";
     EXPECT_EQ(dlg->labMeldung->text(), Meldungstext(714));
+    // The reason stands once in the log, whether the core's wait or the window logged it.
+    EXPECT_EQ(h->memMeldungen->toPlainText().count(Meldungstext(714)), 1) << qPrintable(h->memMeldungen->toPlainText());
     EXPECT_FALSE(dlg->Timer1->isActive());
 }
 
