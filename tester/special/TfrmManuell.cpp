@@ -793,7 +793,7 @@ void TfrmManuell::starten()
         if (p > 1) {
             // The ramp moves the slider with its handler; a stop from outside the window
             // (measurement no longer running) ends it.
-            if (!heizungHochfahren(p, false, [&u] { return u.messungLaeuft == 0; }))
+            if (!m_lauf.heizungHochfahren(p, false, [&u] { return u.messungLaeuft == 0; }))
                 return;
             heizungRegeln();
         }

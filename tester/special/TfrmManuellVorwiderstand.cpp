@@ -459,7 +459,7 @@ void TfrmManuellVorwiderstand::btnStartClick()
     const int p = pot[kH]->value();
     if (p > 1 && !externeHeizung) {
         // The ramp moves the slider without its handler; the window's stop ends it.
-        if (!heizungHochfahren(p, true, [this] { return !m_lauf.laeuft(); }))
+        if (!m_lauf.heizungHochfahren(p, true, [this] { return !m_lauf.laeuft(); }))
             return;
         m_kanal[kH].Schieberstellung = pot[kH]->value();
     }

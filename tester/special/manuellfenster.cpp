@@ -588,32 +588,6 @@ void ManuellFensterBasis<N>::externeHeizungMelden(int pins)
 }
 
 template <int N>
-bool ManuellFensterBasis<N>::heizungHochfahren(int p, bool still, const std::function<bool()> &gestoppt)
-{
-    const GeraeteEinstellungen &g = geraet();
-    const RoehrenDaten &r = roehre();
-    stellungSetzen(kH, 1, still);
-    const double w = SoftstartSchrittMs(r.ih, r.heizungMoeglich != 0, g.hSoftstartBisSollstrom, g.hSoftstartBisSekunden,
-                                        g.hSoftstartDarueberSekunden);
-    for (int i = 1; i <= 100; ++i) {
-        if (gestoppt()) {
-            MidiSenden(Protokoll::kAllesAus, 0);
-            DatenUebernehmenExecute();
-            return false;
-        }
-        if (m_lauf.ende())
-            return false;
-        nachladen(kH);
-        stellungSetzen(kH, p * i / 100, still);
-        wertSenden(kH, false);
-        WartenPraezise(w);
-        if (m_lauf.ende())
-            return false;
-    }
-    return true;
-}
-
-template <int N>
 void ManuellFensterBasis<N>::heizungRegeln()
 {
     SchaltZustand &s = schaltung();

@@ -100,6 +100,7 @@ protected:
     int stellung(int kanal) const override;
     double eingabe(int kanal) const override;
     bool bereichGewaehlt(int kanal, bool hoch) const override;
+    void stellen(int kanal, int stellung, bool still) override { stellungSetzen(kanal, stellung, still); }
     void gesendet() override { ShowMidiExecute(); }
     void stoppen() override { btnStopClick(); }
     void datenUebernehmen() override { DatenUebernehmenExecute(); }
@@ -194,9 +195,6 @@ protected:
                           std::initializer_list<QWidget *> vorStart = {});
     // With an external heater, a line per heater pin among pins 1 to pins.
     void externeHeizungMelden(int pins);
-    // The heater soft start up to slider position p (from position 1, still: without the
-    // slider's handler); gestoppt() is asked before each step. False when the run ended.
-    bool heizungHochfahren(int p, bool still, const std::function<bool()> &gestoppt);
     // After the ramp: an 8-bit heater is regulated from now on ("Heizung ... " on).
     void heizungRegeln();
     // Stop's first step: the result lines once per run.

@@ -1,6 +1,7 @@
 #include "tester/special/manuelllauf.h"
 
 #include "common/warten.h"
+#include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/laufabbruch.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
@@ -121,6 +122,31 @@ bool ManuellLauf::sendenHAG1()
         SollwertSetzen(Versorgungskarte::kG1, -r.ug1);
     }
     return m_laeuft;
+}
+
+bool ManuellLauf::heizungHochfahren(int p, bool still, const std::function<bool()> &gestoppt)
+{
+    const GeraeteEinstellungen &g = geraet();
+    const RoehrenDaten &r = roehre();
+    m_b.stellen(kH, 1, still);
+    const double w = SoftstartSchrittMs(r.ih, r.heizungMoeglich != 0, g.hSoftstartBisSollstrom, g.hSoftstartBisSekunden,
+                                        g.hSoftstartDarueberSekunden);
+    for (int i = 1; i <= 100; ++i) {
+        if (gestoppt()) {
+            MidiSenden(Protokoll::kAllesAus, 0);
+            m_b.datenUebernehmen();
+            return false;
+        }
+        if (ende())
+            return false;
+        Nachladen(kH);
+        m_b.stellen(kH, p * i / 100, still);
+        WertSenden(kH, m_b.stellung(kH), false);
+        WartenPraezise(w);
+        if (ende())
+            return false;
+    }
+    return true;
 }
 
 void ManuellLauf::takt()

@@ -2,7 +2,8 @@
 // The run of manual mode, without widgets: the five supplies' records (what each slider
 // asks for, what went out last and whether the tester confirmed it), the run's state (on or
 // off, the start options soft start and over-voltage detection, the counters of the tick
-// and of the G1 search), the sending tick with its checks and the switch-off of a stop.
+// and of the G1 search), the heater's soft start, the sending tick with its checks and the
+// switch-off of a stop.
 // Every check goes through the shared rule (Laufwache, which names the run after its window
 // in the core's list of switching procedures); the run switches through the core's actions.
 //
@@ -13,6 +14,7 @@
 #include "tester/pruefverfahren/laufwache.h"
 #include "tester/special/manuell.h"
 
+#include <functional>
 #include <vector>
 
 class ProgrammTakt;
@@ -27,6 +29,8 @@ public:
         // Whether the high (hoch) or low range of heater, anode or G1 is chosen (the
         // anode's high ranges: every range but the low one).
         virtual bool bereichGewaehlt(int kanal, bool hoch) const = 0;
+        // The soft start moves a supply's slider (still: without the slider's handler).
+        virtual void stellen(int kanal, int stellung, bool still) = 0;
         // A value went out (the window shows the sent bytes).
         virtual void gesendet() = 0;
         // The run found a reason to end and switched everything off (63): the window's
@@ -104,6 +108,12 @@ public:
     // Over-current of the live-value supervision: regulated switch-off, all off, the
     // window's stop. False when there is none.
     bool stoerungAus();
+
+    // The heater's soft start up to slider position p: the slider from position 1 in 100
+    // steps (still: without its handler), each sent and followed by the step's wait from
+    // the device settings. gestoppt() is asked before each step (true: all off, the data
+    // taken over). False when the run ended.
+    bool heizungHochfahren(int p, bool still, const std::function<bool()> &gestoppt);
 
     // The tick: every changed value goes out, then the checks, then the G1 search.
     void takt();

@@ -24,6 +24,7 @@ public:
     int stellung(int k) const override { return stellungen[k]; }
     double eingabe(int k) const override { return stellungen[k] - 1; }
     bool bereichGewaehlt(int, bool hoch) const override { return !hoch; }
+    void stellen(int k, int stellung, bool) override { stellungen[k] = stellung; }
     void gesendet() override { ++gesendetZahl; }
     void stoppen() override
     {
@@ -159,4 +160,34 @@ TEST_F(ManuellLaufOhneFenster, TesterMeldungBeendetMitAllesAus)
     ASSERT_LT(aus, p.size());
     EXPECT_FALSE(wertNachIndex(p, aus));
     EXPECT_EQ(p.back(), (Befehl{Protokoll::kAllesAus, 0}));
+}
+
+// The soft start raises the heater from position 1 to the slider's position in steps that
+// never go down, the last one the full value; a stop from outside during the ramp switches
+// everything off at the next step and sends no further heater value.
+TEST_F(ManuellLaufOhneFenster, SoftstartFaehrtHeizungHochUndEndetBeimStopp)
+{
+    lauf->beginnen();
+    EXPECT_TRUE(lauf->heizungHochfahren(51, false, [] { return false; }));
+    std::vector<int> heizung;
+    for (const Befehl &b : sim.protokoll())
+        if (b.befehl == Protokoll::kHeizung8)
+            heizung.push_back(b.wert);
+    ASSERT_GE(heizung.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(heizung.begin(), heizung.end()));
+    EXPECT_EQ(heizung.back(), 50);
+    EXPECT_EQ(feld.stellungen[kH], 51);
+
+    sim.protokollLeeren();
+    int schritte = 0;
+    EXPECT_FALSE(lauf->heizungHochfahren(51, false, [&schritte] { return ++schritte > 5; }));
+    EXPECT_EQ(feld.uebernahmen, 1);
+    const std::vector<Befehl> p = sim.protokoll();
+    const std::size_t aus = befehlFinden(p, Protokoll::kAllesAus, 0);
+    ASSERT_LT(aus, p.size());
+    EXPECT_TRUE(std::any_of(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(aus),
+                            [](const Befehl &b) { return b.befehl == Protokoll::kHeizung8; }));
+    EXPECT_FALSE(std::any_of(p.begin() + static_cast<std::ptrdiff_t>(aus), p.end(),
+                             [](const Befehl &b) { return b.befehl == Protokoll::kHeizung8; }));
+    lauf->stoppen();
 }
