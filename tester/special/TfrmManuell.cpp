@@ -97,7 +97,7 @@ void waehlen(QRadioButton *r)
 
 } // namespace
 
-TfrmManuell::TfrmManuell(QWidget *parent) : ManuellFensterBasis(parent)
+TfrmManuell::TfrmManuell(QWidget *parent) : ManuellFensterBasis(parent, "TfrmManuell", ManuellLauf::Art{})
 {
     FensterAufbauen(this, [this] { fensterBauen(); });
 }
@@ -150,7 +150,8 @@ void TfrmManuell::fensterBauen()
 
     auto *hl = qobject_cast<QGridLayout *>(panel[kH]->layout());
     chkSoftstart = Benannt(new QCheckBox(QStringLiteral("Softstart"), panel[kH]), "chkSoftstart");
-    chkSoftstart->setChecked(true);
+    chkSoftstart->setChecked(m_lauf.softstart());
+    connect(chkSoftstart, &QCheckBox::toggled, this, [this](bool an) { m_lauf.softstartSetzen(an); });
     hl->addWidget(chkSoftstart, 7, 1, 1, 2);
     btnH6_3 = BenannterKnopf(panel[kH], "btnH6_3", "6,3");
     btnH12_6 = BenannterKnopf(panel[kH], "btnH12_6", "12,6");
@@ -175,7 +176,7 @@ void TfrmManuell::fensterBauen()
     systemKnoepfeBauen(grpEinstellungen, el, false);
     chkUeberspannungerkennen =
         Benannt(new QCheckBox(QStringLiteral("Überspannung erkennen und abschalten"), grpEinstellungen), "chkUeberspannungerkennen");
-    chkUeberspannungerkennen->setChecked(true);
+    chkUeberspannungerkennen->setChecked(m_lauf.ueberspannungErkennen());
     chkPentodeMinus = Benannt(new QCheckBox(QStringLiteral("Pentode -G3"), grpEinstellungen), "chkPentodeMinus");
     el->addWidget(chkUeberspannungerkennen, 3, 0, 1, 2);
     el->addWidget(chkPentodeMinus, 4, 0, 1, 2);
@@ -393,8 +394,8 @@ void TfrmManuell::FormActivate()
     for (int k : {kH, kA, kG1, kG2, kG3})
         m_kanal[k].Bereichsmaximum = Bereichsmaximum(k, k == kG2 || k == kG3);
     // A8.
-    for (ManuellKanal &k : m_kanal)
-        k.Sollwert = 0.0;
+    for (int k = 0; k < 5; ++k)
+        m_kanal[k].Sollwert = 0.0;
     btnVakumWiderstand->setChecked(false);
     s.regelungA = 0;
     s.regelungG2 = 0;
@@ -434,7 +435,7 @@ void TfrmManuell::FormActivate()
             Ton::abspielen(st.edtStapel_SoundFileManuellerModus);
         if (st.chkStapelManuellerModusSofortStarten)
             QTimer::singleShot(0, this, [this] {
-                if (isVisible() && !m_laeuft)
+                if (isVisible() && !m_lauf.laeuft())
                     btnStartClick();
             });
     }
@@ -561,7 +562,7 @@ void TfrmManuell::heizungsSucheBeenden()
 
 void TfrmManuell::chkUeberspannungerkennenClick()
 {
-    ueberwachung().ueberspannungAktiv = chkUeberspannungerkennen->isChecked() ? 1 : 0;
+    m_lauf.ueberspannungErkennenSetzen(chkUeberspannungerkennen->isChecked());
 }
 
 void TfrmManuell::chkPentodeMinusClick()
@@ -580,7 +581,7 @@ void TfrmManuell::Timer1Timer()
 {
     // The status blinks between red and maroon; the seconds count once a second.
     const bool maroon = StatusBlinken(labStatus);
-    if (maroon && m_laeuft == 1) {
+    if (maroon && m_lauf.laeuft()) {
         ++m_sekunden;
         labWarteS->setText(QString::number(m_sekunden));
     }
@@ -600,12 +601,20 @@ void TfrmManuell::btnStartClick()
 
 void TfrmManuell::softstartSetzen(bool an)
 {
-    chkSoftstart->setChecked(an);
+    m_lauf.softstartSetzen(an);
+    NachAufbau(this, [this, an] {
+        const QSignalBlocker still(chkSoftstart);
+        chkSoftstart->setChecked(an);
+    });
 }
 
 void TfrmManuell::ueberspannungErkennenSetzen(bool an)
 {
-    chkUeberspannungerkennen->setChecked(an);
+    m_lauf.ueberspannungErkennenSetzen(an);
+    NachAufbau(this, [this, an] {
+        const QSignalBlocker still(chkUeberspannungerkennen);
+        chkUeberspannungerkennen->setChecked(an);
+    });
 }
 
 void TfrmManuell::starten()
@@ -619,13 +628,12 @@ void TfrmManuell::starten()
     const bool fm = triodeFM();
     // D1, D2.
     const bool externeHeizung = startVorbereiten();
-    if (m_laeuft)
+    if (m_lauf.laeuft())
         return;
-    Laufwache::Abschnitt abschnitt(m_wache);
+    Laufwache::Abschnitt abschnitt(m_lauf.wache());
     laufBeginnen();
     m_sekunden = 0;
     labWarteS->setText(QStringLiteral("0"));
-    m_g1Zaehler = 0;
     // D3.
     bedienelementeSperren(true);
     btnHeizspannungNachregeln->setEnabled(false);
@@ -706,7 +714,7 @@ void TfrmManuell::starten()
         wertSenden(kG3);
     // D13.
     WartenMs(100);
-    if (laufEnde())
+    if (m_lauf.ende())
         return;
     // D14: short between anode and G2, with 12 V on the anode.
     if (!v.testmodus) {
@@ -717,7 +725,7 @@ void TfrmManuell::starten()
         wertSenden(kA);
         SollwertSetzen(Versorgungskarte::kAnode, editWert(kA));
         WartenMs(350);
-        if (laufEnde())
+        if (m_lauf.ende())
             return;
         if (v.ug2 > 5.0) {
             btnStopClick();
@@ -743,18 +751,18 @@ void TfrmManuell::starten()
         WartenMs(200);
     }
     // Stopped, or an alarm, during the short test.
-    if (laufEnde())
+    if (m_lauf.ende())
         return;
     // D15: raise relay.
     ErhoehungsRelaisSenden(rbnAhiErh->isChecked());
     WartenMs(100);
-    if (laufEnde())
+    if (m_lauf.ende())
         return;
     // D16, D17.
     wertSenden(kA);
     SollwertSetzen(Versorgungskarte::kAnode, editWert(kA));
     WartenMs(50);
-    if (laufEnde())
+    if (m_lauf.ende())
         return;
     wertSenden(kG2);
     SollwertSetzen(Versorgungskarte::kG2, editWert(kG2));
@@ -765,18 +773,18 @@ void TfrmManuell::starten()
     if (sucher()) {
         nachladen(kH);
         wertSenden(kH);
-        if (laufEnde())
+        if (m_lauf.ende())
             return;
         Timer200->start();
         WartenMs(300);
         btnHeizspannungNachregeln->setChecked(false);
         s.regelungH = 0;
-    } else if (!chkSoftstart->isChecked()) {
+    } else if (!m_lauf.softstart()) {
         WartenMs(200);
-        if (laufEnde())
+        if (m_lauf.ende())
             return;
         wertSenden(kH);
-        if (laufEnde())
+        if (m_lauf.ende())
             return;
         Timer200->start();
         heizungRegeln();
@@ -785,11 +793,11 @@ void TfrmManuell::starten()
         if (p > 1) {
             // The ramp moves the slider with its handler; a stop from outside the window
             // (measurement no longer running) ends it.
-            if (!heizungHochfahren(p, false, [&u] { return u.messungLaeuft == 0; }))
+            if (!m_lauf.heizungHochfahren(p, false, [&u] { return u.messungLaeuft == 0; }))
                 return;
             heizungRegeln();
         }
-        if (laufEnde())
+        if (m_lauf.ende())
             return;
         Timer200->start();
         WartenMs(300);
@@ -797,7 +805,7 @@ void TfrmManuell::starten()
     // D19.
     if (weiterZuNeunzehn)
         WartenMs(200);
-    if (laufEnde())
+    if (m_lauf.ende())
         return;
     // D20.
     const bool auge = v.magischesAuge && !sucher();
@@ -814,13 +822,13 @@ void TfrmManuell::starten()
     btnStop->setEnabled(true);
     btnOK->setEnabled(true);
     btnSearchG1->setEnabled(true);
-    u.ueberspannungAktiv = chkUeberspannungerkennen->isChecked() ? 1 : 0;
+    m_lauf.ueberspannungAnwenden();
 }
 
 void TfrmManuell::softstartAbbruch()
 {
     // D21.
-    ausUndStop();
+    m_lauf.ausUndStop();
     DatenUebernehmenExecute();
 }
 
@@ -863,47 +871,14 @@ void TfrmManuell::stopZeilen()
 
 void TfrmManuell::btnStopClick()
 {
-    const VerbindungsZustand &v = verbindung();
-    UeberwachungsZustand &u = ueberwachung();
-    SchaltZustand &s = schaltung();
-    // E1: the result lines come first; they divide by nothing and never stop the switch-off.
+    // The result lines come first; they divide by nothing and never stop the switch-off.
     stopZeilenEinmal();
-    // E2.
-    if (m_laeuft == 1) {
-        SpezialZustand &sz = spezialZustand();
-        sz.manuellHeizspannung = editWert(kH);
-        sz.manuellHeizstrom = v.ih;
-    }
-    // E3: the run ends before any wait of the switch-off (its timers with it).
-    m_wache.beenden(Laufwache::Grund::Stopp);
-    m_laeuft = 0;
-    u.messungLaeuft = 0;
-    QCoreApplication::processEvents();
-    u.ueberspannungAktiv = 0;
-    Timer200->stop();
-    QCoreApplication::processEvents();
-    Timer1->stop();
-    QCoreApplication::processEvents();
-    WartenMs(350);
-    // E4.
     btnVakumWiderstand->setChecked(false);
     btnSearchG1->setChecked(false);
-    s.regelungH = 0;
     btnHeizspannungNachregeln->setChecked(false);
-    LaufendeBefehleAbbrechen();
-    if (zwoelfBit(kH))
-        MidiSenden16Bit(Protokoll::kHeizung16, 0);
-    else
-        MidiSenden(Protokoll::kHeizung8, 0);
-    if (PruefUmgebung *h = hauptUmgebung())
-        h->geregeltAbschalten();
-    WartenMs(200);
-    if (btnRelSoundtest->isChecked())
-        btnRelSoundtest->setChecked(false);
-    pruefung().soundtestRelais = 0;
-    MidiSenden(Protokoll::kAllesAus, 0);
-    // E5. A run that an error ended says why.
-    ManuellZustandSetzen(1);
+    btnRelSoundtest->setChecked(false);
+    m_lauf.stoppen();
+    // A run that an error ended says why.
     stopStatusZeigen();
     bedienelementeSperren(false);
     btnStop->setEnabled(true);
@@ -913,74 +888,31 @@ void TfrmManuell::btnStopClick()
     btnVakumWiderstand->setEnabled(false);
     btnSearchG1->setEnabled(false);
     btnRelSoundtest->setEnabled(false);
-    // E6.
-    SollwertSetzen(Versorgungskarte::kAnode, 0.0);
-    SollwertSetzen(Versorgungskarte::kHeizung, 0.0);
-    SollwertSetzen(Versorgungskarte::kG1, 0.0);
-    SollwertSetzen(Versorgungskarte::kG2, 0.0);
-    SollwertSetzen(Versorgungskarte::kG3, 0.0);
-    s.letzterHeizwert16 = 0;
 }
 
 // ---- The 300-ms tick ----------------------------------------------------------------------
 
 void TfrmManuell::Timer200Timer()
 {
-    // A tick's sends pump events: a tick due meanwhile waits for the next interval.
-    Laufwache::Takt takt(m_wache);
-    if (!takt.frei() || !m_laeuft)
-        return;
-    const VerbindungsZustand &v = verbindung();
-    RoehrenDaten &r = roehre();
-    // 1.
-    if (Abbruchcode() == Abbruch::kVersorgung || abbruchPruefen()) {
-        ausUndStop();
-        DatenUebernehmenExecute();
-        return;
-    }
-    // 2-6: changed values go out; a change made during a send (its handler saw it) stays
-    // for the next tick.
-    if (!tickSendenHAG1(KarteRundetAuf, false))
-        return;
-    if (m_kanal[kG2].Geaendert == 1) {
-        tickSenden(kG2, false, false);
-        SollwertSetzen(Versorgungskarte::kG2, editWert(kG2));
-    }
-    if (!m_laeuft)
-        return;
-    if (m_kanal[kG3].Geaendert == 1 && !triodeFM()) {
-        r.ug3 = editWert(kG3);
-        tickSenden(kG3, false, false);
-        SollwertSetzen(Versorgungskarte::kG3, -r.ug3);
-    }
-    if (!m_laeuft)
-        return;
-    // 7: every third tick, a supply that reads below half its value is sent again.
-    if (++m_takte >= 3) {
-        m_takte = 0;
-        const double gemessen[5] = {v.uh, v.ua, v.ug1, v.ug2, v.ug3};
-        for (int k : {kH, kA, kG2, kG1, kG3})
-            if (m_kanal[k].Sollwert > 0.0 && gemessen[k] < m_kanal[k].Sollwert / 2.0)
-                m_kanal[k].Geaendert = 1;
-    }
-    // 8: over-current of the live-value supervision.
-    if (stoerungAus())
-        return;
-    // 9.
-    if (abbruchPruefen()) {
-        ausUndStop();
-        DatenUebernehmenExecute();
-        return;
-    }
-    // 10: the G1 search.
-    if (btnSearchG1->isChecked()) {
-        const G1Schritte schritte =
-            G1SucheTakt(v.ia, TextNachDouble(edtIaKonst->text()), TextNachDouble(edtHysterese->text()), m_g1Zaehler);
-        for (int i = 0; i < schritte.auf; ++i)
-            btnAufClick(kG1);
-        for (int i = 0; i < schritte.ab; ++i)
-            btnAbClick(kG1);
-    }
+    m_lauf.takt();
+}
+
+bool TfrmManuell::g3Senden() const
+{
+    return !triodeFM();
+}
+
+ManuellLauf::Bedienung::G1Suche TfrmManuell::g1Suche() const
+{
+    return {btnSearchG1->isChecked(), TextNachDouble(edtIaKonst->text()), TextNachDouble(edtHysterese->text())};
+}
+
+void TfrmManuell::g1Schritt(int richtung)
+{
+    if (richtung > 0)
+        btnAufClick(kG1);
+    else
+        btnAbClick(kG1);
 }
 
 // ---- System choice and data take-over -------------------------------------------------------
@@ -989,22 +921,22 @@ void TfrmManuell::btnSystemAClick()
 {
     if (btnRelSoundtest->isEnabled() && btnRelSoundtest->isChecked()) {
         // The first half of a double triode on the anode card.
-        Laufwache::Abschnitt abschnitt(m_wache);
+        Laufwache::Abschnitt abschnitt(m_lauf.wache());
         m_system = 1;
         roehre().aktuellesSystem = 1;
         Timer200->stop();
         anodeG2Aus();
         WartenMs(300);
-        if (laufEnde())
+        if (m_lauf.ende())
             return;
         ledSystem[0]->setActive(true);
         ledSystem[1]->setActive(false);
         pinsSchalten(QStringLiteral("A2"), 2, 0);
         WartenMs(50);
-        if (laufEnde())
+        if (m_lauf.ende())
             return;
         pinsSchalten(QStringLiteral("A1"), 1, 32);
-        if (!laufEnde())
+        if (!m_lauf.ende())
             Timer200->start();
         m_kanal[kA].Geaendert = 1;
         return;
@@ -1016,17 +948,17 @@ void TfrmManuell::btnSystemAClick()
 void TfrmManuell::btnSystemBClick()
 {
     if (btnRelSoundtest->isEnabled() && btnRelSoundtest->isChecked()) {
-        Laufwache::Abschnitt abschnitt(m_wache);
+        Laufwache::Abschnitt abschnitt(m_lauf.wache());
         ledSystem[0]->setActive(false);
         ledSystem[1]->setActive(true);
         Timer200->stop();
         anodeG2Aus();
         WartenMs(300);
-        if (laufEnde())
+        if (m_lauf.ende())
             return;
         pinsSchalten(QStringLiteral("A1"), 1, 0);
         pinsSchalten(QStringLiteral("A2"), 2, 32);
-        if (!laufEnde())
+        if (!m_lauf.ende())
             Timer200->start();
         m_kanal[kA].Geaendert = 1;
         return;
@@ -1158,26 +1090,26 @@ void TfrmManuell::DatenUebernehmenExecute()
 void TfrmManuell::btnTestMagAugeClick()
 {
     const VerbindungsZustand &v = verbindung();
-    if (!m_laeuft)
+    if (!m_lauf.laeuft())
         return;
-    Laufwache::Abschnitt abschnitt(m_wache);
+    Laufwache::Abschnitt abschnitt(m_lauf.wache());
     DatenUebernehmenExecute();
     // The sweep of G1 down to 0 and back, sent by the 300-ms tick while the waits run.
     const int p = pot[kG1]->value();
     const int d = p / 20;
-    for (int i = 20; i >= 0 && !laufEnde(); --i) {
+    for (int i = 20; i >= 0 && !m_lauf.ende(); --i) {
         stellungSetzen(kG1, i * d);
         WartenMs(25);
     }
-    for (int i = 0; i < 20 && !laufEnde(); ++i) {
+    for (int i = 0; i < 20 && !m_lauf.ende(); ++i) {
         stellungSetzen(kG1, i * d);
         WartenMs(25);
     }
-    if (laufEnde())
+    if (m_lauf.ende())
         return;
     stellungSetzen(kG1, p);
     WartenMs(1000);
-    if (laufEnde())
+    if (m_lauf.ende())
         return;
     grdMagAuge->setCell(1, 0, grdStatDatenAnzeigen->cell(1, 6));
     grdMagAuge->setCell(1, 1, grdStatDatenAnzeigen->cell(1, 7));
@@ -1185,7 +1117,7 @@ void TfrmManuell::btnTestMagAugeClick()
     grdMagAuge->setCell(1, 3, ZahlAllgemein(v.ig2));
     stellungSetzen(kG1, 1);
     WartenMs(1000);
-    if (laufEnde())
+    if (m_lauf.ende())
         return;
     grdMagAuge->setCell(1, 4, ZahlAllgemein(v.ia));
     grdMagAuge->setCell(1, 5, ZahlAllgemein(v.ig2));
@@ -1210,18 +1142,18 @@ void TfrmManuell::btnRelSoundtestClick()
 {
     const bool an = btnRelSoundtest->isChecked();
     const bool doppelt = doppeltriode();
-    if (!m_laeuft)
+    if (!m_lauf.laeuft())
         return;
-    Laufwache::Abschnitt abschnitt(m_wache);
+    Laufwache::Abschnitt abschnitt(m_lauf.wache());
     Timer200->stop();
     anodeG2Aus();
     WartenMs(500);
-    if (laufEnde())
+    if (m_lauf.ende())
         return;
     MidiSenden(Protokoll::kBereichAnode, an ? 1 : 0);
     pruefung().soundtestRelais = an ? 1 : 0;
     WartenMs(50);
-    if (laufEnde())
+    if (m_lauf.ende())
         return;
     if (an) {
         if (doppelt) {
@@ -1238,12 +1170,12 @@ void TfrmManuell::btnRelSoundtestClick()
             if (rolle(1, pin) == QLatin1String("A1") || rolle(2, pin) == QLatin1String("A2"))
                 MidiSenden(pin, 0);
         WartenMs(50);
-        if (laufEnde())
+        if (m_lauf.ende())
             return;
         pinsSchalten(QStringLiteral("A1"), 1, 32);
         pinsSchalten(QStringLiteral("A2"), 2, 16);
     }
-    if (!laufEnde())
+    if (!m_lauf.ende())
         Timer200->start();
     m_kanal[kA].Geaendert = 1;
     m_kanal[kG2].Geaendert = 1;

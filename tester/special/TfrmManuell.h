@@ -1,10 +1,10 @@
 #pragma once
 // Manual mode: the operator drives heater, anode, G1, G2 and G3 of one system by hand.
 // "Start" wires the socket and switches the supplies on in a fixed order after a short
-// test between anode and G2; while the voltages are on, the 300-ms timer sends every
-// changed value, sends a value again when the tester does not seem to hold it, stops on
-// an abort or over-current and runs the G1 search. "Stop" writes the result lines and
-// switches everything off. The magic-eye test and the sound test run inside a run. The
+// test between anode and G2; while the voltages are on, the 300-ms timer drives the run
+// (ManuellLauf: it sends every changed value, sends a value again when the tester does not
+// seem to hold it, stops on an abort or over-current and runs the G1 search). "Stop" writes
+// the result lines and the run switches everything off. The magic-eye test and the sound test run inside a run. The
 // identification wizard uses the window in tube-finder mode (current system 9).
 #include "tester/special/manuell.h"
 #include "tester/special/manuellfenster.h"
@@ -14,7 +14,7 @@ class QTabWidget;
 struct InstrumentenNamen;
 class StringGrid;
 
-class TfrmManuell : public ManuellFensterBasis<ManuellKanal, 5> {
+class TfrmManuell : public ManuellFensterBasis<5> {
     Q_OBJECT
     // The controls, built at the first show (common/fensteraufbau.h).
     void fensterBauen();
@@ -50,8 +50,8 @@ public:
 
     // The run's start: the socket wired, the supplies on in their order (what "Start" does).
     void starten();
-    // The start options the boxes show: the heater's soft start and the over-voltage
-    // detection with its switch-off.
+    // The run's start options (the boxes show them): the heater's soft start and the
+    // over-voltage detection with its switch-off.
     void softstartSetzen(bool an);
     void ueberspannungErkennenSetzen(bool an);
 
@@ -97,6 +97,11 @@ protected:
     void bereich(int kanal, int art) override; // 0 lo, 1 hi, 2 hi with raise
     // The lines of a run without the magic-eye test, or its magic-eye form.
     void stopZeilen() override;
+    // The run's questions: G3 is left alone for "Triode FM"; the G1 search's button and
+    // edits; its steps are the G1 "+" and "-" keys.
+    bool g3Senden() const override;
+    G1Suche g1Suche() const override;
+    void g1Schritt(int richtung) override;
 
 private:
     bool sucher() const;             // tube-finder mode (current system 9)
@@ -111,7 +116,5 @@ private:
 
     double m_uhGemerkt = 0.0;
     int m_sekunden = 0;
-    int m_g1Zaehler = 0;
-    int m_takte = 0;
     QList<QWidget *> m_heizungsSucheVerborgen; // hidden for the heater search
 };

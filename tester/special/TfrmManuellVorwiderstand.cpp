@@ -51,6 +51,21 @@ using namespace Manuell;
 
 namespace {
 
+// The tick: every changed value goes out (confirmed once the slider still stands where it
+// stood at the send; a card below version 5.0 rounds its hi-range value up), then the
+// over-current and the shared rule, whose end needs no take-over.
+ManuellLauf::Art vorwiderstandTakt()
+{
+    ManuellLauf::Art a;
+    a.kanaele = 3;
+    a.rundetAuf = [](double version) { return version < 5.0; };
+    a.nachSchieber = true;
+    a.versorgungPruefen = false;
+    a.nachsenden = false;
+    a.uebernahmeNachAbbruch = false;
+    return a;
+}
+
 // Rows of the tube-data grid read by the take-over.
 constexpr int kZeileArt = 1, kZeilePin1 = 4, kZeileUa = 23, kZeileUg1 = 24, kZeileIa = 27;
 // Rows of grdThyratron.
@@ -75,7 +90,8 @@ std::function<void()> &suchschrittHaken()
 
 } // namespace
 
-TfrmManuellVorwiderstand::TfrmManuellVorwiderstand(QWidget *parent) : ManuellFensterBasis(parent)
+TfrmManuellVorwiderstand::TfrmManuellVorwiderstand(QWidget *parent)
+    : ManuellFensterBasis(parent, "TfrmManuellVorwiderstand", vorwiderstandTakt())
 {
     // Esc switches a run off at once (manual mode leaves that to the run's next check).
     m_escSchaltetAus = true;
@@ -212,8 +228,8 @@ void TfrmManuellVorwiderstand::FormActivate()
     }
     btnHeizspannungNachregeln->setVisible(!zwoelfBit(kH));
     pinNummern();
-    for (VorwiderstandKanal &c : m_kanal)
-        c.BereichHoch = 0;
+    for (int k = 0; k < 3; ++k)
+        m_kanal[k].BereichHoch = 0;
     bereichWaehlen(rbnHlo);
     bereichWaehlen(rbnAlo);
     bereichWaehlen(rbnG1lo);
@@ -299,7 +315,7 @@ void TfrmManuellVorwiderstand::DatenUebernehmenExecute()
     grdStatDatenAnzeigen->setCell(1, 6, ZahlAllgemein(r.ih));
     // 6: the sliders; an 8-bit heater starts at 0 V, the operator raises it.
     for (int k = 0; k < 3; ++k) {
-        VorwiderstandKanal &c = m_kanal[k];
+        ManuellKanal &c = m_kanal[k];
         int p = 1;
         if (k != kH || zwoelfBit(kH))
             p = StellungAusUebernahme(c.Sollwert, zwoelfBit(k), voltProSchritt(k), c.Bereichsmaximum);
@@ -343,7 +359,7 @@ void TfrmManuellVorwiderstand::bereich(int k, int art)
 
 void TfrmManuellVorwiderstand::edtChange(int k)
 {
-    VorwiderstandKanal &c = m_kanal[k];
+    ManuellKanal &c = m_kanal[k];
     const double erh = k == kA ? verbindung().aktiverErhoehungswert : 0.0;
     double w = editWert(k) - erh;
     if (w > c.Bereichsmaximum) {
@@ -369,7 +385,7 @@ void TfrmManuellVorwiderstand::btnInfoClick()
 void TfrmManuellVorwiderstand::Timer1Timer()
 {
     StatusBlinken(labStatus);
-    if (m_laeuft)
+    if (m_lauf.laeuft())
         ++m_laufzaehler;
 }
 
@@ -393,9 +409,9 @@ void TfrmManuellVorwiderstand::btnStartClick()
     // 1.
     const bool externeHeizung = startVorbereiten();
     // 2.
-    if (m_laeuft)
+    if (m_lauf.laeuft())
         return;
-    Laufwache::Abschnitt abschnitt(m_wache);
+    Laufwache::Abschnitt abschnitt(m_lauf.wache());
     laufBeginnen();
     m_laufzaehler = 0;
     bedienelementeSperren(true);
@@ -437,31 +453,31 @@ void TfrmManuellVorwiderstand::btnStartClick()
     wertSenden(kA, false);
     SollwertSetzen(Versorgungskarte::kAnode, editWert(kA));
     btnStop->setEnabled(true);
-    if (laufEnde())
+    if (m_lauf.ende())
         return;
     // 9: the heater ramp.
     const int p = pot[kH]->value();
     if (p > 1 && !externeHeizung) {
         // The ramp moves the slider without its handler; the window's stop ends it.
-        if (!heizungHochfahren(p, true, [this] { return !m_laeuft; }))
+        if (!m_lauf.heizungHochfahren(p, true, [this] { return !m_lauf.laeuft(); }))
             return;
         m_kanal[kH].Schieberstellung = pot[kH]->value();
     }
     if (Abbruchcode() == Abbruch::kTemperatur) {
         meldung(Meldungstext(612));
-        return ausUndStop();
+        return m_lauf.ausUndStop();
     }
     heizungRegeln();
     // 10.
-    if (laufEnde())
+    if (m_lauf.ende())
         return;
     Timer200->start();
     WartenMs(300);
-    if (laufEnde())
+    if (m_lauf.ende())
         return;
     if (Abbruchcode() == Abbruch::kTemperatur) {
         meldung(Meldungstext(612));
-        return ausUndStop();
+        return m_lauf.ausUndStop();
     }
     u.ueberspannungAktiv = 1;
     btnHeizspannungNachregeln->setEnabled(false);
@@ -474,17 +490,7 @@ void TfrmManuellVorwiderstand::btnStartClick()
 
 void TfrmManuellVorwiderstand::Timer200Timer()
 {
-    Laufwache::Takt takt(m_wache);
-    if (!takt.frei() || !m_laeuft)
-        return;
-    // Every changed value goes out; its flag clears when the slider still stands where it
-    // stood at the send. A card below version 5.0 rounds its hi-range value up.
-    if (!tickSendenHAG1([](double version) { return version < 5.0; }, true))
-        return;
-    if (stoerungAus())
-        return;
-    if (abbruchPruefen())
-        ausUndStop();
+    m_lauf.takt();
 }
 
 void TfrmManuellVorwiderstand::stopZeilen()
@@ -520,10 +526,8 @@ void TfrmManuellVorwiderstand::btnStopClick()
     // 1.
     stopZeilenEinmal();
     // 2: off first, then the rest; the run and its timers end before any wait.
-    m_wache.beenden(Laufwache::Grund::Stopp);
-    const bool lief = m_laeuft != 0;
-    m_laeuft = 0;
-    u.messungLaeuft = 0;
+    const bool lief = m_lauf.laeuft();
+    m_lauf.beenden(Laufwache::Grund::Stopp);
     u.ueberspannungAktiv = 0;
     Timer200->stop();
     Timer1->stop();
@@ -563,16 +567,16 @@ bool TfrmManuellVorwiderstand::suchschrittBeendet(int ms)
     // The check comes after the messages: a stop they bring (Esc, a tick that found an
     // abort) switches the tester off, and its 0 mA must not be read as the tube going out.
     QCoreApplication::processEvents();
-    return laufEnde();
+    return m_lauf.ende();
 }
 
 void TfrmManuellVorwiderstand::btnTestThyratronClick()
 {
     const VerbindungsZustand &v = verbindung();
-    if (!m_laeuft)
+    if (!m_lauf.laeuft())
         return;
-    Laufwache::Abschnitt abschnitt(m_wache);
-    const auto abgebrochen = [&] { return laufEnde(); };
+    Laufwache::Abschnitt abschnitt(m_lauf.wache());
+    const auto abgebrochen = [&] { return m_lauf.ende(); };
     // 1.
     m_zeilenGeschrieben = 0;
     const QString g1Text = edtman[kG1]->text();

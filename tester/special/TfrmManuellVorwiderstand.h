@@ -8,13 +8,7 @@
 #include "tester/special/manuell.h"
 #include "tester/special/manuellfenster.h"
 
-// One supply (heater, anode, G1) of the window: the manual-mode record and the code of
-// its full scale (255 for an 8-bit card, 4095 for a 12-bit card).
-struct VorwiderstandKanal : ManuellKanal {
-    int Vollcode = 255;
-};
-
-class TfrmManuellVorwiderstand : public ManuellFensterBasis<VorwiderstandKanal, 3> {
+class TfrmManuellVorwiderstand : public ManuellFensterBasis<3> {
     Q_OBJECT
     // The controls, built at the first show (common/fensteraufbau.h).
     void fensterBauen();

@@ -15,6 +15,7 @@ struct ManuellKanal {
     int Geaendert = 0;              // 1: the 300-ms tick sends the value
     int Schieberstellung = 1;       // slider position as the slider handler last saw it
     int GesendeteStellung = 1;      // slider position at the last send
+    int Vollcode = 255;             // code of the full scale: 255 (8-bit card), 4095 (12-bit)
 };
 
 namespace Manuell {

@@ -61,8 +61,8 @@ QByteArray name(const char *vorn, int k, const char *hinten = "")
 
 // ---- Building ---------------------------------------------------------------------------
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::versorgungBauen(int k, QWidget *p, int zeile, bool minus, bool schmal)
+template <int N>
+void ManuellFensterBasis<N>::versorgungBauen(int k, QWidget *p, int zeile, bool minus, bool schmal)
 {
     auto *l = qobject_cast<QGridLayout *>(p->layout());
     if (minus)
@@ -87,8 +87,8 @@ void ManuellFensterBasis<Kanal, N>::versorgungBauen(int k, QWidget *p, int zeile
     QObject::connect(btnAb[k], &QPushButton::clicked, this, [this, k] { btnAbClick(k); });
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::bereichsknoepfeBauen(QWidget *const panel[], bool anodeTiefZuerst)
+template <int N>
+void ManuellFensterBasis<N>::bereichsknoepfeBauen(QWidget *const panel[], bool anodeTiefZuerst)
 {
     rbnHhi = BenannterAuswahlknopf(panel[kH], "rbnHhi", QStringLiteral("127,5 V"));
     rbnHlo = BenannterAuswahlknopf(panel[kH], "rbnHlo", QStringLiteral("12,75 V"));
@@ -109,8 +109,8 @@ void ManuellFensterBasis<Kanal, N>::bereichsknoepfeBauen(QWidget *const panel[],
     bereichsHandler(rbnG1lo, [this] { rbnG1loClick(); });
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::bereichsGruppe(QWidget *panel, int zeile, std::initializer_list<QRadioButton *> knoepfe)
+template <int N>
+void ManuellFensterBasis<N>::bereichsGruppe(QWidget *panel, int zeile, std::initializer_list<QRadioButton *> knoepfe)
 {
     auto *gruppe = new QButtonGroup(this);
     auto *l = qobject_cast<QGridLayout *>(panel->layout());
@@ -120,8 +120,8 @@ void ManuellFensterBasis<Kanal, N>::bereichsGruppe(QWidget *panel, int zeile, st
     }
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::bereichsHandler(QRadioButton *r, std::function<void()> handler)
+template <int N>
+void ManuellFensterBasis<N>::bereichsHandler(QRadioButton *r, std::function<void()> handler)
 {
     QObject::connect(r, &QRadioButton::toggled, this, [this, handler = std::move(handler)](bool an) {
         if (an && !m_keineBereichsHandler)
@@ -129,8 +129,8 @@ void ManuellFensterBasis<Kanal, N>::bereichsHandler(QRadioButton *r, std::functi
     });
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::systemKnoepfeBauen(QWidget *eltern, QGridLayout *l, bool nebeneinander)
+template <int N>
+void ManuellFensterBasis<N>::systemKnoepfeBauen(QWidget *eltern, QGridLayout *l, bool nebeneinander)
 {
     btnSystemA = SystemKnopf(eltern, 1);
     btnSystemB = SystemKnopf(eltern, 2);
@@ -151,16 +151,16 @@ void ManuellFensterBasis<Kanal, N>::systemKnoepfeBauen(QWidget *eltern, QGridLay
     QObject::connect(btnSystemC, &QPushButton::clicked, this, [this] { btnSystemCClick(); });
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::pinRasterBauen(QWidget *eltern, const char *funktion)
+template <int N>
+void ManuellFensterBasis<N>::pinRasterBauen(QWidget *eltern, const char *funktion)
 {
     grdPin = Benannt(new GridWidget(eltern, 2, 11, 1, 1), "grdPin");
     grdPin->setCell(0, 0, QStringLiteral("PinNr"));
     grdPin->setCell(1, 0, QString::fromUtf8(funktion));
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::laufKnoepfeBauen(QWidget *eltern)
+template <int N>
+void ManuellFensterBasis<N>::laufKnoepfeBauen(QWidget *eltern)
 {
     labStatus = BenanntesLabel(eltern, "labStatus", "Spannungen aus");
     btnStart = BenannterKnopf(eltern, "btnStart", "Start");
@@ -171,8 +171,8 @@ void ManuellFensterBasis<Kanal, N>::laufKnoepfeBauen(QWidget *eltern)
     QObject::connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::midiAnzeigeBauen()
+template <int N>
+void ManuellFensterBasis<N>::midiAnzeigeBauen()
 {
     panMidi = Benannt(new QGroupBox(QStringLiteral("gesendete Mididaten:"), this), "panMididaten");
     auto *pm = new QHBoxLayout(panMidi);
@@ -184,18 +184,18 @@ void ManuellFensterBasis<Kanal, N>::midiAnzeigeBauen()
     panMidi->hide();
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::takteBauen(int sendetaktMs)
+template <int N>
+void ManuellFensterBasis<N>::takteBauen(int sendetaktMs)
 {
     Timer1 = Benannt(new ProgrammTakt(500, this), "Timer1");
     Timer200 = Benannt(new ProgrammTakt(sendetaktMs, this), "Timer200");
     QObject::connect(Timer1, &ProgrammTakt::timeout, this, [this] { Timer1Timer(); });
     QObject::connect(Timer200, &ProgrammTakt::timeout, this, [this] { Timer200Timer(); });
-    m_wache.takteSetzen({Timer1, Timer200});
+    m_lauf.takteSetzen({Timer1, Timer200});
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::fensterAbschliessen(const QString &name)
+template <int N>
+void ManuellFensterBasis<N>::fensterAbschliessen(const QString &name)
 {
     FensterKonvention(this, name, Beschriftung::Direkt);
     // The pin and data grids follow the screen height beyond the common scaling.
@@ -208,38 +208,38 @@ void ManuellFensterBasis<Kanal, N>::fensterAbschliessen(const QString &name)
 
 // ---- Supplies ----------------------------------------------------------------------------
 
-template <class Kanal, int N>
-double ManuellFensterBasis<Kanal, N>::version(int k) const
+template <int N>
+double ManuellFensterBasis<N>::version(int k) const
 {
     return KartenVersion(k);
 }
 
-template <class Kanal, int N>
-bool ManuellFensterBasis<Kanal, N>::zwoelfBit(int k) const
+template <int N>
+bool ManuellFensterBasis<N>::zwoelfBit(int k) const
 {
     return ZwoelfBit(k);
 }
 
-template <class Kanal, int N>
-double ManuellFensterBasis<Kanal, N>::voltProSchritt(int k) const
+template <int N>
+double ManuellFensterBasis<N>::voltProSchritt(int k) const
 {
     return Karte(k).aufl;
 }
 
-template <class Kanal, int N>
-double ManuellFensterBasis<Kanal, N>::offset(int k) const
+template <int N>
+double ManuellFensterBasis<N>::offset(int k) const
 {
     return Karte(k).offsetDA;
 }
 
-template <class Kanal, int N>
-double ManuellFensterBasis<Kanal, N>::editWert(int k) const
+template <int N>
+double ManuellFensterBasis<N>::editWert(int k) const
 {
     return TextNachDouble(edtman[k]->text());
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::editZeigen(int k)
+template <int N>
+void ManuellFensterBasis<N>::editZeigen(int k)
 {
     double w = m_kanal[k].Sollwert;
     if (k == kA)
@@ -247,8 +247,8 @@ void ManuellFensterBasis<Kanal, N>::editZeigen(int k)
     edtman[k]->setText(DoubleNachText(w, kStellen[k]));
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::stellungSetzen(int k, int stellung, bool still)
+template <int N>
+void ManuellFensterBasis<N>::stellungSetzen(int k, int stellung, bool still)
 {
     const bool vorher = still ? pot[k]->blockSignals(true) : false;
     pot[k]->setValue(std::clamp(stellung, pot[k]->minimum(), pot[k]->maximum()));
@@ -256,8 +256,8 @@ void ManuellFensterBasis<Kanal, N>::stellungSetzen(int k, int stellung, bool sti
         pot[k]->blockSignals(vorher);
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::stellungAusEingabe(int k, double w)
+template <int N>
+void ManuellFensterBasis<N>::stellungAusEingabe(int k, double w)
 {
     // A 12-bit card without range settings (0 V per step) has no scale: the slider goes to
     // its minimum and nothing is divided.
@@ -267,20 +267,20 @@ void ManuellFensterBasis<Kanal, N>::stellungAusEingabe(int k, double w)
         potChange(k);
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::nachladen(int k)
+template <int N>
+void ManuellFensterBasis<N>::nachladen(int k)
 {
     Nachladen(k);
 }
 
-template <class Kanal, int N>
-bool ManuellFensterBasis<Kanal, N>::wertSenden(int k, bool aufrunden)
+template <int N>
+bool ManuellFensterBasis<N>::wertSenden(int k, bool aufrunden)
 {
     return WertSenden(k, pot[k]->value(), aufrunden);
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::bereichWaehlen(QRadioButton *r)
+template <int N>
+void ManuellFensterBasis<N>::bereichWaehlen(QRadioButton *r)
 {
     if (r->isChecked()) {
         m_keineBereichsHandler = true;
@@ -292,10 +292,10 @@ void ManuellFensterBasis<Kanal, N>::bereichWaehlen(QRadioButton *r)
 
 // ---- Handlers both windows have alike ---------------------------------------------------------
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::potChange(int k)
+template <int N>
+void ManuellFensterBasis<N>::potChange(int k)
 {
-    Kanal &c = m_kanal[k];
+    ManuellKanal &c = m_kanal[k];
     nachladen(k);
     const int p = pot[k]->value();
     c.Sollwert = SollwertAusStellung(p, zwoelfBit(k), voltProSchritt(k), c.Bereichsmaximum);
@@ -314,33 +314,33 @@ void ManuellFensterBasis<Kanal, N>::potChange(int k)
     }
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::btnAufClick(int k)
+template <int N>
+void ManuellFensterBasis<N>::btnAufClick(int k)
 {
     stellungSetzen(k, pot[k]->value() + 1);
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::btnAbClick(int k)
+template <int N>
+void ManuellFensterBasis<N>::btnAbClick(int k)
 {
     if (pot[k]->value() > 1)
         stellungSetzen(k, pot[k]->value() - 1);
 }
 
-template <class Kanal, int N> void ManuellFensterBasis<Kanal, N>::rbnHhiClick() { bereich(kH, 1); }
-template <class Kanal, int N> void ManuellFensterBasis<Kanal, N>::rbnHloClick() { bereich(kH, 0); }
-template <class Kanal, int N> void ManuellFensterBasis<Kanal, N>::rbnAhiClick() { bereich(kA, 1); }
-template <class Kanal, int N> void ManuellFensterBasis<Kanal, N>::rbnAloClick() { bereich(kA, 0); }
-template <class Kanal, int N> void ManuellFensterBasis<Kanal, N>::rbnAhiErhClick() { bereich(kA, 2); }
-template <class Kanal, int N> void ManuellFensterBasis<Kanal, N>::rbnG1hiClick() { bereich(kG1, 1); }
-template <class Kanal, int N> void ManuellFensterBasis<Kanal, N>::rbnG1loClick() { bereich(kG1, 0); }
+template <int N> void ManuellFensterBasis<N>::rbnHhiClick() { bereich(kH, 1); }
+template <int N> void ManuellFensterBasis<N>::rbnHloClick() { bereich(kH, 0); }
+template <int N> void ManuellFensterBasis<N>::rbnAhiClick() { bereich(kA, 1); }
+template <int N> void ManuellFensterBasis<N>::rbnAloClick() { bereich(kA, 0); }
+template <int N> void ManuellFensterBasis<N>::rbnAhiErhClick() { bereich(kA, 2); }
+template <int N> void ManuellFensterBasis<N>::rbnG1hiClick() { bereich(kG1, 1); }
+template <int N> void ManuellFensterBasis<N>::rbnG1loClick() { bereich(kG1, 0); }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::bereichUmschalten(int k, int art)
+template <int N>
+void ManuellFensterBasis<N>::bereichUmschalten(int k, int art)
 {
     const GeraeteEinstellungen &g = geraet();
     const VerbindungsZustand &v = verbindung();
-    Kanal &c = m_kanal[k];
+    ManuellKanal &c = m_kanal[k];
     const bool hi = art != 0;
     if (k == kH || k == kA || k == kG1)
         c.BereichHoch = hi ? 1 : 0;
@@ -361,20 +361,20 @@ void ManuellFensterBasis<Kanal, N>::bereichUmschalten(int k, int art)
     edtman[k]->setText(k == kA ? ZahlAllgemein(v.aktiverErhoehungswert) : QStringLiteral("0"));
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::btnOKClick()
+template <int N>
+void ManuellFensterBasis<N>::btnOKClick()
 {
     QDialog::accept();
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::btnHeizspannungNachregelnClick()
+template <int N>
+void ManuellFensterBasis<N>::btnHeizspannungNachregelnClick()
 {
     schaltung().regelungH = btnHeizspannungNachregeln->isChecked() ? 1 : 0;
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::ShowMidiExecute()
+template <int N>
+void ManuellFensterBasis<N>::ShowMidiExecute()
 {
     const Protokoll::Rahmen &r = verbindung().gesendet;
     labD0->setText(QString::number(r[0]));
@@ -384,35 +384,35 @@ void ManuellFensterBasis<Kanal, N>::ShowMidiExecute()
 
 // ---- Opening and closing ------------------------------------------------------------------------
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::showEvent(QShowEvent *e)
+template <int N>
+void ManuellFensterBasis<N>::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     FormActivate();
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::done(int r)
+template <int N>
+void ManuellFensterBasis<N>::done(int r)
 {
     // Every way the window ends (be&enden, the close box, a reject) runs the close sequence
     // once, after the window is out of sight.
     DialogBeenden(this, r, m_aktiviert, m_schliesst, [this] { FormClose(); });
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::keyPressEvent(QKeyEvent *e)
+template <int N>
+void ManuellFensterBasis<N>::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
         AbbruchSetzen(Abbruch::kBediener);
-        if (m_escSchaltetAus && m_laeuft)
+        if (m_escSchaltetAus && m_lauf.laeuft())
             MidiSenden(Protokoll::kAllesAus, 0);
         return;
     }
     QDialog::keyPressEvent(e);
 }
 
-template <class Kanal, int N>
-bool ManuellFensterBasis<Kanal, N>::aktivieren()
+template <int N>
+bool ManuellFensterBasis<N>::aktivieren()
 {
     if (m_aktiviert)
         return false;
@@ -421,8 +421,8 @@ bool ManuellFensterBasis<Kanal, N>::aktivieren()
     return true;
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::bereichsBeschriftungen()
+template <int N>
+void ManuellFensterBasis<N>::bereichsBeschriftungen()
 {
     const auto rund = [](double x, int stellen) {
         return ZahlAllgemein(stellen == 0 ? Runden0(x) : stellen == 1 ? Runden1(x) : Runden2(x));
@@ -439,8 +439,8 @@ void ManuellFensterBasis<Kanal, N>::bereichsBeschriftungen()
     rbnG1lo->setText(minus + rund(Bereichsmaximum(kG1, false), 1) + V);
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::gleichstromHeizung()
+template <int N>
+void ManuellFensterBasis<N>::gleichstromHeizung()
 {
     GeraeteEinstellungen &g = geraet();
     SchaltZustand &s = schaltung();
@@ -451,17 +451,16 @@ void ManuellFensterBasis<Kanal, N>::gleichstromHeizung()
     s.heizungStabil = 0;
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::pinNummern()
+template <int N>
+void ManuellFensterBasis<N>::pinNummern()
 {
     for (int i = 1; i <= 10; ++i)
         grdPin->setCell(0, i, QString::number(i));
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::ruhestellung()
+template <int N>
+void ManuellFensterBasis<N>::ruhestellung()
 {
-    m_laeuft = 0;
     schaltung().regelungH = 0;
     btnHeizspannungNachregeln->setChecked(false);
     MidiSenden(Protokoll::kAllesAus, 0);
@@ -469,17 +468,17 @@ void ManuellFensterBasis<Kanal, N>::ruhestellung()
     panMidi->setVisible(haupt().testPanels != 0);
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::schliessenBeginnen()
+template <int N>
+void ManuellFensterBasis<N>::schliessenBeginnen()
 {
-    m_wache.beenden(Laufwache::Grund::Fenster);
+    m_lauf.wache().beenden(Laufwache::Grund::Fenster);
     btnStopClick();
     geraet().wechselstromheizung = m_wechselstromGemerkt;
     schaltung().manuelleBeschaltung = 0;
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::g1InstrumentZurueck()
+template <int N>
+void ManuellFensterBasis<N>::g1InstrumentZurueck()
 {
     const GeraeteEinstellungen &g = geraet();
     if (PruefUmgebung *u = HauptUmgebung())
@@ -487,8 +486,8 @@ void ManuellFensterBasis<Kanal, N>::g1InstrumentZurueck()
                                    g.maxMG1Spannung >= 100.0 ? 100.0 : g.maxMG1Spannung >= 60.0 ? 60.0 : 50.0);
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::schliessenBeenden()
+template <int N>
+void ManuellFensterBasis<N>::schliessenBeenden()
 {
     ErhoehungswertSetzen(0.0);
     ManuellZustandSetzen(0);
@@ -497,46 +496,43 @@ void ManuellFensterBasis<Kanal, N>::schliessenBeenden()
 
 // ---- Running --------------------------------------------------------------------------------------
 
-template <class Kanal, int N>
-PruefUmgebung *ManuellFensterBasis<Kanal, N>::umgebung() const
+template <int N>
+int ManuellFensterBasis<N>::stellung(int k) const
+{
+    return pot[k]->value();
+}
+
+template <int N>
+double ManuellFensterBasis<N>::eingabe(int k) const
+{
+    return editWert(k);
+}
+
+template <int N>
+bool ManuellFensterBasis<N>::bereichGewaehlt(int k, bool hoch) const
+{
+    if (k == kH)
+        return (hoch ? rbnHhi : rbnHlo)->isChecked();
+    if (k == kA)
+        return rbnAlo->isChecked() != hoch;
+    return (hoch ? rbnG1hi : rbnG1lo)->isChecked();
+}
+
+template <int N>
+PruefUmgebung *ManuellFensterBasis<N>::umgebung() const
 {
     return HauptUmgebung();
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::meldung(const QString &zeile)
+template <int N>
+void ManuellFensterBasis<N>::meldung(const QString &zeile)
 {
     if (MeldungsLog *log = meldungsLog())
         log->Meldung(zeile);
 }
 
-template <class Kanal, int N>
-bool ManuellFensterBasis<Kanal, N>::abbruchPruefen()
-{
-    // Every reason of the shared rule, not only the abort codes: the tester's own reports
-    // and the link end a manual run too. The run's timers stop here at once.
-    return m_wache.pruefen(umgebung());
-}
-
-template <class Kanal, int N>
-bool ManuellFensterBasis<Kanal, N>::laufEnde()
-{
-    if (m_laeuft && abbruchPruefen()) {
-        ausUndStop();
-        DatenUebernehmenExecute();
-    }
-    return !m_laeuft || !m_wache.laeuft();
-}
-
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::ausUndStop()
-{
-    MidiSenden(Protokoll::kAllesAus, 0);
-    btnStopClick();
-}
-
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::systemWaehlen(int s)
+template <int N>
+void ManuellFensterBasis<N>::systemWaehlen(int s)
 {
     m_system = s;
     roehre().aktuellesSystem = s;
@@ -545,31 +541,25 @@ void ManuellFensterBasis<Kanal, N>::systemWaehlen(int s)
         ledSystem[i]->setActive(i == s - 1);
 }
 
-template <class Kanal, int N>
-bool ManuellFensterBasis<Kanal, N>::startVorbereiten()
+template <int N>
+bool ManuellFensterBasis<N>::startVorbereiten()
 {
     m_zeilenGeschrieben = 0;
     GlaettungSetzen(1);
     return grdStatDatenAnzeigen->cell(1, 1).contains(QStringLiteral("ext.H."));
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::laufBeginnen()
+template <int N>
+void ManuellFensterBasis<N>::laufBeginnen()
 {
-    UeberwachungsZustand &u = ueberwachung();
-    m_laeuft = 1;
-    u.messungLaeuft = 1;
-    ManuellZustandSetzen(3);
-    u.ueberspannungAktiv = 0;
+    m_lauf.beginnen();
     labStatus->setText(Meldungstext(355));
     labStatus->setStyleSheet(QStringLiteral("color: red;"));
-    AbbruchSetzen(0);
-    m_wache.beginnen(metaObject()->className());
     Timer1->start();
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::bedienungSperren(bool gesperrt, std::initializer_list<QWidget *> bereiche,
+template <int N>
+void ManuellFensterBasis<N>::bedienungSperren(bool gesperrt, std::initializer_list<QWidget *> bereiche,
                                                      std::initializer_list<QWidget *> vorStart)
 {
     for (QWidget *w : {btnSystemA, btnSystemB, btnSystemC})
@@ -586,8 +576,8 @@ void ManuellFensterBasis<Kanal, N>::bedienungSperren(bool gesperrt, std::initial
     btnStart->setEnabled(!gesperrt);
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::externeHeizungMelden(int pins)
+template <int N>
+void ManuellFensterBasis<N>::externeHeizungMelden(int pins)
 {
     for (int pin = 1; pin <= pins; ++pin) {
         const QString rl = grdPin->cell(1, pin);
@@ -597,34 +587,8 @@ void ManuellFensterBasis<Kanal, N>::externeHeizungMelden(int pins)
     }
 }
 
-template <class Kanal, int N>
-bool ManuellFensterBasis<Kanal, N>::heizungHochfahren(int p, bool still, const std::function<bool()> &gestoppt)
-{
-    const GeraeteEinstellungen &g = geraet();
-    const RoehrenDaten &r = roehre();
-    stellungSetzen(kH, 1, still);
-    const double w = SoftstartSchrittMs(r.ih, r.heizungMoeglich != 0, g.hSoftstartBisSollstrom, g.hSoftstartBisSekunden,
-                                        g.hSoftstartDarueberSekunden);
-    for (int i = 1; i <= 100; ++i) {
-        if (gestoppt()) {
-            MidiSenden(Protokoll::kAllesAus, 0);
-            DatenUebernehmenExecute();
-            return false;
-        }
-        if (laufEnde())
-            return false;
-        nachladen(kH);
-        stellungSetzen(kH, p * i / 100, still);
-        wertSenden(kH, false);
-        WartenPraezise(w);
-        if (laufEnde())
-            return false;
-    }
-    return true;
-}
-
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::heizungRegeln()
+template <int N>
+void ManuellFensterBasis<N>::heizungRegeln()
 {
     SchaltZustand &s = schaltung();
     if (zwoelfBit(kH)) {
@@ -635,57 +599,8 @@ void ManuellFensterBasis<Kanal, N>::heizungRegeln()
     }
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::tickSenden(int k, bool aufrunden, bool nachSchieber)
-{
-    Kanal &c = m_kanal[k];
-    c.GesendeteStellung = c.Schieberstellung;
-    // The supply changes now, not when the slider moved: its checks wait from here on.
-    nachladen(k);
-    const bool ok = wertSenden(k, aufrunden);
-    ShowMidiExecute();
-    if (ok && c.GesendeteStellung == (nachSchieber ? pot[k]->value() : c.Schieberstellung))
-        c.Geaendert = 0;
-}
-
-template <class Kanal, int N>
-bool ManuellFensterBasis<Kanal, N>::tickSendenHAG1(bool (*rundetAuf)(double), bool nachSchieber)
-{
-    SchaltZustand &s = schaltung();
-    RoehrenDaten &r = roehre();
-    if (m_kanal[kH].Geaendert == 1) {
-        s.heizbereichHi = rbnHlo->isChecked() ? 0 : 1;
-        tickSenden(kH, rbnHhi->isChecked() && rundetAuf(version(kH)), nachSchieber);
-        SollwertSetzen(Versorgungskarte::kHeizung, editWert(kH));
-    }
-    if (m_laeuft && m_kanal[kA].Geaendert == 1) {
-        r.ua = editWert(kA);
-        s.anodenbereichHi = rbnAlo->isChecked() ? 0 : 1;
-        tickSenden(kA, !rbnAlo->isChecked() && rundetAuf(version(kA)), nachSchieber);
-        SollwertSetzen(Versorgungskarte::kAnode, editWert(kA));
-    }
-    if (m_laeuft && m_kanal[kG1].Geaendert == 1) {
-        r.ug1 = editWert(kG1);
-        tickSenden(kG1, rbnG1hi->isChecked() && rundetAuf(version(kG1)), nachSchieber);
-        SollwertSetzen(Versorgungskarte::kG1, -r.ug1);
-    }
-    return m_laeuft != 0;
-}
-
-template <class Kanal, int N>
-bool ManuellFensterBasis<Kanal, N>::stoerungAus()
-{
-    const UeberwachungsZustand &u = ueberwachung();
-    if (u.stoerungA != 1 && u.stoerungH != 1 && u.stoerungG2 != 1)
-        return false;
-    if (SchaltUmgebung *su = schaltUmgebung())
-        GeregeltAbschalten(*su);
-    ausUndStop();
-    return true;
-}
-
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::stopZeilenEinmal()
+template <int N>
+void ManuellFensterBasis<N>::stopZeilenEinmal()
 {
     if (m_zeilenGeschrieben == 0) {
         m_zeilenGeschrieben = 1;
@@ -693,11 +608,11 @@ void ManuellFensterBasis<Kanal, N>::stopZeilenEinmal()
     }
 }
 
-template <class Kanal, int N>
-void ManuellFensterBasis<Kanal, N>::stopStatusZeigen()
+template <int N>
+void ManuellFensterBasis<N>::stopStatusZeigen()
 {
-    if (m_wache.durchFehler()) {
-        labStatus->setText(m_wache.grundText());
+    if (m_lauf.wache().durchFehler()) {
+        labStatus->setText(m_lauf.wache().grundText());
         labStatus->setStyleSheet(QStringLiteral("color: red;"));
     } else {
         labStatus->setText(Meldungstext(356));
@@ -705,5 +620,5 @@ void ManuellFensterBasis<Kanal, N>::stopStatusZeigen()
     }
 }
 
-template class ManuellFensterBasis<ManuellKanal, 5>;
-template class ManuellFensterBasis<VorwiderstandKanal, 3>;
+template class ManuellFensterBasis<5>;
+template class ManuellFensterBasis<3>;

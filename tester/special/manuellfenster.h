@@ -6,7 +6,7 @@
 // they open, start, send, stop and close. Each window builds its own layout from these
 // pieces and keeps what its mode does differently (its wiring, its ramp, its result lines).
 #include "tester/special/fensterteile.h"
-#include "tester/pruefverfahren/laufwache.h"
+#include "tester/special/manuelllauf.h"
 
 #include <QDialog>
 
@@ -26,13 +26,15 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
-// Kanal: the record a window keeps per supply; N: its number of supplies.
-template <class Kanal, int N>
-class ManuellFensterBasis : public QDialog {
+// N: the window's number of supplies. The window drives its run (ManuellLauf) and answers
+// what the run asks of it.
+template <int N>
+class ManuellFensterBasis : public QDialog, protected ManuellLauf::Bedienung {
 public:
-    const Kanal &kanal(int i) const { return m_kanal[i]; }
-    bool laeuft() const { return m_laeuft != 0; }
-    const Laufwache &wache() const { return m_wache; }
+    const ManuellKanal &kanal(int i) const { return m_kanal[i]; }
+    bool laeuft() const { return m_lauf.laeuft(); }
+    const Laufwache &wache() const { return m_lauf.wache(); }
+    ManuellLauf &lauf() { return m_lauf; }
     int gewaehltesSystem() const { return m_system; }
 
     // Handlers both windows have alike (the window's signals reach them; tests call them).
@@ -88,7 +90,20 @@ public:
     ProgrammTakt *Timer200 = nullptr;
 
 protected:
-    explicit ManuellFensterBasis(QWidget *parent) : QDialog(parent) {}
+    // verfahren: the run's name in SchaltendeVerfahren(); art: how its tick goes.
+    ManuellFensterBasis(QWidget *parent, const char *verfahren, const ManuellLauf::Art &art)
+        : QDialog(parent), m_lauf(verfahren, *this, art), m_kanal(m_lauf.kanaele())
+    {
+    }
+
+    // What the run asks of the window.
+    int stellung(int kanal) const override;
+    double eingabe(int kanal) const override;
+    bool bereichGewaehlt(int kanal, bool hoch) const override;
+    void stellen(int kanal, int stellung, bool still) override { stellungSetzen(kanal, stellung, still); }
+    void gesendet() override { ShowMidiExecute(); }
+    void stoppen() override { btnStopClick(); }
+    void datenUebernehmen() override { DatenUebernehmenExecute(); }
 
     void showEvent(QShowEvent *e) override;
     // Esc sets the operator's abort code; the run's next check stops it. With
@@ -155,7 +170,7 @@ protected:
     void gleichstromHeizung();
     // grdPin's column 0: the pin numbers 1 to 10.
     void pinNummern();
-    // Not running, heater regulation off, all off; the raise range and the byte panel as
+    // Heater regulation off, all off; the raise range and the byte panel as
     // the settings say.
     void ruhestellung();
     // Close: the run ends (window reason), Stop, AC heating and the socket wiring back.
@@ -168,16 +183,10 @@ protected:
     // ---- Running ----
     PruefUmgebung *umgebung() const;
     void meldung(const QString &zeile);
-    bool abbruchPruefen();
-    // True when the run has ended: a reason of the shared rule found here stops it as the
-    // tick does (all off, Stop, the data taken over again).
-    bool laufEnde();
-    // All off and Stop.
-    void ausUndStop();
     void systemWaehlen(int s);
     // Start's first step: result lines wanted, smoothing on; true with an external heater.
     bool startVorbereiten();
-    // The run begins: flags, status "Spannungen ein!" in red, abort code 0, Timer1 on.
+    // The run begins (ManuellLauf::beginnen), status "Spannungen ein!" in red, Timer1 on.
     void laufBeginnen();
     // The system buttons, edits, range buttons (the window's own ranges after those of
     // heater, anode and G1), grdPin, the window's own controls before Start, and Start
@@ -186,32 +195,20 @@ protected:
                           std::initializer_list<QWidget *> vorStart = {});
     // With an external heater, a line per heater pin among pins 1 to pins.
     void externeHeizungMelden(int pins);
-    // The heater soft start up to slider position p (from position 1, still: without the
-    // slider's handler); gestoppt() is asked before each step. False when the run ended.
-    bool heizungHochfahren(int p, bool still, const std::function<bool()> &gestoppt);
     // After the ramp: an 8-bit heater is regulated from now on ("Heizung ... " on).
     void heizungRegeln();
-    // One supply's send of the tick; its changed flag clears when the slider stands where it
-    // stood at the send (nachSchieber: as the slider shows it, else as its handler saw it).
-    void tickSenden(int kanal, bool aufrunden, bool nachSchieber);
-    // The tick's sends of heater, anode and G1; rundetAuf tells from a card version whether
-    // its hi-range value goes one step up. False when the run ended meanwhile.
-    bool tickSendenHAG1(bool (*rundetAuf)(double), bool nachSchieber);
-    // Over-current of the live-value supervision: regulated switch-off, all off, Stop.
-    bool stoerungAus();
     // Stop's first step: the result lines once per run.
     void stopZeilenEinmal();
     // The status after a stop: why an error ended the run, or "Spannungen aus!".
     void stopStatusZeigen();
 
-    Kanal m_kanal[N];
+    ManuellLauf m_lauf;
+    ManuellKanal *const m_kanal; // the run's records
     int m_system = 1;
-    int m_laeuft = 0;
     bool m_aktiviert = false;
     bool m_schliesst = false;
     bool m_escSchaltetAus = false;
     bool m_keineBereichsHandler = false;
     unsigned char m_zeilenGeschrieben = 1;
     int m_wechselstromGemerkt = 0;
-    Laufwache m_wache;
 };

@@ -197,6 +197,26 @@ TEST_F(ManuellTestmodus, StartOptionenUndStartAlsFunktionen)
     m->close();
 }
 
+// The start options belong to the run: the operator's boxes and the functions both set
+// them, and the boxes show what the run will do.
+TEST_F(ManuellTestmodus, StartOptionenGehoerenDemLauf)
+{
+    TfrmManuell *m = oeffnen();
+    ASSERT_TRUE(m->lauf().softstart());
+    ASSERT_TRUE(m->lauf().ueberspannungErkennen());
+    m->chkSoftstart->click();
+    m->chkUeberspannungerkennen->click();
+    EXPECT_FALSE(m->lauf().softstart());
+    EXPECT_FALSE(m->lauf().ueberspannungErkennen());
+    m->softstartSetzen(true);
+    m->ueberspannungErkennenSetzen(true);
+    EXPECT_TRUE(m->lauf().softstart());
+    EXPECT_TRUE(m->chkSoftstart->isChecked());
+    EXPECT_TRUE(m->lauf().ueberspannungErkennen());
+    EXPECT_TRUE(m->chkUeberspannungerkennen->isChecked());
+    m->close();
+}
+
 // The identification wizard's heater search: the heater alone with the candidates' heater
 // data and the pins' roles, captioned as the search; the end shows the rest again.
 TEST_F(ManuellTestmodus, HeizungsSucheEinrichtenUndBeenden)
