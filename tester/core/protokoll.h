@@ -34,6 +34,11 @@ enum Befehl : int {
     kBereichHeizung = 22,
     kBereichG1 = 23,
     kBereichAnode = 24,
+    // Sent only with the value 0, when manual operation (29, 25, 27) or the series-resistor
+    // test (29, 25) starts, before the supplies are set.
+    kManuellNull25 = 25,
+    kManuellNull27 = 27,
+    kManuellNull29 = 29,
     kVakuumWiderstand = 36,
     kG2WiderstaendeA1A2 = 37,
     kExterneHeizung = 38,

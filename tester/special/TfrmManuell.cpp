@@ -693,9 +693,9 @@ void TfrmManuell::starten()
             MidiSenden(Protokoll::kRelaisG3, 1);
     }
     // D9.
-    MidiSenden(29, 0);
-    MidiSenden(25, 0);
-    MidiSenden(27, 0);
+    MidiSenden(Protokoll::kManuellNull29, 0);
+    MidiSenden(Protokoll::kManuellNull25, 0);
+    MidiSenden(Protokoll::kManuellNull27, 0);
     // D10.
     if (!zwoelfBit(kH))
         s.letzterHeizwert8 = static_cast<unsigned char>(std::clamp(pot[kH]->value() - 1, 0, 255));

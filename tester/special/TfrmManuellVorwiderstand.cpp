@@ -435,8 +435,8 @@ void TfrmManuellVorwiderstand::btnStartClick()
         meldung(Meldungstext(788));
     // 6: ranges and relays.
     BereichsRelaisSenden(m_kanal[kH].BereichHoch, m_kanal[kA].BereichHoch, m_kanal[kG1].BereichHoch);
-    MidiSenden(29, 0);
-    MidiSenden(25, 0);
+    MidiSenden(Protokoll::kManuellNull29, 0);
+    MidiSenden(Protokoll::kManuellNull25, 0);
     ErhoehungsRelaisSenden(rbnAhiErh->isChecked());
     // 7.
     if (!zwoelfBit(kH))
