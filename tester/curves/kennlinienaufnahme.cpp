@@ -16,6 +16,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/core/schalten.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/messlauf.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -215,7 +216,7 @@ void KennlinienSweep::ausfuehren()
         if (art == Kurven::kG1) {
             r.ug1 = soll;
             if (!neu)
-                u.g1Einschalten();
+                Schalten(Schaltaktion::G1);
             QString t = QStringLiteral("UA=") + Z(zahl(n, 34 + 4 * c)) + QStringLiteral("V");
             if (zahl(n, 36 + 4 * c) != 0.0)
                 t += QStringLiteral(", UG2=") + Z(zahl(n, 36 + 4 * c) + r.externG2Spannung) + QStringLiteral("V");
@@ -233,8 +234,8 @@ void KennlinienSweep::ausfuehren()
             }
             if (!neu) {
                 EinschwingZaehlerSetzen(0, g.nachladenH);
-                u.anodeEinschalten();
-                u.g2Einschalten();
+                Schalten(Schaltaktion::Anode);
+                Schalten(Schaltaktion::G2);
             }
             const bool mitG2 = (r.systemart.contains(QLatin1String("Pent")) || r.systemart.contains(QLatin1String("Tetr")))
                                && zahl(n, 50 + 4 * c) != 0.0;
@@ -249,8 +250,8 @@ void KennlinienSweep::ausfuehren()
         } else {
             r.ug2 = soll;
             if (!neu) {
-                u.anodeEinschalten();
-                u.g2Einschalten();
+                Schalten(Schaltaktion::Anode);
+                Schalten(Schaltaktion::G2);
             }
             const QString uaTeil = zahl(n, 48 + 4 * c) != 0.0 ? QStringLiteral(", UA=") + text(n, 48 + 4 * c) + QStringLiteral("V")
                                                                : QString(8, QLatin1Char(' '));
@@ -441,7 +442,7 @@ void KennlinienAufnahme::system(int n)
     PruefenObUnterschiedlicherFaden(u);
     const bool vorgaenger = (n == 2 && u.systemAngehakt(1)) || (n == 3 && (u.systemAngehakt(1) || u.systemAngehakt(2)));
     if ((p.weiteresSystem == 1 && p.unterschiedlicherFaden == 0 && vorgaenger) || (r.stapelLauf && p.stapelHeizungBehalten)) {
-        u.allesAusserHeizungAus();
+        Schalten(Schaltaktion::AllesAusserHeizungAus);
     } else {
         vollAbschalten();
     }
@@ -497,10 +498,10 @@ void KennlinienAufnahme::system(int n)
     }
 
     AbbruchgrenzenSetzen(u);
-    u.sockelBelegungSchalten();
+    Schalten(Schaltaktion::SockelBelegung);
     if (doppel) {
         r.aktuellesSystem = 2;
-        u.sockelBelegungSchalten();
+        Schalten(Schaltaktion::SockelBelegung);
         r.aktuellesSystem = 1;
     }
     statusPruefen();
@@ -536,7 +537,7 @@ void KennlinienAufnahme::system(int n)
             sch.regelungH = 0;
         }
         if (!v.allesAusserHeizungAus) {
-            u.heizungEinschalten();
+            Schalten(Schaltaktion::Heizung);
             sch.regelungH = 1;
         }
     } else {
@@ -551,7 +552,7 @@ void KennlinienAufnahme::system(int n)
         w.stromUeberwachung = 0;
         WartenMs(g.delayKurz);
         statusPruefen();
-        u.stabiZuenden();
+        Schalten(Schaltaktion::StabiZuenden);
         WartenMs(g.delayLang);
     }
 
@@ -560,32 +561,32 @@ void KennlinienAufnahme::system(int n)
     ueberstromGeregelt(153, "(h2)");
     if (Abbruchcode() == Abbruch::kStabiNichtGezuendet) {
         u.fehler(T(154) + QStringLiteral("(h3)"));
-        u.geregeltAbschalten();
+        Schalten(Schaltaktion::GeregeltAus);
         allesAus();
         w.stromUeberwachung = 0;
         stoppen();
     }
-    u.g1Einschalten();
+    Schalten(Schaltaktion::G1);
     statusPruefen();
     ueberstromGeregelt(155, "(h4)");
-    u.g3Einschalten();
+    Schalten(Schaltaktion::G3);
     statusPruefen();
     ueberstromPruefen(156, "(h5)");
     w.stromUeberwachung = 0;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     statusPruefen();
     WartenMs(200);
     w.stromUeberwachung = 1;
     statusPruefen();
     ueberstromPruefen(157, "(h6)");
     w.stromUeberwachung = 0;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     statusPruefen();
     WartenMs(500);
     w.stromUeberwachung = 1;
     statusPruefen();
     if (Abbruchcode() == Abbruch::kVersorgung) {
-        u.geregeltAbschalten();
+        Schalten(Schaltaktion::GeregeltAus);
         ueberstromPruefen(158, "(h7)");
     }
 
@@ -615,7 +616,7 @@ void KennlinienAufnahme::system(int n)
     }
     if (Abbruchcode() == Abbruch::kBediener || Abbruchcode() == -2) {
         u.fehler(T(Abbruchcode() == Abbruch::kBediener ? 159 : 160));
-        u.geregeltAbschalten();
+        Schalten(Schaltaktion::GeregeltAus);
         allesAus();
         w.stromUeberwachung = 0;
         stoppen();
@@ -656,10 +657,10 @@ void KennlinienAufnahme::g1Kennlinien(int n)
         r.ug2 = doppel ? zahl(2, z) : zahl(n, z + 2);
         r.ug3 = zahl(n, z + 3);
         acSimulation(Kurven::kG1);
-        u.g1Einschalten();
-        u.g3Einschalten();
-        u.anodeEinschalten();
-        u.g2Einschalten();
+        Schalten(Schaltaktion::G1);
+        Schalten(Schaltaktion::G3);
+        Schalten(Schaltaktion::Anode);
+        Schalten(Schaltaktion::G2);
         wartenUndPruefen(g.delayLang);
         wartenUndPruefen(g.delayMittel);
         AbbruchSetzen(0);
@@ -681,7 +682,7 @@ void KennlinienAufnahme::g1Kennlinien(int n)
         if (Abbruchcode() == Abbruch::kMaxStromKennlinie) {
             u.meldung(T(171));
             r.ug1 = zahl(n, z + 1);
-            u.g1Einschalten();
+            Schalten(Schaltaktion::G1);
             wartenUndPruefen(g.delayMittel);
             AbbruchSetzen(0);
         }
@@ -710,17 +711,17 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
     u.datenZeileWaehlen(61);
 
     r.ug1 = zahl(n, ks.zeile + 1);
-    u.g1Einschalten();
+    Schalten(Schaltaktion::G1);
     r.ug2 = 0.0;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     r.ua = 0.0;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     if (g.karteVersionA < 5.0 && r.systemart != kStabi) {
         r.ua = 0.0;
-        u.anodeEinschalten();
+        Schalten(Schaltaktion::Anode);
         MidiSenden(Protokoll::kRelaisAnode, 0);
         wartenUndPruefen(g.delayLang);
-        u.anodeEinschalten();
+        Schalten(Schaltaktion::Anode);
         wartenUndPruefen(g.delayMittel);
     }
     wartenUndPruefen(g.delayMittel);
@@ -755,7 +756,7 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
         ks.kurve = c;
         if (art == Kurven::kG2) {
             r.ug2 = t.aktiv == 1 ? t.startspannung : 0.0;
-            u.g2Einschalten();
+            Schalten(Schaltaktion::G2);
         }
         const int z = ks.parameterZeile[art * 4 + c];
         ks.zeile = z;
@@ -764,8 +765,8 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
         r.ug2 = art == Kurven::kG2 ? 0.0 : zahl(n, z + 2);
         r.ug3 = zahl(n, z + 3);
         acSimulation(art);
-        u.g1Einschalten();
-        u.g3Einschalten();
+        Schalten(Schaltaktion::G1);
+        Schalten(Schaltaktion::G3);
         wartenUndPruefen(g.delayMittel);
         AbbruchSetzen(0);
         k.ausgangsAchseMinimum(1, 0.0);
@@ -797,9 +798,9 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
         if (Abbruchcode() == Abbruch::kMaxStromKennlinie) {
             u.meldung(T(171));
             r.ug2 = 0.0;
-            u.g2Einschalten();
+            Schalten(Schaltaktion::G2);
             r.ua = 0.0;
-            u.anodeEinschalten();
+            Schalten(Schaltaktion::Anode);
             wartenUndPruefen(g.delayMittel);
             AbbruchSetzen(0);
         }
@@ -911,7 +912,7 @@ bool KennlinienAufnahme::tracerSchritt(bool g1Teil)
         SchaltZustand &sch = schaltung();
         const unsigned char vorher = sch.softstartUnterdrueckt;
         sch.softstartUnterdrueckt = 1;
-        u.heizungEinschalten();
+        Schalten(Schaltaktion::Heizung);
         sch.softstartUnterdrueckt = vorher;
     }
 
@@ -932,18 +933,18 @@ bool KennlinienAufnahme::tracerSchritt(bool g1Teil)
     if (g1Teil) {
         if (t.modus[E::Ug1] == KurvenTracer::Variabel) {
             r.ug1 = -g1Maximum();
-            u.g1Einschalten();
+            Schalten(Schaltaktion::G1);
         }
         k.eingangLoeschen();
         k.eingangsAchseBeschriften();
     } else {
         if (t.modus[E::Ua] == KurvenTracer::Variabel) {
             r.ua = t.startspannung;
-            u.anodeEinschalten();
+            Schalten(Schaltaktion::Anode);
         }
         if (t.modus[E::Ug2] == KurvenTracer::Variabel) {
             r.ug2 = t.startspannung;
-            u.g2Einschalten();
+            Schalten(Schaltaktion::G2);
         }
         k.ausgangLoeschen();
     }
@@ -970,7 +971,7 @@ void KennlinienAufnahme::ende()
     k.stopZeigen(false);
     p.pruefungLaeuft = 0;
     w.messungLaeuft = 0;
-    u.geregeltAbschalten();
+    Schalten(Schaltaktion::GeregeltAus);
     allesAus();
     g.kurzschlussG2A = g.kurzschlussG2AGesichert;
     u.messungIdZeigen();
@@ -992,7 +993,7 @@ void KennlinienAufnahme::ueberstromGeregelt(int text, const char *marke)
     if (Abbruchcode() != Abbruch::kVersorgung)
         return;
     u.fehler(T(text) + QLatin1String(marke));
-    u.geregeltAbschalten();
+    Schalten(Schaltaktion::GeregeltAus);
     allesAus();
     ueberwachung().stromUeberwachung = 0;
     stoppen();

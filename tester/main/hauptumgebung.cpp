@@ -1,5 +1,5 @@
 // The main window's side of the environment the test procedures and the subsystems run
-// over: its message log, grids, memos, tabs, button lock and supply switching.
+// over: its message log, grids, memos, tabs and button lock.
 #include "tester/main/TfrmHaupt.h"
 
 #include "platform/gridwidget.h"
@@ -76,17 +76,6 @@ public:
 
     void tastenSperren() override { h.TastenSperrenExecute(); }
     void tastenFreigeben() override { h.TastenFreigebenExecute(); }
-
-    void sockelBelegungSchalten() override { h.SockelBelegungSchaltenExecute(); }
-    void heizungEinschalten() override { h.HeizungEinschaltenExecute(); }
-    void g1Einschalten() override { h.G1SpannungEinschaltenExecute(); }
-    void g2Einschalten() override { h.G2SpannungEinschaltenExecute(); }
-    void g3Einschalten() override { h.G3SpannungEinschaltenExecute(); }
-    void anodeEinschalten() override { h.AnodenspannungEinschaltenExecute(); }
-    void geregeltAbschalten() override { h.GeregeltAbschaltenExecute(); }
-    void allesAusserHeizungAus() override { h.AllesAusserHeizungAusExecute(); }
-    void stabiZuenden() override { h.StabiZuendenExecute(); }
-    void wechselspannungsheizungSimulieren() override { h.WechselspannungsheizungSimulierenExecute(); }
 
     void gridToGlobal() override { h.GridToGlobalExecute(); }
     void rowInGridSuchen() override { h.RowInGridSuchenExecute(); }

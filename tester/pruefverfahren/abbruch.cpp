@@ -9,6 +9,7 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/schalten.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 
@@ -48,7 +49,7 @@ bool SpannungVorEinschaltenPruefen(PruefUmgebung &u)
         }
     if (!gefunden)
         return false;
-    u.geregeltAbschalten();
+    Schalten(Schaltaktion::GeregeltAus);
     MidiSenden(Protokoll::kAllesAus, 0);
     u.meldung(Meldungstext(583));
     u.seiteZeigen(QStringLiteral("tabMeldungen"));
@@ -125,7 +126,7 @@ int AbbruchStatusPruefen(PruefUmgebung &u)
             ueberwachung().stromUeberwachung = 0;
             return 1;
         }
-        u.geregeltAbschalten();
+        Schalten(Schaltaktion::GeregeltAus);
         break;
     case Abbruch::kTemperatur:
     case Abbruch::kSchnittstelleInaktiv:
@@ -175,7 +176,7 @@ void PruefenObKurzschlussA_G2(PruefUmgebung &u)
         return;
     const double ua = r.ua;
     r.ua = 12.0;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     MidiSenden(Protokoll::kRelaisG2, 1);
     WartenMs(350);
     if (verbindung().ug2 > 5.0) {
@@ -185,7 +186,7 @@ void PruefenObKurzschlussA_G2(PruefUmgebung &u)
         AbbruchSetzen(Abbruch::kVersorgung);
     }
     r.ua = 0.0;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     MidiSenden(Protokoll::kRelaisG2, 0);
     r.ua = ua;
     WartenMs(200);

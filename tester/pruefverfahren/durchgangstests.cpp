@@ -11,6 +11,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/schalten.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/messlauf.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -410,7 +411,7 @@ public:
             return Ausgang::Abgebrochen;
         }
         AbbruchSetzen(0);
-        u.heizungEinschalten();
+        Schalten(Schaltaktion::Heizung);
         schaltung().regelungH = 1;
         WartenMs(g.delayRelais);
         w.stromUeberwachung = 1;

@@ -13,6 +13,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/core/schalten.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -145,7 +146,7 @@ bool MessLauf::systemUebernehmen(int s, const SystemTexte &t, bool relaisWarten)
         r.ug2 = zahl(daten.cell(2, kZeileUa));
         r.ig2 = zahl(daten.cell(2, kZeileIa));
     }
-    u.wechselspannungsheizungSimulieren();
+    Schalten(Schaltaktion::WechselspannungsheizungSimulieren);
     u.stil(MeldungStilArt::Ueberschrift);
     u.meldung(T(t.titel));
     for (int pin = 1; pin <= 10; ++pin) {
@@ -232,7 +233,7 @@ void MessLauf::ug1Suchen(double soll, bool stapel, bool beiNeuemUg1)
                 break;
             }
             r.ug1 = neu;
-            u.g1Einschalten();
+            Schalten(Schaltaktion::G1);
             statusPruefen();
             ueberstromPruefen(297, "(h17)");
             WartenMs(500);
@@ -258,7 +259,7 @@ void MessLauf::ug1Suchen(double soll, bool stapel, bool beiNeuemUg1)
     zelle(2, kIg2, r.ug1);
     if (!beiNeuemUg1) {
         r.ug1 = behalten;
-        u.g1Einschalten();
+        Schalten(Schaltaktion::G1);
     }
     p.lauf.stapelUg1 = 1;
     u.meldung(QString());
@@ -319,7 +320,7 @@ void MessLauf::steilheit(double kleinbereichAb)
 
 void MessLauf::vollAbschalten()
 {
-    u.geregeltAbschalten();
+    Schalten(Schaltaktion::GeregeltAus);
     MidiSenden(Protokoll::kBereichHeizung, 0);
     MidiSenden(Protokoll::kHeizung8, 0);
     schaltung().letzterHeizwert8 = 0;
@@ -364,7 +365,7 @@ void MessLauf::pruefen(const char *marke)
 void MessLauf::g1Setzen(double ug1)
 {
     roehre().ug1 = ug1;
-    u.g1Einschalten();
+    Schalten(Schaltaktion::G1);
 }
 
 void MessLauf::regelungAus()

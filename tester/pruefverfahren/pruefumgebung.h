@@ -1,8 +1,8 @@
 #pragma once
 // What the test procedures use of the main window: its message log, grids, memos and
-// tabs, the button lock, the supply switching, the tube-data actions and the warm-up
-// window. The main window hands an implementation (TfrmHaupt::pruefUmgebung()); the
-// procedures are plain classes over it.
+// tabs, the button lock, the tube-data actions and the warm-up window. The main window
+// hands an implementation (TfrmHaupt::pruefUmgebung()); the procedures are plain classes
+// over it. They switch the supplies through the core (Schalten in tester/core/schalten.h).
 #include "tester/core/meldungsstil.h"
 
 #include <QString>
@@ -56,18 +56,6 @@ public:
 
     virtual void tastenSperren() = 0;
     virtual void tastenFreigeben() = 0;
-
-    // Supply switching (each applies the tube-data global of its electrode).
-    virtual void sockelBelegungSchalten() = 0;
-    virtual void heizungEinschalten() = 0;
-    virtual void g1Einschalten() = 0;
-    virtual void g2Einschalten() = 0;
-    virtual void g3Einschalten() = 0;
-    virtual void anodeEinschalten() = 0;
-    virtual void geregeltAbschalten() = 0;
-    virtual void allesAusserHeizungAus() = 0;
-    virtual void stabiZuenden() = 0;
-    virtual void wechselspannungsheizungSimulieren() = 0;
 
     // Tube data of the current system.
     virtual void gridToGlobal() = 0;

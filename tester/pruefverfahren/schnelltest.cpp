@@ -13,6 +13,7 @@
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgung.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/core/schalten.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -96,7 +97,7 @@ void SchnellheizungTakt(PruefUmgebung &u)
             sh.phase = Schnellheizphase::kGestoppt;
             u.normal(T(935));
             r.uh = SchnellheizSpannung(sh.uhGespeichert, r.ih);
-            u.heizungEinschalten();
+            Schalten(Schaltaktion::Heizung);
             sh.phase = Schnellheizphase::kErhoeht;
         }
         const double warm = r.ia != 0.0 ? kWarmAnteil * r.ia : kWarmOhneSollIa;
@@ -104,7 +105,7 @@ void SchnellheizungTakt(PruefUmgebung &u)
             sh.phase = Schnellheizphase::kBeendet;
             u.schnellheizungTimer(false);
             r.uh = sh.uhGespeichert;
-            u.heizungEinschalten();
+            Schalten(Schaltaktion::Heizung);
             schaltung().regelungH = 1;
         }
     } catch (...) {
@@ -191,7 +192,7 @@ void Schnelltest::system(int s)
     const bool folgt = p.weiteresSystem || (r.stapelLauf && p.stapel.chkStapelKennlinienAufnehmen);
     const bool vorgaenger = (s == 2 && u.systemAngehakt(1)) || (s == 3 && (u.systemAngehakt(1) || u.systemAngehakt(2)));
     if (folgt && !p.unterschiedlicherFaden && vorgaenger)
-        u.allesAusserHeizungAus();
+        Schalten(Schaltaktion::AllesAusserHeizungAus);
     else
         vollAbschalten();
 
@@ -213,10 +214,10 @@ void Schnelltest::system(int s)
 
     // 16. Socket.
     AbbruchgrenzenSetzen(u);
-    u.sockelBelegungSchalten();
+    Schalten(Schaltaktion::SockelBelegung);
     if (doppeltriode) {
         r.aktuellesSystem = 2;
-        u.sockelBelegungSchalten();
+        Schalten(Schaltaktion::SockelBelegung);
         r.aktuellesSystem = 1;
     }
     WartenMs(g.delayRelais);
@@ -233,8 +234,8 @@ void Schnelltest::system(int s)
         w.stromUeberwachung = 0;
         WartenMs(g.delayKurz);
         statusPruefen();
-        u.stabiZuenden();
-        u.anodeEinschalten();
+        Schalten(Schaltaktion::StabiZuenden);
+        Schalten(Schaltaktion::Anode);
         WartenMs(g.delayLang);
         statusPruefen();
         w.stromUeberwachung = 1;
@@ -244,10 +245,10 @@ void Schnelltest::system(int s)
     w.stromUeberwachung = 1;
     statusPruefen();
     ueberstromPruefen(287, "(h12)");
-    u.g1Einschalten();
+    Schalten(Schaltaktion::G1);
     statusPruefen();
     ueberstromPruefen(288, "(h13)");
-    u.g3Einschalten();
+    Schalten(Schaltaktion::G3);
     statusPruefen();
     ueberstromPruefen(289, "(h14)");
     PruefenObKurzschlussA_G2(u);
@@ -256,10 +257,10 @@ void Schnelltest::system(int s)
         w.stromUeberwachung = 0;
         stoppen();
     }
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     statusPruefen();
     ueberstromPruefen(290, "(h15)");
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     statusPruefen();
     ueberstromPruefen(291, "(h16)");
     if (Abbruchcode() == Abbruch::kStabiNichtGezuendet) {
@@ -283,7 +284,7 @@ void Schnelltest::system(int s)
     heizergebnisse(s);
     if (Abbruchcode() == Abbruch::kBediener || Abbruchcode() == -2) {
         u.fehler(T(Abbruchcode() == Abbruch::kBediener ? 295 : 296));
-        u.geregeltAbschalten();
+        Schalten(Schaltaktion::GeregeltAus);
         allesAus();
         w.stromUeberwachung = 0;
         stoppen();
@@ -337,7 +338,7 @@ void Schnelltest::heizungEinschalten(int s, bool schnell)
             // A pre-step at 60 % instead of the soft start.
             sch.softstartUnterdrueckt = 1;
             r.uh = kVorstufe * nenn;
-            u.heizungEinschalten();
+            Schalten(Schaltaktion::Heizung);
             statusPruefen();
             WartenMs(500);
             statusPruefen();
@@ -347,7 +348,7 @@ void Schnelltest::heizungEinschalten(int s, bool schnell)
     }
     r.uh = nenn;
     if (!v.allesAusserHeizungAus)
-        u.heizungEinschalten();
+        Schalten(Schaltaktion::Heizung);
     statusPruefen();
     if (schnell && r.heizart == QLatin1String("indirekt") && !v.stromregelung) {
         Schnellheizung &sh = p.schnellheizung;
@@ -375,7 +376,7 @@ void Schnelltest::schnellheizungBeenden()
     if (!geheizt || Abbruchcode() < 0)
         return;
     if (erhoeht)
-        u.heizungEinschalten();
+        Schalten(Schaltaktion::Heizung);
     // The timer may have switched the heater back just before the window closed.
     WartenMs(geraet().delayRelais);
     statusPruefen();
@@ -401,7 +402,7 @@ void Schnelltest::normalesEnde()
 {
     const PruefZustand &p = pruefung();
     if (roehre().stapelLauf && p.stapel.chkStapelKennlinienAufnehmen && !p.unterschiedlicherFaden)
-        u.allesAusserHeizungAus(); // the curve recording of the batch follows with the tube heated
+        Schalten(Schaltaktion::AllesAusserHeizungAus); // the curve recording of the batch follows with the tube heated
     else
         vollAbschalten();
 }

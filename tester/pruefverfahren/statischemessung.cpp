@@ -13,6 +13,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/core/schalten.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -188,7 +189,7 @@ void StatischeMessung::system(int s)
     const bool vorgaenger = (s == 2 && u.systemAngehakt(1)) || (s == 3 && (u.systemAngehakt(1) || u.systemAngehakt(2)));
     if (folgt && !p.unterschiedlicherFaden && vorgaenger
         && u.testRaster().cell(Test::kSperrDiode, r.systemartZeile) == QLatin1String("nein"))
-        u.allesAusserHeizungAus();
+        Schalten(Schaltaktion::AllesAusserHeizungAus);
     else
         vollAbschalten();
 
@@ -207,10 +208,10 @@ void StatischeMessung::system(int s)
     AbbruchgrenzenSetzen(u);
 
     // 16.-17. Socket.
-    u.sockelBelegungSchalten();
+    Schalten(Schaltaktion::SockelBelegung);
     if (doppeltriode) {
         r.aktuellesSystem = 2;
-        u.sockelBelegungSchalten();
+        Schalten(Schaltaktion::SockelBelegung);
         r.aktuellesSystem = 1;
     }
     WartenMs(g.delayRelais);
@@ -231,7 +232,7 @@ void StatischeMessung::system(int s)
             regelungAus();
         }
         if (!v.allesAusserHeizungAus) {
-            u.heizungEinschalten();
+            Schalten(Schaltaktion::Heizung);
             schaltung().regelungH = 1;
         }
     } else {
@@ -242,9 +243,9 @@ void StatischeMessung::system(int s)
     statusPruefen();
     w.stromUeberwachung = 1;
     ueberstromPruefen(118, "(h19)");
-    u.g1Einschalten();
+    Schalten(Schaltaktion::G1);
     ueberstromPruefen(119, "(h20)");
-    u.g3Einschalten();
+    Schalten(Schaltaktion::G3);
     ueberstromPruefen(120, "(h21)");
     if (r.systemart != kStabi) {
         PruefenObKurzschlussA_G2(u);
@@ -254,14 +255,14 @@ void StatischeMessung::system(int s)
             stoppen();
         }
         w.stromUeberwachung = 0;
-        u.anodeEinschalten();
+        Schalten(Schaltaktion::Anode);
         WartenMs(200);
         w.stromUeberwachung = 1;
     }
     ueberstromPruefen(121, "(h22)");
     w.stromUeberwachung = 0;
     statusPruefen();
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     WartenMs(500);
     w.stromUeberwachung = 1;
     ueberstromPruefen(122, "(h23)");
@@ -291,7 +292,7 @@ void StatischeMessung::system(int s)
         soundtestBeenden();
     schaltung().regelungH = 0;
     if (AbbruchStatusPruefen(u) == 1) {
-        u.geregeltAbschalten();
+        Schalten(Schaltaktion::GeregeltAus);
         allesAus();
         w.stromUeberwachung = 0;
         stoppen();
@@ -300,7 +301,7 @@ void StatischeMessung::system(int s)
         heizungsergebnisse();
     if (Abbruchcode() == -2) {
         u.fehler(T(127));
-        u.geregeltAbschalten();
+        Schalten(Schaltaktion::GeregeltAus);
         allesAus();
         w.stromUeberwachung = 0;
         stoppen();
@@ -327,8 +328,8 @@ void StatischeMessung::stabiArbeitspunkt()
     w.stromUeberwachung = 0;
     WartenMs(geraet().delayKurz);
     for (;;) {
-        u.stabiZuenden();
-        u.anodeEinschalten();
+        Schalten(Schaltaktion::StabiZuenden);
+        Schalten(Schaltaktion::Anode);
         WartenMs(geraet().delayLang);
         if (Abbruchcode() == Abbruch::kStabiNichtGezuendet || v.ia >= 0.2)
             break;
@@ -352,7 +353,7 @@ void StatischeMessung::stabiArbeitspunkt()
                 u.fehler(QStringLiteral("Stabi: Sollstrom nicht erreicht - Anpassung beendet"));
                 break;
             }
-            u.anodeEinschalten();
+            Schalten(Schaltaktion::Anode);
             WartenMs(300);
             pruefen();
             const double i = v.ia;
@@ -437,7 +438,7 @@ void StatischeMessung::normalesEnde()
     if (r.stapelLauf && p.stapel.chkStapelKennlinienAufnehmen && !p.unterschiedlicherFaden
         && u.testRaster().cell(Test::kSperrDiode, r.systemartZeile) == QLatin1String("nein")) {
         // The curve recording of the batch follows with the tube still heated.
-        u.allesAusserHeizungAus();
+        Schalten(Schaltaktion::AllesAusserHeizungAus);
         return;
     }
     vollAbschalten();
@@ -554,13 +555,13 @@ void StatischeMessung::steilheitPositivesGitter()
     const double du = Runden2(hoch - niedrig);
     zelle(sp, kDeltaUg1, du);
     r.ug2 = hoch;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     WartenMs(g.delayLang);
     pruefen();
     WartenMs(g.delayLang);
     zelle(sp, kIaPlus, v.ia);
     r.ug2 = niedrig;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     pruefen();
     WartenMs(g.delayLang);
     pruefen();
@@ -572,7 +573,7 @@ void StatischeMessung::steilheitPositivesGitter()
     p.lauf.steilheitSystem = m_system;
     zelle(sp, kS, Runden2(s));
     r.ug2 = m_ug2Arbeitspunkt;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     WartenMs(g.delayMittel);
     u.meldung(QString());
     pruefen();
@@ -587,7 +588,7 @@ void StatischeMessung::durchgriffAnode()
     regelungAus();
     u.normal(T(132));
     const double ua = r.ua;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     WartenMs(g.delayLang);
     pruefen();
     WartenMs(g.delayLang);
@@ -597,7 +598,7 @@ void StatischeMessung::durchgriffAnode()
     m_ua1 = v.ua;
     const bool g2 = r.hatG2 == 1;
     r.ua = ua * (g2 ? 0.7 : 0.9);
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     statusPruefen();
     WartenMs(g.delayLang);
     m_ua2 = v.ua;
@@ -613,7 +614,7 @@ void StatischeMessung::durchgriffAnode()
     m_durchgriffAnode = true;
     g1Setzen(m_ug1Arbeitspunkt);
     r.ua = ua;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     u.meldung(QString());
     WartenMs(g.delayMittel);
     pruefen();
@@ -636,8 +637,8 @@ void StatischeMessung::durchgriffG2()
     const int s = m_system;
     regelungAus();
     u.normal(T(133));
-    u.anodeEinschalten();
-    u.g2Einschalten();
+    Schalten(Schaltaktion::Anode);
+    Schalten(Schaltaktion::G2);
     WartenMs(g.delayLang);
     pruefen();
     WartenMs(g.delayLang);
@@ -646,7 +647,7 @@ void StatischeMessung::durchgriffG2()
     const double ia1 = v.ia;
     const double ug2 = r.ug2;
     r.ug2 = ug2 * 0.9;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     WartenMs(g.delayLang);
     const double ia2 = std::min(v.ia, ia1);
     if (!zwoelfBitG1())
@@ -660,7 +661,7 @@ void StatischeMessung::durchgriffG2()
     zelle(s, kDG2, Runden2(d));
     g1Setzen(m_ug1Arbeitspunkt);
     r.ug2 = ug2;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     pruefen();
 }
 
@@ -828,13 +829,13 @@ void StatischeMessung::kathodenisolation()
         return;
     }
     r.ug2 = 0.0;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     r.ua = 0.0;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     r.ug1 = 0.0;
-    u.g1Einschalten();
+    Schalten(Schaltaktion::G1);
     r.ug3 = 0.0;
-    u.g3Einschalten();
+    Schalten(Schaltaktion::G3);
     WartenMs(g.delayKurz);
     MidiSenden(Protokoll::kRelaisAnode, 0);
     MidiSenden(Protokoll::kAnodenErhoehung, 0);
@@ -864,7 +865,7 @@ void StatischeMessung::kathodenisolation()
                       + QString::number(s) + QStringLiteral("):");
     p.isolationstest = 1;
     r.ug2 = pruefspannung;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     WartenMs(g.delayLang);
     p.ergebnisse.kathodenIsolation[s] = QStringLiteral(" ");
     const double i = v.ig2;
@@ -898,7 +899,7 @@ void StatischeMessung::sperrdiode()
     u.meldung(QString());
     u.normal(T(620));
     r.ua = 0.0;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     MidiSenden(Protokoll::kRelaisAnode, 0);
     MidiSenden(Protokoll::kAnodenErhoehung, 0);
     MidiSenden(Protokoll::kRelaisG3, 0);
@@ -908,7 +909,7 @@ void StatischeMessung::sperrdiode()
     p.heizungGemeinsam = 1;
     const unsigned char ohneSoftstart = schaltung().softstartUnterdrueckt;
     schaltung().softstartUnterdrueckt = 1;
-    u.heizungEinschalten();
+    Schalten(Schaltaktion::Heizung);
     schaltung().softstartUnterdrueckt = ohneSoftstart;
     r.uh = uh;
     AllesAusserHeizungAusSetzen(false);
@@ -934,14 +935,14 @@ void StatischeMessung::sperrdiode()
     if (r.uaMax != 0.0 && r.uaMax < 300.0)
         pruefspannung = r.uaMax;
     r.ug2 = pruefspannung;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     WartenMs(g.delayMittel);
     const QString anfang = T(621) + QLatin1Char(' ') + Z(pruefspannung) + T(627) + QLatin1Char(' ') + QString::number(s);
     u.memoAnhaengen(QStringLiteral("memKurzschlusstest"),
                     v.ig2 != 0.0 ? anfang + T(622) + QLatin1Char(' ') + Z(v.ig2) : anfang + T(623));
     p.isolationstest = 0;
     r.ug2 = 0.0;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     WartenMs(200);
     MidiSenden(Protokoll::kAllesAus, 0);
     p.stapelHeizungBehalten = 0;

@@ -663,10 +663,10 @@ void TfrmManuell::starten()
         }
     } else if (h) {
         s.manuelleBeschaltung = 1;
-        h->sockelBelegungSchalten();
+        Schalten(Schaltaktion::SockelBelegung);
         if (doppeltriode()) {
             r.aktuellesSystem = 2;
-            h->sockelBelegungSchalten();
+            Schalten(Schaltaktion::SockelBelegung);
             r.aktuellesSystem = 1;
         }
         s.manuelleBeschaltung = 0;
@@ -895,8 +895,8 @@ void TfrmManuell::btnStopClick()
         MidiSenden16Bit(Protokoll::kHeizung16, 0);
     else
         MidiSenden(Protokoll::kHeizung8, 0);
-    if (PruefUmgebung *h = hauptUmgebung())
-        h->geregeltAbschalten();
+    if (hauptUmgebung())
+        Schalten(Schaltaktion::GeregeltAus);
     WartenMs(200);
     if (btnRelSoundtest->isChecked())
         btnRelSoundtest->setChecked(false);

@@ -22,6 +22,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/core/schalten.h"
 #include "tester/special/glimmfenster.h"
 #include "tester/special/manuellversorgung.h"
 #include "tester/special/regenerierung.h"
@@ -405,7 +406,7 @@ void TfrmManuellVorwiderstand::btnStartClick()
     // 4: pins 1 to 8 by their roles, jack 10 to the G3 rail, jack 9 to the anode rail.
     s.manuelleBeschaltung = 1;
     s.beschaltetePins = 8;
-    h->sockelBelegungSchalten();
+    Schalten(Schaltaktion::SockelBelegung);
     s.beschaltetePins = 10;
     s.manuelleBeschaltung = 0;
     MidiSenden(Protokoll::kPinRelais10, 4);
@@ -532,8 +533,8 @@ void TfrmManuellVorwiderstand::btnStopClick()
     WartenMs(300);
     s.regelungH = 0;
     btnHeizspannungNachregeln->setChecked(false);
-    if (PruefUmgebung *h = hauptUmgebung())
-        h->geregeltAbschalten();
+    if (hauptUmgebung())
+        Schalten(Schaltaktion::GeregeltAus);
     MidiSenden(Protokoll::kAllesAus, 0);
     ManuellZustandSetzen(1);
     // 3. A run that an error ended says why.

@@ -16,6 +16,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/schalten.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 
@@ -199,7 +200,6 @@ bool TfrmValdrixZaehlroehren::beginnen()
 
 void TfrmValdrixZaehlroehren::vorbereiten()
 {
-    PruefUmgebung *h = hauptUmgebung();
     SchaltZustand &s = schaltung();
     RoehrenDaten &r = roehre();
     MidiSenden(Protokoll::kAllesAus, 0);
@@ -218,9 +218,9 @@ void TfrmValdrixZaehlroehren::vorbereiten()
     r.ua = TextNachDouble(grdDekatronVorgaben->cell(1, 1));
     r.ug2 = TextNachDouble(grdDekatronVorgaben->cell(1, 2));
     r.ug1 = TextNachDouble(grdDekatronVorgaben->cell(1, 3));
-    h->g1Einschalten();
-    h->g2Einschalten();
-    h->anodeEinschalten();
+    Schalten(Schaltaktion::G1);
+    Schalten(Schaltaktion::G2);
+    Schalten(Schaltaktion::Anode);
 }
 
 // True when the run must end: the stop request (Esc, "be&enden", "Spinner" off, closing)

@@ -561,13 +561,13 @@ void TfrmZeitverlauf::btnStartClick()
     if (g.wechselstromheizung == 1 && r.heizart.startsWith(QLatin1Char('~'))) {
         if (r.hatG1 == 1)
             MidiSenden(Protokoll::kVakuumWiderstand, 1);
-        h->wechselspannungsheizungSimulieren();
+        Schalten(Schaltaktion::WechselspannungsheizungSimulieren);
     }
     // 11.
     if (!chkSoftstartHeizung->isChecked())
         pruefung().heizgrenzeFaktor = 1.5;
     AbbruchgrenzenSetzen(*u);
-    h->sockelBelegungSchalten();
+    Schalten(Schaltaktion::SockelBelegung);
     WartenMs(g.delayRelais);
     ue.stromUeberwachung = 1;
     // 12.1
@@ -576,7 +576,7 @@ void TfrmZeitverlauf::btnStartClick()
     // 12.2
     AbbruchSetzen(0);
     s.softstartUnterdrueckt = chkSoftstartHeizung->isChecked() ? 0 : 1;
-    h->heizungEinschalten();
+    Schalten(Schaltaktion::Heizung);
     if (m_wache.pruefen(u)) {
         MidiSenden(Protokoll::kAllesAus, 0);
         return nichtGestartet();
@@ -587,7 +587,7 @@ void TfrmZeitverlauf::btnStartClick()
     if (!stufeGeprueft(287))
         return;
     // 12.3
-    h->g1Einschalten();
+    Schalten(Schaltaktion::G1);
     if (btnRug->text() == kRug200)
         MidiSenden(Protokoll::kBereichG1, 1);
     if (modus() == 1) {
@@ -600,7 +600,7 @@ void TfrmZeitverlauf::btnStartClick()
     if (!stufeGeprueft(288))
         return;
     // 12.4
-    h->g3Einschalten();
+    Schalten(Schaltaktion::G3);
     if (!stufeGeprueft(289))
         return;
     // 12.5
@@ -617,10 +617,10 @@ void TfrmZeitverlauf::btnStartClick()
         MidiSenden(Protokoll::kAllesAus, 0);
         return nichtGestartet();
     }
-    h->anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     if (!stufeGeprueft(290))
         return;
-    h->g2Einschalten();
+    Schalten(Schaltaktion::G2);
     if (!stufeGeprueft(291))
         return;
     // 13.

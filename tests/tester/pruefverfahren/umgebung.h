@@ -1,11 +1,12 @@
 #pragma once
 // The main window as a test procedure sees it, in memory (PruefUmgebung): grids, memos,
-// log and tabs are plain data; each switching call is recorded, after it `messen` computes
-// the measured values and `nachSchalten` may set an abort code.
+// log and tabs are plain data; each switching of the core (Schalten) is recorded, after it
+// `messen` computes the measured values and `nachSchalten` may set an abort code.
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "platform/stringgrid.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/schalten.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/verbindung_intern.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
@@ -49,8 +50,13 @@ public:
         // The link's own lines (the all-off command) come into the same log.
         verbindungsHooks().meldung = [this](const QString &z) { log << z; };
         verbindungsHooks().letzteMeldung = [this] { return log.isEmpty() ? QString() : log.last(); };
+        SchaltenUmleiten([this](Schaltaktion a) { schaltaktion(a); });
     }
-    ~Umgebung() override { verbindungsHooks() = {}; }
+    ~Umgebung() override
+    {
+        SchaltenUmleiten({});
+        verbindungsHooks() = {};
+    }
 
     // One system type row of the test grid; erlaubt lists the allowed tests.
     void art(int zeile, const QString &name, const QStringList &erlaubt)
@@ -154,36 +160,46 @@ public:
     void tastenSperren() override { gesperrt = true; }
     void tastenFreigeben() override { gesperrt = false; }
 
-    void sockelBelegungSchalten() override { schalten(QStringLiteral("sockel%1").arg(roehre().aktuellesSystem)); }
-    void heizungEinschalten() override
+    // The core's switching, recorded by name instead of sent.
+    void schaltaktion(Schaltaktion a)
     {
-        verbindungIntern().sollUh = roehre().uh;
-        schalten(roehre().uh > 0.0 ? QStringLiteral("heizung") : QStringLiteral("heizung aus"));
+        switch (a) {
+        case Schaltaktion::SockelBelegung:
+            schalten(QStringLiteral("sockel%1").arg(roehre().aktuellesSystem));
+            break;
+        case Schaltaktion::Heizung:
+            verbindungIntern().sollUh = roehre().uh;
+            schalten(roehre().uh > 0.0 ? QStringLiteral("heizung") : QStringLiteral("heizung aus"));
+            break;
+        case Schaltaktion::G1:
+            verbindungIntern().sollUg1 = -std::fabs(roehre().ug1);
+            schalten(QStringLiteral("g1"));
+            break;
+        case Schaltaktion::G2:
+            verbindungIntern().sollUg2 = roehre().ug2;
+            schalten(QStringLiteral("g2"));
+            break;
+        case Schaltaktion::G3:
+            schalten(QStringLiteral("g3"));
+            break;
+        case Schaltaktion::Anode:
+            verbindungIntern().sollUa = roehre().ua;
+            schalten(QStringLiteral("anode"));
+            break;
+        case Schaltaktion::GeregeltAus:
+            schalten(QStringLiteral("geregelt aus"));
+            break;
+        case Schaltaktion::AllesAusserHeizungAus:
+            verbindungIntern().allesAusserHeizungAus = true;
+            schalten(QStringLiteral("ausser heizung"));
+            break;
+        case Schaltaktion::StabiZuenden:
+            schalten(QStringLiteral("zuenden"));
+            break;
+        case Schaltaktion::WechselspannungsheizungSimulieren:
+            break;
+        }
     }
-    void g1Einschalten() override
-    {
-        verbindungIntern().sollUg1 = -std::fabs(roehre().ug1);
-        schalten(QStringLiteral("g1"));
-    }
-    void g2Einschalten() override
-    {
-        verbindungIntern().sollUg2 = roehre().ug2;
-        schalten(QStringLiteral("g2"));
-    }
-    void g3Einschalten() override { schalten(QStringLiteral("g3")); }
-    void anodeEinschalten() override
-    {
-        verbindungIntern().sollUa = roehre().ua;
-        schalten(QStringLiteral("anode"));
-    }
-    void geregeltAbschalten() override { schalten(QStringLiteral("geregelt aus")); }
-    void allesAusserHeizungAus() override
-    {
-        verbindungIntern().allesAusserHeizungAus = true;
-        schalten(QStringLiteral("ausser heizung"));
-    }
-    void stabiZuenden() override { schalten(QStringLiteral("zuenden")); }
-    void wechselspannungsheizungSimulieren() override {}
     void gridToGlobal() override
     {
         RoehrenDaten &r = roehre();
