@@ -17,6 +17,7 @@
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
 #include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/messlauf.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -139,7 +140,7 @@ void KennlinienSweep::ausfuehren()
     const VerbindungsZustand &v = verbindung();
     SchaltZustand &sch = schaltung();
     const GeraeteEinstellungen &g = geraet();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const int art = std::clamp(ks.art, 0, 2);
     const int c = std::clamp(ks.kurve, 1, 3);
     const int n = std::clamp(r.aktuellesSystem, 1, 3);
@@ -376,7 +377,7 @@ bool KennlinienAufnahme::starten()
     ErhoehungswertSetzen(0.0);
     sch.g1AnzeigeOffset = 0.0;
     GlaettungSetzen(1);
-    if (u.roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk")) && !Versorgungskarte::IstZwoelfBit(g.karteVersionG1)) {
+    if (messmodell().roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk")) && !Versorgungskarte::IstZwoelfBit(g.karteVersionG1)) {
         u.fehler(T(939));
         w.kennlinieLaeuft = 0;
         return false;
@@ -387,7 +388,7 @@ bool KennlinienAufnahme::starten()
     }
 
     g.kurzschlussG2A = g.kurzschlussG2AGesichert;
-    u.datenZeileWaehlen(2);
+    messmodell().zeileWaehlen(2);
     u.tastenSperren();
     if (k.g1Kennlinien())
         k.eingangLoeschen();
@@ -421,7 +422,7 @@ void KennlinienAufnahme::system(int n)
     SchaltZustand &sch = schaltung();
     PruefZustand &p = pruefung();
     GeraeteEinstellungen &g = geraet();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const QString artVorher = r.systemart;
     r.aktuellesSystem = n;
 
@@ -440,7 +441,7 @@ void KennlinienAufnahme::system(int n)
 
     PruefenObWeiteresSystemZuPruefen(u);
     PruefenObUnterschiedlicherFaden(u);
-    const bool vorgaenger = (n == 2 && u.systemAngehakt(1)) || (n == 3 && (u.systemAngehakt(1) || u.systemAngehakt(2)));
+    const bool vorgaenger = (n == 2 && messmodell().systemGewaehlt(1)) || (n == 3 && (messmodell().systemGewaehlt(1) || messmodell().systemGewaehlt(2)));
     if ((p.weiteresSystem == 1 && p.unterschiedlicherFaden == 0 && vorgaenger) || (r.stapelLauf && p.stapelHeizungBehalten)) {
         Schalten(Schaltaktion::AllesAusserHeizungAus);
     } else {
@@ -522,7 +523,7 @@ void KennlinienAufnahme::system(int n)
 
     if (art != kStabi) {
         sch.softstartUnterdrueckt = 0;
-        if (n > 1 && u.systemAngehakt(1) && daten.cell(n - 1, m_f2 + 3) == QLatin1String("F2")
+        if (n > 1 && messmodell().systemGewaehlt(1) && daten.cell(n - 1, m_f2 + 3) == QLatin1String("F2")
             && daten.cell(n - 1, m_f1 + 3) == QLatin1String("F1")) {
             // The previous system shares the heater.
             sch.softstartUnterdrueckt = 1;
@@ -541,12 +542,12 @@ void KennlinienAufnahme::system(int n)
             sch.regelungH = 1;
         }
     } else {
-        if (u.emission().cell(n, 6).isEmpty()) {
+        if (messmodell().emission().cell(n, 6).isEmpty()) {
             Prompt::zeigen(T(16));
             stoppen();
         }
         // The burning voltage the static measurement found.
-        r.ua = TextNachDouble(u.emission().cell(n, 4).mid(4, 5));
+        r.ua = TextNachDouble(messmodell().emission().cell(n, 4).mid(4, 5));
         p.stabiMessung = 1;
         sch.regelungA = 0;
         w.stromUeberwachung = 0;
@@ -592,8 +593,8 @@ void KennlinienAufnahme::system(int n)
 
     // Warm-up.
     u.meldung(QString());
-    u.datenZeileWaehlen(2);
-    u.datenZeileWaehlen(32);
+    messmodell().zeileWaehlen(2);
+    messmodell().zeileWaehlen(32);
     if (art != kStabi)
         sch.regelungA = 1;
     if (r.hatG2 == 1)
@@ -623,8 +624,8 @@ void KennlinienAufnahme::system(int n)
     }
     ueberstromPruefen(161, "(h8)");
 
-    u.datenZeileWaehlen(2);
-    u.datenZeileWaehlen(47);
+    messmodell().zeileWaehlen(2);
+    messmodell().zeileWaehlen(47);
     if (k.g1Kennlinien())
         g1Kennlinien(n);
     if (k.ausgangsKennlinien())
@@ -701,14 +702,14 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
     UeberwachungsZustand &w = ueberwachung();
     SchaltZustand &sch = schaltung();
     GeraeteEinstellungen &g = geraet();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const bool doppel = r.systemart == kDoppeltriode;
     KurvenTracer &t = ks.tracer;
 
     if (t.aktiv == 0 || t.startspannung < 0.0)
         t.startspannung = 0.0;
-    u.datenZeileWaehlen(2);
-    u.datenZeileWaehlen(61);
+    messmodell().zeileWaehlen(2);
+    messmodell().zeileWaehlen(61);
 
     r.ug1 = zahl(n, ks.zeile + 1);
     Schalten(Schaltaktion::G1);
@@ -863,7 +864,7 @@ bool KennlinienAufnahme::tracerSchritt(bool g1Teil)
     KurvenTracer &t = ks.tracer;
     RoehrenDaten &r = roehre();
     UeberwachungsZustand &w = ueberwachung();
-    StringGrid &daten = u.roehrenDaten();
+    StringGrid &daten = messmodell().roehrenDaten();
     using E = KurvenTracer::Elektrode;
     const auto wert = [&](int e) { return t.schrittWerte[e].value(t.schritt); };
 
@@ -960,7 +961,7 @@ void KennlinienAufnahme::ende()
     GeraeteEinstellungen &g = geraet();
     p.messdatenVorhanden = 1;
     p.stabiMessung = 0;
-    u.datenZeileWaehlen(2);
+    messmodell().zeileWaehlen(2);
     sch.regelungH = 0;
     sch.aufStromGeschaltet = 0;
     sch.stromRegelPhase = 0;
@@ -1002,10 +1003,10 @@ void KennlinienAufnahme::ueberstromGeregelt(int text, const char *marke)
 bool KennlinienAufnahme::erlaubt(int spalte) const
 {
     // A type missing from the test grid reads as allowed.
-    return u.testRaster().cell(spalte, roehre().systemartZeile) != QLatin1String("nein");
+    return messmodell().test().cell(spalte, roehre().systemartZeile) != QLatin1String("nein");
 }
 
 double KennlinienAufnahme::zahl(int spalte, int zeile) const
 {
-    return TextNachDouble(u.roehrenDaten().cell(spalte, zeile));
+    return TextNachDouble(messmodell().roehrenDaten().cell(spalte, zeile));
 }

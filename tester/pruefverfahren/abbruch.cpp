@@ -10,6 +10,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 
@@ -61,7 +62,7 @@ void AbbruchgrenzenSetzen(PruefUmgebung &u)
     const RoehrenDaten &r = roehre();
     UeberwachungsZustand &w = ueberwachung();
     PruefZustand &p = pruefung();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const int s = std::clamp(r.aktuellesSystem, 1, 3);
 
     w.grenzeIh = r.ih * kFaktorHeizstrom;
@@ -149,14 +150,14 @@ void PruefenObWeiteresSystemZuPruefen(PruefUmgebung &u)
     PruefZustand &p = pruefung();
     p.weiteresSystem = 0;
     for (int a = std::max(1, roehre().aktuellesSystem); a <= 3; ++a)
-        if (u.roehrenDaten().cell(a, 1).size() > 1 && u.systemAngehakt(a))
+        if (messmodell().roehrenDaten().cell(a, 1).size() > 1 && messmodell().systemGewaehlt(a))
             p.weiteresSystem = 1;
 }
 
 void PruefenObUnterschiedlicherFaden(PruefUmgebung &u)
 {
     PruefZustand &p = pruefung();
-    const StringGrid &d = u.roehrenDaten();
+    const StringGrid &d = messmodell().roehrenDaten();
     p.unterschiedlicherFaden = 0;
     if (d.cell(2, 1).size() <= 1)
         return;

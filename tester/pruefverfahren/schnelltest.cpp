@@ -14,6 +14,7 @@
 #include "tester/core/versorgung.h"
 #include "tester/core/versorgungskarte.h"
 #include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -133,7 +134,7 @@ bool Schnelltest::starten()
     const bool heizungBehalten = v.allesAusserHeizungAus && (sch.letzterHeizwert8 != 0 || sch.letzterHeizwert16 != 0);
     if (!heizungBehalten && SpannungVorEinschaltenPruefen(u))
         return false;
-    if (u.roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk"))) {
+    if (messmodell().roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk"))) {
         u.fehler(T(938));
         return false;
     }
@@ -145,13 +146,13 @@ bool Schnelltest::starten()
     sch.stromRegelPhase = 0;
     p.pruefungLaeuft = 1;
     ueberwachung().messungLaeuft = 0;
-    u.datenZeileWaehlen(2);
+    messmodell().zeileWaehlen(2);
     u.tastenSperren();
     if (!roehre().stapelLauf)
         u.logLeeren();
     const QString faden = QStringLiteral("memFadentest");
-    u.memoSetzen(faden, u.memoZeilen(faden).mid(0, 2));
-    EmissionLoeschen(u.emission());
+    messmodell().memoSetzen(faden, messmodell().memoZeilen(faden).mid(0, 2));
+    EmissionLoeschen(messmodell().emission());
     u.seiteZeigen(QStringLiteral("tabMeldungen"));
     p.schnellheizung.uhGespeichert = roehre().uh;
     sch.softstartUnterdrueckt = 0;
@@ -175,7 +176,7 @@ void Schnelltest::system(int s)
     UeberwachungsZustand &w = ueberwachung();
     SchaltZustand &sch = schaltung();
     const GeraeteEinstellungen &g = geraet();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const QString artVorher = r.systemart;
     r.aktuellesSystem = s;
     m_system = s;
@@ -190,7 +191,7 @@ void Schnelltest::system(int s)
     PruefenObWeiteresSystemZuPruefen(u);
     PruefenObUnterschiedlicherFaden(u);
     const bool folgt = p.weiteresSystem || (r.stapelLauf && p.stapel.chkStapelKennlinienAufnehmen);
-    const bool vorgaenger = (s == 2 && u.systemAngehakt(1)) || (s == 3 && (u.systemAngehakt(1) || u.systemAngehakt(2)));
+    const bool vorgaenger = (s == 2 && messmodell().systemGewaehlt(1)) || (s == 3 && (messmodell().systemGewaehlt(1) || messmodell().systemGewaehlt(2)));
     if (folgt && !p.unterschiedlicherFaden && vorgaenger)
         Schalten(Schaltaktion::AllesAusserHeizungAus);
     else
@@ -275,8 +276,8 @@ void Schnelltest::system(int s)
     if (r.hatG2 == 1)
         sch.regelungG2 = 1;
     u.meldung(QString());
-    u.datenZeileWaehlen(2);
-    u.datenZeileWaehlen(kZeileRi);
+    messmodell().zeileWaehlen(2);
+    messmodell().zeileWaehlen(kZeileRi);
     w.messungLaeuft = 1;
     u.aufwaermFensterZeigen();
     schnellheizungBeenden();
@@ -323,7 +324,7 @@ void Schnelltest::heizungEinschalten(int s, bool schnell)
     RoehrenDaten &r = roehre();
     const VerbindungsZustand &v = verbindung();
     SchaltZustand &sch = schaltung();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const double nenn = p.schnellheizung.uhGespeichert;
     if (s > 1 && daten.cell(s - 1, p.lauf.letzterF2Pin + 3) == QLatin1String("F2")
         && daten.cell(s - 1, p.lauf.letzterF1Pin + 3) == QLatin1String("F1")) {
@@ -391,11 +392,11 @@ void Schnelltest::heizergebnisse(int s)
         return;
     const QString memo = QStringLiteral("memFadentest");
     e.heizspannung = v.uh;
-    u.memoAnhaengen(memo, T(293) + Z(v.uh) + QStringLiteral(" V"));
+    messmodell().memoAnhaengen(memo, T(293) + Z(v.uh) + QStringLiteral(" V"));
     e.heizstrom = v.ih;
-    u.memoAnhaengen(memo, T(294) + Z(v.ih) + QStringLiteral(" mA"));
+    messmodell().memoAnhaengen(memo, T(294) + Z(v.ih) + QStringLiteral(" mA"));
     e.aufheizzeit = regelung().aufwaermSekunden;
-    u.memoAnhaengen(memo, T(662) + QLatin1Char(' ') + QString::number(regelung().aufwaermSekunden) + QStringLiteral(" s"));
+    messmodell().memoAnhaengen(memo, T(662) + QLatin1Char(' ') + QString::number(regelung().aufwaermSekunden) + QStringLiteral(" s"));
 }
 
 void Schnelltest::normalesEnde()
@@ -416,7 +417,7 @@ void Schnelltest::ende()
     u.schnellheizungTimer(false);
     p.schnellheizung.phase = Schnellheizphase::kGestoppt;
     p.schnellheizung.countdown = 0;
-    u.datenZeileWaehlen(2);
+    messmodell().zeileWaehlen(2);
     if (Abbruchcode() >= 0) {
         u.seiteZeigen(QStringLiteral("tabLinks"));
         u.bemerkungFokussieren();

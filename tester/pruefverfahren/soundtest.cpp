@@ -11,6 +11,7 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 #include "tester/pruefverfahren/statischemessung.h"
@@ -114,7 +115,7 @@ void StatischeMessung::soundtestBeenden()
         return;
     QString zeile, urteil;
     if (u.soundtestBemerkungNehmen(zeile, urteil)) {
-        u.memoAnhaengen(QStringLiteral("memDruckbemerkungen"), zeile);
+        messmodell().memoAnhaengen(QStringLiteral("memDruckbemerkungen"), zeile);
         p.ergebnisse.soundtestBemerkungen += urteil + QStringLiteral("; ");
     }
 }

@@ -75,7 +75,7 @@ QByteArray name(const char *vorn, int k)
 const StringGrid *roehrenGrid()
 {
     PruefUmgebung *h = hauptUmgebung();
-    return h ? &h->roehrenDaten() : nullptr;
+    return h ? &messmodell().roehrenDaten() : nullptr;
 }
 
 QString rgZelle(int spalte, int zeile)
@@ -853,12 +853,12 @@ void TfrmManuell::stopZeilen()
             if (r->isChecked())
                 w.leuchtbild = r->text();
         zeilen = MagAugeErgebniszeilen(e, w);
-        if (PruefUmgebung *u = umgebung())
-            MagAugeInsErgebnisraster(u->emission(), e.system, w);
+        if (umgebung())
+            MagAugeInsErgebnisraster(messmodell().emission(), e.system, w);
     }
-    if (PruefUmgebung *u = umgebung())
+    if (umgebung())
         for (const QString &z : zeilen)
-            u->memoAnhaengen(QStringLiteral("memDruckbemerkungen"), z);
+            messmodell().memoAnhaengen(QStringLiteral("memDruckbemerkungen"), z);
 }
 
 void TfrmManuell::btnStopClick()

@@ -17,6 +17,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/special/fensterteile.h"
@@ -185,7 +186,7 @@ void TfrmValdrixNixie::FormActivate()
     PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
-    const StringGrid &d = h->roehrenDaten();
+    const StringGrid &d = messmodell().roehrenDaten();
     // Operating voltage, burning voltage, IKmin, IKmax, series resistor: numbers or nothing
     // is switched.
     const int zeilen[5] = {25, 30, 27, 28, 32};

@@ -17,6 +17,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 
@@ -143,7 +144,7 @@ void TfrmValdrixZaehlroehren::FormActivate()
     PageControl1->setTabVisible(0, true);
     PageControl1->setTabVisible(1, false);
     PageControl1->setCurrentIndex(0);
-    const StringGrid &d = h->roehrenDaten();
+    const StringGrid &d = messmodell().roehrenDaten();
     for (int z = 0; z < 8; ++z) {
         QString t = d.cell(1, kVorgabeZeilen[z]);
         if (z == 3)

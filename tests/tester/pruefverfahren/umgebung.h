@@ -1,10 +1,12 @@
 #pragma once
-// The main window as a test procedure sees it, in memory (PruefUmgebung): grids, memos,
-// log and tabs are plain data; each switching of the core (Schalten) is recorded, after it
-// `messen` computes the measured values and `nachSchalten` may set an abort code.
+// The main window as a test procedure sees it, in memory (PruefUmgebung): log and tabs are
+// plain data, the grids are the measurement model's tables; each switching of the core
+// (Schalten) is recorded, after it `messen` computes the measured values and
+// `nachSchalten` may set an abort code.
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "platform/stringgrid.h"
+#include "tester/core/messmodell.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schalten.h"
 #include "tester/core/verbindung.h"
@@ -26,16 +28,15 @@ inline const QStringList kTests = {"Röhrenart", "Faden",  "Emission",   "Steilh
                             "KathIso",   "SperrDiode", "Dekatron", "Thyratron", "SposG1",   "T_Schluss", "T_Zeitverl", "Test10"};
 
 // The main window as the run sees it, in memory. Each switching call is recorded and the
-// measured values are then computed by `messen` from the tube data and the set values.
+// measured values are then computed by `messen` from the tube data and the set values. The
+// tables, memos and chosen systems are the measurement model's (reset with the others).
 class Umgebung : public PruefUmgebung {
 public:
-    MemoryGrid daten{4, 67, 1, 1};
-    MemoryGrid ergebnis{4, Ergebniszeile::kAnzahl, 1, 2};
-    MemoryGrid test{24, 12, 1, 1};
+    ModellGrid &daten = messmodell().roehrenDaten();
+    ModellGrid &ergebnis = messmodell().emission();
+    ModellGrid &test = messmodell().test();
     QStringList log;          // "!" in front of error-style lines
     QStringList aufrufe;
-    QMap<QString, QStringList> memos;
-    bool angehakt[3] = {true, true, true};
     bool gesperrt = false;
     std::function<void()> messen = [] {};
     std::function<void()> aufwaermen = [] { verbindungIntern().abbruchcode = 1; };
@@ -44,6 +45,7 @@ public:
 
     Umgebung()
     {
+        test.setRowCount(std::max(test.rowCount(), kTestZeilen));
         for (int c = 0; c < kTests.size(); ++c)
             test.setCell(c, 0, kTests[c]);
         EmissionBezeichnen(ergebnis);
@@ -61,6 +63,7 @@ public:
     // One system type row of the test grid; erlaubt lists the allowed tests.
     void art(int zeile, const QString &name, const QStringList &erlaubt)
     {
+        test.setRowCount(std::max(test.rowCount(), std::max(kTestZeilen, zeile + 1)));
         test.setCell(0, zeile, name);
         for (int c = 1; c < kTests.size(); ++c)
             test.setCell(c, zeile, erlaubt.contains(kTests[c]) ? QStringLiteral("ja") : QStringLiteral("nein"));
@@ -147,15 +150,7 @@ public:
     void stil(MeldungStilArt a) override { m_stil = a; }
     void meldung(const QString &z) override { log << (m_stil == MeldungStilArt::Fehler ? QStringLiteral("!") + z : z); }
     void logLeeren() override { log.clear(); }
-    StringGrid &roehrenDaten() override { return daten; }
-    StringGrid &emission() override { return ergebnis; }
-    StringGrid &testRaster() override { return test; }
-    bool systemAngehakt(int s) override { return angehakt[s - 1]; }
-    QStringList memoZeilen(const QString &m) override { return memos.value(m); }
-    void memoSetzen(const QString &m, const QStringList &z) override { memos[m] = z; }
-    void memoAnhaengen(const QString &m, const QString &z) override { memos[m] << z; }
     void seiteZeigen(const QString &tab) override { aufrufe << QStringLiteral("seite ") + tab; }
-    void datenZeileWaehlen(int) override {}
     void bemerkungFokussieren() override {}
     void tastenSperren() override { gesperrt = true; }
     void tastenFreigeben() override { gesperrt = false; }
@@ -214,7 +209,7 @@ public:
         r.uaMax = TextNachDouble(daten.cell(s, 16));
         r.ikMax = TextNachDouble(daten.cell(s, 18));
         for (int i = 0; i < 3; ++i)
-            r.systemGewaehlt[i] = angehakt[i] ? 1 : 0;
+            r.systemGewaehlt[i] = messmodell().systemGewaehlt(i + 1) ? 1 : 0;
     }
     void rowInGridSuchen() override
     {
@@ -247,6 +242,8 @@ public:
     std::array<int, 4> maxima{};
 
 private:
+    // The system-type rows the procedures' tests use.
+    static constexpr int kTestZeilen = 12;
     void schalten(const QString &name)
     {
         aufrufe << name;
