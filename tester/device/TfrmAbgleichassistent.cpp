@@ -14,6 +14,7 @@
 #include "platform/prompt.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "platform/ton.h"
+#include "tester/device/TfrmSpannungenSenden.h"
 #include "tester/device/spannungensenden.h"
 #include "tester/device/spannungsgeber.h"
 #include "common/fensterregister.h"
@@ -218,7 +219,8 @@ QWidget *spannungenFenster()
 
 Spannungsgeber *TfrmAbgleichassistent::spannungen() const
 {
-    return dynamic_cast<Spannungsgeber *>(spannungenFenster());
+    auto *dialog = qobject_cast<TfrmSpannungenSenden *>(spannungenFenster());
+    return dialog ? &dialog->lauf() : nullptr;
 }
 
 QRadioButton *TfrmAbgleichassistent::punktKnopf(AbgleichPunkt p) const

@@ -2,8 +2,8 @@
 // The calibration assistant: the operator chooses one item (a check, the voltage or
 // current calibration of a card, the heater compensation, the settings backup) and is led
 // step by step - a picture, what the tester does, what to do - while the assistant works
-// the voltage sending dialog through its functions (Spannungsgeber; manual mode for the
-// heater compensation) and stores the
+// the voltage sending dialog's run through its functions (Spannungsgeber; manual mode for
+// the heater compensation) and stores the
 // offsets an entered multimeter value gives in the calibration data. The run lives inside
 // the one-shot timer's event; each step waits for the operator's answer
 // (geraet().abgleichAktion) in an event loop that keeps the program alive.
@@ -82,7 +82,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    // The voltage sending dialog's functions; null when it does not exist.
+    // The voltage sending dialog's run; null when the dialog does not exist.
     Spannungsgeber *spannungen() const;
     // Loads a picture below the program folder into picToDo; an empty name or a missing
     // file leaves it empty.

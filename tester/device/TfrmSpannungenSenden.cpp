@@ -1,33 +1,25 @@
 #include "tester/device/TfrmSpannungenSenden.h"
-#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "common/fensterkonvention.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
-#include "common/warten.h"
-#include "common/zahleingabe.h"
 #include "platform/gridwidget.h"
 #include "platform/netztaste.h"
 #include "platform/programmtakt.h"
 #include "platform/prompt.h"
 #include "platform/zeigerinstrument.h"
-#include "tester/device/bereichseinstellungen.h"
 #include "tester/device/kalibrierdaten.h"
 #include "tester/device/schutzeinstellungen.h"
 #include "tester/device/spannungensenden.h"
 #include "common/fensterregister.h"
 #include "tester/core/hauptzustand.h"
-#include "tester/core/meldungen.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
-#include "tester/special/spezialhilfen.h"
-#include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,31 +40,10 @@
 
 namespace {
 
-using K = Kalibrierdaten;
-
-// One row of a calibration grid: its caption and its value.
-struct KalibrierZeile {
-    const char *beschriftung;
-    double K::*wert;
-};
-
-const QList<KalibrierZeile> kUnten = {
-    {"Uh    [V]", &K::offsetUh},      {"Ua    [V]", &K::offsetUa},       {"Ug1  [V]", &K::offsetUg1},
-    {"Ug2  [V]", &K::offsetUg2},      {"Ug3  [V]", &K::offsetUg3},       {"Ih     [mA]", &K::offsetIhLo},
-    {"Ia  lo [mA]", &K::offsetIaLo},  {"Ig2 lo [mA]", &K::offsetIg2Lo},  {"Ia hi [mA]", &K::offsetIaHi},
-    {"Ig2 hi[mA]", &K::offsetIg2Hi},  {"UaG3card[V]", &K::offsetG3Positiv},
-};
-const QList<KalibrierZeile> kOben = {
-    {"Ia lo [mA]", &K::ruhestromIaLo},
-    {"Ia hi [mA]", &K::ruhestromIaHi},
-    {"Ig2   [mA]", &K::ruhestromIg2},
-};
-const QList<KalibrierZeile> kCut = {
-    {"Uh lo   [V]", &K::schnittUhKanal1},  {"Uh hi   [V]", &K::schnittUhKanal15}, {"Ua lo   [V]", &K::schnittUaLo},
-    {"Ua hi   [V]", &K::schnittUaHi},      {"Ug1 lo [V]", &K::schnittUg1Lo},     {"Ug1 hi [V]", &K::schnittUg1Hi},
-    {"Ug2     [V]", &K::schnittUg2},       {"Ug3     [V]", &K::schnittUg3},      {"Ih        [mA]", &K::schnittIhLo},
-    {"Ia        [mA]", &K::schnittIaLo},   {"Ig2      [mA]", &K::schnittIg2Lo},
-};
+// The calibration grids' rows.
+const QList<KalibrierZeile> &kUnten = KalibrierZeilenUnten();
+const QList<KalibrierZeile> &kOben = KalibrierZeilenOben();
+const QList<KalibrierZeile> &kCut = KalibrierZeilenCut();
 // Rows of the cut-off grid the searches write.
 enum CutZeile { kCutUhLo, kCutUhHi, kCutUaLo, kCutUaHi, kCutUg1Lo, kCutUg1Hi, kCutUg2, kCutUg3, kCutIh, kCutIa, kCutIg2 };
 enum ObenZeile { kObenIaLo, kObenIaHi, kObenIg2 };
@@ -82,21 +53,11 @@ const QList<KalibrierZeile> &zeilenVon(const GridWidget *g, const GridWidget *un
     return g == unten ? kUnten : g == oben ? kOben : kCut;
 }
 
-// The main window's instruments in their order: Uh, Ih, Ua, Ia, Ug2, Ig2, Ug1, Ug3.
-enum Instrument { kInstUh, kInstIh, kInstUa, kInstIa, kInstUg2, kInstIg2, kInstUg1, kInstUg3 };
-
 void farbeSetzen(QLabel *l, const QColor &farbe)
 {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, farbe);
     l->setPalette(p);
-}
-
-// The message log of the main window.
-void logZeile(const QString &zeile)
-{
-    if (MeldungsLog *h = meldungsLog())
-        h->Meldung(zeile);
 }
 
 // The extended display shown or hidden; a placeholder of a window not built stays as it is.
@@ -109,17 +70,19 @@ void erweiterteAnzeigeZeigen(bool sichtbar)
         e->setVisible(sichtbar);
 }
 
-void assistentSchliessen()
-{
-    if (QWidget *a = FensterVon(QStringLiteral("TfrmAbgleichassistent")))
-        a->close();
-}
-
 } // namespace
 
 TfrmSpannungenSenden::TfrmSpannungenSenden(QWidget *parent) : QDialog(parent)
 {
+    m_lauf = new SpannungenSendenLauf(this);
+    Timer1 = m_lauf->zeitgeber();
     FensterAufbauen(this, [this] { fensterBauen(); });
+}
+
+void TfrmSpannungenSenden::assistentSchliessen()
+{
+    if (QWidget *a = FensterVon(QStringLiteral("TfrmAbgleichassistent")))
+        a->close();
 }
 
 void TfrmSpannungenSenden::fensterBauen()
@@ -150,13 +113,16 @@ void TfrmSpannungenSenden::fensterBauen()
         rbn[i] = new QRadioButton(QString::fromUtf8(w.beschriftung), schienen);
         rbn[i]->setObjectName(QString::fromLatin1(w.radio));
         sl->addWidget(rbn[i]);
-        connect(rbn[i], &QRadioButton::clicked, this, &TfrmSpannungenSenden::rbn1Click);
+        connect(rbn[i], &QRadioButton::clicked, this, [this, i] { m_lauf->schieneWaehlen(i, true); });
     }
     rbn[0]->setChecked(true);
     chk600VmitG3Messen = new QCheckBox(QStringLiteral("Ua mit G3 Karte messen"), schienen);
     chk600VmitG3Messen->setObjectName(QStringLiteral("chk600VmitG3Messen"));
     sl->addWidget(chk600VmitG3Messen);
-    connect(chk600VmitG3Messen, &QCheckBox::clicked, this, &TfrmSpannungenSenden::rbn1Click);
+    connect(chk600VmitG3Messen, &QCheckBox::clicked, this, [this](bool an) {
+        m_lauf->g3MessenSetzen(an, false);
+        rbn1Click();
+    });
     sl->addStretch();
     mitte->addWidget(schienen);
 
@@ -282,17 +248,27 @@ void TfrmSpannungenSenden::fensterBauen()
     unten->addWidget(btnOK);
     spalte->addLayout(unten);
 
-    Timer1 = new ProgrammTakt(300, this);
-    connect(Timer1, &ProgrammTakt::timeout, this, &TfrmSpannungenSenden::Timer1Timer);
-    m_wache.takteSetzen({Timer1});
-    // A run a turned-away tick ended (the supplies are off already): the window says why.
-    m_wache.endeNachAbweisungSetzen([this] {
-        if (!m_wache.durchFehler())
-            return;
-        PruefUmgebung *u = HauptUmgebung();
-        if (u && !m_wache.grundGeloggt())
-            u->fehler(m_wache.grundText());
-        labMeldung->setText(m_wache.grundText());
+    // The run's state on the controls.
+    SpannungenSendenLauf *l = m_lauf;
+    connect(l, &SpannungenSendenLauf::schieneGeaendert, this, [this](int wahl) { rbn[wahl]->setChecked(true); });
+    connect(l, &SpannungenSendenLauf::g3MessenGeaendert, chk600VmitG3Messen, &QCheckBox::setChecked);
+    connect(l, &SpannungenSendenLauf::bereichGeaendert, this, &TfrmSpannungenSenden::bereichZeigen);
+    connect(l, &SpannungenSendenLauf::wertGeaendert, this, &TfrmSpannungenSenden::wertZeigen);
+    connect(l, &SpannungenSendenLauf::meldung, labMeldung, &QLabel::setText);
+    connect(l, &SpannungenSendenLauf::gesendet, this, &TfrmSpannungenSenden::MidiShowExecute);
+    connect(l, &SpannungenSendenLauf::kalibrierwerteGeaendert, this, &TfrmSpannungenSenden::global_KalibrierwerteExecute);
+    // Hidden as a plain widget, so that a modal session of the dialog goes on.
+    connect(l, &SpannungenSendenLauf::sichtbarGeaendert, this, [this](bool sichtbar) { QWidget::setVisible(sichtbar); });
+    connect(l, &SpannungenSendenLauf::fensterSchliessen, this, &QDialog::reject);
+    connect(l, &SpannungenSendenLauf::abgleichassistentSchliessen, this, &TfrmSpannungenSenden::assistentSchliessen);
+    connect(l, &SpannungenSendenLauf::geschlossen, this, [this] {
+        const VerbindungsZustand &v = verbindung();
+        Kalibrierwerte_globalExecute();
+        KalibrierdatenSpeichern();
+        m_rasterGefuellt = false;
+        if (geraet().erweiterteAnzeige && !v.empfangsSperreStart && !v.empfangsSperreEnde)
+            erweiterteAnzeigeZeigen(true);
+        assistentSchliessen();
     });
     connect(SchiebePoti, &QSlider::valueChanged, this, &TfrmSpannungenSenden::SchiebePotiChange);
     connect(edtAktuellerWert, &QLineEdit::editingFinished, this, &TfrmSpannungenSenden::edtAktuellerWertChange);
@@ -312,54 +288,24 @@ void TfrmSpannungenSenden::fensterBauen()
     FensterKonvention(this, QStringLiteral("SpannungenSenden"), Beschriftung::Unveraendert);
 }
 
-void TfrmSpannungenSenden::allesAus()
-{
-    // Nothing asked for before the switch-off goes out after it.
-    MidiSenden(Protokoll::kAllesAus, 0);
-    geraet().spannungSenden.wertGeaendert = false;
-}
-
-int TfrmSpannungenSenden::gewaehlteSchiene() const
-{
-    for (int i = 0; i < 8; ++i)
-        if (rbn[i]->isChecked())
-            return i;
-    return kAnodeHi;
-}
-
 void TfrmSpannungenSenden::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_aktiviert) {
-        m_aktiviert = true;
+    if (!e->spontaneous() && !m_lauf->aktiv())
         FormActivate();
-    }
 }
 
 void TfrmSpannungenSenden::FormActivate()
 {
     const GeraeteEinstellungen &g = geraet();
-    GlaettungSetzen(0);
     erweiterteAnzeigeZeigen(false);
-    AbbruchSetzen(0);
-    m_wache.beginnen("TfrmSpannungenSenden");
-    Timer1->start();
-    WartenMs(300);
-    if (!m_aktiviert)
+    if (!m_lauf->oeffnen())
         return; // closed meanwhile
-    rbn1Click();
     m_rasterGefuellt = true;
-    AbbruchSetzen(0);
     global_KalibrierwerteExecute();
-    AnodenMessbereichSetzen(rbn[kAnodeHi]->isChecked() ? 1 : 0);
     rbn[kAnodeLo]->setVisible(!Versorgungskarte::IstZwoelfBit(g.karteVersionA));
     rbn[kG1Lo]->setVisible(!Versorgungskarte::IstZwoelfBit(g.karteVersionG1));
     chk600VmitG3Messen->setVisible(g.karteVersionG3 >= 6.0);
-    if (PruefUmgebung *h = hauptUmgebung()) {
-        const char *namen[8] = {"UH", "IH", "UA", "IA", "UG2", "IG2", "UG1", "UG3"};
-        for (int i = 0; i < 8; ++i)
-            h->instrumentBeschriften(i, QString::fromLatin1(namen[i]));
-    }
     const bool g1Zwoelf = Versorgungskarte::IstZwoelfBit(g.karteVersionG1);
     rbn[kG1Hi]->setText(g1Zwoelf ? QStringLiteral("G1") : QStringLiteral("G1 Hi"));
     btnAbgleichassistent->setVisible(g1Zwoelf);
@@ -368,259 +314,87 @@ void TfrmSpannungenSenden::FormActivate()
 
 void TfrmSpannungenSenden::rbn1Click()
 {
-    schieneNeuSchalten();
+    m_lauf->schieneNeuSchalten();
 }
 
-void TfrmSpannungenSenden::schieneWaehlen(int wahl, bool immer)
+void TfrmSpannungenSenden::bereichZeigen()
 {
-    QRadioButton *r = rbn[wahl];
-    if (r->isChecked() && !immer)
-        return;
-    r->setChecked(true);
-    schieneNeuSchalten();
-}
-
-void TfrmSpannungenSenden::g3MessenSetzen(bool an, bool umschalten)
-{
-    if (!umschalten) {
-        chk600VmitG3Messen->setChecked(an);
-        return;
-    }
-    if (chk600VmitG3Messen->isChecked() == an)
-        return;
-    chk600VmitG3Messen->setChecked(an);
-    schieneNeuSchalten();
-}
-
-void TfrmSpannungenSenden::schieneNeuSchalten()
-{
-    const VerbindungsZustand &v = verbindung();
-    SpannungSendenZustand &z = geraet().spannungSenden;
-    const int wahl = gewaehlteSchiene();
-    const SchienenWahl &w = SchienenWahlen()[static_cast<std::size_t>(wahl)];
-
-    // 1. Everything off first. A choice made during the wait takes over the rail.
-    const int lauf = ++m_wahlLauf;
-    GlaettungSetzen(0);
-    allesAus();
-    WartenMs(1000);
-    if (!m_aktiviert || m_schliesst || lauf != m_wahlLauf || !m_wache.laeuft())
-        return; // closed, chosen anew or ended meanwhile: nothing more is switched on here
-    // A choice made inside a tick's wait waited while the ticks were held back: what the
-    // tester reported meanwhile (a restart, an over-current, a lost port) ends the run here.
-    if (m_wache.pruefen(HauptUmgebung()))
-        return sendenBeendet();
-    labMin1->hide();
-    // 2. Pin 1 to ground, and the calibration assistant's extra pin.
-    MidiSenden(Protokoll::kPinRelais1, Protokoll::kSchieneMasse);
-    const ZusatzPinBelegung &zusatz = geraet().zusatzPinBelegung;
-    if (zusatz.pin > 0)
-        MidiSenden(zusatz.pin, zusatz.maske);
-    // 3.-4. 8- or 12-bit sending, the rail's commands.
-    SendezustandEinrichten(wahl);
-    SchiebePoti->setMaximum(z.daMaximum);
-    labMaxSpannung->setText(ZahlAllgemein(z.maximum));
-    for (const auto &[befehl, wert] : SchienenBefehle(wahl, chk600VmitG3Messen->isChecked()))
-        MidiSenden(befehl, wert);
-    if (w.anodenbereich >= 0)
-        AnodenMessbereichSetzen(w.anodenbereich);
-    if (w.vorzeichen < 0.0)
-        labMin1->show();
-    if (wahl == kAnodeHi || wahl == kG3)
-        g3InstrumentSetzen(wahl);
-    // 5. The D/A maximum.
-    labDAStufen->setText(Meldungstext(593) + QString::number(z.daMaximum));
-    // 6. The slider and the calibration points.
+    const SpannungSendenZustand &z = geraet().spannungSenden;
     const bool zwoelf = z.daMaximum == 4095;
+    {
+        const QSignalBlocker sperre(SchiebePoti);
+        SchiebePoti->setMaximum(m_lauf->daMaximum());
+    }
+    labMaxSpannung->setText(ZahlAllgemein(z.maximum));
+    labMin1->setVisible(z.vorzeichen < 0.0);
+    labDAStufen->setText(Meldungstext(593) + QString::number(z.daMaximum));
     for (QWidget *c : {static_cast<QWidget *>(labOffset), static_cast<QWidget *>(edtOffset),
                        static_cast<QWidget *>(btnSaveOffset), static_cast<QWidget *>(btnSpeichereOffsetAusEdit)})
         c->setVisible(zwoelf);
-    if (zwoelf) {
+    if (zwoelf)
         edtOffset->setText(QString::number(static_cast<int>(std::trunc(z.daOffset))));
-        SchiebePoti->setValue(static_cast<int>(std::trunc(z.daOffset)));
-        if (z.uebergabePosition > 0.0) {
-            SchiebePoti->setValue(static_cast<int>(z.uebergabePosition));
-            z.uebergabePosition = 0.0;
-        }
-        labAbHiDA->setText(QString::number(z.abHiDA));
-        labAbLoDA->setText(QString::number(z.abLoDA));
-        labAbHi->setText(QString::number(z.abHi));
-        labAbLo->setText(QString::number(z.abLo));
-    } else {
-        SchiebePoti->setValue(0);
-        labAbHiDA->setText(QStringLiteral("230"));
-        labAbLoDA->setText(QStringLiteral("20"));
-        labAbHi->setText(FestkommaText(z.maximum * 230.0 / 255.0 * z.vorzeichen, 3, 1));
-        labAbLo->setText(FestkommaText(z.maximum * 20.0 / 255.0 * z.vorzeichen, 3, 1));
-    }
-    SchiebePotiChange();
-    // 7.
-    InstrumenteAktivierenExecute();
+    labAbHiDA->setText(m_lauf->abgleichpunktDa(true));
+    labAbLoDA->setText(m_lauf->abgleichpunktDa(false));
+    labAbHi->setText(m_lauf->abgleichpunktText(true));
+    labAbLo->setText(m_lauf->abgleichpunktText(false));
 }
 
-void TfrmSpannungenSenden::g3InstrumentSetzen(int wahl)
+void TfrmSpannungenSenden::wertZeigen()
 {
-    PruefUmgebung *h = hauptUmgebung();
-    const bool g3Messen = wahl == kAnodeHi && chk600VmitG3Messen->isChecked();
-    G3PositivSetzen(g3Messen);
-    if (!h)
-        return;
-    if (g3Messen) {
-        h->instrumentBeschriften(kInstUg3, QStringLiteral("Umess(G3 card)"));
-        h->instrumentVollausschlag(kInstUg3, 600);
-    } else {
-        h->instrumentBeschriften(kInstUg3, QStringLiteral("UG3"));
-        if (wahl == kAnodeHi)
-            h->instrumenteBereiche();
-        else
-            h->instrumentVollausschlagNachBereich(kInstUg3);
+    const SpannungSendenZustand &z = geraet().spannungSenden;
+    const int position = m_lauf->wert();
+    {
+        const QSignalBlocker sperre(SchiebePoti);
+        SchiebePoti->setMaximum(m_lauf->daMaximum());
+        SchiebePoti->setValue(position);
     }
-    h->g3EinheitZeigen(g3Messen ? QStringLiteral("V") : QStringLiteral("-V"));
-}
-
-void TfrmSpannungenSenden::InstrumenteAktivierenExecute()
-{
-    PruefUmgebung *h = hauptUmgebung();
-    if (!h)
-        return;
-    bool hell[8] = {};
-    switch (gewaehlteSchiene()) {
-    case kAnodeHi:
-        hell[kInstUa] = true;
-        if (chk600VmitG3Messen->isChecked())
-            hell[kInstUg3] = true;
-        else
-            hell[kInstIa] = true;
-        break;
-    case kAnodeLo: hell[kInstUa] = hell[kInstIa] = true; break;
-    case kG1Hi:
-    case kG1Lo: hell[kInstUg1] = true; break;
-    case kG2: hell[kInstUg2] = hell[kInstIg2] = true; break;
-    case kG3: hell[kInstUg3] = true; break;
-    default: hell[kInstUh] = hell[kInstIh] = true; break;
+    edtAktuellerWert->setText(QString::number(position));
+    const double angezeigt = m_lauf->angezeigt();
+    if (z.daMaximum == 4095) {
+        btnSaveOffset->setEnabled(position <= 300);
+        const bool zuHoch = std::fabs(angezeigt) > std::fabs(z.maximum);
+        const bool falschesVorzeichen = z.vorzeichen < 0.0 ? angezeigt > 0.0 : angezeigt < 0.0;
+        farbeSetzen(labAktuelleSpannung, zuHoch || falschesVorzeichen ? Qt::red : Qt::darkGreen);
+        farbeSetzen(labMaxSpannung, zuHoch ? Qt::red : Qt::black);
     }
-    for (int i = 0; i < 8; ++i)
-        h->instrumentInGebrauch(i, hell[i]);
+    labAktuelleSpannung->setText(m_lauf->spannungText());
 }
 
 void TfrmSpannungenSenden::SchiebePotiChange()
 {
-    SpannungSendenZustand &z = geraet().spannungSenden;
-    const int position = SchiebePoti->value();
-    edtAktuellerWert->setText(QString::number(position));
-    m_angezeigt = SpannungBeiPosition(position);
-    if (z.daMaximum == 4095) {
-        btnSaveOffset->setEnabled(position <= 300);
-        const bool zuHoch = std::fabs(m_angezeigt) > std::fabs(z.maximum);
-        const bool falschesVorzeichen = z.vorzeichen < 0.0 ? m_angezeigt > 0.0 : m_angezeigt < 0.0;
-        farbeSetzen(labAktuelleSpannung, zuHoch || falschesVorzeichen ? Qt::red : Qt::darkGreen);
-        farbeSetzen(labMaxSpannung, zuHoch ? Qt::red : Qt::black);
-    }
-    labAktuelleSpannung->setText(FestkommaText(m_angezeigt, 15, 3));
-    z.wertGeaendert = true;
-}
-
-void TfrmSpannungenSenden::wertSetzen(int wert)
-{
-    SchiebePoti->setValue(wert);
-}
-
-void TfrmSpannungenSenden::wertEingeben(const QString &text)
-{
-    edtAktuellerWert->setText(text);
-    edtAktuellerWertChange();
-}
-
-QString TfrmSpannungenSenden::spannungText() const
-{
-    return labAktuelleSpannung->text();
-}
-
-QString TfrmSpannungenSenden::abgleichpunktText(bool oben) const
-{
-    return (oben ? labAbHi : labAbLo)->text();
+    m_lauf->wertSetzen(SchiebePoti->value());
 }
 
 void TfrmSpannungenSenden::edtAktuellerWertChange()
 {
-    const int maximum = geraet().spannungSenden.daMaximum;
-    TextNachPuffer(edtAktuellerWert->text());
-    int wert = PufferNachInt();
-    if (wert > maximum) {
-        Prompt::zeigen(Meldungstext(437));
-        wert = maximum;
-    }
-    SchiebePoti->setValue(wert);
-    SchiebePotiChange();
+    m_lauf->wertEingeben(edtAktuellerWert->text());
 }
 
 void TfrmSpannungenSenden::btnAbgleichObenClick()
 {
-    abgleichpunktSetzen(true);
+    m_lauf->abgleichpunktSetzen(true);
 }
 
 void TfrmSpannungenSenden::btnAbgleichUntenClick()
 {
-    abgleichpunktSetzen(false);
-}
-
-void TfrmSpannungenSenden::abgleichpunktSetzen(bool oben)
-{
-    const SpannungSendenZustand &z = geraet().spannungSenden;
-    const bool zwoelf = z.daMaximum == 4095;
-    SchiebePoti->setValue(oben ? (zwoelf ? z.abHiDA : 230) : (zwoelf ? z.abLoDA : 20));
+    m_lauf->abgleichpunktSetzen(false);
 }
 
 void TfrmSpannungenSenden::btnG2AbClick()
 {
-    if (SchiebePoti->value() > 0)
-        SchiebePoti->setValue(SchiebePoti->value() - 1);
+    if (m_lauf->wert() > 0)
+        m_lauf->wertSetzen(m_lauf->wert() - 1);
 }
 
 void TfrmSpannungenSenden::btnG2AufClick()
 {
-    if (SchiebePoti->value() < SchiebePoti->maximum())
-        SchiebePoti->setValue(SchiebePoti->value() + 1);
+    if (m_lauf->wert() < m_lauf->daMaximum())
+        m_lauf->wertSetzen(m_lauf->wert() + 1);
 }
 
 void TfrmSpannungenSenden::Timer1Timer()
 {
-    const VerbindungsZustand &v = verbindung();
-    Laufwache::Takt takt(m_wache);
-    if (!takt.frei() || v.empfangsSperreStart || !m_wache.laeuft())
-        return;
-    if (m_wache.pruefen(HauptUmgebung()))
-        return sendenBeendet();
-    SpannungSendenZustand &z = geraet().spannungSenden;
-    if (z.wertGeaendert) {
-        const int position = SchiebePoti->value();
-        // The value counts as sent once the tester confirmed it; a refused one goes out again.
-        const int r = z.daMaximum == 4095 ? DacWertSenden16(z.befehl16, position, position, z.letzterWert)
-                                           : DacWertSenden8(z.befehl8, position, z.letzterWert);
-        if ((r == 0 || verbindung().testmodus) && SchiebePoti->value() == position)
-            z.wertGeaendert = false;
-        MidiShowExecute();
-    }
-    if (!m_aktiviert || m_schliesst)
-        return;
-
-    const int wahl = gewaehlteSchiene();
-    const std::optional<UeberstromBefund> b = UeberstromPruefen(wahl, m_angezeigt, chkUeberstromabschaltungAus->isChecked());
-    if (!b)
-        return;
-    allesAus();
-    reject();
-    geraet().abgleichAktion = 2;
-    QCoreApplication::processEvents();
-    assistentSchliessen();
-    if (MeldungsLog *h = meldungsLog())
-        h->MeldungStilFehler();
-    logZeile(Meldungstext(317) + QStringLiteral(" ") + b->kennung);
-    if (b->strombegrenzung) {
-        logZeile(Meldungstext(966));
-        logZeile(Meldungstext(967) + ZahlAllgemein(b->u) + Meldungstext(968) + ZahlAllgemein(m_angezeigt) + QStringLiteral("V"));
-        logZeile(QStringLiteral("I=") + ZahlAllgemein(b->i) + QStringLiteral("mA"));
-    }
+    m_lauf->takt();
 }
 
 void TfrmSpannungenSenden::MidiShowExecute()
@@ -659,13 +433,6 @@ void TfrmSpannungenSenden::Kalibrierwerte_globalExecute()
     }
 }
 
-void TfrmSpannungenSenden::kalibrierOffsetSpeichern(int zeile, double offset)
-{
-    grdKalMesswerteUnten->setCell(1, zeile, ZahlAllgemein(offset));
-    Kalibrierwerte_globalExecute();
-    KalibrierdatenSpeichern();
-}
-
 bool TfrmSpannungenSenden::KalibrierdatenSpeichern()
 {
     if (::KalibrierdatenSpeichern(KalibrierdatenDatei()))
@@ -681,16 +448,7 @@ void TfrmSpannungenSenden::btnKalibrierenClick()
 
 void TfrmSpannungenSenden::chkUeberstromabschaltungAusClick()
 {
-    MeldungsLog *h = meldungsLog();
-    if (!h)
-        return;
-    if (chkUeberstromabschaltungAus->isChecked()) {
-        h->MeldungStilFehler();
-        h->Meldung(Meldungstext(964));
-    } else {
-        h->MeldungStilNormal();
-        h->Meldung(Meldungstext(965));
-    }
+    m_lauf->ueberstromAbschaltungAusSetzen(chkUeberstromabschaltungAus->isChecked());
 }
 
 void TfrmSpannungenSenden::btnAbgleichassistentClick()
@@ -707,96 +465,14 @@ void TfrmSpannungenSenden::btnAbgleichassistentClick()
     }
 }
 
-namespace {
-
-// The card block whose D/A offset the offset saving of a rail choice sets.
-KartenBereich *offsetKarte(int wahl)
-{
-    KartenBereich GeraeteEinstellungen::*karte = SchienenWahlen()[static_cast<std::size_t>(wahl)].karte;
-    return karte ? &(geraet().*karte) : nullptr;
-}
-
-// Stores a D/A offset in the range settings with the D/A values recomputed and writes
-// their file; a failed write is reported and the values stay in force.
-void offsetSpeichern(KartenBereich &karte, int offset)
-{
-    karte.offsetDA = offset;
-    for (const KartenZeile &z : KartenZeilen())
-        KartenBereichBerechnen(geraet().*z.karte);
-    if (!BereichseinstellungenSpeichern(BereichseinstellungenDatei()))
-        Prompt::zeigen(SpeicherFehlerText(QStringLiteral("ValdrixBereichseinstellungen.dat")));
-}
-
-} // namespace
-
 void TfrmSpannungenSenden::btnSaveOffsetClick()
 {
-    daOffsetSpeichern();
-}
-
-void TfrmSpannungenSenden::daOffsetSpeichern()
-{
-    SpannungSendenZustand &z = geraet().spannungSenden;
-    KartenBereich *karte = offsetKarte(gewaehlteSchiene());
-    if (!karte || z.daMaximum != 4095)
-        return;
-    const int position = SchiebePoti->value();
-    const int neu = NeuerDaOffset(position);
-    if (neu > kDaOffsetGrenze) {
-        Prompt::zeigen(Meldungstext(703));
-        return;
-    }
-    offsetSpeichern(*karte, neu);
-    z.abLoDA = position;
-    z.uebergabePosition = position;
-    schieneNeuSchalten();
-    abgleichpunktSetzen(false);
-    SchiebePotiChange();
-    labMeldung->setText(Meldungstext(308));
-    WartenMs(1000);
-    labMeldung->clear();
+    m_lauf->daOffsetSpeichern();
 }
 
 void TfrmSpannungenSenden::btnSpeichereOffsetAusEditClick()
 {
-    KartenBereich *karte = offsetKarte(gewaehlteSchiene());
-    if (!karte || geraet().spannungSenden.daMaximum != 4095)
-        return;
-    qint32 neu = 0;
-    if (!EingabeNachInt(edtOffset->text(), neu)) {
-        Prompt::zeigen(EingabeFehlerMeldung(QStringLiteral("Offset DA"), edtOffset->text(), true));
-        return;
-    }
-    if (neu > kDaOffsetGrenze) {
-        Prompt::zeigen(Meldungstext(703));
-        return;
-    }
-    offsetSpeichern(*karte, neu);
-    schieneNeuSchalten();
-    SchiebePotiChange();
-    labMeldung->setText(Meldungstext(308));
-    WartenMs(1000);
-    labMeldung->clear();
-}
-
-bool TfrmSpannungenSenden::suchWarten(int ms)
-{
-    WartenMs(ms);
-    QCoreApplication::processEvents();
-    if (!m_aktiviert || m_schliesst || !m_wache.laeuft())
-        return false;
-    if (m_wache.pruefen(HauptUmgebung())) {
-        sendenBeendet();
-        return false;
-    }
-    return true;
-}
-
-void TfrmSpannungenSenden::sendenBeendet()
-{
-    allesAus();
-    if (m_wache.durchFehler())
-        labMeldung->setText(m_wache.grundText());
+    m_lauf->daOffsetEingeben(edtOffset->text());
 }
 
 void TfrmSpannungenSenden::sucheBeenden()
@@ -812,27 +488,28 @@ void TfrmSpannungenSenden::btnCutAutosearchClick()
 {
     GeraeteEinstellungen &g = geraet();
     const VerbindungsZustand &v = verbindung();
-    auto abbrechen = [this] {
-        allesAus();
+    SpannungenSendenLauf &l = *m_lauf;
+    auto abbrechen = [this, &l] {
+        l.allesAus();
         sucheBeenden();
     };
     // 1.
     btnKalibrieren->setChecked(true);
     g.kalibrierSchalter = 1;
     g.schnittUnterdrueckung = 1;
-    chk600VmitG3Messen->setChecked(false);
+    l.g3MessenSetzen(false, false);
     memFortschritt->clear();
     memFortschritt->show();
     memFortschritt->appendPlainText(Meldungstext(659));
-    allesAus();
-    if (!suchWarten(1000))
+    l.allesAus();
+    if (!l.suchWarten(1000))
         return abbrechen();
     // 2.-3. All outputs off, the low ranges: the floors of every channel.
     double uh = 0, ih = 0, ua = 0, ia = 0, ug1 = 0, ug2 = 0, ig2 = 0, ug3 = 0;
     for (int runde = 5; runde >= 1; --runde) {
         memFortschritt->appendPlainText(QString::number(runde));
         for (int probe = 0; probe < 9; ++probe) {
-            if (!suchWarten(200))
+            if (!l.suchWarten(200))
                 return abbrechen();
             uh = Hoechstwert(uh, v.uh, 0.01);
             ih = Hoechstwert(ih, v.ih, 0.01);
@@ -860,7 +537,7 @@ void TfrmSpannungenSenden::btnCutAutosearchClick()
     for (int runde = 5; runde >= 1; --runde) {
         memFortschritt->appendPlainText(QString::number(runde));
         for (int probe = 0; probe < 9; ++probe) {
-            if (!suchWarten(100))
+            if (!l.suchWarten(100))
                 return abbrechen();
             uh = Hoechstwert(uh, v.uh, 0.01);
             ua = Hoechstwert(ua, v.ua, 0.01);
@@ -872,8 +549,8 @@ void TfrmSpannungenSenden::btnCutAutosearchClick()
     zelleSetzen(grdCut, kCutUg1Hi, ug1);
     // 5.
     memFortschritt->appendPlainText(Meldungstext(660));
-    allesAus();
-    const bool weiter = suchWarten(500);
+    l.allesAus();
+    const bool weiter = l.suchWarten(500);
     sucheBeenden();
     if (weiter)
         Kalibrierwerte_globalExecute();
@@ -883,29 +560,30 @@ void TfrmSpannungenSenden::btnMWObenAutosearchClick()
 {
     GeraeteEinstellungen &g = geraet();
     const VerbindungsZustand &v = verbindung();
-    auto abbrechen = [this] {
-        SchiebePoti->setValue(0);
-        allesAus();
+    SpannungenSendenLauf &l = *m_lauf;
+    auto abbrechen = [this, &l] {
+        l.wertSetzen(0);
+        l.allesAus();
         sucheBeenden();
     };
     // The largest of ten samples 100 ms apart, after the supply settled for 2 s; false
     // when the search must stop.
-    auto groessterWert = [this](const double &messwert, double &groesster) {
-        if (!suchWarten(2000))
+    auto groessterWert = [&l](const double &messwert, double &groesster) {
+        if (!l.suchWarten(2000))
             return false;
         groesster = 0.0;
         for (int probe = 0; probe < 10; ++probe) {
-            if (!suchWarten(100))
+            if (!l.suchWarten(100))
                 return false;
             groesster = Hoechstwert(groesster, messwert, 0.0);
         }
         return true;
     };
-    auto schiene = [this](int wahl) { schieneWaehlen(wahl, true); };
+    auto schiene = [&l](int wahl) { l.schieneWaehlen(wahl, true); };
     // 1. Raw values: no calibration.
     btnKalibrieren->setChecked(false);
     g.kalibrierSchalter = 0;
-    chk600VmitG3Messen->setChecked(false);
+    l.g3MessenSetzen(false, false);
     memFortschritt->clear();
     memFortschritt->show();
     memFortschritt->appendPlainText(Meldungstext(659));
@@ -915,7 +593,7 @@ void TfrmSpannungenSenden::btnMWObenAutosearchClick()
     if (!anodeZwoelf) {
         memFortschritt->appendPlainText(QStringLiteral("Ia lo"));
         schiene(kAnodeLo);
-        SchiebePoti->setValue(255);
+        l.wertSetzen(255);
         if (!groessterWert(v.ia, i))
             return abbrechen();
         zelleSetzen(grdKalMesswerteOben, kObenIaLo, i + 0.001);
@@ -923,7 +601,7 @@ void TfrmSpannungenSenden::btnMWObenAutosearchClick()
     // 3. The Hi anode range.
     memFortschritt->appendPlainText(QStringLiteral("Ia hi"));
     schiene(kAnodeHi);
-    SchiebePoti->setValue(anodeZwoelf ? static_cast<int>(g.bereichA.umaxHiDA) : 255);
+    l.wertSetzen(anodeZwoelf ? static_cast<int>(g.bereichA.umaxHiDA) : 255);
     if (!groessterWert(v.ia, i))
         return abbrechen();
     zelleSetzen(grdKalMesswerteOben, kObenIaHi, Runden3(i));
@@ -932,15 +610,15 @@ void TfrmSpannungenSenden::btnMWObenAutosearchClick()
     // 4. G2.
     memFortschritt->appendPlainText(QStringLiteral("Ig2"));
     schiene(kG2);
-    SchiebePoti->setValue(Versorgungskarte::IstZwoelfBit(g.karteVersionG2) ? static_cast<int>(g.bereichG2.umaxHiDA) : 255);
+    l.wertSetzen(Versorgungskarte::IstZwoelfBit(g.karteVersionG2) ? static_cast<int>(g.bereichG2.umaxHiDA) : 255);
     if (!groessterWert(v.ig2, i))
         return abbrechen();
     zelleSetzen(grdKalMesswerteOben, kObenIg2, Runden3(i));
     // 5.
     memFortschritt->appendPlainText(Meldungstext(660));
-    SchiebePoti->setValue(0);
-    allesAus();
-    const bool weiter = suchWarten(300);
+    l.wertSetzen(0);
+    l.allesAus();
+    const bool weiter = l.suchWarten(300);
     sucheBeenden();
     if (weiter)
         Kalibrierwerte_globalExecute();
@@ -951,69 +629,18 @@ void TfrmSpannungenSenden::btnOKClick()
     accept();
 }
 
-void TfrmSpannungenSenden::ausblenden()
-{
-    m_ausgeblendet = true;
-    m_ausgeblendetGeschlossen = false;
-    SchiebePoti->setValue(0);
-    QCoreApplication::processEvents();
-    WartenMs(1000);
-    Timer1->stop();
-    // Hidden as a plain widget, so that a modal session of the dialog goes on.
-    QWidget::setVisible(false);
-}
-
-bool TfrmSpannungenSenden::einblenden()
-{
-    m_ausgeblendet = false;
-    if (m_ausgeblendetGeschlossen)
-        return false;
-    QWidget::setVisible(true);
-    return true;
-}
-
-void TfrmSpannungenSenden::taktFortsetzen()
-{
-    Timer1->start();
-}
-
 void TfrmSpannungenSenden::done(int r)
 {
-    // The operator may close the dialog while it is out of sight (its close box is reached
-    // through the window list).
-    if (m_ausgeblendet)
-        m_ausgeblendetGeschlossen = true;
-    const bool schliessen = m_aktiviert && !m_schliesst;
-    m_aktiviert = false;
-    m_wache.beenden(Laufwache::Grund::Fenster);
+    const bool schliessen = m_lauf->schliessenBeginnen();
     // Out of sight at once; the close sequence (with its waits) follows.
     QDialog::done(r);
-    if (schliessen) {
-        m_schliesst = true;
+    if (schliessen)
         FormClose();
-        m_schliesst = false;
-    }
 }
 
 void TfrmSpannungenSenden::FormClose()
 {
-    GeraeteEinstellungen &g = geraet();
-    const VerbindungsZustand &v = verbindung();
-    g.kalibrierSchalter = 1;
     btnKalibrieren->setChecked(true);
-    Timer1->stop();
-    WartenMs(300);
-    allesAus();
-    if (PruefUmgebung *h = hauptUmgebung()) {
-        h->instrumentBeschriften(kInstUg3, QStringLiteral("U"));
-        h->instrumentVollausschlagNachBereich(kInstUg3);
-        h->g3EinheitZeigen(QStringLiteral("-V"));
-    }
-    G3PositivSetzen(false);
-    Kalibrierwerte_globalExecute();
-    KalibrierdatenSpeichern();
-    m_rasterGefuellt = false;
-    if (g.erweiterteAnzeige && !v.empfangsSperreStart && !v.empfangsSperreEnde)
-        erweiterteAnzeigeZeigen(true);
-    assistentSchliessen();
+    // The switch-off; the grids' values are stored at its end (geschlossen).
+    m_lauf->schliessen();
 }

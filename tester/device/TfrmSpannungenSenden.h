@@ -3,11 +3,10 @@
 // socket pin 2 (pin 1 grounded), its D/A value from a slider or typed and sent every
 // 300 ms, an over-current supervision of its own, the calibration values in three grids
 // (stored in "Kalibrierdaten.dat" when the dialog closes), the D/A offset of 12-bit cards
-// and the automatic searches of the cut-offs and quiescent currents. The calibration
-// assistant works with it through its functions (Spannungsgeber), which its controls call
-// as well.
-#include "tester/device/spannungsgeber.h"
-#include "tester/pruefverfahren/laufwache.h"
+// and the automatic searches of the cut-offs and quiescent currents. The sending itself is
+// its run (SpannungenSendenLauf): the controls show the run's state and hand the
+// operator's clicks to it; the calibration assistant works the same run (Spannungsgeber).
+#include "tester/device/spannungensendenlauf.h"
 
 #include <QDialog>
 
@@ -23,7 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
-class TfrmSpannungenSenden : public QDialog, public Spannungsgeber {
+class TfrmSpannungenSenden : public QDialog {
     Q_OBJECT
     // The controls, built at the first show (common/fensteraufbau.h).
     void fensterBauen();
@@ -60,31 +59,18 @@ public:
     void FormActivate();
     void FormClose();
 
-    // Spannungsgeber.
-    bool sendet() const override { return m_wache.laeuft(); }
-    bool imTakt() const override { return m_wache.imTakt(); }
-    void schieneWaehlen(int wahl, bool immer) override;
-    void schieneNeuSchalten() override;
-    void g3MessenSetzen(bool an, bool umschalten) override;
-    void wertSetzen(int wert) override;
-    void wertEingeben(const QString &text) override;
-    void abgleichpunktSetzen(bool oben) override;
-    void daOffsetSpeichern() override;
-    void kalibrierOffsetSpeichern(int zeile, double offset) override;
-    QString spannungText() const override;
-    QString abgleichpunktText(bool oben) const override;
-    void ausblenden() override;
-    bool einblenden() override;
-    void taktFortsetzen() override;
+    // The run the dialog shows; the calibration assistant works it through Spannungsgeber.
+    SpannungenSendenLauf &lauf() { return *m_lauf; }
+    const SpannungenSendenLauf &lauf() const { return *m_lauf; }
 
     // The index of the chosen rail (SchienenWahlen()).
-    int gewaehlteSchiene() const;
+    int gewaehlteSchiene() const { return m_lauf->schiene(); }
     // The voltage labAktuelleSpannung shows (V, with the rail's sign).
-    double angezeigteSpannung() const { return m_angezeigt; }
+    double angezeigteSpannung() const { return m_lauf->angezeigt(); }
 
     QRadioButton *rbn[8] = {};
     // The sending while the window is open, under the shared rule.
-    const Laufwache &wache() const { return m_wache; }
+    const Laufwache &wache() const { return m_lauf->wache(); }
     QCheckBox *chk600VmitG3Messen = nullptr;
     QSlider *SchiebePoti = nullptr;
     QLineEdit *edtAktuellerWert = nullptr;
@@ -117,6 +103,7 @@ public:
     QGroupBox *panMididaten = nullptr;
     QLabel *labMidi[3] = {};
     QPushButton *btnOK = nullptr;
+    // The run's 300 ms tick.
     ProgrammTakt *Timer1 = nullptr;
 
 protected:
@@ -124,26 +111,16 @@ protected:
     void done(int r) override;
 
 private:
-    // All off (63, 0); a value moved before it is not sent after it.
-    void allesAus();
-    // The G3 instrument of the main window for the anode and G3 rows.
-    void g3InstrumentSetzen(int wahl);
-    // Waits, then checks the abort code and whether the dialog is still open: false when
-    // a search must stop (the tester is then switched off by the caller).
-    bool suchWarten(int ms);
-    // The sending has ended by a reason of the shared rule: all off, the reason shown.
-    void sendenBeendet();
+    // The run's state on the controls.
+    void wertZeigen();
+    void bereichZeigen();
+    // The calibration assistant's window closed (the run ended).
+    void assistentSchliessen();
+    // The end of the automatic searches: calibration on again, the progress hidden.
     void sucheBeenden();
     // Sets a value cell of a grid by its row caption's index.
     void zelleSetzen(GridWidget *grid, int zeile, double wert);
 
-    double m_angezeigt = 0.0;
-    bool m_aktiviert = false;      // activation ran for this showing
+    SpannungenSendenLauf *m_lauf = nullptr;
     bool m_rasterGefuellt = false; // the grids hold the values: their edits count
-    // While the window is open it sends: that is its run under the shared rule.
-    Laufwache m_wache;
-    bool m_schliesst = false;
-    int m_wahlLauf = 0;            // counts the rail choices, so a later one takes over
-    bool m_ausgeblendet = false;   // out of sight for a procedure (ausblenden)
-    bool m_ausgeblendetGeschlossen = false; // closed meanwhile: einblenden leaves it closed
 };

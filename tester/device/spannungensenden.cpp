@@ -131,3 +131,39 @@ double Hoechstwert(double bisher, double probe, double rand)
 {
     return probe > bisher ? probe + rand : bisher;
 }
+
+namespace {
+using K = Kalibrierdaten;
+} // namespace
+
+const QList<KalibrierZeile> &KalibrierZeilenUnten()
+{
+    static const QList<KalibrierZeile> zeilen = {
+        {"Uh    [V]", &K::offsetUh},      {"Ua    [V]", &K::offsetUa},       {"Ug1  [V]", &K::offsetUg1},
+        {"Ug2  [V]", &K::offsetUg2},      {"Ug3  [V]", &K::offsetUg3},       {"Ih     [mA]", &K::offsetIhLo},
+        {"Ia  lo [mA]", &K::offsetIaLo},  {"Ig2 lo [mA]", &K::offsetIg2Lo},  {"Ia hi [mA]", &K::offsetIaHi},
+        {"Ig2 hi[mA]", &K::offsetIg2Hi},  {"UaG3card[V]", &K::offsetG3Positiv},
+    };
+    return zeilen;
+}
+
+const QList<KalibrierZeile> &KalibrierZeilenOben()
+{
+    static const QList<KalibrierZeile> zeilen = {
+        {"Ia lo [mA]", &K::ruhestromIaLo},
+        {"Ia hi [mA]", &K::ruhestromIaHi},
+        {"Ig2   [mA]", &K::ruhestromIg2},
+    };
+    return zeilen;
+}
+
+const QList<KalibrierZeile> &KalibrierZeilenCut()
+{
+    static const QList<KalibrierZeile> zeilen = {
+        {"Uh lo   [V]", &K::schnittUhKanal1},  {"Uh hi   [V]", &K::schnittUhKanal15}, {"Ua lo   [V]", &K::schnittUaLo},
+        {"Ua hi   [V]", &K::schnittUaHi},      {"Ug1 lo [V]", &K::schnittUg1Lo},     {"Ug1 hi [V]", &K::schnittUg1Hi},
+        {"Ug2     [V]", &K::schnittUg2},       {"Ug3     [V]", &K::schnittUg3},      {"Ih        [mA]", &K::schnittIhLo},
+        {"Ia        [mA]", &K::schnittIaLo},   {"Ig2      [mA]", &K::schnittIg2Lo},
+    };
+    return zeilen;
+}

@@ -5,6 +5,7 @@
 // dialog's supervision and the running maximum of the automatic searches. The state is
 // geraet().spannungSenden.
 #include "tester/core/geraeteeinstellungen.h"
+#include "tester/device/kalibrierdaten.h"
 
 #include <QList>
 #include <QString>
@@ -65,3 +66,14 @@ std::optional<UeberstromBefund> UeberstromPruefen(int wahl, double angezeigt, bo
 // The running value of the cut-off and quiescent searches: a sample above it raises it to
 // the sample plus the margin.
 double Hoechstwert(double bisher, double probe, double rand);
+
+// One row of the dialog's calibration grids: its caption and the calibration value it shows.
+struct KalibrierZeile {
+    const char *beschriftung;
+    double Kalibrierdaten::*wert;
+};
+// The offsets (the lower grid; the calibration assistant stores its offsets by these rows),
+// the quiescent currents at the maximum voltage and the cut-offs.
+const QList<KalibrierZeile> &KalibrierZeilenUnten();
+const QList<KalibrierZeile> &KalibrierZeilenOben();
+const QList<KalibrierZeile> &KalibrierZeilenCut();

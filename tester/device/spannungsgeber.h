@@ -1,9 +1,9 @@
 #pragma once
-// What the voltage sending dialog does for a procedure that works with it (the calibration
-// assistant), as functions instead of its controls: the rail choice, the D/A value it sends
-// every tick, the calibration points, the D/A offset and the calibration values, its run
-// and its showing. The dialog's own buttons call the same functions, so a step of the
-// procedure and a click of the operator do the same thing.
+// What the voltage sending run does for a procedure that works with it (the calibration
+// assistant): the rail choice, the D/A value it sends every tick, the calibration points,
+// the D/A offset and the calibration values, its run and its dialog's showing. The
+// dialog's own controls call the same functions, so a step of the procedure and a click of
+// the operator do the same thing.
 #include <QString>
 
 class Spannungsgeber {

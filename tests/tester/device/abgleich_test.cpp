@@ -387,7 +387,7 @@ TEST_F(Abgleich, SpannungsgeberWieDieBedienung)
 {
     karten();
     oeffnen();
-    Spannungsgeber &g = *sd;
+    Spannungsgeber &g = sd->lauf();
     const SpannungSendenZustand &z = geraet().spannungSenden;
     std::size_t n = sim.protokoll().size();
     g.schieneWaehlen(kG2, false);
