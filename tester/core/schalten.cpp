@@ -730,6 +730,12 @@ std::function<SchaltUmgebung *()> &umgebungsQuelle()
     return q;
 }
 
+std::function<void(Schaltaktion)> &schaltUmleitung()
+{
+    static std::function<void(Schaltaktion)> u;
+    return u;
+}
+
 } // namespace
 
 void SchaltUmgebungAnmelden(std::function<SchaltUmgebung *()> quelle)
@@ -740,4 +746,55 @@ void SchaltUmgebungAnmelden(std::function<SchaltUmgebung *()> quelle)
 SchaltUmgebung *schaltUmgebung()
 {
     return umgebungsQuelle() ? umgebungsQuelle()() : nullptr;
+}
+
+void SchaltenUmleiten(std::function<void(Schaltaktion)> umleitung)
+{
+    schaltUmleitung() = std::move(umleitung);
+}
+
+void Schalten(Schaltaktion aktion)
+{
+    if (schaltUmleitung()) {
+        schaltUmleitung()(aktion);
+        return;
+    }
+    SchaltUmgebung *su = schaltUmgebung();
+    if (!su) {
+        if (aktion == Schaltaktion::GeregeltAus)
+            GeregeltAbschalten(nullptr, {});
+        return;
+    }
+    switch (aktion) {
+    case Schaltaktion::SockelBelegung:
+        SockelBelegungSchalten(*su);
+        break;
+    case Schaltaktion::Heizung:
+        HeizungEinschalten(*su);
+        break;
+    case Schaltaktion::G1:
+        G1SpannungEinschalten(*su);
+        break;
+    case Schaltaktion::G2:
+        G2SpannungEinschalten(*su);
+        break;
+    case Schaltaktion::G3:
+        G3SpannungEinschalten(*su);
+        break;
+    case Schaltaktion::Anode:
+        AnodenspannungEinschalten(*su);
+        break;
+    case Schaltaktion::GeregeltAus:
+        GeregeltAbschalten(*su);
+        break;
+    case Schaltaktion::AllesAusserHeizungAus:
+        AllesAusserHeizungAus(*su);
+        break;
+    case Schaltaktion::StabiZuenden:
+        StabiZuenden(*su);
+        break;
+    case Schaltaktion::WechselspannungsheizungSimulieren:
+        WechselspannungsheizungSimulieren(*su);
+        break;
+    }
 }

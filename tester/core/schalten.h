@@ -5,7 +5,8 @@
 // state in schaltung(), verbindung() and roehre(), and read the tube data and the socket's
 // rail tables of the measurement model (messmodell()); what they show goes through
 // SchaltUmgebung, which the main window fills (its TfrmHaupt::…Execute methods forward
-// here with itself).
+// here with itself). A procedure, which holds no environment, names the action and
+// Schalten runs it over the environment in force.
 #include "tester/core/meldungen.h"
 
 #include <QString>
@@ -57,3 +58,23 @@ void GeregeltAbschalten(SchaltUmgebung *su, const GeregeltAbschaltenArt &art);
 void AllesAusserHeizungAus(SchaltUmgebung &su);
 void StabiZuenden(SchaltUmgebung &su);
 void WechselspannungsheizungSimulieren(SchaltUmgebung &su);
+
+// The switching actions by name, for whoever switches without holding an environment.
+enum class Schaltaktion {
+    SockelBelegung,                     // SockelBelegungSchalten
+    Heizung,                            // HeizungEinschalten
+    G1,                                 // G1SpannungEinschalten
+    G2,                                 // G2SpannungEinschalten
+    G3,                                 // G3SpannungEinschalten
+    Anode,                              // AnodenspannungEinschalten
+    GeregeltAus,                        // GeregeltAbschalten
+    AllesAusserHeizungAus,              // AllesAusserHeizungAus
+    StabiZuenden,                       // StabiZuenden
+    WechselspannungsheizungSimulieren,  // WechselspannungsheizungSimulieren
+};
+// Runs the action over the switching environment in force. Without one only the regulated
+// switch-off runs (without its log line): a switch-off never waits for a window.
+void Schalten(Schaltaktion aktion);
+// For the tests' stand-in of the main window: every Schalten goes to this function instead
+// of the action, in the order the procedure switches. An empty function ends the diversion.
+void SchaltenUmleiten(std::function<void(Schaltaktion)> umleitung);

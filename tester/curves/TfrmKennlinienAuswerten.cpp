@@ -31,6 +31,7 @@
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/messmodell.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -538,8 +539,8 @@ void TfrmKennlinienAuswerten::FormActivate()
     if (gruppenIndex(radGrafikSpeichernZiel) < 0)
         gruppenIndexSetzen(radGrafikSpeichernZiel, 0);
     modell.bandStart = modell.bandEnde = 0;
-    if (PruefUmgebung *u = hauptUmgebung())
-        labWatt->setText(u->roehrenDaten().cell(updSystemNr->value(), 19));
+    if (hauptUmgebung())
+        labWatt->setText(messmodell().roehrenDaten().cell(updSystemNr->value(), 19));
     // The easy-match table's heading.
     const QColor gelb(255, 255, 128), gruen(128, 255, 128), orange(255, 170, 130);
     const QColor farben[3] = {gelb, gruen, orange};

@@ -27,6 +27,7 @@
 #include "tester/core/meldungen.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/messnummer.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/pruefverfahren/pruefzustand.h"
@@ -256,15 +257,15 @@ void TfrmKennlinienAuswerten::tabelleKennlinienLeeren()
 
 void TfrmKennlinienAuswerten::MessdatenFuerKennlinienaufnahmeKopierenExecute()
 {
-    if (PruefUmgebung *u = hauptUmgebung())
-        EasyMatch::ReferenzKopieren(u->roehrenDaten(), *grdMessdaten, easyMatchG1Kurven());
+    if (hauptUmgebung())
+        EasyMatch::ReferenzKopieren(messmodell().roehrenDaten(), *grdMessdaten, easyMatchG1Kurven());
 }
 
 void TfrmKennlinienAuswerten::MessDatenFuerKennlinienaufnahmePruefenExecute()
 {
     easyMatchPasst = 1;
-    if (PruefUmgebung *u = hauptUmgebung())
-        if (!EasyMatch::ReferenzPasst(u->roehrenDaten(), *grdMessdaten, easyMatchG1Kurven()))
+    if (hauptUmgebung())
+        if (!EasyMatch::ReferenzPasst(messmodell().roehrenDaten(), *grdMessdaten, easyMatchG1Kurven()))
             easyMatchPasst = 0;
 }
 
@@ -289,7 +290,7 @@ void TfrmKennlinienAuswerten::messdatenNachTabelle()
         }
     }
     const QString roehre = ::roehre().nameZuLaden, id = u->messungsId();
-    const EasyMatch::Kurvenwahl wahl = EasyMatch::KurvenWaehlen(u->roehrenDaten(), easyMatchG1Kurven());
+    const EasyMatch::Kurvenwahl wahl = EasyMatch::KurvenWaehlen(messmodell().roehrenDaten(), easyMatchG1Kurven());
     EasyMatch::MessungEintragen(*grdTabelleKennlinien, kurvensatz(), wahl, EasyMatch::MessungsName(roehre, id));
     MemoZeileAnhaengenText(roehre + QStringLiteral(" #") + id);
     rbnMatchKennlinien->setEnabled(false);

@@ -13,6 +13,7 @@
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/messmodell.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -218,8 +219,8 @@ void TfrmKennlinienAuswerten::btnKlirrfaktorRechnenClick()
         e.ig2 = Auswerterechnung::interpoliert(modell.serien[1].punkte, e.us + 2 * d).value_or(0.0);
     e.ra = ra;
     const int kurve = labKennlinieNr->text().toInt();
-    if (PruefUmgebung *u = hauptUmgebung())
-        e.ub = TextNachDouble(u->roehrenDaten().cell(system, 34 + 4 * kurve));
+    if (hauptUmgebung())
+        e.ub = TextNachDouble(messmodell().roehrenDaten().cell(system, 34 + 4 * kurve));
     e.uebertrager = chkUebertrager->isChecked();
     const std::optional<Auswerterechnung::KlirrErgebnis> r = Auswerterechnung::klirrfaktorRechnen(e);
     if (!r) {

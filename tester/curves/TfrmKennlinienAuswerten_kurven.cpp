@@ -15,6 +15,7 @@
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/messmodell.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ TfrmKennlinienauswahl *picker()
 QString tabellenZelle(int system, int zeile)
 {
     PruefUmgebung *u = hauptUmgebung();
-    return u ? u->roehrenDaten().cell(system, zeile) : QString();
+    return u ? messmodell().roehrenDaten().cell(system, zeile) : QString();
 }
 } // namespace
 

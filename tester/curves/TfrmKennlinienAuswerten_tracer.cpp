@@ -27,6 +27,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QApplication>
@@ -612,7 +613,7 @@ TfrmKennlinienAuswerten::Spalte0 TfrmKennlinienAuswerten::spalte0Lesen(PruefUmge
 {
     RoehrenDaten &r = roehre();
     r.aktuellesSystem = s;
-    const StringGrid &d = u.roehrenDaten();
+    const StringGrid &d = messmodell().roehrenDaten();
     Spalte0 w;
     w.ug1 = d.cell(s, 24);
     w.ua = d.cell(s, 23);
@@ -901,7 +902,7 @@ void TfrmKennlinienAuswerten::btnStartClick()
     Kurvensatz &ks = kurvensatz();
     KurvenTracer &t = ks.tracer;
     RoehrenDaten &r = roehre();
-    StringGrid &daten = u->roehrenDaten();
+    StringGrid &daten = messmodell().roehrenDaten();
     t.laeuft = true;
     // The system of the tab's buttons (the tube loader leaves the current system past 3).
     const int s = rbnSystem3->isChecked() ? 3 : rbnSystem2->isChecked() ? 2 : 1;
@@ -936,7 +937,7 @@ void TfrmKennlinienAuswerten::btnStartClick()
     const PruefUmgebung::KennlinienWahl wahlVorher = u->kennlinienWahl();
     bool systemVorher[3] = {};
     for (int i = 0; i < 3; ++i)
-        systemVorher[i] = u->systemAngehakt(i + 1);
+        systemVorher[i] = messmodell().systemGewaehlt(i + 1);
     const bool stromregelung = u->stromregelung();
     const int zeilen[] = {39, 38, 40, 41, 50, 51, 53, 52, 54, 55};
     QStringList zeilenVorher;

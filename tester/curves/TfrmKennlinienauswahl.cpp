@@ -14,6 +14,7 @@
 #include "common/speicherfehler.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QApplication>
@@ -218,8 +219,8 @@ bool TfrmKennlinienauswahl::cboWohinChange()
     k.kurve = w.kurve;
     const KurvenSerie *basis = k.serienIa[w.system][k.art][w.kurve];
     const QString basisTitel = basis ? basis->titel() : QString();
-    if (PruefUmgebung *u = hauptUmgebung())
-        roehre().wechselHeizungOffset = TextNachDouble(u->roehrenDaten().cell(w.system, 65));
+    if (hauptUmgebung())
+        roehre().wechselHeizungOffset = TextNachDouble(messmodell().roehrenDaten().cell(w.system, 65));
     w.offset = k.acSimulation == 1 ? roehre().wechselHeizungOffset : 0.0;
     QString praefix;
     KurvenAuswahl::laden(*grdWertetabelle, k, k.art, w, &praefix);

@@ -16,6 +16,8 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/messlauf.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -138,7 +140,7 @@ void KennlinienSweep::ausfuehren()
     const VerbindungsZustand &v = verbindung();
     SchaltZustand &sch = schaltung();
     const GeraeteEinstellungen &g = geraet();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const int art = std::clamp(ks.art, 0, 2);
     const int c = std::clamp(ks.kurve, 1, 3);
     const int n = std::clamp(r.aktuellesSystem, 1, 3);
@@ -215,7 +217,7 @@ void KennlinienSweep::ausfuehren()
         if (art == Kurven::kG1) {
             r.ug1 = soll;
             if (!neu)
-                u.g1Einschalten();
+                Schalten(Schaltaktion::G1);
             QString t = QStringLiteral("UA=") + Z(zahl(n, 34 + 4 * c)) + QStringLiteral("V");
             if (zahl(n, 36 + 4 * c) != 0.0)
                 t += QStringLiteral(", UG2=") + Z(zahl(n, 36 + 4 * c) + r.externG2Spannung) + QStringLiteral("V");
@@ -233,8 +235,8 @@ void KennlinienSweep::ausfuehren()
             }
             if (!neu) {
                 EinschwingZaehlerSetzen(0, g.nachladenH);
-                u.anodeEinschalten();
-                u.g2Einschalten();
+                Schalten(Schaltaktion::Anode);
+                Schalten(Schaltaktion::G2);
             }
             const bool mitG2 = (r.systemart.contains(QLatin1String("Pent")) || r.systemart.contains(QLatin1String("Tetr")))
                                && zahl(n, 50 + 4 * c) != 0.0;
@@ -249,8 +251,8 @@ void KennlinienSweep::ausfuehren()
         } else {
             r.ug2 = soll;
             if (!neu) {
-                u.anodeEinschalten();
-                u.g2Einschalten();
+                Schalten(Schaltaktion::Anode);
+                Schalten(Schaltaktion::G2);
             }
             const QString uaTeil = zahl(n, 48 + 4 * c) != 0.0 ? QStringLiteral(", UA=") + text(n, 48 + 4 * c) + QStringLiteral("V")
                                                                : QString(8, QLatin1Char(' '));
@@ -375,7 +377,7 @@ bool KennlinienAufnahme::starten()
     ErhoehungswertSetzen(0.0);
     sch.g1AnzeigeOffset = 0.0;
     GlaettungSetzen(1);
-    if (u.roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk")) && !Versorgungskarte::IstZwoelfBit(g.karteVersionG1)) {
+    if (messmodell().roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk")) && !Versorgungskarte::IstZwoelfBit(g.karteVersionG1)) {
         u.fehler(T(939));
         w.kennlinieLaeuft = 0;
         return false;
@@ -386,7 +388,7 @@ bool KennlinienAufnahme::starten()
     }
 
     g.kurzschlussG2A = g.kurzschlussG2AGesichert;
-    u.datenZeileWaehlen(2);
+    messmodell().zeileWaehlen(2);
     u.tastenSperren();
     if (k.g1Kennlinien())
         k.eingangLoeschen();
@@ -420,7 +422,7 @@ void KennlinienAufnahme::system(int n)
     SchaltZustand &sch = schaltung();
     PruefZustand &p = pruefung();
     GeraeteEinstellungen &g = geraet();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const QString artVorher = r.systemart;
     r.aktuellesSystem = n;
 
@@ -439,9 +441,9 @@ void KennlinienAufnahme::system(int n)
 
     PruefenObWeiteresSystemZuPruefen(u);
     PruefenObUnterschiedlicherFaden(u);
-    const bool vorgaenger = (n == 2 && u.systemAngehakt(1)) || (n == 3 && (u.systemAngehakt(1) || u.systemAngehakt(2)));
+    const bool vorgaenger = (n == 2 && messmodell().systemGewaehlt(1)) || (n == 3 && (messmodell().systemGewaehlt(1) || messmodell().systemGewaehlt(2)));
     if ((p.weiteresSystem == 1 && p.unterschiedlicherFaden == 0 && vorgaenger) || (r.stapelLauf && p.stapelHeizungBehalten)) {
-        u.allesAusserHeizungAus();
+        Schalten(Schaltaktion::AllesAusserHeizungAus);
     } else {
         vollAbschalten();
     }
@@ -497,10 +499,10 @@ void KennlinienAufnahme::system(int n)
     }
 
     AbbruchgrenzenSetzen(u);
-    u.sockelBelegungSchalten();
+    Schalten(Schaltaktion::SockelBelegung);
     if (doppel) {
         r.aktuellesSystem = 2;
-        u.sockelBelegungSchalten();
+        Schalten(Schaltaktion::SockelBelegung);
         r.aktuellesSystem = 1;
     }
     statusPruefen();
@@ -521,7 +523,7 @@ void KennlinienAufnahme::system(int n)
 
     if (art != kStabi) {
         sch.softstartUnterdrueckt = 0;
-        if (n > 1 && u.systemAngehakt(1) && daten.cell(n - 1, m_f2 + 3) == QLatin1String("F2")
+        if (n > 1 && messmodell().systemGewaehlt(1) && daten.cell(n - 1, m_f2 + 3) == QLatin1String("F2")
             && daten.cell(n - 1, m_f1 + 3) == QLatin1String("F1")) {
             // The previous system shares the heater.
             sch.softstartUnterdrueckt = 1;
@@ -536,22 +538,22 @@ void KennlinienAufnahme::system(int n)
             sch.regelungH = 0;
         }
         if (!v.allesAusserHeizungAus) {
-            u.heizungEinschalten();
+            Schalten(Schaltaktion::Heizung);
             sch.regelungH = 1;
         }
     } else {
-        if (u.emission().cell(n, 6).isEmpty()) {
+        if (messmodell().emission().cell(n, 6).isEmpty()) {
             Prompt::zeigen(T(16));
             stoppen();
         }
         // The burning voltage the static measurement found.
-        r.ua = TextNachDouble(u.emission().cell(n, 4).mid(4, 5));
+        r.ua = TextNachDouble(messmodell().emission().cell(n, 4).mid(4, 5));
         p.stabiMessung = 1;
         sch.regelungA = 0;
         w.stromUeberwachung = 0;
         WartenMs(g.delayKurz);
         statusPruefen();
-        u.stabiZuenden();
+        Schalten(Schaltaktion::StabiZuenden);
         WartenMs(g.delayLang);
     }
 
@@ -560,39 +562,39 @@ void KennlinienAufnahme::system(int n)
     ueberstromGeregelt(153, "(h2)");
     if (Abbruchcode() == Abbruch::kStabiNichtGezuendet) {
         u.fehler(T(154) + QStringLiteral("(h3)"));
-        u.geregeltAbschalten();
+        Schalten(Schaltaktion::GeregeltAus);
         allesAus();
         w.stromUeberwachung = 0;
         stoppen();
     }
-    u.g1Einschalten();
+    Schalten(Schaltaktion::G1);
     statusPruefen();
     ueberstromGeregelt(155, "(h4)");
-    u.g3Einschalten();
+    Schalten(Schaltaktion::G3);
     statusPruefen();
     ueberstromPruefen(156, "(h5)");
     w.stromUeberwachung = 0;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     statusPruefen();
     WartenMs(200);
     w.stromUeberwachung = 1;
     statusPruefen();
     ueberstromPruefen(157, "(h6)");
     w.stromUeberwachung = 0;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     statusPruefen();
     WartenMs(500);
     w.stromUeberwachung = 1;
     statusPruefen();
     if (Abbruchcode() == Abbruch::kVersorgung) {
-        u.geregeltAbschalten();
+        Schalten(Schaltaktion::GeregeltAus);
         ueberstromPruefen(158, "(h7)");
     }
 
     // Warm-up.
     u.meldung(QString());
-    u.datenZeileWaehlen(2);
-    u.datenZeileWaehlen(32);
+    messmodell().zeileWaehlen(2);
+    messmodell().zeileWaehlen(32);
     if (art != kStabi)
         sch.regelungA = 1;
     if (r.hatG2 == 1)
@@ -615,15 +617,15 @@ void KennlinienAufnahme::system(int n)
     }
     if (Abbruchcode() == Abbruch::kBediener || Abbruchcode() == -2) {
         u.fehler(T(Abbruchcode() == Abbruch::kBediener ? 159 : 160));
-        u.geregeltAbschalten();
+        Schalten(Schaltaktion::GeregeltAus);
         allesAus();
         w.stromUeberwachung = 0;
         stoppen();
     }
     ueberstromPruefen(161, "(h8)");
 
-    u.datenZeileWaehlen(2);
-    u.datenZeileWaehlen(47);
+    messmodell().zeileWaehlen(2);
+    messmodell().zeileWaehlen(47);
     if (k.g1Kennlinien())
         g1Kennlinien(n);
     if (k.ausgangsKennlinien())
@@ -656,10 +658,10 @@ void KennlinienAufnahme::g1Kennlinien(int n)
         r.ug2 = doppel ? zahl(2, z) : zahl(n, z + 2);
         r.ug3 = zahl(n, z + 3);
         acSimulation(Kurven::kG1);
-        u.g1Einschalten();
-        u.g3Einschalten();
-        u.anodeEinschalten();
-        u.g2Einschalten();
+        Schalten(Schaltaktion::G1);
+        Schalten(Schaltaktion::G3);
+        Schalten(Schaltaktion::Anode);
+        Schalten(Schaltaktion::G2);
         wartenUndPruefen(g.delayLang);
         wartenUndPruefen(g.delayMittel);
         AbbruchSetzen(0);
@@ -681,7 +683,7 @@ void KennlinienAufnahme::g1Kennlinien(int n)
         if (Abbruchcode() == Abbruch::kMaxStromKennlinie) {
             u.meldung(T(171));
             r.ug1 = zahl(n, z + 1);
-            u.g1Einschalten();
+            Schalten(Schaltaktion::G1);
             wartenUndPruefen(g.delayMittel);
             AbbruchSetzen(0);
         }
@@ -700,27 +702,27 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
     UeberwachungsZustand &w = ueberwachung();
     SchaltZustand &sch = schaltung();
     GeraeteEinstellungen &g = geraet();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const bool doppel = r.systemart == kDoppeltriode;
     KurvenTracer &t = ks.tracer;
 
     if (t.aktiv == 0 || t.startspannung < 0.0)
         t.startspannung = 0.0;
-    u.datenZeileWaehlen(2);
-    u.datenZeileWaehlen(61);
+    messmodell().zeileWaehlen(2);
+    messmodell().zeileWaehlen(61);
 
     r.ug1 = zahl(n, ks.zeile + 1);
-    u.g1Einschalten();
+    Schalten(Schaltaktion::G1);
     r.ug2 = 0.0;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     r.ua = 0.0;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     if (g.karteVersionA < 5.0 && r.systemart != kStabi) {
         r.ua = 0.0;
-        u.anodeEinschalten();
+        Schalten(Schaltaktion::Anode);
         MidiSenden(Protokoll::kRelaisAnode, 0);
         wartenUndPruefen(g.delayLang);
-        u.anodeEinschalten();
+        Schalten(Schaltaktion::Anode);
         wartenUndPruefen(g.delayMittel);
     }
     wartenUndPruefen(g.delayMittel);
@@ -755,7 +757,7 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
         ks.kurve = c;
         if (art == Kurven::kG2) {
             r.ug2 = t.aktiv == 1 ? t.startspannung : 0.0;
-            u.g2Einschalten();
+            Schalten(Schaltaktion::G2);
         }
         const int z = ks.parameterZeile[art * 4 + c];
         ks.zeile = z;
@@ -764,8 +766,8 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
         r.ug2 = art == Kurven::kG2 ? 0.0 : zahl(n, z + 2);
         r.ug3 = zahl(n, z + 3);
         acSimulation(art);
-        u.g1Einschalten();
-        u.g3Einschalten();
+        Schalten(Schaltaktion::G1);
+        Schalten(Schaltaktion::G3);
         wartenUndPruefen(g.delayMittel);
         AbbruchSetzen(0);
         k.ausgangsAchseMinimum(1, 0.0);
@@ -797,9 +799,9 @@ void KennlinienAufnahme::ausgangsKennlinien(int n)
         if (Abbruchcode() == Abbruch::kMaxStromKennlinie) {
             u.meldung(T(171));
             r.ug2 = 0.0;
-            u.g2Einschalten();
+            Schalten(Schaltaktion::G2);
             r.ua = 0.0;
-            u.anodeEinschalten();
+            Schalten(Schaltaktion::Anode);
             wartenUndPruefen(g.delayMittel);
             AbbruchSetzen(0);
         }
@@ -862,7 +864,7 @@ bool KennlinienAufnahme::tracerSchritt(bool g1Teil)
     KurvenTracer &t = ks.tracer;
     RoehrenDaten &r = roehre();
     UeberwachungsZustand &w = ueberwachung();
-    StringGrid &daten = u.roehrenDaten();
+    StringGrid &daten = messmodell().roehrenDaten();
     using E = KurvenTracer::Elektrode;
     const auto wert = [&](int e) { return t.schrittWerte[e].value(t.schritt); };
 
@@ -911,7 +913,7 @@ bool KennlinienAufnahme::tracerSchritt(bool g1Teil)
         SchaltZustand &sch = schaltung();
         const unsigned char vorher = sch.softstartUnterdrueckt;
         sch.softstartUnterdrueckt = 1;
-        u.heizungEinschalten();
+        Schalten(Schaltaktion::Heizung);
         sch.softstartUnterdrueckt = vorher;
     }
 
@@ -932,18 +934,18 @@ bool KennlinienAufnahme::tracerSchritt(bool g1Teil)
     if (g1Teil) {
         if (t.modus[E::Ug1] == KurvenTracer::Variabel) {
             r.ug1 = -g1Maximum();
-            u.g1Einschalten();
+            Schalten(Schaltaktion::G1);
         }
         k.eingangLoeschen();
         k.eingangsAchseBeschriften();
     } else {
         if (t.modus[E::Ua] == KurvenTracer::Variabel) {
             r.ua = t.startspannung;
-            u.anodeEinschalten();
+            Schalten(Schaltaktion::Anode);
         }
         if (t.modus[E::Ug2] == KurvenTracer::Variabel) {
             r.ug2 = t.startspannung;
-            u.g2Einschalten();
+            Schalten(Schaltaktion::G2);
         }
         k.ausgangLoeschen();
     }
@@ -959,7 +961,7 @@ void KennlinienAufnahme::ende()
     GeraeteEinstellungen &g = geraet();
     p.messdatenVorhanden = 1;
     p.stabiMessung = 0;
-    u.datenZeileWaehlen(2);
+    messmodell().zeileWaehlen(2);
     sch.regelungH = 0;
     sch.aufStromGeschaltet = 0;
     sch.stromRegelPhase = 0;
@@ -970,7 +972,7 @@ void KennlinienAufnahme::ende()
     k.stopZeigen(false);
     p.pruefungLaeuft = 0;
     w.messungLaeuft = 0;
-    u.geregeltAbschalten();
+    Schalten(Schaltaktion::GeregeltAus);
     allesAus();
     g.kurzschlussG2A = g.kurzschlussG2AGesichert;
     u.messungIdZeigen();
@@ -992,7 +994,7 @@ void KennlinienAufnahme::ueberstromGeregelt(int text, const char *marke)
     if (Abbruchcode() != Abbruch::kVersorgung)
         return;
     u.fehler(T(text) + QLatin1String(marke));
-    u.geregeltAbschalten();
+    Schalten(Schaltaktion::GeregeltAus);
     allesAus();
     ueberwachung().stromUeberwachung = 0;
     stoppen();
@@ -1001,10 +1003,10 @@ void KennlinienAufnahme::ueberstromGeregelt(int text, const char *marke)
 bool KennlinienAufnahme::erlaubt(int spalte) const
 {
     // A type missing from the test grid reads as allowed.
-    return u.testRaster().cell(spalte, roehre().systemartZeile) != QLatin1String("nein");
+    return messmodell().test().cell(spalte, roehre().systemartZeile) != QLatin1String("nein");
 }
 
 double KennlinienAufnahme::zahl(int spalte, int zeile) const
 {
-    return TextNachDouble(u.roehrenDaten().cell(spalte, zeile));
+    return TextNachDouble(messmodell().roehrenDaten().cell(spalte, zeile));
 }

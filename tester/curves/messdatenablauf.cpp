@@ -10,6 +10,7 @@
 #include "platform/stringgrid.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/messmodell.h"
 #include "tester/curves/kennlinienaufnahme.h"
 #include "tester/curves/kennlinienumgebung.h"
 #include "tester/curves/kurvensatz.h"
@@ -54,13 +55,13 @@ void gridUebernehmen(StringGrid &g, const MemoryGrid &m)
 
 QString memoText(PruefUmgebung &u, const QString &memo)
 {
-    return u.memoZeilen(memo).join(QLatin1Char('\n'));
+    return messmodell().memoZeilen(memo).join(QLatin1Char('\n'));
 }
 
 // A stored memo text (lines ended by CR LF in the file) into the memo.
 void memoAus(PruefUmgebung &u, const QString &memo, QString text)
 {
-    u.memoSetzen(memo, text.replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n')));
+    messmodell().memoSetzen(memo, text.replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -70,8 +71,8 @@ Messdaten MessdatenErfassen(PruefUmgebung &u)
     Messdaten m;
     const RoehrenDaten &r = roehre();
     m.roehreAngefragt = r.nameAngefragt;
-    m.roehrenDaten = gridKopie(u.roehrenDaten());
-    m.emission = gridKopie(u.emission());
+    m.roehrenDaten = gridKopie(messmodell().roehrenDaten());
+    m.emission = gridKopie(messmodell().emission());
     m.fadentest = memoText(u, QStringLiteral("memFadentest"));
     m.kurzschlusstest = memoText(u, QStringLiteral("memKurzschlusstest"));
     m.vakuum = memoText(u, QStringLiteral("memVakum"));
@@ -103,8 +104,8 @@ void kennlinienNeuZeichnen(PruefUmgebung &u, KennlinienUmgebung &k)
 {
     Kurvensatz &ks = kurvensatz();
     RoehrenDaten &r = roehre();
-    const StringGrid &d = u.roehrenDaten();
-    const StringGrid &test = u.testRaster();
+    const StringGrid &d = messmodell().roehrenDaten();
+    const StringGrid &test = messmodell().test();
     const auto zahl = [&](int s, int zeile) { return TextNachDouble(d.cell(s, zeile)); };
     for (int s = 1; s <= 3; ++s) {
         r.aktuellesSystem = s;
@@ -153,8 +154,8 @@ void MessdatenAnwenden(PruefUmgebung &u, KennlinienUmgebung &k, const Messdaten 
     roehre().nameZuLaden = m.roehreAngefragt;
     if (!md.mehrfachLaden)
         u.roehrendatenLaden();
-    StringGrid &daten = u.roehrenDaten();
-    StringGrid &emission = u.emission();
+    StringGrid &daten = messmodell().roehrenDaten();
+    StringGrid &emission = messmodell().emission();
 
     // Tube data: curve-kind texts of older files first, so that the separator pass
     // cannot turn their points into commas.
@@ -194,7 +195,7 @@ void MessdatenAnwenden(PruefUmgebung &u, KennlinienUmgebung &k, const Messdaten 
     roehre().aktuellesSystem = 1;
     u.gridToGlobal();
     u.rowInGridSuchen();
-    if (u.testRaster().cell(Testspalte::kStabi, roehre().systemartZeile) == QLatin1String("ja"))
+    if (messmodell().test().cell(Testspalte::kStabi, roehre().systemartZeile) == QLatin1String("ja"))
         u.stabiMessdatenUebernehmen();
     ks.acSimulation = m.wechselspannungsSimulation;
 

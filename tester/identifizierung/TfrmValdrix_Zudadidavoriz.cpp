@@ -27,6 +27,7 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schalten.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/messmodell.h"
 #include "common/fensterregister.h"
 #include "tester/special/TfrmManuell.h"
 #include "tester/special/manuell.h"
@@ -756,8 +757,8 @@ void TfrmValdrix_Zudadidavoriz::Button3Click()
     double summe = 0.0;
     int anzahl = 0;
     for (int s = 1; s <= 3; ++s) {
-        summe += TextNachDouble(h->emission().cell(s, 4));
-        if (h->roehrenDaten().cell(s, 1) != QStringLiteral("-"))
+        summe += TextNachDouble(messmodell().emission().cell(s, 4));
+        if (messmodell().roehrenDaten().cell(s, 1) != QStringLiteral("-"))
             ++anzahl;
     }
     const double mittel = summe / std::max(1, anzahl);

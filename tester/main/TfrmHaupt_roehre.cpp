@@ -35,7 +35,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -340,8 +339,7 @@ void TfrmHaupt::RoehrendatenLadenExecute()
         setzen("labExtG2", p.extG2);
         if (auto *e = findChild<QLabel *>(QStringLiteral("labExtG2")))
             e->setVisible(p.extG2Sichtbar);
-        if (auto *m = findChild<QPlainTextEdit *>(QStringLiteral("memFadentest")))
-            m->appendPlainText(p.fadentest);
+        messmodell().memoAnhaengen(QStringLiteral("memFadentest"), p.fadentest);
         rbnStromregelung->setChecked(p.stromregelung);
         rbnSpannungsregelung->setChecked(!p.stromregelung);
     }
@@ -397,8 +395,7 @@ void TfrmHaupt::roehrenDatenLaden()
         dbase_close();
         d.nameZuLaden = d.kurzsucheErgebnis;
     }
-    if (auto *m = findChild<QPlainTextEdit *>(QStringLiteral("memFadentest")))
-        m->clear();
+    messmodell().memoTextSetzen(QStringLiteral("memFadentest"), QString());
     if (d.nameZuLaden.isEmpty()) {
         d.nameZuLaden = QStringLiteral("EF80");
         return;
@@ -480,9 +477,8 @@ void TfrmHaupt::NeuLoeschenExecute()
 {
     if (!roehre().stapelLauf)
         memMeldungen->clear();
-    for (const char *m : {"memFadentest", "memKurzschlusstest", "memVakum", "memDruckbemerkungen"})
-        if (auto *e = findChild<QPlainTextEdit *>(QString::fromLatin1(m)))
-            e->clear();
+    for (const QString &memo : Messmodell::memoNamen())
+        messmodell().memoTextSetzen(memo, QString());
     grdEmissionLoeschenExecute();
     pruefung().ergebnisse = StatischeErgebnisse{};
     pruefung().messdatenVorhanden = 0;

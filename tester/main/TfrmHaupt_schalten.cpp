@@ -11,6 +11,7 @@
 #include "tester/device/TfrmValdrix_HSoftstart.h"
 #include "tester/main/fenstererzeugung.h"
 #include "tester/core/hauptzustand.h"
+#include "tester/core/messmodell.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QPointer>
@@ -127,6 +127,5 @@ void TfrmHaupt::stopVerbergen()
 void TfrmHaupt::zuendspannungZeigen(int system, const QString &text)
 {
     grdEmission->setCell(system, 9, text);
-    if (auto *memo = findChild<QPlainTextEdit *>(QStringLiteral("memFadentest")))
-        memo->appendPlainText(Meldungstext(256) + text + QStringLiteral(" V"));
+    messmodell().memoAnhaengen(QStringLiteral("memFadentest"), Meldungstext(256) + text + QStringLiteral(" V"));
 }

@@ -1,5 +1,5 @@
 // The main window's side of the environment the test procedures and the subsystems run
-// over: its message log, grids, memos, tabs, button lock and supply switching.
+// over: its message log, the look of its grids, tabs and button lock.
 #include "tester/main/TfrmHaupt.h"
 
 #include "platform/gridwidget.h"
@@ -45,8 +45,6 @@ public:
     void meldung(const QString &zeile) override { h.Meldung(zeile); }
     void logLeeren() override { h.memMeldungen->clear(); }
 
-    StringGrid &roehrenDaten() override { return messmodell().roehrenDaten(); }
-    StringGrid &emission() override { return messmodell().emission(); }
     const StringGrid &ansicht(const StringGrid &raster) override
     {
         if (&raster == &messmodell().roehrenDaten())
@@ -55,19 +53,12 @@ public:
             return *h.grdEmission;
         return raster;
     }
-    StringGrid &testRaster() override { return messmodell().test(); }
-    bool systemAngehakt(int s) override { return messmodell().systemGewaehlt(s); }
-
-    QStringList memoZeilen(const QString &memo) override { return messmodell().memoZeilen(memo); }
-    void memoSetzen(const QString &memo, const QStringList &zeilen) override { messmodell().memoSetzen(memo, zeilen); }
-    void memoAnhaengen(const QString &memo, const QString &zeile) override { messmodell().memoAnhaengen(memo, zeile); }
 
     void seiteZeigen(const QString &tab) override
     {
         if (QWidget *w = h.PageControl1->findChild<QWidget *>(tab))
             h.PageControl1->setCurrentWidget(w);
     }
-    void datenZeileWaehlen(int zeile) override { messmodell().zeileWaehlen(zeile); }
     void bemerkungFokussieren() override
     {
         if (QPlainTextEdit *m = memoVon(QStringLiteral("memDruckbemerkungen")))
@@ -76,17 +67,6 @@ public:
 
     void tastenSperren() override { h.TastenSperrenExecute(); }
     void tastenFreigeben() override { h.TastenFreigebenExecute(); }
-
-    void sockelBelegungSchalten() override { h.SockelBelegungSchaltenExecute(); }
-    void heizungEinschalten() override { h.HeizungEinschaltenExecute(); }
-    void g1Einschalten() override { h.G1SpannungEinschaltenExecute(); }
-    void g2Einschalten() override { h.G2SpannungEinschaltenExecute(); }
-    void g3Einschalten() override { h.G3SpannungEinschaltenExecute(); }
-    void anodeEinschalten() override { h.AnodenspannungEinschaltenExecute(); }
-    void geregeltAbschalten() override { h.GeregeltAbschaltenExecute(); }
-    void allesAusserHeizungAus() override { h.AllesAusserHeizungAusExecute(); }
-    void stabiZuenden() override { h.StabiZuendenExecute(); }
-    void wechselspannungsheizungSimulieren() override { h.WechselspannungsheizungSimulierenExecute(); }
 
     void gridToGlobal() override { h.GridToGlobalExecute(); }
     void rowInGridSuchen() override { h.RowInGridSuchenExecute(); }

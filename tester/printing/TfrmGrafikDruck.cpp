@@ -6,6 +6,7 @@
 #include "tester/curves/kurvensatz.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "platform/gridwidget.h"
 
@@ -138,7 +139,7 @@ void KennlinieUebertragenExecute()
     PruefUmgebung *h = hauptUmgebung();
     if (!fenster || !h)
         return;
-    const StringGrid &grid = h->roehrenDaten();
+    const StringGrid &grid = messmodell().roehrenDaten();
     Kurvensatz &ks = kurvensatz();
     const int s = std::clamp(roehre().aktuellesSystem, 1, 3);
     const bool eingang = ks.art == Kurven::kG1;

@@ -22,6 +22,7 @@
 #include "tester/printing/etikettendruck.h"
 #include "tester/printing/formulardrucken.h"
 #include "tester/core/meldungen.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 
@@ -373,7 +374,7 @@ void TfrmValdrix_Drucken::systemartenErsetzen()
     PruefUmgebung *h = hauptUmgebung();
     if (m_artenErsetzt || !h)
         return;
-    StringGrid &daten = h->roehrenDaten();
+    StringGrid &daten = messmodell().roehrenDaten();
     for (int n = 0; n < 3; ++n) {
         m_systemarten[n] = daten.cell(n + 1, 1);
         if (m_systemarten[n] == QLatin1String("Triode(double)"))
@@ -388,7 +389,7 @@ void TfrmValdrix_Drucken::systemartenZurueck()
     if (!m_artenErsetzt || !h)
         return;
     for (int n = 0; n < 3; ++n)
-        h->roehrenDaten().setCell(n + 1, 1, m_systemarten[n]);
+        messmodell().roehrenDaten().setCell(n + 1, 1, m_systemarten[n]);
     m_artenErsetzt = false;
 }
 

@@ -18,6 +18,7 @@
 #include "tester/etiketten/TfrmValdrix_LabelEditor.h"
 #include "tester/etiketten/etikettvariablen.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/messlauf.h"
 #include "tester/pruefverfahren/messnummer.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -130,7 +131,7 @@ DruckdialogEtikettQuelle DruckdialogEtikettQuelleHolen()
     PruefUmgebung *h = hauptUmgebung();
     if (h)
         for (int n = 0; n < 3; ++n)
-            q.systemart[n] = h->roehrenDaten().cell(n + 1, 1);
+            q.systemart[n] = messmodell().roehrenDaten().cell(n + 1, 1);
     q.roehrenart = roehrenDb().roehrenartGrid;
     q.roehrenname = roehre().nameZuLaden;
     if (h) {
@@ -143,9 +144,9 @@ DruckdialogEtikettQuelle DruckdialogEtikettQuelleHolen()
     q.aufheizzeit = e.aufheizzeit;
     for (int n = 0; n < 3; ++n)
         q.aufheizText[n] = e.aufheizText[n + 1];
-    q.emission = h ? &h->emission() : nullptr;
+    q.emission = h ? &messmodell().emission() : nullptr;
     if (h)
-        q.druckbemerkungen = h->memoZeilen(QStringLiteral("memDruckbemerkungen")).join(QLatin1Char('\n'));
+        q.druckbemerkungen = messmodell().memoZeilen(QStringLiteral("memDruckbemerkungen")).join(QLatin1Char('\n'));
     q.programmordner = bibliothek().programmordner;
     q.bemerkungsfeld = roehrenDb().tubestock.bemerkung;
     return q;
@@ -159,7 +160,7 @@ void BarcodevariabelnfuellenExecute()
 bool TesterRoehreIstStabi()
 {
     PruefUmgebung *h = hauptUmgebung();
-    return h && h->testRaster().cell(Testspalte::kStabi, roehre().systemartZeile) == QLatin1String("ja");
+    return h && messmodell().test().cell(Testspalte::kStabi, roehre().systemartZeile) == QLatin1String("ja");
 }
 
 void DruckdialogEtikettenDrucken(const EtikettAuftrag &a)

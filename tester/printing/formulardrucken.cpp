@@ -21,6 +21,7 @@
 #include "tester/core/meldungen.h"
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/messmodell.h"
 #include "tester/printing/TfrmGrafikDruck.h"
 #include "tester/printing/druckformular.h"
 #include "tester/printing/druckzustand.h"
@@ -75,7 +76,7 @@ QString edtID()
 QStringList memoZeilen(const char *name)
 {
     PruefUmgebung *h = hauptfenster();
-    return h ? h->memoZeilen(QLatin1String(name)) : QStringList();
+    return h ? messmodell().memoZeilen(QLatin1String(name)) : QStringList();
 }
 
 void meldung(const QString &zeile)
@@ -169,7 +170,7 @@ void kurveDrucken(const Objekt &o, bool eingang)
     if (eingang)
         kurvensatz().art = Kurven::kG1;
     else
-        kurvensatz().art = h && h->roehrenDaten().cell(s, 51) == QLatin1String("UA/IA")
+        kurvensatz().art = h && messmodell().roehrenDaten().cell(s, 51) == QLatin1String("UA/IA")
                                ? Kurven::kA
                                : Kurven::kG2;
     auto *fenster = qobject_cast<TfrmGrafikDruck *>(FensterVon(QStringLiteral("TfrmGrafikDruck")));
@@ -279,7 +280,7 @@ void ergebnisseDrucken(const Objekt &o, const QString &art)
     PruefUmgebung *h = hauptfenster();
     if (!h)
         return;
-    const StringGrid &quelle = h->ansicht(h->emission());
+    const StringGrid &quelle = h->ansicht(messmodell().emission());
     DruckGrid &g = drucken().grdDruckEmission;
     if (art == QLatin1String("results"))
         g.setColCount(quelle.colCount());
@@ -318,7 +319,7 @@ void roehrendatenDrucken(const Objekt &o, const QString &art)
     PruefUmgebung *h = hauptfenster();
     if (!h)
         return;
-    const StringGrid &quelle = h->ansicht(h->roehrenDaten());
+    const StringGrid &quelle = h->ansicht(messmodell().roehrenDaten());
     DruckZustand &z = druckZustand();
     z.spaltenCodes[0] = QLatin1Char('a');
     for (int c = 1; c <= 3; ++c)

@@ -9,6 +9,8 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 
@@ -48,7 +50,7 @@ bool SpannungVorEinschaltenPruefen(PruefUmgebung &u)
         }
     if (!gefunden)
         return false;
-    u.geregeltAbschalten();
+    Schalten(Schaltaktion::GeregeltAus);
     MidiSenden(Protokoll::kAllesAus, 0);
     u.meldung(Meldungstext(583));
     u.seiteZeigen(QStringLiteral("tabMeldungen"));
@@ -60,7 +62,7 @@ void AbbruchgrenzenSetzen(PruefUmgebung &u)
     const RoehrenDaten &r = roehre();
     UeberwachungsZustand &w = ueberwachung();
     PruefZustand &p = pruefung();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const int s = std::clamp(r.aktuellesSystem, 1, 3);
 
     w.grenzeIh = r.ih * kFaktorHeizstrom;
@@ -125,7 +127,7 @@ int AbbruchStatusPruefen(PruefUmgebung &u)
             ueberwachung().stromUeberwachung = 0;
             return 1;
         }
-        u.geregeltAbschalten();
+        Schalten(Schaltaktion::GeregeltAus);
         break;
     case Abbruch::kTemperatur:
     case Abbruch::kSchnittstelleInaktiv:
@@ -148,14 +150,14 @@ void PruefenObWeiteresSystemZuPruefen(PruefUmgebung &u)
     PruefZustand &p = pruefung();
     p.weiteresSystem = 0;
     for (int a = std::max(1, roehre().aktuellesSystem); a <= 3; ++a)
-        if (u.roehrenDaten().cell(a, 1).size() > 1 && u.systemAngehakt(a))
+        if (messmodell().roehrenDaten().cell(a, 1).size() > 1 && messmodell().systemGewaehlt(a))
             p.weiteresSystem = 1;
 }
 
 void PruefenObUnterschiedlicherFaden(PruefUmgebung &u)
 {
     PruefZustand &p = pruefung();
-    const StringGrid &d = u.roehrenDaten();
+    const StringGrid &d = messmodell().roehrenDaten();
     p.unterschiedlicherFaden = 0;
     if (d.cell(2, 1).size() <= 1)
         return;
@@ -175,7 +177,7 @@ void PruefenObKurzschlussA_G2(PruefUmgebung &u)
         return;
     const double ua = r.ua;
     r.ua = 12.0;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     MidiSenden(Protokoll::kRelaisG2, 1);
     WartenMs(350);
     if (verbindung().ug2 > 5.0) {
@@ -185,7 +187,7 @@ void PruefenObKurzschlussA_G2(PruefUmgebung &u)
         AbbruchSetzen(Abbruch::kVersorgung);
     }
     r.ua = 0.0;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     MidiSenden(Protokoll::kRelaisG2, 0);
     r.ua = ua;
     WartenMs(200);

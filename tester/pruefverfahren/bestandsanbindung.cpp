@@ -17,6 +17,7 @@
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/hauptzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/messmodell.h"
 #include "tester/database/TfrmValdrix_FrageUeberschreiben.h"
 #include "tester/database/Tfrmtubestock_Maske.h"
 #include "tester/database/roehrendbzustand.h"
@@ -192,16 +193,16 @@ void BestandsdatenbankSchreiben(PruefUmgebung &u)
     satz.hatBild = st.chkStapelCopyFoto ? QStringLiteral("ja") : QStringLiteral("nein");
     for (int s = 1; s <= 3; ++s) {
         satz.typ[s - 1].clear();
-        const QString art = u.roehrenDaten().cell(s, 1);
+        const QString art = messmodell().roehrenDaten().cell(s, 1);
         if (art.size() > 1 && z.roehrenartGrid)
             satz.typ[s - 1] = BestandsTypKurz(*z.roehrenartGrid, art);
     }
     // A stabiliser keeps its measured values where its measurement leaves them.
     const bool stabi = satz.typ[0] == QLatin1String("S");
     for (int s = 0; s < 3; ++s)
-        satz.system[s] = BestandsProzent(stabi ? u.emission().cell(1, 3 + 3 * s) : u.emission().cell(s + 1, 4));
+        satz.system[s] = BestandsProzent(stabi ? messmodell().emission().cell(1, 3 + 3 * s) : messmodell().emission().cell(s + 1, 4));
     if (maske)
-        maske->rtfBemerkung->setPlainText(u.memoZeilen(QStringLiteral("memDruckbemerkungen")).join(QLatin1Char('\n')));
+        maske->rtfBemerkung->setPlainText(messmodell().memoZeilen(QStringLiteral("memDruckbemerkungen")).join(QLatin1Char('\n')));
 
     qint64 gesperrt = id;
     const auto freigeben = [&] {
@@ -309,7 +310,7 @@ void DateinameDerMessungBilden(PruefUmgebung &u)
     t.mitId = g.dateinameMitID != 0;
     t.mitProzent = g.dateinameMitProzent != 0;
     if (t.mitProzent)
-        t.prozent = SchlechtesteEmissionProzent(u.emission(), u.roehrenDaten());
+        t.prozent = SchlechtesteEmissionProzent(messmodell().emission(), messmodell().roehrenDaten());
     t.mitDatum = g.dateinameMitDatum != 0;
     t.datum = jetzt.date();
     t.mitZeit = g.dateinameMitZeit != 0;

@@ -11,6 +11,8 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/messlauf.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -35,7 +37,7 @@ QString T(int n)
 // Function of socket pin p (1..10) in system s.
 QString funktion(PruefUmgebung &u, int s, int p)
 {
-    return u.roehrenDaten().cell(s, p + 3);
+    return messmodell().roehrenDaten().cell(s, p + 3);
 }
 
 bool heizfunktion(const QString &f)
@@ -122,11 +124,11 @@ private:
 
 void anLetzteZeileHaengen(PruefUmgebung &u, const QString &memo, const QString &text)
 {
-    QStringList z = u.memoZeilen(memo);
+    QStringList z = messmodell().memoZeilen(memo);
     if (z.isEmpty())
         z << QString();
     z.last() += text;
-    u.memoSetzen(memo, z);
+    messmodell().memoSetzen(memo, z);
 }
 
 } // namespace
@@ -151,7 +153,7 @@ void Fadentest(PruefUmgebung &u)
     const GeraeteEinstellungen &g = geraet();
     u.tastenSperren();
     if (!r.stapelLauf)
-        u.memoSetzen(kMemoFaden, {});
+        messmodell().memoSetzen(kMemoFaden, {});
     // The last heater pins found; a system without its own keeps those of an earlier one.
     int f1Pin = 1, f2Pin = 1;
     bool unterbrochen = false;
@@ -171,7 +173,7 @@ void Fadentest(PruefUmgebung &u)
     };
     for (int s = 1; s <= 3; ++s) {
         r.aktuellesSystem = s;
-        const QString art = u.roehrenDaten().cell(s, kZeileArt);
+        const QString art = messmodell().roehrenDaten().cell(s, kZeileArt);
         if (art != QLatin1String("-")) {
             u.gridToGlobal();
             u.rowInGridSuchen();
@@ -179,7 +181,7 @@ void Fadentest(PruefUmgebung &u)
         allesAus();
         if (art.size() < 2)
             return ende();
-        if (u.testRaster().cell(Testspalte::kFaden, r.systemartZeile) == QLatin1String("nein") || r.compactron) {
+        if (messmodell().test().cell(Testspalte::kFaden, r.systemartZeile) == QLatin1String("nein") || r.compactron) {
             u.fehler(T(79) + QString::number(s) + QStringLiteral(" - ") + art + T(80));
             continue;
         }
@@ -220,14 +222,14 @@ void Fadentest(PruefUmgebung &u)
             WartenMs(400);
         if (gestoppt())
             return ende();
-        u.memoAnhaengen(kMemoFaden, T(81) + QString::number(s));
+        messmodell().memoAnhaengen(kMemoFaden, T(81) + QString::number(s));
         if (v.testmodus)
             DurchgangsbyteSetzen(1);
         if (v.durchgangsbyte == 0) {
-            u.memoAnhaengen(kMemoFaden, T(82));
+            messmodell().memoAnhaengen(kMemoFaden, T(82));
             unterbrochen = true;
         } else {
-            u.memoAnhaengen(kMemoFaden, T(83));
+            messmodell().memoAnhaengen(kMemoFaden, T(83));
         }
         // A broken heater of an earlier system is not forgiven by an intact later one.
         abbruch.setzen(unterbrochen ? Abbruch::kKeinDurchgang : 0);
@@ -268,7 +270,7 @@ bool systemePruefen(PruefUmgebung &u, int a, int b, AbbruchBeobachter &abbruch)
         anLetzteZeileHaengen(u, kMemoKurz, T(93));
         abbruch.setzen(Abbruch::kSchlussSystem13);
     } else {
-        u.memoAnhaengen(kMemoKurz, T(94));
+        messmodell().memoAnhaengen(kMemoKurz, T(94));
         abbruch.setzen(Abbruch::kSchlussSystem23);
     }
     return true;
@@ -280,14 +282,14 @@ void KurzschlusstestKalt(PruefUmgebung &u)
 {
     SchaltLauf lauf("KurzschlussKalt");
     RoehrenDaten &r = roehre();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     if (daten.cell(1, kZeileArt) == QLatin1String("Nixie")) {
         u.fehler(T(84));
         return;
     }
     u.tastenSperren();
     if (!r.stapelLauf)
-        u.memoSetzen(kMemoKurz, {});
+        messmodell().memoSetzen(kMemoKurz, {});
     AbbruchBeobachter abbruch;
     allesAus();
     WartenMs(100);
@@ -310,13 +312,13 @@ void KurzschlusstestKalt(PruefUmgebung &u)
         ++getestet;
         u.gridToGlobal();
         u.rowInGridSuchen();
-        if (u.testRaster().cell(Testspalte::kKurzschluss, r.systemartZeile) == QLatin1String("nein")) {
+        if (messmodell().test().cell(Testspalte::kKurzschluss, r.systemartZeile) == QLatin1String("nein")) {
             u.fehler(T(86) + QString::number(s) + QStringLiteral(" - ") + art + T(87));
             u.seiteZeigen(QStringLiteral("tabMeldungen"));
             erlaubt = false;
             break;
         }
-        u.memoAnhaengen(kMemoKurz, T(85) + QLatin1Char(' ') + QString::number(s) + QStringLiteral(": "));
+        messmodell().memoAnhaengen(kMemoKurz, T(85) + QLatin1Char(' ') + QString::number(s) + QStringLiteral(": "));
         u.normal(ohneKuerzel(u.tastenText(QStringLiteral("btnKurzschlusstest"))));
 
         // One group of pins (on the G2 rail) against every other wired pin (anode rail).
@@ -340,7 +342,7 @@ void KurzschlusstestKalt(PruefUmgebung &u)
                 return;
             }
             if (durchgang()) {
-                u.memoAnhaengen(kMemoKurz, fehler);
+                messmodell().memoAnhaengen(kMemoKurz, fehler);
                 schluss = true;
             }
         };
@@ -410,7 +412,7 @@ public:
             return Ausgang::Abgebrochen;
         }
         AbbruchSetzen(0);
-        u.heizungEinschalten();
+        Schalten(Schaltaktion::Heizung);
         schaltung().regelungH = 1;
         WartenMs(g.delayRelais);
         w.stromUeberwachung = 1;
@@ -503,7 +505,7 @@ void KurzschlusstestWarm(PruefUmgebung &u)
     PruefZustand &p = pruefung();
     if (SpannungVorEinschaltenPruefen(u))
         return;
-    if (u.roehrenDaten().cell(1, kZeileArt) == QLatin1String("Nixie")) {
+    if (messmodell().roehrenDaten().cell(1, kZeileArt) == QLatin1String("Nixie")) {
         u.fehler(T(259));
         return;
     }
@@ -529,9 +531,9 @@ void KurzschlusstestWarm(PruefUmgebung &u)
         w.stromUeberwachung = 0;
     }
     if (a == Ausgang::Bestanden)
-        u.memoAnhaengen(kMemoKurz, T(270));
+        messmodell().memoAnhaengen(kMemoKurz, T(270));
     else if (a == Ausgang::Fehler)
-        u.memoAnhaengen(kMemoKurz, T(271));
+        messmodell().memoAnhaengen(kMemoKurz, T(271));
     if (a != Ausgang::Abgebrochen)
         u.seiteZeigen(QStringLiteral("tabKurzschlusstest"));
     schaltung().regelungH = 0;

@@ -13,6 +13,8 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -111,7 +113,7 @@ bool MessLauf::systemUebernehmen(int s, const SystemTexte &t, bool relaisWarten)
 {
     RoehrenDaten &r = roehre();
     PruefZustand &p = pruefung();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const QString nummer = QString::number(s);
     r.systemart = daten.cell(s, kZeileArt);
     AbbruchSetzen(0);
@@ -132,7 +134,7 @@ bool MessLauf::systemUebernehmen(int s, const SystemTexte &t, bool relaisWarten)
         return false;
     }
     u.rowInGridSuchen();
-    if (u.testRaster().cell(Testspalte::kEmission, r.systemartZeile) == QLatin1String("nein")) {
+    if (messmodell().test().cell(Testspalte::kEmission, r.systemartZeile) == QLatin1String("nein")) {
         u.fehler(T(t.nichtErlaubt) + nummer + QStringLiteral(" - ") + r.systemart + T(t.nichtErlaubt2));
         allesAus();
         stoppen();
@@ -145,7 +147,7 @@ bool MessLauf::systemUebernehmen(int s, const SystemTexte &t, bool relaisWarten)
         r.ug2 = zahl(daten.cell(2, kZeileUa));
         r.ig2 = zahl(daten.cell(2, kZeileIa));
     }
-    u.wechselspannungsheizungSimulieren();
+    Schalten(Schaltaktion::WechselspannungsheizungSimulieren);
     u.stil(MeldungStilArt::Ueberschrift);
     u.meldung(T(t.titel));
     for (int pin = 1; pin <= 10; ++pin) {
@@ -165,7 +167,7 @@ void MessLauf::emission(bool stabiZeilen)
     const RoehrenDaten &r = roehre();
     const VerbindungsZustand &v = verbindung();
     StatischeErgebnisse &e = pruefung().ergebnisse;
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const int s = m_system;
     e.aufheizText[s] = QString::number(regelung().aufwaermSekunden);
     const bool doppeltriode = r.systemart == kDoppeltriode;
@@ -232,13 +234,13 @@ void MessLauf::ug1Suchen(double soll, bool stapel, bool beiNeuemUg1)
                 break;
             }
             r.ug1 = neu;
-            u.g1Einschalten();
+            Schalten(Schaltaktion::G1);
             statusPruefen();
             ueberstromPruefen(297, "(h17)");
             WartenMs(500);
         }
     }
-    StringGrid &em = u.emission();
+    StringGrid &em = messmodell().emission();
     if (!stapel) {
         em.setCell(2, kSollIa, QString());
         em.setCell(2, kIaProzent, QString());
@@ -247,7 +249,7 @@ void MessLauf::ug1Suchen(double soll, bool stapel, bool beiNeuemUg1)
         em.setCell(0, kSollIg2, QStringLiteral("Ug1(Ia)[V]"));
         const QString gefunden = Z(Runden3(v.sollUg1));
         em.setCell(2, kSollIg2, gefunden);
-        u.roehrenDaten().setCell(2, kZeileUg1, gefunden);
+        messmodell().roehrenDaten().setCell(2, kZeileUg1, gefunden);
         // The found Ug1 is the operating point for the rest of the system.
         m_ug1Arbeitspunkt = r.ug1;
         m_ug1Gesendet0 = v.sollUg1;
@@ -258,7 +260,7 @@ void MessLauf::ug1Suchen(double soll, bool stapel, bool beiNeuemUg1)
     zelle(2, kIg2, r.ug1);
     if (!beiNeuemUg1) {
         r.ug1 = behalten;
-        u.g1Einschalten();
+        Schalten(Schaltaktion::G1);
     }
     p.lauf.stapelUg1 = 1;
     u.meldung(QString());
@@ -303,7 +305,7 @@ void MessLauf::steilheit(double kleinbereichAb)
     if (doppeltriode)
         zelle(2, kIaMinus, v.ig2);
 
-    const StringGrid &em = u.emission();
+    const StringGrid &em = messmodell().emission();
     const double s = (zahl(em.cell(sp, kIaPlus)) - zahl(em.cell(sp, kIaMinus))) / schritt.deltaUg1;
     p.lauf.steilheitUngerundet = s;
     p.lauf.steilheitSystem = m_system;
@@ -319,7 +321,7 @@ void MessLauf::steilheit(double kleinbereichAb)
 
 void MessLauf::vollAbschalten()
 {
-    u.geregeltAbschalten();
+    Schalten(Schaltaktion::GeregeltAus);
     MidiSenden(Protokoll::kBereichHeizung, 0);
     MidiSenden(Protokoll::kHeizung8, 0);
     schaltung().letzterHeizwert8 = 0;
@@ -364,7 +366,7 @@ void MessLauf::pruefen(const char *marke)
 void MessLauf::g1Setzen(double ug1)
 {
     roehre().ug1 = ug1;
-    u.g1Einschalten();
+    Schalten(Schaltaktion::G1);
 }
 
 void MessLauf::regelungAus()
@@ -375,15 +377,15 @@ void MessLauf::regelungAus()
 
 bool MessLauf::testErlaubt(int spalte) const
 {
-    return u.testRaster().cell(spalte, roehre().systemartZeile) == QLatin1String("ja");
+    return messmodell().test().cell(spalte, roehre().systemartZeile) == QLatin1String("ja");
 }
 
 void MessLauf::zelle(int spalte, int zeile, double wert)
 {
-    u.emission().setCell(spalte, zeile, Z(wert));
+    messmodell().emission().setCell(spalte, zeile, Z(wert));
 }
 
 void MessLauf::zelle(int spalte, int zeile, const QString &text)
 {
-    u.emission().setCell(spalte, zeile, text);
+    messmodell().emission().setCell(spalte, zeile, text);
 }

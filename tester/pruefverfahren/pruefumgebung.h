@@ -1,8 +1,9 @@
 #pragma once
-// What the test procedures use of the main window: its message log, grids, memos and
-// tabs, the button lock, the supply switching, the tube-data actions and the warm-up
-// window. The main window hands an implementation (TfrmHaupt::pruefUmgebung()); the
-// procedures are plain classes over it.
+// What the test procedures use of the main window: its message log, tabs, the button
+// lock, the tube-data actions and the warm-up window. The main window hands an
+// implementation (TfrmHaupt::pruefUmgebung()); the procedures are plain classes over it.
+// They read and write the tables, memos and chosen systems in the measurement model
+// (messmodell()) and switch the supplies through the core (Schalten in schalten.h).
 #include "tester/core/meldungsstil.h"
 
 #include <QString>
@@ -34,40 +35,17 @@ public:
         meldung(zeile);
     }
 
-    // Grids: tube data (grdRoehrenDaten), results (grdEmission), tests (grdTest).
-    virtual StringGrid &roehrenDaten() = 0;
-    virtual StringGrid &emission() = 0;
-    virtual StringGrid &testRaster() = 0;
-    // One of these grids as the window shows it (column widths, row heights, font, the
-    // look of its cells), for what prints it as it looks; by default the grid itself.
+    // A table of the measurement model (messmodell(): tube data, results) as the window
+    // shows it (column widths, row heights, font, the look of its cells), for what prints
+    // it as it looks; by default the table itself.
     virtual const StringGrid &ansicht(const StringGrid &raster) { return raster; }
-    // The selection boxes chkSystemA..C (s = 1..3).
-    virtual bool systemAngehakt(int s) = 0;
 
-    // Memos by name ("memFadentest", "memKurzschlusstest", "memVakum", "memDruckbemerkungen").
-    virtual QStringList memoZeilen(const QString &memo) = 0;
-    virtual void memoSetzen(const QString &memo, const QStringList &zeilen) = 0;
-    virtual void memoAnhaengen(const QString &memo, const QString &zeile) = 0;
-
-    // Tabs by name, the selected row of the tube-data grid, the remarks memo's focus.
+    // Tabs by name, the remarks memo's focus.
     virtual void seiteZeigen(const QString &tab) = 0;
-    virtual void datenZeileWaehlen(int zeile) = 0;
     virtual void bemerkungFokussieren() = 0;
 
     virtual void tastenSperren() = 0;
     virtual void tastenFreigeben() = 0;
-
-    // Supply switching (each applies the tube-data global of its electrode).
-    virtual void sockelBelegungSchalten() = 0;
-    virtual void heizungEinschalten() = 0;
-    virtual void g1Einschalten() = 0;
-    virtual void g2Einschalten() = 0;
-    virtual void g3Einschalten() = 0;
-    virtual void anodeEinschalten() = 0;
-    virtual void geregeltAbschalten() = 0;
-    virtual void allesAusserHeizungAus() = 0;
-    virtual void stabiZuenden() = 0;
-    virtual void wechselspannungsheizungSimulieren() = 0;
 
     // Tube data of the current system.
     virtual void gridToGlobal() = 0;
@@ -283,7 +261,7 @@ public:
     };
     virtual KennlinienWahl kennlinienWahl() { return {}; }
     virtual void kennlinienWahlSetzen(const KennlinienWahl &wahl) { (void)wahl; }
-    // Ticks or clears the selection box of system s (1..3), the counterpart of systemAngehakt.
+    // Ticks or clears the selection box of system s (1..3) as the operator's click does.
     virtual void systemAnhaken(int s, bool an)
     {
         (void)s;

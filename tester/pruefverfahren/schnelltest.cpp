@@ -13,6 +13,8 @@
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgung.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -96,7 +98,7 @@ void SchnellheizungTakt(PruefUmgebung &u)
             sh.phase = Schnellheizphase::kGestoppt;
             u.normal(T(935));
             r.uh = SchnellheizSpannung(sh.uhGespeichert, r.ih);
-            u.heizungEinschalten();
+            Schalten(Schaltaktion::Heizung);
             sh.phase = Schnellheizphase::kErhoeht;
         }
         const double warm = r.ia != 0.0 ? kWarmAnteil * r.ia : kWarmOhneSollIa;
@@ -104,7 +106,7 @@ void SchnellheizungTakt(PruefUmgebung &u)
             sh.phase = Schnellheizphase::kBeendet;
             u.schnellheizungTimer(false);
             r.uh = sh.uhGespeichert;
-            u.heizungEinschalten();
+            Schalten(Schaltaktion::Heizung);
             schaltung().regelungH = 1;
         }
     } catch (...) {
@@ -132,7 +134,7 @@ bool Schnelltest::starten()
     const bool heizungBehalten = v.allesAusserHeizungAus && (sch.letzterHeizwert8 != 0 || sch.letzterHeizwert16 != 0);
     if (!heizungBehalten && SpannungVorEinschaltenPruefen(u))
         return false;
-    if (u.roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk"))) {
+    if (messmodell().roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk"))) {
         u.fehler(T(938));
         return false;
     }
@@ -144,13 +146,13 @@ bool Schnelltest::starten()
     sch.stromRegelPhase = 0;
     p.pruefungLaeuft = 1;
     ueberwachung().messungLaeuft = 0;
-    u.datenZeileWaehlen(2);
+    messmodell().zeileWaehlen(2);
     u.tastenSperren();
     if (!roehre().stapelLauf)
         u.logLeeren();
     const QString faden = QStringLiteral("memFadentest");
-    u.memoSetzen(faden, u.memoZeilen(faden).mid(0, 2));
-    EmissionLoeschen(u.emission());
+    messmodell().memoSetzen(faden, messmodell().memoZeilen(faden).mid(0, 2));
+    EmissionLoeschen(messmodell().emission());
     u.seiteZeigen(QStringLiteral("tabMeldungen"));
     p.schnellheizung.uhGespeichert = roehre().uh;
     sch.softstartUnterdrueckt = 0;
@@ -174,7 +176,7 @@ void Schnelltest::system(int s)
     UeberwachungsZustand &w = ueberwachung();
     SchaltZustand &sch = schaltung();
     const GeraeteEinstellungen &g = geraet();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const QString artVorher = r.systemart;
     r.aktuellesSystem = s;
     m_system = s;
@@ -189,9 +191,9 @@ void Schnelltest::system(int s)
     PruefenObWeiteresSystemZuPruefen(u);
     PruefenObUnterschiedlicherFaden(u);
     const bool folgt = p.weiteresSystem || (r.stapelLauf && p.stapel.chkStapelKennlinienAufnehmen);
-    const bool vorgaenger = (s == 2 && u.systemAngehakt(1)) || (s == 3 && (u.systemAngehakt(1) || u.systemAngehakt(2)));
+    const bool vorgaenger = (s == 2 && messmodell().systemGewaehlt(1)) || (s == 3 && (messmodell().systemGewaehlt(1) || messmodell().systemGewaehlt(2)));
     if (folgt && !p.unterschiedlicherFaden && vorgaenger)
-        u.allesAusserHeizungAus();
+        Schalten(Schaltaktion::AllesAusserHeizungAus);
     else
         vollAbschalten();
 
@@ -213,10 +215,10 @@ void Schnelltest::system(int s)
 
     // 16. Socket.
     AbbruchgrenzenSetzen(u);
-    u.sockelBelegungSchalten();
+    Schalten(Schaltaktion::SockelBelegung);
     if (doppeltriode) {
         r.aktuellesSystem = 2;
-        u.sockelBelegungSchalten();
+        Schalten(Schaltaktion::SockelBelegung);
         r.aktuellesSystem = 1;
     }
     WartenMs(g.delayRelais);
@@ -233,8 +235,8 @@ void Schnelltest::system(int s)
         w.stromUeberwachung = 0;
         WartenMs(g.delayKurz);
         statusPruefen();
-        u.stabiZuenden();
-        u.anodeEinschalten();
+        Schalten(Schaltaktion::StabiZuenden);
+        Schalten(Schaltaktion::Anode);
         WartenMs(g.delayLang);
         statusPruefen();
         w.stromUeberwachung = 1;
@@ -244,10 +246,10 @@ void Schnelltest::system(int s)
     w.stromUeberwachung = 1;
     statusPruefen();
     ueberstromPruefen(287, "(h12)");
-    u.g1Einschalten();
+    Schalten(Schaltaktion::G1);
     statusPruefen();
     ueberstromPruefen(288, "(h13)");
-    u.g3Einschalten();
+    Schalten(Schaltaktion::G3);
     statusPruefen();
     ueberstromPruefen(289, "(h14)");
     PruefenObKurzschlussA_G2(u);
@@ -256,10 +258,10 @@ void Schnelltest::system(int s)
         w.stromUeberwachung = 0;
         stoppen();
     }
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     statusPruefen();
     ueberstromPruefen(290, "(h15)");
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     statusPruefen();
     ueberstromPruefen(291, "(h16)");
     if (Abbruchcode() == Abbruch::kStabiNichtGezuendet) {
@@ -274,8 +276,8 @@ void Schnelltest::system(int s)
     if (r.hatG2 == 1)
         sch.regelungG2 = 1;
     u.meldung(QString());
-    u.datenZeileWaehlen(2);
-    u.datenZeileWaehlen(kZeileRi);
+    messmodell().zeileWaehlen(2);
+    messmodell().zeileWaehlen(kZeileRi);
     w.messungLaeuft = 1;
     u.aufwaermFensterZeigen();
     schnellheizungBeenden();
@@ -283,7 +285,7 @@ void Schnelltest::system(int s)
     heizergebnisse(s);
     if (Abbruchcode() == Abbruch::kBediener || Abbruchcode() == -2) {
         u.fehler(T(Abbruchcode() == Abbruch::kBediener ? 295 : 296));
-        u.geregeltAbschalten();
+        Schalten(Schaltaktion::GeregeltAus);
         allesAus();
         w.stromUeberwachung = 0;
         stoppen();
@@ -322,7 +324,7 @@ void Schnelltest::heizungEinschalten(int s, bool schnell)
     RoehrenDaten &r = roehre();
     const VerbindungsZustand &v = verbindung();
     SchaltZustand &sch = schaltung();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const double nenn = p.schnellheizung.uhGespeichert;
     if (s > 1 && daten.cell(s - 1, p.lauf.letzterF2Pin + 3) == QLatin1String("F2")
         && daten.cell(s - 1, p.lauf.letzterF1Pin + 3) == QLatin1String("F1")) {
@@ -337,7 +339,7 @@ void Schnelltest::heizungEinschalten(int s, bool schnell)
             // A pre-step at 60 % instead of the soft start.
             sch.softstartUnterdrueckt = 1;
             r.uh = kVorstufe * nenn;
-            u.heizungEinschalten();
+            Schalten(Schaltaktion::Heizung);
             statusPruefen();
             WartenMs(500);
             statusPruefen();
@@ -347,7 +349,7 @@ void Schnelltest::heizungEinschalten(int s, bool schnell)
     }
     r.uh = nenn;
     if (!v.allesAusserHeizungAus)
-        u.heizungEinschalten();
+        Schalten(Schaltaktion::Heizung);
     statusPruefen();
     if (schnell && r.heizart == QLatin1String("indirekt") && !v.stromregelung) {
         Schnellheizung &sh = p.schnellheizung;
@@ -375,7 +377,7 @@ void Schnelltest::schnellheizungBeenden()
     if (!geheizt || Abbruchcode() < 0)
         return;
     if (erhoeht)
-        u.heizungEinschalten();
+        Schalten(Schaltaktion::Heizung);
     // The timer may have switched the heater back just before the window closed.
     WartenMs(geraet().delayRelais);
     statusPruefen();
@@ -390,18 +392,18 @@ void Schnelltest::heizergebnisse(int s)
         return;
     const QString memo = QStringLiteral("memFadentest");
     e.heizspannung = v.uh;
-    u.memoAnhaengen(memo, T(293) + Z(v.uh) + QStringLiteral(" V"));
+    messmodell().memoAnhaengen(memo, T(293) + Z(v.uh) + QStringLiteral(" V"));
     e.heizstrom = v.ih;
-    u.memoAnhaengen(memo, T(294) + Z(v.ih) + QStringLiteral(" mA"));
+    messmodell().memoAnhaengen(memo, T(294) + Z(v.ih) + QStringLiteral(" mA"));
     e.aufheizzeit = regelung().aufwaermSekunden;
-    u.memoAnhaengen(memo, T(662) + QLatin1Char(' ') + QString::number(regelung().aufwaermSekunden) + QStringLiteral(" s"));
+    messmodell().memoAnhaengen(memo, T(662) + QLatin1Char(' ') + QString::number(regelung().aufwaermSekunden) + QStringLiteral(" s"));
 }
 
 void Schnelltest::normalesEnde()
 {
     const PruefZustand &p = pruefung();
     if (roehre().stapelLauf && p.stapel.chkStapelKennlinienAufnehmen && !p.unterschiedlicherFaden)
-        u.allesAusserHeizungAus(); // the curve recording of the batch follows with the tube heated
+        Schalten(Schaltaktion::AllesAusserHeizungAus); // the curve recording of the batch follows with the tube heated
     else
         vollAbschalten();
 }
@@ -415,7 +417,7 @@ void Schnelltest::ende()
     u.schnellheizungTimer(false);
     p.schnellheizung.phase = Schnellheizphase::kGestoppt;
     p.schnellheizung.countdown = 0;
-    u.datenZeileWaehlen(2);
+    messmodell().zeileWaehlen(2);
     if (Abbruchcode() >= 0) {
         u.seiteZeigen(QStringLiteral("tabLinks"));
         u.bemerkungFokussieren();

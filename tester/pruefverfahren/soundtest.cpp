@@ -10,6 +10,8 @@
 #include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 #include "tester/pruefverfahren/statischemessung.h"
@@ -70,7 +72,7 @@ void StatischeMessung::soundtestStarten()
     WartenMs(300);
     pruefen();
     g1Setzen(ug1);
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     u.stil(MeldungStilArt::Erfolg);
     u.meldung(Meldungstext(977));
     u.stil(MeldungStilArt::Normal);
@@ -98,7 +100,7 @@ void StatischeMessung::soundtestBeenden()
     pruefen();
     r.ug2 = ug2;
     g1Setzen(ug1);
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     WartenMs(500);
     pruefen();
     const QString verzoegerung = p.stapel.edtStapel_Stat_SoundtestDelay;
@@ -113,7 +115,7 @@ void StatischeMessung::soundtestBeenden()
         return;
     QString zeile, urteil;
     if (u.soundtestBemerkungNehmen(zeile, urteil)) {
-        u.memoAnhaengen(QStringLiteral("memDruckbemerkungen"), zeile);
+        messmodell().memoAnhaengen(QStringLiteral("memDruckbemerkungen"), zeile);
         p.ergebnisse.soundtestBemerkungen += urteil + QStringLiteral("; ");
     }
 }

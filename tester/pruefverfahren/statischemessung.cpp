@@ -13,6 +13,8 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -126,7 +128,7 @@ bool StatischeMessung::starten()
 
     if (SpannungVorEinschaltenPruefen(u))
         return false;
-    if (u.roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk")) && !zwoelfBitG1()) {
+    if (messmodell().roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk")) && !zwoelfBitG1()) {
         u.fehler(T(939));
         return false;
     }
@@ -137,7 +139,7 @@ bool StatischeMessung::starten()
     AbbruchSetzen(0);
     ueberwachung().messungLaeuft = 0;
     p.pruefungLaeuft = 1;
-    u.datenZeileWaehlen(2);
+    messmodell().zeileWaehlen(2);
     u.tastenSperren();
     if (!roehre().stapelLauf)
         u.logLeeren();
@@ -145,11 +147,11 @@ bool StatischeMessung::starten()
     schaltung().stromRegelPhase = 0;
     e.anodenstromAenderung.clear();
     e.letzterGitterstrom = 0.0;
-    u.memoSetzen(QStringLiteral("memFadentest"), u.memoZeilen(QStringLiteral("memFadentest")).mid(0, 2));
-    QStringList kurz = u.memoZeilen(QStringLiteral("memKurzschlusstest"));
+    messmodell().memoSetzen(QStringLiteral("memFadentest"), messmodell().memoZeilen(QStringLiteral("memFadentest")).mid(0, 2));
+    QStringList kurz = messmodell().memoZeilen(QStringLiteral("memKurzschlusstest"));
     kurz.erase(std::remove_if(kurz.begin(), kurz.end(), [](const QString &z) { return z.contains(T(627)); }), kurz.end());
-    u.memoSetzen(QStringLiteral("memKurzschlusstest"), kurz);
-    EmissionLoeschen(u.emission());
+    messmodell().memoSetzen(QStringLiteral("memKurzschlusstest"), kurz);
+    EmissionLoeschen(messmodell().emission());
     u.seiteZeigen(QStringLiteral("tabMeldungen"));
     p.lauf = StatischerLauf{};
     return true;
@@ -162,7 +164,7 @@ void StatischeMessung::system(int s)
     const VerbindungsZustand &v = verbindung();
     UeberwachungsZustand &w = ueberwachung();
     const GeraeteEinstellungen &g = geraet();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const QString artVorher = r.systemart;
     r.aktuellesSystem = s;
     m_system = s;
@@ -185,10 +187,10 @@ void StatischeMessung::system(int s)
     PruefenObWeiteresSystemZuPruefen(u);
     PruefenObUnterschiedlicherFaden(u);
     const bool folgt = p.weiteresSystem || (r.stapelLauf && p.stapel.chkStapelKennlinienAufnehmen);
-    const bool vorgaenger = (s == 2 && u.systemAngehakt(1)) || (s == 3 && (u.systemAngehakt(1) || u.systemAngehakt(2)));
+    const bool vorgaenger = (s == 2 && messmodell().systemGewaehlt(1)) || (s == 3 && (messmodell().systemGewaehlt(1) || messmodell().systemGewaehlt(2)));
     if (folgt && !p.unterschiedlicherFaden && vorgaenger
-        && u.testRaster().cell(Test::kSperrDiode, r.systemartZeile) == QLatin1String("nein"))
-        u.allesAusserHeizungAus();
+        && messmodell().test().cell(Test::kSperrDiode, r.systemartZeile) == QLatin1String("nein"))
+        Schalten(Schaltaktion::AllesAusserHeizungAus);
     else
         vollAbschalten();
 
@@ -207,10 +209,10 @@ void StatischeMessung::system(int s)
     AbbruchgrenzenSetzen(u);
 
     // 16.-17. Socket.
-    u.sockelBelegungSchalten();
+    Schalten(Schaltaktion::SockelBelegung);
     if (doppeltriode) {
         r.aktuellesSystem = 2;
-        u.sockelBelegungSchalten();
+        Schalten(Schaltaktion::SockelBelegung);
         r.aktuellesSystem = 1;
     }
     WartenMs(g.delayRelais);
@@ -222,7 +224,7 @@ void StatischeMessung::system(int s)
     AbbruchSetzen(0);
     if (r.systemart != kStabi) {
         p.heizungGemeinsam = 0;
-        if (s > 1 && u.systemAngehakt(1) && p.lauf.letzterF2Pin > 0 && p.lauf.letzterF1Pin > 0
+        if (s > 1 && messmodell().systemGewaehlt(1) && p.lauf.letzterF2Pin > 0 && p.lauf.letzterF1Pin > 0
             && daten.cell(s - 1, p.lauf.letzterF2Pin + 3) == QLatin1String("F2")
             && daten.cell(s - 1, p.lauf.letzterF1Pin + 3) == QLatin1String("F1")) {
             p.heizungGemeinsam = 1;
@@ -231,7 +233,7 @@ void StatischeMessung::system(int s)
             regelungAus();
         }
         if (!v.allesAusserHeizungAus) {
-            u.heizungEinschalten();
+            Schalten(Schaltaktion::Heizung);
             schaltung().regelungH = 1;
         }
     } else {
@@ -242,9 +244,9 @@ void StatischeMessung::system(int s)
     statusPruefen();
     w.stromUeberwachung = 1;
     ueberstromPruefen(118, "(h19)");
-    u.g1Einschalten();
+    Schalten(Schaltaktion::G1);
     ueberstromPruefen(119, "(h20)");
-    u.g3Einschalten();
+    Schalten(Schaltaktion::G3);
     ueberstromPruefen(120, "(h21)");
     if (r.systemart != kStabi) {
         PruefenObKurzschlussA_G2(u);
@@ -254,14 +256,14 @@ void StatischeMessung::system(int s)
             stoppen();
         }
         w.stromUeberwachung = 0;
-        u.anodeEinschalten();
+        Schalten(Schaltaktion::Anode);
         WartenMs(200);
         w.stromUeberwachung = 1;
     }
     ueberstromPruefen(121, "(h22)");
     w.stromUeberwachung = 0;
     statusPruefen();
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     WartenMs(500);
     w.stromUeberwachung = 1;
     ueberstromPruefen(122, "(h23)");
@@ -279,8 +281,8 @@ void StatischeMessung::system(int s)
             schaltung().regelungG2 = 1;
     }
     u.meldung(QString());
-    u.datenZeileWaehlen(2);
-    u.datenZeileWaehlen(kZeileRi);
+    messmodell().zeileWaehlen(2);
+    messmodell().zeileWaehlen(kZeileRi);
     statusPruefen();
     w.messungLaeuft = 1;
     p.soundtestRelais = 0;
@@ -291,7 +293,7 @@ void StatischeMessung::system(int s)
         soundtestBeenden();
     schaltung().regelungH = 0;
     if (AbbruchStatusPruefen(u) == 1) {
-        u.geregeltAbschalten();
+        Schalten(Schaltaktion::GeregeltAus);
         allesAus();
         w.stromUeberwachung = 0;
         stoppen();
@@ -300,7 +302,7 @@ void StatischeMessung::system(int s)
         heizungsergebnisse();
     if (Abbruchcode() == -2) {
         u.fehler(T(127));
-        u.geregeltAbschalten();
+        Schalten(Schaltaktion::GeregeltAus);
         allesAus();
         w.stromUeberwachung = 0;
         stoppen();
@@ -327,8 +329,8 @@ void StatischeMessung::stabiArbeitspunkt()
     w.stromUeberwachung = 0;
     WartenMs(geraet().delayKurz);
     for (;;) {
-        u.stabiZuenden();
-        u.anodeEinschalten();
+        Schalten(Schaltaktion::StabiZuenden);
+        Schalten(Schaltaktion::Anode);
         WartenMs(geraet().delayLang);
         if (Abbruchcode() == Abbruch::kStabiNichtGezuendet || v.ia >= 0.2)
             break;
@@ -352,7 +354,7 @@ void StatischeMessung::stabiArbeitspunkt()
                 u.fehler(QStringLiteral("Stabi: Sollstrom nicht erreicht - Anpassung beendet"));
                 break;
             }
-            u.anodeEinschalten();
+            Schalten(Schaltaktion::Anode);
             WartenMs(300);
             pruefen();
             const double i = v.ia;
@@ -390,12 +392,12 @@ void StatischeMessung::heizungsergebnisse()
         return;
     const QString memo = QStringLiteral("memFadentest");
     e.heizspannung = v.uh;
-    u.memoAnhaengen(memo, T(124) + Z(v.uh) + QStringLiteral(" V"));
+    messmodell().memoAnhaengen(memo, T(124) + Z(v.uh) + QStringLiteral(" V"));
     e.heizstrom = v.ih;
     const double ph = Runden3(v.uh * v.ih * 0.001);
-    u.memoAnhaengen(memo, T(125) + Z(v.ih) + QStringLiteral(" mA") + QStringLiteral(" (Ph=") + Z(ph) + QStringLiteral(" W)"));
+    messmodell().memoAnhaengen(memo, T(125) + Z(v.ih) + QStringLiteral(" mA") + QStringLiteral(" (Ph=") + Z(ph) + QStringLiteral(" W)"));
     e.aufheizzeit = regelung().aufwaermSekunden;
-    u.memoAnhaengen(memo, T(662) + QLatin1Char(' ') + QString::number(regelung().aufwaermSekunden) + QStringLiteral(" s"));
+    messmodell().memoAnhaengen(memo, T(662) + QLatin1Char(' ') + QString::number(regelung().aufwaermSekunden) + QStringLiteral(" s"));
 }
 
 void StatischeMessung::messschritte()
@@ -435,9 +437,9 @@ void StatischeMessung::normalesEnde()
     PruefZustand &p = pruefung();
     const RoehrenDaten &r = roehre();
     if (r.stapelLauf && p.stapel.chkStapelKennlinienAufnehmen && !p.unterschiedlicherFaden
-        && u.testRaster().cell(Test::kSperrDiode, r.systemartZeile) == QLatin1String("nein")) {
+        && messmodell().test().cell(Test::kSperrDiode, r.systemartZeile) == QLatin1String("nein")) {
         // The curve recording of the batch follows with the tube still heated.
-        u.allesAusserHeizungAus();
+        Schalten(Schaltaktion::AllesAusserHeizungAus);
         return;
     }
     vollAbschalten();
@@ -457,7 +459,7 @@ void StatischeMessung::ende()
         u.bemerkungFokussieren();
         u.seiteZeigen(QStringLiteral("tabEmission"));
     }
-    u.datenZeileWaehlen(2);
+    messmodell().zeileWaehlen(2);
     SchaltZustand &sch = schaltung();
     sch.regelungH = 0;
     sch.aufStromGeschaltet = 0;
@@ -479,7 +481,7 @@ void StatischeMessung::kathodenwiderstandOderUg1Suche()
 {
     PruefZustand &p = pruefung();
     const RoehrenDaten &r = roehre();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const bool zwoelf = zwoelfBitG1();
     const bool stapelSuche = r.stapelLauf && p.stapel.chkStapelStatischUg1Suchen;
     if (r.systemart.contains(QLatin1String("G1 Rk")) && zwoelf && m_system == 1) {
@@ -507,8 +509,8 @@ void StatischeMessung::kathodenwiderstandOderUg1Suche()
 void StatischeMessung::kathodenwiderstandMessen()
 {
     const RoehrenDaten &r = roehre();
-    StringGrid &daten = u.roehrenDaten();
-    StringGrid &em = u.emission();
+    StringGrid &daten = messmodell().roehrenDaten();
+    StringGrid &em = messmodell().emission();
     const double rk = zahl(daten.cell(3, kZeileRi));
     if (rk == 0.0)
         return;
@@ -554,25 +556,25 @@ void StatischeMessung::steilheitPositivesGitter()
     const double du = Runden2(hoch - niedrig);
     zelle(sp, kDeltaUg1, du);
     r.ug2 = hoch;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     WartenMs(g.delayLang);
     pruefen();
     WartenMs(g.delayLang);
     zelle(sp, kIaPlus, v.ia);
     r.ug2 = niedrig;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     pruefen();
     WartenMs(g.delayLang);
     pruefen();
     WartenMs(g.delayLang);
     zelle(sp, kIaMinus, v.ia);
-    const StringGrid &em = u.emission();
+    const StringGrid &em = messmodell().emission();
     const double s = (zahl(em.cell(sp, kIaPlus)) - zahl(em.cell(sp, kIaMinus))) / du;
     p.lauf.steilheitUngerundet = s;
     p.lauf.steilheitSystem = m_system;
     zelle(sp, kS, Runden2(s));
     r.ug2 = m_ug2Arbeitspunkt;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     WartenMs(g.delayMittel);
     u.meldung(QString());
     pruefen();
@@ -587,7 +589,7 @@ void StatischeMessung::durchgriffAnode()
     regelungAus();
     u.normal(T(132));
     const double ua = r.ua;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     WartenMs(g.delayLang);
     pruefen();
     WartenMs(g.delayLang);
@@ -597,7 +599,7 @@ void StatischeMessung::durchgriffAnode()
     m_ua1 = v.ua;
     const bool g2 = r.hatG2 == 1;
     r.ua = ua * (g2 ? 0.7 : 0.9);
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     statusPruefen();
     WartenMs(g.delayLang);
     m_ua2 = v.ua;
@@ -613,7 +615,7 @@ void StatischeMessung::durchgriffAnode()
     m_durchgriffAnode = true;
     g1Setzen(m_ug1Arbeitspunkt);
     r.ua = ua;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     u.meldung(QString());
     WartenMs(g.delayMittel);
     pruefen();
@@ -636,8 +638,8 @@ void StatischeMessung::durchgriffG2()
     const int s = m_system;
     regelungAus();
     u.normal(T(133));
-    u.anodeEinschalten();
-    u.g2Einschalten();
+    Schalten(Schaltaktion::Anode);
+    Schalten(Schaltaktion::G2);
     WartenMs(g.delayLang);
     pruefen();
     WartenMs(g.delayLang);
@@ -646,7 +648,7 @@ void StatischeMessung::durchgriffG2()
     const double ia1 = v.ia;
     const double ug2 = r.ug2;
     r.ug2 = ug2 * 0.9;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     WartenMs(g.delayLang);
     const double ia2 = std::min(v.ia, ia1);
     if (!zwoelfBitG1())
@@ -660,7 +662,7 @@ void StatischeMessung::durchgriffG2()
     zelle(s, kDG2, Runden2(d));
     g1Setzen(m_ug1Arbeitspunkt);
     r.ug2 = ug2;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     pruefen();
 }
 
@@ -742,8 +744,8 @@ void StatischeMessung::vakuum()
     const int s = m_system;
     const double ug1 = r.ug1;
     u.normal(T(934));
-    if (s == 2 && u.roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk")) && zwoelfBitG1()) {
-        double ug1Rk = zahl(u.roehrenDaten().cell(3, kZeileUg1));
+    if (s == 2 && messmodell().roehrenDaten().cell(1, kZeileArt).contains(QLatin1String("Rk")) && zwoelfBitG1()) {
+        double ug1Rk = zahl(messmodell().roehrenDaten().cell(3, kZeileUg1));
         if (ug1Rk == 0.0)
             ug1Rk = -1.5;
         g1Setzen(ug1Rk);
@@ -772,7 +774,7 @@ void StatischeMessung::vakuum()
     e.letzterGitterstrom = ig;
     if (!p.lauf.vakuumGemessen) {
         p.lauf.vakuumFaktor = i0 != 0.0 ? ig * 0.001 / i0 : 0.0;
-        u.memoSetzen(QStringLiteral("memVakum"), {});
+        messmodell().memoSetzen(QStringLiteral("memVakum"), {});
     }
     MidiSenden(Protokoll::kVakuumWiderstand, 0);
     u.meldung(T(138));
@@ -785,11 +787,11 @@ void StatischeMessung::vakuumZeilen()
     const PruefZustand &p = pruefung();
     const StatischeErgebnisse &e = p.ergebnisse;
     const QString memo = QStringLiteral("memVakum");
-    u.memoAnhaengen(memo, QStringLiteral("Ig (") + T(79) + QStringLiteral("1/2/3)[µA]:") + Z(e.gitterstrom[1])
+    messmodell().memoAnhaengen(memo, QStringLiteral("Ig (") + T(79) + QStringLiteral("1/2/3)[µA]:") + Z(e.gitterstrom[1])
                               + QStringLiteral(" / ") + Z(e.gitterstrom[2]) + QStringLiteral(" / ") + Z(e.gitterstrom[3])
                               + QStringLiteral(" "));
-    u.memoAnhaengen(memo, T(721) + QLatin1Char(' ') + VakuumfaktorText(p.lauf.vakuumFaktor));
-    u.memoAnhaengen(memo, T(137) + e.anodenstromAenderung + QStringLiteral(" [%], IgR: ") + Z(e.iaMitWiderstand)
+    messmodell().memoAnhaengen(memo, T(721) + QLatin1Char(' ') + VakuumfaktorText(p.lauf.vakuumFaktor));
+    messmodell().memoAnhaengen(memo, T(137) + e.anodenstromAenderung + QStringLiteral(" [%], IgR: ") + Z(e.iaMitWiderstand)
                               + QStringLiteral(" mA, Ig|R: ") + Z(e.iaOhneWiderstand) + QStringLiteral(" mA"));
 }
 
@@ -799,7 +801,7 @@ void StatischeMessung::kathodenisolation()
     const VerbindungsZustand &v = verbindung();
     const GeraeteEinstellungen &g = geraet();
     PruefZustand &p = pruefung();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const int s = m_system;
     const auto pinsMit = [&](int spalte, const QString &f) {
         QList<int> pins;
@@ -822,19 +824,19 @@ void StatischeMessung::kathodenisolation()
         WartenMs(g.delayMittel);
         WartenMs(g.delayMittel);
         if (v.ia > 0.08)
-            u.memoAnhaengen(memo, T(619) + QLatin1Char(' ') + Z(v.ia));
+            messmodell().memoAnhaengen(memo, T(619) + QLatin1Char(' ') + Z(v.ia));
         else
-            u.memoAnhaengen(memo, T(618));
+            messmodell().memoAnhaengen(memo, T(618));
         return;
     }
     r.ug2 = 0.0;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     r.ua = 0.0;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     r.ug1 = 0.0;
-    u.g1Einschalten();
+    Schalten(Schaltaktion::G1);
     r.ug3 = 0.0;
-    u.g3Einschalten();
+    Schalten(Schaltaktion::G3);
     WartenMs(g.delayKurz);
     MidiSenden(Protokoll::kRelaisAnode, 0);
     MidiSenden(Protokoll::kAnodenErhoehung, 0);
@@ -864,7 +866,7 @@ void StatischeMessung::kathodenisolation()
                       + QString::number(s) + QStringLiteral("):");
     p.isolationstest = 1;
     r.ug2 = pruefspannung;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     WartenMs(g.delayLang);
     p.ergebnisse.kathodenIsolation[s] = QStringLiteral(" ");
     const double i = v.ig2;
@@ -884,7 +886,7 @@ void StatischeMessung::kathodenisolation()
         p.ergebnisse.kathodenIsolation[s] = QStringLiteral("0");
     }
     p.isolationstest = 0;
-    u.memoAnhaengen(memo, b + QStringLiteral(", ") + c);
+    messmodell().memoAnhaengen(memo, b + QStringLiteral(", ") + c);
 }
 
 void StatischeMessung::sperrdiode()
@@ -893,12 +895,12 @@ void StatischeMessung::sperrdiode()
     const VerbindungsZustand &v = verbindung();
     const GeraeteEinstellungen &g = geraet();
     PruefZustand &p = pruefung();
-    const StringGrid &daten = u.roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     const int s = m_system;
     u.meldung(QString());
     u.normal(T(620));
     r.ua = 0.0;
-    u.anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     MidiSenden(Protokoll::kRelaisAnode, 0);
     MidiSenden(Protokoll::kAnodenErhoehung, 0);
     MidiSenden(Protokoll::kRelaisG3, 0);
@@ -908,7 +910,7 @@ void StatischeMessung::sperrdiode()
     p.heizungGemeinsam = 1;
     const unsigned char ohneSoftstart = schaltung().softstartUnterdrueckt;
     schaltung().softstartUnterdrueckt = 1;
-    u.heizungEinschalten();
+    Schalten(Schaltaktion::Heizung);
     schaltung().softstartUnterdrueckt = ohneSoftstart;
     r.uh = uh;
     AllesAusserHeizungAusSetzen(false);
@@ -934,14 +936,14 @@ void StatischeMessung::sperrdiode()
     if (r.uaMax != 0.0 && r.uaMax < 300.0)
         pruefspannung = r.uaMax;
     r.ug2 = pruefspannung;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     WartenMs(g.delayMittel);
     const QString anfang = T(621) + QLatin1Char(' ') + Z(pruefspannung) + T(627) + QLatin1Char(' ') + QString::number(s);
-    u.memoAnhaengen(QStringLiteral("memKurzschlusstest"),
+    messmodell().memoAnhaengen(QStringLiteral("memKurzschlusstest"),
                     v.ig2 != 0.0 ? anfang + T(622) + QLatin1Char(' ') + Z(v.ig2) : anfang + T(623));
     p.isolationstest = 0;
     r.ug2 = 0.0;
-    u.g2Einschalten();
+    Schalten(Schaltaktion::G2);
     WartenMs(200);
     MidiSenden(Protokoll::kAllesAus, 0);
     p.stapelHeizungBehalten = 0;

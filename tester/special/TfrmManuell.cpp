@@ -75,7 +75,7 @@ QByteArray name(const char *vorn, int k)
 const StringGrid *roehrenGrid()
 {
     PruefUmgebung *h = hauptUmgebung();
-    return h ? &h->roehrenDaten() : nullptr;
+    return h ? &messmodell().roehrenDaten() : nullptr;
 }
 
 QString rgZelle(int spalte, int zeile)
@@ -671,10 +671,10 @@ void TfrmManuell::starten()
         }
     } else if (h) {
         s.manuelleBeschaltung = 1;
-        h->sockelBelegungSchalten();
+        Schalten(Schaltaktion::SockelBelegung);
         if (doppeltriode()) {
             r.aktuellesSystem = 2;
-            h->sockelBelegungSchalten();
+            Schalten(Schaltaktion::SockelBelegung);
             r.aktuellesSystem = 1;
         }
         s.manuelleBeschaltung = 0;
@@ -861,12 +861,12 @@ void TfrmManuell::stopZeilen()
             if (r->isChecked())
                 w.leuchtbild = r->text();
         zeilen = MagAugeErgebniszeilen(e, w);
-        if (PruefUmgebung *u = umgebung())
-            MagAugeInsErgebnisraster(u->emission(), e.system, w);
+        if (umgebung())
+            MagAugeInsErgebnisraster(messmodell().emission(), e.system, w);
     }
-    if (PruefUmgebung *u = umgebung())
+    if (umgebung())
         for (const QString &z : zeilen)
-            u->memoAnhaengen(QStringLiteral("memDruckbemerkungen"), z);
+            messmodell().memoAnhaengen(QStringLiteral("memDruckbemerkungen"), z);
 }
 
 void TfrmManuell::btnStopClick()

@@ -22,6 +22,8 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/special/glimmfenster.h"
 #include "tester/special/manuellversorgung.h"
 #include "tester/special/regenerierung.h"
@@ -79,7 +81,7 @@ const int kStellen[3] = {2, 1, 3};
 QString rgZelle(int spalte, int zeile)
 {
     PruefUmgebung *h = hauptUmgebung();
-    return h ? h->roehrenDaten().cell(spalte, zeile) : QString();
+    return h ? messmodell().roehrenDaten().cell(spalte, zeile) : QString();
 }
 
 std::function<void()> &suchschrittHaken()
@@ -331,7 +333,7 @@ void TfrmManuellVorwiderstand::DatenUebernehmenExecute()
     h->roehrenDatenPruefen();
     h->rowInGridSuchen();
     PruefUmgebung *u = umgebung();
-    const bool thyratron = u && u->testRaster().cell(Testspalte::kThyratron, r.systemartZeile) == QLatin1String("ja")
+    const bool thyratron = u && messmodell().test().cell(Testspalte::kThyratron, r.systemartZeile) == QLatin1String("ja")
                            && Versorgungskarte::IstZwoelfBit(g.karteVersionG1);
     grpThyratron->setVisible(thyratron);
     // 8.
@@ -421,7 +423,7 @@ void TfrmManuellVorwiderstand::btnStartClick()
     // 4: pins 1 to 8 by their roles, jack 10 to the G3 rail, jack 9 to the anode rail.
     s.manuelleBeschaltung = 1;
     s.beschaltetePins = 8;
-    h->sockelBelegungSchalten();
+    Schalten(Schaltaktion::SockelBelegung);
     s.beschaltetePins = 10;
     s.manuelleBeschaltung = 0;
     MidiSenden(Protokoll::kPinRelais10, 4);
@@ -502,18 +504,18 @@ void TfrmManuellVorwiderstand::stopZeilen()
     const QString memo = QStringLiteral("memDruckbemerkungen");
     const QString sys = QString::number(roehre().aktuellesSystem);
     if (grpThyratron->isVisibleTo(this)) {
-        u->memoAnhaengen(memo, QStringLiteral("manuall mode: System ") + sys + QStringLiteral(", Thyratron:"));
+        messmodell().memoAnhaengen(memo, QStringLiteral("manuall mode: System ") + sys + QStringLiteral(", Thyratron:"));
         QStringList teile;
         for (int i = 0; i < 5; ++i)
             teile << grdThyratron->cell(0, i) + QStringLiteral(":") + grdThyratron->cell(1, i);
-        u->memoAnhaengen(memo, teile.join(QStringLiteral(", ")));
+        messmodell().memoAnhaengen(memo, teile.join(QStringLiteral(", ")));
         return;
     }
     QString g3Titel, g3Wert;
     g3Titel = u->instrumentTitel(QStringLiteral("vrmGitterspannungG3"));
     g3Wert = u->g3Anzeige();
-    u->memoAnhaengen(memo, QStringLiteral("manual mode: System ") + sys + QStringLiteral(":"));
-    u->memoAnhaengen(memo, QStringLiteral("Uh=") + edtman[kH]->text() + QStringLiteral("V, Ih=") + ZahlAllgemein(v.ih)
+    messmodell().memoAnhaengen(memo, QStringLiteral("manual mode: System ") + sys + QStringLiteral(":"));
+    messmodell().memoAnhaengen(memo, QStringLiteral("Uh=") + edtman[kH]->text() + QStringLiteral("V, Ih=") + ZahlAllgemein(v.ih)
                                + QStringLiteral("mA, Ua=") + edtman[kA]->text() + QStringLiteral("V, Ia=") + ZahlAllgemein(v.ia)
                                + QStringLiteral("mA, Ug1=") + edtman[kG1]->text() + QStringLiteral("V, ") + g3Titel
                                + QStringLiteral("=") + g3Wert + QStringLiteral("V"));
@@ -536,8 +538,8 @@ void TfrmManuellVorwiderstand::btnStopClick()
     WartenMs(300);
     s.regelungH = 0;
     btnHeizspannungNachregeln->setChecked(false);
-    if (PruefUmgebung *h = hauptUmgebung())
-        h->geregeltAbschalten();
+    if (hauptUmgebung())
+        Schalten(Schaltaktion::GeregeltAus);
     MidiSenden(Protokoll::kAllesAus, 0);
     ManuellZustandSetzen(1);
     // 3. A run that an error ended says why.

@@ -13,6 +13,7 @@
 #include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/messmodell.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 
@@ -31,7 +32,7 @@ constexpr int kEingesetzt = 15; // above this, 11 ticks with a filament: a new t
 QString pinZelle(int system, int pin)
 {
     PruefUmgebung *u = hauptUmgebung();
-    return u ? u->roehrenDaten().cell(system, pin + 3) : QString();
+    return u ? messmodell().roehrenDaten().cell(system, pin + 3) : QString();
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/special/fensterteile.h"
@@ -184,7 +186,7 @@ void TfrmValdrixNixie::FormActivate()
     PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
-    const StringGrid &d = h->roehrenDaten();
+    const StringGrid &d = messmodell().roehrenDaten();
     // Operating voltage, burning voltage, IKmin, IKmax, series resistor: numbers or nothing
     // is switched.
     const int zeilen[5] = {25, 30, 27, 28, 32};
@@ -289,7 +291,6 @@ void TfrmValdrixNixie::KathodeTestenExecute()
 
 bool TfrmValdrixNixie::symbolNixie(int r)
 {
-    PruefUmgebung *h = hauptUmgebung();
     const GeraeteEinstellungen &g = geraet();
     RoehrenDaten &rd = roehre();
     MidiSenden(Protokoll::kAllesAus, 0);
@@ -308,7 +309,7 @@ bool TfrmValdrixNixie::symbolNixie(int r)
         rd.uh = 12.75;
         schaltung().regelungH = 0;
         schaltung().softstartUnterdrueckt = 1;
-        h->heizungEinschalten();
+        Schalten(Schaltaktion::Heizung);
         schaltung().softstartUnterdrueckt = 0;
         if (!wartenGeprueft(g.delayRelais))
             return false;
@@ -319,7 +320,7 @@ bool TfrmValdrixNixie::symbolNixie(int r)
     MidiSenden(Protokoll::kPinRelais10, 16);
     log(T(361));
     rd.ug2 = TextNachDouble(edtBetriebsspannung->text());
-    h->g2Einschalten();
+    Schalten(Schaltaktion::G2);
     const int t = wartezeit();
     log(T(362) + QStringLiteral(" ") + ZahlAllgemein(t * 0.001) + QStringLiteral(" s"));
     if (!wartenGeprueft(t))
@@ -334,7 +335,6 @@ bool TfrmValdrixNixie::symbolNixie(int r)
 
 bool TfrmValdrixNixie::symbolBiquinaer(int r)
 {
-    PruefUmgebung *h = hauptUmgebung();
     const GeraeteEinstellungen &g = geraet();
     RoehrenDaten &rd = roehre();
     // The anodes' lines; lines above 10 have no pin of their own and count as not found.
@@ -370,7 +370,7 @@ bool TfrmValdrixNixie::symbolBiquinaer(int r)
     MidiSenden(a1, 16);
     log(QStringLiteral("A1"));
     rd.ug2 = TextNachDouble(edtBetriebsspannung->text());
-    h->g2Einschalten();
+    Schalten(Schaltaktion::G2);
     int t = wartezeit();
     log(T(362) + QStringLiteral(" ") + ZahlAllgemein(t * 0.001) + QStringLiteral(" s"));
     if (!wartenGeprueft(t))

@@ -16,6 +16,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/core/messmodell.h"
 #include "tester/special/fensterteile.h"
 #include "tester/special/glimmpruefung.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -90,8 +91,8 @@ void TfrmValdrixStabi::fensterBauen()
 void TfrmValdrixStabi::FormActivate()
 {
     labStatusBar->clear();
-    if (PruefUmgebung *h = hauptUmgebung()) {
-        const StringGrid &d = h->roehrenDaten();
+    if (hauptUmgebung()) {
+        const StringGrid &d = messmodell().roehrenDaten();
         FeldTextSetzen(edtBetriebsspannung, d.cell(1, 16));
         FeldTextSetzen(edtStabilisierungsspannung, d.cell(1, 23));
         FeldTextSetzen(edtSollstrom, d.cell(1, 27));
@@ -165,7 +166,7 @@ void TfrmValdrixStabi::MessdatenUebernehmen()
     PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
-    FeldTextSetzen(edtUzuend, h->emission().cell(1, 9));
+    FeldTextSetzen(edtUzuend, messmodell().emission().cell(1, 9));
     tabelleLeeren();
     Kurvensatz &ks = kurvensatz();
     double groesste = 0.0;

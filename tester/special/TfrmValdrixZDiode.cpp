@@ -15,6 +15,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/core/messmodell.h"
 #include "tester/special/fensterteile.h"
 #include "tester/special/glimmpruefung.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -66,7 +67,7 @@ void TfrmValdrixZDiode::FormActivate()
     PruefUmgebung *h = hauptUmgebung();
     if (!h)
         return;
-    const StringGrid &d = h->roehrenDaten();
+    const StringGrid &d = messmodell().roehrenDaten();
     FeldTextSetzen(edtZ_Pmax, d.cell(1, 19));
     FeldTextSetzen(edtZ_Ustab, d.cell(1, 23));
     // A preset that is no number stops the activation with the conversion error; the run

@@ -16,6 +16,8 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/schalten.h"
+#include "tester/core/messmodell.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 
@@ -142,7 +144,7 @@ void TfrmValdrixZaehlroehren::FormActivate()
     PageControl1->setTabVisible(0, true);
     PageControl1->setTabVisible(1, false);
     PageControl1->setCurrentIndex(0);
-    const StringGrid &d = h->roehrenDaten();
+    const StringGrid &d = messmodell().roehrenDaten();
     for (int z = 0; z < 8; ++z) {
         QString t = d.cell(1, kVorgabeZeilen[z]);
         if (z == 3)
@@ -199,7 +201,6 @@ bool TfrmValdrixZaehlroehren::beginnen()
 
 void TfrmValdrixZaehlroehren::vorbereiten()
 {
-    PruefUmgebung *h = hauptUmgebung();
     SchaltZustand &s = schaltung();
     RoehrenDaten &r = roehre();
     MidiSenden(Protokoll::kAllesAus, 0);
@@ -218,9 +219,9 @@ void TfrmValdrixZaehlroehren::vorbereiten()
     r.ua = TextNachDouble(grdDekatronVorgaben->cell(1, 1));
     r.ug2 = TextNachDouble(grdDekatronVorgaben->cell(1, 2));
     r.ug1 = TextNachDouble(grdDekatronVorgaben->cell(1, 3));
-    h->g1Einschalten();
-    h->g2Einschalten();
-    h->anodeEinschalten();
+    Schalten(Schaltaktion::G1);
+    Schalten(Schaltaktion::G2);
+    Schalten(Schaltaktion::Anode);
 }
 
 // True when the run must end: the stop request (Esc, "be&enden", "Spinner" off, closing)

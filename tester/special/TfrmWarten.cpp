@@ -24,6 +24,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/core/messmodell.h"
 #include "platform/gridwidget.h"
 #include "tester/special/TfrmZeitverlauf.h"
 #include "tester/special/duennekurve.h"
@@ -119,8 +120,8 @@ QString dezimaltrennerAnpassen(QString text)
 // The main window's selection box of the system (chkSystemA..C).
 bool hauptKastenAngehakt(int system)
 {
-    if (PruefUmgebung *u = hauptUmgebung())
-        return u->systemAngehakt(system);
+    if (hauptUmgebung())
+        return messmodell().systemGewaehlt(system);
     return roehre().systemGewaehlt[system - 1] != 0;
 }
 
@@ -467,7 +468,7 @@ void TfrmWarten::FormActivate()
     actChtIaWarmupVorbereitenExecute();
     PruefUmgebung *u = hauptUmgebung();
     for (int n = 1; n <= 3; ++n) {
-        const QString zelle = u ? u->emission().cell(n, 4) : QString();
+        const QString zelle = u ? messmodell().emission().cell(n, 4) : QString();
         if (!zelle.isEmpty())
             labSystem[n - 1]->setText(QString::number(n) + QStringLiteral(": ") + zelle + QStringLiteral(" %"));
         else

@@ -27,6 +27,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/messmodell.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/special/zeitverlauf.h"
@@ -526,7 +527,7 @@ void TfrmZeitverlauf::btnStartClick()
     // 5.
     m_laeuft = 1;
     ue.ueberspannungAktiv = 0;
-    u->datenZeileWaehlen(1);
+    messmodell().zeileWaehlen(1);
     h->emissionLoeschen();
     u->seiteZeigen(QStringLiteral("tabMeldungen"));
     // The abort code is reset before the first wait of the run: an Esc while the all-off
@@ -541,7 +542,7 @@ void TfrmZeitverlauf::btnStartClick()
     s.letzterG2Wert8 = 0;
     s.letzterHeizwert8 = 0;
     ue.stromUeberwachung = 0;
-    const QString art = h->roehrenDaten().cell(r.aktuellesSystem, 1);
+    const QString art = messmodell().roehrenDaten().cell(r.aktuellesSystem, 1);
     m_wache.beginnen("TfrmZeitverlauf");
     // 7.
     if (art == QLatin1String("-"))
@@ -561,13 +562,13 @@ void TfrmZeitverlauf::btnStartClick()
     if (g.wechselstromheizung == 1 && r.heizart.startsWith(QLatin1Char('~'))) {
         if (r.hatG1 == 1)
             MidiSenden(Protokoll::kVakuumWiderstand, 1);
-        h->wechselspannungsheizungSimulieren();
+        Schalten(Schaltaktion::WechselspannungsheizungSimulieren);
     }
     // 11.
     if (!chkSoftstartHeizung->isChecked())
         pruefung().heizgrenzeFaktor = 1.5;
     AbbruchgrenzenSetzen(*u);
-    h->sockelBelegungSchalten();
+    Schalten(Schaltaktion::SockelBelegung);
     WartenMs(g.delayRelais);
     ue.stromUeberwachung = 1;
     // 12.1
@@ -576,7 +577,7 @@ void TfrmZeitverlauf::btnStartClick()
     // 12.2
     AbbruchSetzen(0);
     s.softstartUnterdrueckt = chkSoftstartHeizung->isChecked() ? 0 : 1;
-    h->heizungEinschalten();
+    Schalten(Schaltaktion::Heizung);
     if (m_wache.pruefen(u)) {
         MidiSenden(Protokoll::kAllesAus, 0);
         return nichtGestartet();
@@ -587,7 +588,7 @@ void TfrmZeitverlauf::btnStartClick()
     if (!stufeGeprueft(287))
         return;
     // 12.3
-    h->g1Einschalten();
+    Schalten(Schaltaktion::G1);
     if (btnRug->text() == kRug200)
         MidiSenden(Protokoll::kBereichG1, 1);
     if (modus() == 1) {
@@ -600,7 +601,7 @@ void TfrmZeitverlauf::btnStartClick()
     if (!stufeGeprueft(288))
         return;
     // 12.4
-    h->g3Einschalten();
+    Schalten(Schaltaktion::G3);
     if (!stufeGeprueft(289))
         return;
     // 12.5
@@ -617,10 +618,10 @@ void TfrmZeitverlauf::btnStartClick()
         MidiSenden(Protokoll::kAllesAus, 0);
         return nichtGestartet();
     }
-    h->anodeEinschalten();
+    Schalten(Schaltaktion::Anode);
     if (!stufeGeprueft(290))
         return;
-    h->g2Einschalten();
+    Schalten(Schaltaktion::G2);
     if (!stufeGeprueft(291))
         return;
     // 13.
@@ -628,7 +629,7 @@ void TfrmZeitverlauf::btnStartClick()
     // compares the measured voltages against them.
     ue.messungLaeuft = 1;
     meldung(QString());
-    u->datenZeileWaehlen(32);
+    messmodell().zeileWaehlen(32);
     if (m_intervall > 0) {
         tmrZeitverlauf->setIntervall(m_intervall * 1000);
         tmrZeitverlauf->start();
@@ -728,12 +729,12 @@ void TfrmZeitverlauf::btnStopClick()
     btnStop->setEnabled(false);
     // 2.
     if (chkTypWertZurueckschreiben->isChecked()) {
-        if (PruefUmgebung *h = hauptUmgebung()) {
+        if (hauptUmgebung()) {
             const int spalte = modus() == 1 ? 2 : 1;
             const RoehrenDaten &r = roehre();
             const double wert = TypWert(*grdMesswerte, spalte, m_zeile);
             const int system = std::clamp(r.aktuellesSystem, 1, 3);
-            m_prozent = TypWertZurueckschreiben(h->emission(), system, h->roehrenDaten().cell(system, 1), wert, nennIa());
+            m_prozent = TypWertZurueckschreiben(messmodell().emission(), system, messmodell().roehrenDaten().cell(system, 1), wert, nennIa());
             meldung(QString());
         }
     }

@@ -140,9 +140,9 @@ void GlimmLauf::hauptfensterLeeren()
     u.kennliniendatenLoeschen();
     u.logLeeren();
     for (const char *memo : {"memFadentest", "memKurzschlusstest", "memVakum"})
-        u.memoSetzen(QString::fromLatin1(memo), {});
+        messmodell().memoSetzen(QString::fromLatin1(memo), {});
     u.emissionLoeschen();
-    u.memoSetzen(QStringLiteral("memDruckbemerkungen"), {});
+    messmodell().memoSetzen(QStringLiteral("memDruckbemerkungen"), {});
 }
 
 void GlimmLauf::anodeAnlegen(double spannung)
@@ -337,7 +337,7 @@ void StabiLauf::lauf()
         return;
     }
     h->meldung(Meldungstext(444));
-    u.memoAnhaengen(QStringLiteral("memFadentest"), Meldungstext(445) + m_uzuend + QStringLiteral(" V"));
+    messmodell().memoAnhaengen(QStringLiteral("memFadentest"), Meldungstext(445) + m_uzuend + QStringLiteral(" V"));
     emit status(Meldungstext(453));
     if (imax == 0.0)
         imax = 3.0 * isoll;
@@ -410,8 +410,8 @@ void StabiLauf::lauf()
         Glimm::TabelleBereinigen(t);
     const int beste = Glimm::BesterPunkt(t, isoll);
     emit besterPunkt(beste);
-    StringGrid &e = h->emission();
-    const StringGrid &d = h->roehrenDaten();
+    StringGrid &e = messmodell().emission();
+    const StringGrid &d = messmodell().roehrenDaten();
     const auto wertText = [&](int spalte) {
         return modus2 ? ZahlAllgemein(Runden2(TextNachDouble(t.cell(spalte, beste)))) : t.cell(spalte, beste);
     };
@@ -520,8 +520,8 @@ void ZDiodeLauf::lauf()
     Glimm::TabelleSortieren(t, Glimm::kSpalteUBetrieb);
     const int beste = Glimm::BesterPunkt(t, m_v.imittel);
     emit besterPunkt(beste);
-    StringGrid &e = h->emission();
-    const StringGrid &d = h->roehrenDaten();
+    StringGrid &e = messmodell().emission();
+    const StringGrid &d = messmodell().roehrenDaten();
     e.setCell(1, 1, d.cell(1, 1));
     e.setCell(1, 2, d.cell(1, 27));
     e.setCell(1, 3, t.cell(Glimm::kSpalteIstab, beste));

@@ -16,6 +16,7 @@
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/messmodell.h"
 #include "tester/special/leistungstester.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/special/fensterteile.h"
@@ -288,7 +289,7 @@ void LeistungstesterFenster::DatenUebernehmenExecute()
     PruefUmgebung *u = HauptUmgebung();
     if (!u || m_system < 1)
         return;
-    const StringGrid &daten = u->roehrenDaten();
+    const StringGrid &daten = messmodell().roehrenDaten();
     for (int pin = 0; pin < 10; ++pin)
         grdPinbezeichnungen->setCell(pin, 0, daten.cell(m_system, kZeilePin1 + pin));
     labSystemart->setText(daten.cell(m_system, kZeileArt));

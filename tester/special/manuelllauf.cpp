@@ -82,8 +82,8 @@ bool ManuellLauf::stoerungAus()
     const UeberwachungsZustand &u = ueberwachung();
     if (u.stoerungA != 1 && u.stoerungH != 1 && u.stoerungG2 != 1)
         return false;
-    if (SchaltUmgebung *su = schaltUmgebung())
-        GeregeltAbschalten(*su);
+    if (schaltUmgebung())
+        Schalten(Schaltaktion::GeregeltAus);
     ausUndStop();
     return true;
 }
@@ -233,8 +233,8 @@ void ManuellLauf::stoppen()
         MidiSenden16Bit(Protokoll::kHeizung16, 0);
     else
         MidiSenden(Protokoll::kHeizung8, 0);
-    if (SchaltUmgebung *su = schaltUmgebung())
-        GeregeltAbschalten(*su);
+    if (schaltUmgebung())
+        Schalten(Schaltaktion::GeregeltAus);
     WartenMs(200);
     pruefung().soundtestRelais = 0;
     MidiSenden(Protokoll::kAllesAus, 0);

@@ -7,6 +7,7 @@
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/messmodell.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/messlauf.h"
@@ -43,7 +44,7 @@ bool spezialErlaubt(PruefUmgebung &u, int spalte, const std::function<QString()>
     u.gridToGlobal();
     u.roehrenDatenPruefen();
     u.rowInGridSuchen();
-    if (u.testRaster().cell(spalte, roehre().systemartZeile) != QLatin1String("nein"))
+    if (messmodell().test().cell(spalte, roehre().systemartZeile) != QLatin1String("nein"))
         return true;
     u.stil(MeldungStilArt::Fehler);
     u.meldung(ablehnungsZeile());
@@ -66,7 +67,7 @@ void spezialKopf(PruefUmgebung &u, const char *knopf, bool normal = false)
 
 bool nixieRoehre(PruefUmgebung &u)
 {
-    return u.roehrenDaten().cell(1, RoehrenDatenZeile::kZeileArt) == QLatin1String("Nixie");
+    return messmodell().roehrenDaten().cell(1, RoehrenDatenZeile::kZeileArt) == QLatin1String("Nixie");
 }
 
 // Both power testers: refused for a Nixie tube (message text nixieText).

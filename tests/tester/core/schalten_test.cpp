@@ -8,6 +8,7 @@
 #include "tester/core/hauptzustand.h"
 #include "tester/core/meldungen.h"
 #include "tester/core/messmodell.h"
+#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/schalten.h"
 #include "tester/core/schaltzustand.h"
@@ -152,6 +153,41 @@ TEST_F(KernSchalten, HeizungMitSoftstartOhneFenster)
     EXPECT_DOUBLE_EQ(verbindung().sollUh, 6.3);
     EXPECT_TRUE(umgebung.zeilen.contains("Softstart Heizspannung - Einschaltdauer = 3 s"));
     EXPECT_TRUE(umgebung.zeilen.contains("Heizspannung: 6,3 V"));
+}
+
+// A procedure names the action and the core runs it over the environment in force, the
+// road the special windows take; the tests' stand-in diverts it; without an environment
+// only the regulated switch-off goes out.
+TEST_F(KernSchalten, SchaltenNachNamenUeberDieUmgebungInKraft)
+{
+    SchaltUmgebungAnmelden([this]() -> SchaltUmgebung * { return &umgebung; });
+    Schalten(Schaltaktion::Heizung);
+    EXPECT_EQ(umgebung.gezeigt, 1);
+    EXPECT_EQ(umgebung.geschlossen, 1);
+    EXPECT_DOUBLE_EQ(verbindung().sollUh, 6.3);
+    EXPECT_TRUE(umgebung.zeilen.contains("Heizspannung: 6,3 V"));
+    const Folge geheizt = geloggt();
+    ASSERT_FALSE(geheizt.empty());
+    EXPECT_EQ(geheizt.back().first, int(Protokoll::kHeizung8));
+
+    QList<Schaltaktion> umgeleitet;
+    SchaltenUmleiten([&](Schaltaktion a) { umgeleitet << a; });
+    Schalten(Schaltaktion::Anode);
+    Schalten(Schaltaktion::GeregeltAus);
+    SchaltenUmleiten({});
+    EXPECT_EQ(umgeleitet, (QList<Schaltaktion>{Schaltaktion::Anode, Schaltaktion::GeregeltAus}));
+    EXPECT_EQ(geloggt(), geheizt) << "a diverted action sends nothing";
+
+    SchaltUmgebungAnmelden({});
+    const int zeilen = umgebung.zeilen.size();
+    Schalten(Schaltaktion::Heizung);
+    EXPECT_EQ(geloggt(), geheizt) << "no switching on without an environment";
+    Schalten(Schaltaktion::GeregeltAus);
+    const Folge aus = geloggt();
+    ASSERT_GT(aus.size(), geheizt.size());
+    EXPECT_EQ(aus[geheizt.size()], std::make_pair(int(Protokoll::kHeizung8), 0));
+    EXPECT_EQ(umgebung.gezeigt, 1);
+    EXPECT_EQ(umgebung.zeilen.size(), zeilen);
 }
 
 TEST_F(KernSchalten, StopImSoftstartSchaltetAllesAb)

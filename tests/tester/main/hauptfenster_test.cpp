@@ -496,8 +496,8 @@ TEST_F(Hauptfenster, SystemkaestchenInDenKopfzellenLassenDieRoehrenartFrei)
 }
 
 // The window shows the measurement model under its controls' names: what the model holds
-// is drawn, what the operator edits, types or ticks lands in the model, and the
-// environment of the procedures hands out the model's tables and memos.
+// is drawn, what the operator edits, types or ticks lands in the model, and what the
+// procedures write into the model's memos, systems and row is shown.
 TEST_F(Hauptfenster, ZeigtDasMessmodell)
 {
     Messmodell &m = messmodell();
@@ -523,33 +523,26 @@ TEST_F(Hauptfenster, ZeigtDasMessmodell)
     m.emission().setCellColor(1, 4, QColor(164, 254, 73));
     EXPECT_EQ(fenster->grdEmission->cellColor(1, 4), QColor(164, 254, 73));
 
-    PruefUmgebung &u = fenster->pruefUmgebung();
-    EXPECT_EQ(&u.roehrenDaten(), &m.roehrenDaten());
-    EXPECT_EQ(&u.emission(), &m.emission());
-    EXPECT_EQ(&u.testRaster(), &m.test());
-
     // Memos both ways.
     auto *faden = fenster->findChild<QPlainTextEdit *>(QStringLiteral("memFadentest"));
     ASSERT_NE(faden, nullptr);
-    u.memoAnhaengen(QStringLiteral("memFadentest"), QStringLiteral("Heizung 6.3 V"));
-    u.memoAnhaengen(QStringLiteral("memFadentest"), QStringLiteral("Heizstrom 300 mA"));
+    m.memoAnhaengen(QStringLiteral("memFadentest"), QStringLiteral("Heizung 6.3 V"));
+    m.memoAnhaengen(QStringLiteral("memFadentest"), QStringLiteral("Heizstrom 300 mA"));
     EXPECT_EQ(faden->toPlainText(), QStringLiteral("Heizung 6.3 V\nHeizstrom 300 mA"));
     auto *bemerkung = fenster->findChild<QPlainTextEdit *>(QStringLiteral("memDruckbemerkungen"));
     ASSERT_NE(bemerkung, nullptr);
     bemerkung->setFocus();
     QTest::keyClicks(bemerkung, QStringLiteral("gut"));
     EXPECT_EQ(m.memoZeilen(QStringLiteral("memDruckbemerkungen")), QStringList{QStringLiteral("gut")});
-    EXPECT_EQ(u.memoZeilen(QStringLiteral("memDruckbemerkungen")), QStringList{QStringLiteral("gut")});
 
     // The systems' boxes and the chosen row.
     auto *b = fenster->findChild<QCheckBox *>(QStringLiteral("chkSystemB"));
     ASSERT_NE(b, nullptr);
     b->setChecked(false);
     EXPECT_FALSE(m.systemGewaehlt(2));
-    EXPECT_FALSE(u.systemAngehakt(2));
     m.systemWaehlen(2, true);
     EXPECT_TRUE(b->isChecked());
-    u.datenZeileWaehlen(9);
+    m.zeileWaehlen(9);
     EXPECT_EQ(m.gewaehlteZeile(), 9);
     EXPECT_EQ(fenster->grdRoehrenDaten->currentRow(), 9);
     fenster->grdRoehrenDaten->setCurrentCell(12, 1);

@@ -108,7 +108,7 @@ TEST_F(DruckUmgebung, EtikettQuelleUndStabi)
     u.daten.setCell(3, 1, QStringLiteral("-"));
     u.name = QStringLiteral("ECC83 gesucht");
     u.id = QStringLiteral("42");
-    u.memos[QStringLiteral("memDruckbemerkungen")] = {QStringLiteral("erste"), QStringLiteral("zweite")};
+    messmodell().memoSetzen(QStringLiteral("memDruckbemerkungen"), {QStringLiteral("erste"), QStringLiteral("zweite")});
     u.art(3, QStringLiteral("Stabi"), {QStringLiteral("Stabi")});
     u.art(4, QStringLiteral("Pentode"), {QStringLiteral("Emission")});
 
@@ -146,7 +146,7 @@ TEST_F(DruckUmgebung, FormularobjekteAusDerUmgebung)
                 {QStringLiteral("labHeizart"), QStringLiteral("indirekt")},
                 {QStringLiteral("labSockel"), QStringLiteral("Noval B9A")},
                 {QStringLiteral("labBemerkungen"), QStringLiteral("Bemerkung zur Röhre")}};
-    u.memos[QStringLiteral("memKurzschlusstest")] = {QStringLiteral("kein Schluss zwischen G1 und K")};
+    messmodell().memoSetzen(QStringLiteral("memKurzschlusstest"), {QStringLiteral("kein Schluss zwischen G1 und K")});
     u.ergebnis.setCell(1, 3, QStringLiteral("97 %"));
     u.daten.setCell(0, 2, QStringLiteral("Zeile zwei"));
     u.daten.setCell(1, 2, QStringLiteral("K99"));

@@ -292,8 +292,9 @@ TEST_F(Bestandsanbindung, SchreibenDerFelder)
     EXPECT_TRUE(log().contains(QStringLiteral("ID darf nicht größer als nächster Datensatz in Bestandsdatenbank sein (58)")));
 }
 
-// The stock write takes what it files from the environment it is handed, not from the
-// main window's controls: the name, the grids, the number it shows and the lines it logs.
+// The stock write takes what it files from the environment it is handed and the model, not
+// from the main window's controls: the name, the grids, the number it shows and the lines
+// it logs.
 TEST_F(Bestandsanbindung, SchreibenUeberDieUmgebung)
 {
     struct Aufzeichnung : Umgebung {
@@ -304,14 +305,15 @@ TEST_F(Bestandsanbindung, SchreibenUeberDieUmgebung)
         void messungNummerZeigen(qint64 id) override { gezeigt << id; }
         void bestandsBezeichnungZeigen() override { ++bezeichnungGezeigt; }
     } u;
+    // The main window shows another tube: the write must not take its name. Its grids
+    // are views over the measurement model, which the run fills after them.
+    h->edtRNameGesucht->setText(QStringLiteral("FALSCH"));
+    h->grdEmission->setCell(1, 4, QStringLiteral("12"));
     u.name = QStringLiteral("EL34");
     u.daten.setCell(1, 1, QStringLiteral("Pentode G2"));
     u.daten.setCell(2, 1, QStringLiteral("-"));
     u.daten.setCell(3, 1, QStringLiteral("-"));
     u.ergebnis.setCell(1, 4, QStringLiteral("76,4"));
-    // The main window shows another tube: the write must not take it.
-    h->edtRNameGesucht->setText(QStringLiteral("FALSCH"));
-    h->grdEmission->setCell(1, 4, QStringLiteral("12"));
     pruefung().stapel.chkStapelBestandsdatenbankHinzufuegen = 1;
     haupt().messungId = 80; // past the next free record (57)
 

@@ -177,7 +177,7 @@ TEST_F(Lauf, GemeinsameHeizungBleibtAn)
     EXPECT_EQ(u->anzahl(QStringLiteral("ausser heizung")), 1);
     EXPECT_EQ(pruefung().heizungGemeinsam, 1);
     // Heater results only for the first system.
-    EXPECT_EQ(u->memos.value(QStringLiteral("memFadentest")).filter(QStringLiteral("gemessener Heizstrom")).size(), 1);
+    EXPECT_EQ(messmodell().memoZeilen(QStringLiteral("memFadentest")).filter(QStringLiteral("gemessener Heizstrom")).size(), 1);
     // At the end everything is off.
     EXPECT_EQ(u->log.last(), Meldungstext(702));
 }
@@ -260,7 +260,7 @@ TEST_F(Lauf, KathodenwiderstandUndUg1Suche)
     u->system(2, QStringLiteral("Triode"), {"A", "G1", "K", "F1", "F2"}, 200, -1, 0, 10, 0);
     u->daten.setCell(3, 1, QStringLiteral("-"));
     u->daten.setCell(3, 32, QStringLiteral("1000"));
-    u->angehakt[0] = true;
+    messmodell().systemWaehlen(1, true);
     // System 1 draws 10 mA; system 2 draws 10 mA at Ug1 = -9.5 V, less at the -10.06 V
     // its equivalent operating point starts from.
     u->messen = [] {
@@ -310,7 +310,7 @@ TEST_F(Lauf, StapelUg1SucheUndSteilheitAmNeuenArbeitspunkt)
     // A tube with more than one system is not searched.
     u->log.clear();
     u->daten.setCell(2, 1, QStringLiteral("Pentode"));
-    u->angehakt[1] = false;
+    messmodell().systemWaehlen(2, false);
     messen();
     EXPECT_TRUE(u->log.contains(QStringLiteral("!") + Meldungstext(980)));
 }
@@ -333,12 +333,12 @@ TEST_F(Lauf, VakuumKathodenschlussUndSperrdiode)
     messen();
     EXPECT_TRUE(u->enthaelt(QStringLiteral("Ug1: -1V; Hinweis: Messung Ig1 sollte bei Ug1 < -1,3V erfolgen - Anlaufstrombereich")));
     EXPECT_EQ(u->ergebnis.cell(1, 20), QStringLiteral("0"));
-    const QStringList vakuum = u->memos.value(QStringLiteral("memVakum"));
+    const QStringList vakuum = messmodell().memoZeilen(QStringLiteral("memVakum"));
     ASSERT_EQ(vakuum.size(), 3);
     EXPECT_EQ(vakuum[0], QStringLiteral("Ig (System: 1/2/3)[µA]:0 / 0 / 0 "));
     EXPECT_EQ(vakuum[1], QStringLiteral("Vakuumfaktor: 0,00000000; o.k. (<0,0001)"));
     EXPECT_EQ(vakuum[2], QStringLiteral("Änderung Ia: 0 [%], IgR: 2 mA, Ig|R: 2 mA"));
-    const QStringList kurz = u->memos.value(QStringLiteral("memKurzschlusstest"));
+    const QStringList kurz = messmodell().memoZeilen(QStringLiteral("memKurzschlusstest"));
     // System 1: cathode isolation at 100 V with 0.1 mA, then the reverse test at Ua max;
     // system 2 shares its cathode with system 1 and is not tested for isolation.
     ASSERT_GE(kurz.size(), 3) << qPrintable(kurz.join('\n'));
@@ -352,7 +352,7 @@ TEST_F(Lauf, VakuumKathodenschlussUndSperrdiode)
 
     // A new run drops the reverse-diode lines of the last one.
     messen();
-    EXPECT_EQ(u->memos.value(QStringLiteral("memKurzschlusstest")).filter(Meldungstext(627)).size(), 2);
+    EXPECT_EQ(messmodell().memoZeilen(QStringLiteral("memKurzschlusstest")).filter(Meldungstext(627)).size(), 2);
 }
 
 TEST_F(Lauf, SpannungVorDemEinschaltenStartetNicht)
@@ -499,7 +499,7 @@ TEST_F(Lauf, WeitereSystemeUndUnterschiedlicheHeizung)
     roehre().aktuellesSystem = 2;
     PruefenObWeiteresSystemZuPruefen(*u);
     EXPECT_EQ(pruefung().weiteresSystem, 1);
-    u->angehakt[1] = false;
+    messmodell().systemWaehlen(2, false);
     PruefenObWeiteresSystemZuPruefen(*u);
     EXPECT_EQ(pruefung().weiteresSystem, 0);
     PruefenObUnterschiedlicherFaden(*u);

@@ -219,8 +219,8 @@ TEST_F(OhneHauptfenster, MessdatenErfassenUndAnwendenUeberDieUmgebung)
 {
     u->daten.setCell(2, 30, QStringLiteral("1,5"));
     u->ergebnis.setCell(1, 3, QStringLiteral("12,5"));
-    u->memos[QStringLiteral("memFadentest")] = {QStringLiteral("F1-F2 i.O."), QStringLiteral("zweite")};
-    u->memos[QStringLiteral("memDruckbemerkungen")] = {QStringLiteral("Bemerkung")};
+    messmodell().memoSetzen(QStringLiteral("memFadentest"), {QStringLiteral("F1-F2 i.O."), QStringLiteral("zweite")});
+    messmodell().memoSetzen(QStringLiteral("memDruckbemerkungen"), {QStringLiteral("Bemerkung")});
     u->id = QStringLiteral("4711");
     const Messdaten m = MessdatenErfassen(*u);
     EXPECT_EQ(m.fadentest, QStringLiteral("F1-F2 i.O.\nzweite"));
@@ -228,7 +228,9 @@ TEST_F(OhneHauptfenster, MessdatenErfassenUndAnwendenUeberDieUmgebung)
     EXPECT_EQ(m.id, QStringLiteral("4711"));
     EXPECT_EQ(m.roehrenDaten.cell(2, 30), QStringLiteral("1,5"));
 
-    // Into a second environment, as a run over many files loads it (no redraw).
+    // Into a second environment, as a run over many files loads it (no redraw); its
+    // model starts empty.
+    messmodellZuruecksetzen();
     StartUmgebung ziel;
     ziel.pentode();
     KennlinienAufrufe k;
@@ -236,8 +238,8 @@ TEST_F(OhneHauptfenster, MessdatenErfassenUndAnwendenUeberDieUmgebung)
     Messdaten mitCrLf = m;
     mitCrLf.fadentest = QStringLiteral("F1-F2 i.O.\r\nzweite");
     MessdatenAnwenden(ziel, k, mitCrLf);
-    EXPECT_EQ(ziel.memos.value(QStringLiteral("memFadentest")), (QStringList{QStringLiteral("F1-F2 i.O."), QStringLiteral("zweite")}));
-    EXPECT_EQ(ziel.memos.value(QStringLiteral("memDruckbemerkungen")), QStringList{QStringLiteral("Bemerkung")});
+    EXPECT_EQ(messmodell().memoZeilen(QStringLiteral("memFadentest")), (QStringList{QStringLiteral("F1-F2 i.O."), QStringLiteral("zweite")}));
+    EXPECT_EQ(messmodell().memoZeilen(QStringLiteral("memDruckbemerkungen")), QStringList{QStringLiteral("Bemerkung")});
     EXPECT_EQ(ziel.daten.cell(2, 30), QStringLiteral("1,5"));
     EXPECT_EQ(ziel.ergebnis.cell(1, 3), QStringLiteral("12,5"));
     EXPECT_EQ(ziel.id, QStringLiteral("4711"));

@@ -1,11 +1,14 @@
 #pragma once
-// The main window as a test procedure sees it, in memory (PruefUmgebung): grids, memos,
-// log and tabs are plain data; each switching call is recorded, after it `messen` computes
-// the measured values and `nachSchalten` may set an abort code.
+// The main window as a test procedure sees it, in memory (PruefUmgebung): log and tabs are
+// plain data, the grids are the measurement model's tables; each switching of the core
+// (Schalten) is recorded, after it `messen` computes the measured values and
+// `nachSchalten` may set an abort code.
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
 #include "platform/stringgrid.h"
+#include "tester/core/messmodell.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/schalten.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/verbindung_intern.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
@@ -25,16 +28,15 @@ inline const QStringList kTests = {"Röhrenart", "Faden",  "Emission",   "Steilh
                             "KathIso",   "SperrDiode", "Dekatron", "Thyratron", "SposG1",   "T_Schluss", "T_Zeitverl", "Test10"};
 
 // The main window as the run sees it, in memory. Each switching call is recorded and the
-// measured values are then computed by `messen` from the tube data and the set values.
+// measured values are then computed by `messen` from the tube data and the set values. The
+// tables, memos and chosen systems are the measurement model's (reset with the others).
 class Umgebung : public PruefUmgebung {
 public:
-    MemoryGrid daten{4, 67, 1, 1};
-    MemoryGrid ergebnis{4, Ergebniszeile::kAnzahl, 1, 2};
-    MemoryGrid test{24, 12, 1, 1};
+    ModellGrid &daten = messmodell().roehrenDaten();
+    ModellGrid &ergebnis = messmodell().emission();
+    ModellGrid &test = messmodell().test();
     QStringList log;          // "!" in front of error-style lines
     QStringList aufrufe;
-    QMap<QString, QStringList> memos;
-    bool angehakt[3] = {true, true, true};
     bool gesperrt = false;
     std::function<void()> messen = [] {};
     std::function<void()> aufwaermen = [] { verbindungIntern().abbruchcode = 1; };
@@ -43,18 +45,25 @@ public:
 
     Umgebung()
     {
+        test.setRowCount(std::max(test.rowCount(), kTestZeilen));
         for (int c = 0; c < kTests.size(); ++c)
             test.setCell(c, 0, kTests[c]);
         EmissionBezeichnen(ergebnis);
         // The link's own lines (the all-off command) come into the same log.
         verbindungsHooks().meldung = [this](const QString &z) { log << z; };
         verbindungsHooks().letzteMeldung = [this] { return log.isEmpty() ? QString() : log.last(); };
+        SchaltenUmleiten([this](Schaltaktion a) { schaltaktion(a); });
     }
-    ~Umgebung() override { verbindungsHooks() = {}; }
+    ~Umgebung() override
+    {
+        SchaltenUmleiten({});
+        verbindungsHooks() = {};
+    }
 
     // One system type row of the test grid; erlaubt lists the allowed tests.
     void art(int zeile, const QString &name, const QStringList &erlaubt)
     {
+        test.setRowCount(std::max(test.rowCount(), std::max(kTestZeilen, zeile + 1)));
         test.setCell(0, zeile, name);
         for (int c = 1; c < kTests.size(); ++c)
             test.setCell(c, zeile, erlaubt.contains(kTests[c]) ? QStringLiteral("ja") : QStringLiteral("nein"));
@@ -141,49 +150,51 @@ public:
     void stil(MeldungStilArt a) override { m_stil = a; }
     void meldung(const QString &z) override { log << (m_stil == MeldungStilArt::Fehler ? QStringLiteral("!") + z : z); }
     void logLeeren() override { log.clear(); }
-    StringGrid &roehrenDaten() override { return daten; }
-    StringGrid &emission() override { return ergebnis; }
-    StringGrid &testRaster() override { return test; }
-    bool systemAngehakt(int s) override { return angehakt[s - 1]; }
-    QStringList memoZeilen(const QString &m) override { return memos.value(m); }
-    void memoSetzen(const QString &m, const QStringList &z) override { memos[m] = z; }
-    void memoAnhaengen(const QString &m, const QString &z) override { memos[m] << z; }
     void seiteZeigen(const QString &tab) override { aufrufe << QStringLiteral("seite ") + tab; }
-    void datenZeileWaehlen(int) override {}
     void bemerkungFokussieren() override {}
     void tastenSperren() override { gesperrt = true; }
     void tastenFreigeben() override { gesperrt = false; }
 
-    void sockelBelegungSchalten() override { schalten(QStringLiteral("sockel%1").arg(roehre().aktuellesSystem)); }
-    void heizungEinschalten() override
+    // The core's switching, recorded by name instead of sent.
+    void schaltaktion(Schaltaktion a)
     {
-        verbindungIntern().sollUh = roehre().uh;
-        schalten(roehre().uh > 0.0 ? QStringLiteral("heizung") : QStringLiteral("heizung aus"));
+        switch (a) {
+        case Schaltaktion::SockelBelegung:
+            schalten(QStringLiteral("sockel%1").arg(roehre().aktuellesSystem));
+            break;
+        case Schaltaktion::Heizung:
+            verbindungIntern().sollUh = roehre().uh;
+            schalten(roehre().uh > 0.0 ? QStringLiteral("heizung") : QStringLiteral("heizung aus"));
+            break;
+        case Schaltaktion::G1:
+            verbindungIntern().sollUg1 = -std::fabs(roehre().ug1);
+            schalten(QStringLiteral("g1"));
+            break;
+        case Schaltaktion::G2:
+            verbindungIntern().sollUg2 = roehre().ug2;
+            schalten(QStringLiteral("g2"));
+            break;
+        case Schaltaktion::G3:
+            schalten(QStringLiteral("g3"));
+            break;
+        case Schaltaktion::Anode:
+            verbindungIntern().sollUa = roehre().ua;
+            schalten(QStringLiteral("anode"));
+            break;
+        case Schaltaktion::GeregeltAus:
+            schalten(QStringLiteral("geregelt aus"));
+            break;
+        case Schaltaktion::AllesAusserHeizungAus:
+            verbindungIntern().allesAusserHeizungAus = true;
+            schalten(QStringLiteral("ausser heizung"));
+            break;
+        case Schaltaktion::StabiZuenden:
+            schalten(QStringLiteral("zuenden"));
+            break;
+        case Schaltaktion::WechselspannungsheizungSimulieren:
+            break;
+        }
     }
-    void g1Einschalten() override
-    {
-        verbindungIntern().sollUg1 = -std::fabs(roehre().ug1);
-        schalten(QStringLiteral("g1"));
-    }
-    void g2Einschalten() override
-    {
-        verbindungIntern().sollUg2 = roehre().ug2;
-        schalten(QStringLiteral("g2"));
-    }
-    void g3Einschalten() override { schalten(QStringLiteral("g3")); }
-    void anodeEinschalten() override
-    {
-        verbindungIntern().sollUa = roehre().ua;
-        schalten(QStringLiteral("anode"));
-    }
-    void geregeltAbschalten() override { schalten(QStringLiteral("geregelt aus")); }
-    void allesAusserHeizungAus() override
-    {
-        verbindungIntern().allesAusserHeizungAus = true;
-        schalten(QStringLiteral("ausser heizung"));
-    }
-    void stabiZuenden() override { schalten(QStringLiteral("zuenden")); }
-    void wechselspannungsheizungSimulieren() override {}
     void gridToGlobal() override
     {
         RoehrenDaten &r = roehre();
@@ -198,7 +209,7 @@ public:
         r.uaMax = TextNachDouble(daten.cell(s, 16));
         r.ikMax = TextNachDouble(daten.cell(s, 18));
         for (int i = 0; i < 3; ++i)
-            r.systemGewaehlt[i] = angehakt[i] ? 1 : 0;
+            r.systemGewaehlt[i] = messmodell().systemGewaehlt(i + 1) ? 1 : 0;
     }
     void rowInGridSuchen() override
     {
@@ -231,6 +242,8 @@ public:
     std::array<int, 4> maxima{};
 
 private:
+    // The system-type rows the procedures' tests use.
+    static constexpr int kTestZeilen = 12;
     void schalten(const QString &name)
     {
         aufrufe << name;

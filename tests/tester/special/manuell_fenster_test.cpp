@@ -2,6 +2,7 @@
 // "Stop" in test mode and against the simulated tester (command order, the short between
 // anode and G2, the heater soft start with an abort), the result lines and the values the
 // identification wizard reads afterwards.
+#include "tester/core/messmodell.h"
 #include "tests/tester/pruefverfahren/programm.h"
 
 #include "common/warten.h"
@@ -39,7 +40,7 @@ TfrmManuell *manuell()
 
 QStringList druckbemerkungen(TfrmHaupt *h)
 {
-    return h->pruefUmgebung().memoZeilen(QStringLiteral("memDruckbemerkungen"));
+    return messmodell().memoZeilen(QStringLiteral("memDruckbemerkungen"));
 }
 
 // (command, value) pairs; a value of -1 matches any value.

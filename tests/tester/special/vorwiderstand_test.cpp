@@ -1,6 +1,7 @@
 // Manual mode with series resistor: the take-over and the typed values (8-bit cards, the
 // raised anode range, a 12-bit card without range settings), Start against the simulated
 // tester, and the thyratron test with the simulator's thyratron on a fixture record.
+#include "tester/core/messmodell.h"
 #include "tests/tester/pruefverfahren/programm.h"
 #include "tests/tester/special/thyratronsatz.h"
 
@@ -36,7 +37,7 @@ TfrmManuellVorwiderstand *fenster()
 
 QStringList druckbemerkungen(TfrmHaupt *h)
 {
-    return h->pruefUmgebung().memoZeilen(QStringLiteral("memDruckbemerkungen"));
+    return messmodell().memoZeilen(QStringLiteral("memDruckbemerkungen"));
 }
 
 class VorwiderstandTestmodus : public ProgrammMitRoehre {
