@@ -40,6 +40,7 @@
 #include "tests/support/testhilfen.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QComboBox>
@@ -52,9 +53,29 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 namespace {
+
+// Calls a function for every event the application delivers while it lives (it lets every
+// event through).
+class EreignisWache : public QObject {
+public:
+    explicit EreignisWache(std::function<void(QObject *, QEvent *)> f) : m_f(std::move(f))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EreignisWache() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        m_f(o, e);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *, QEvent *)> m_f;
+};
 
 template <typename T> T *als(QWidget *w)
 {
@@ -647,10 +668,6 @@ Verfahren stapelEndlos()
             if (vorne != m) {
                 vorne = m;
                 gezeigt = Uhr::jetztMs();
-                // A batch that has been stopped or ended asks for no next tube.
-                if (prompt && (Abgebrochen() || LaufBeendet()))
-                    ADD_FAILURE() << "the endless batch asks for the next tube after its ending (abort code "
-                                  << Abbruchcode() << ")";
             }
             if (prompt && LaufGestoppt()) {
                 klicken(prompt->btnAbbrechen);
@@ -667,6 +684,15 @@ Verfahren stapelEndlos()
                 klicken(prompt->btnAbbrechen);
         });
         bediener.start();
+        // A batch that has been stopped or ended asks for no next tube. Checked as the prompt
+        // shows: an Esc that reaches the program once the prompt is up is the operator's
+        // answer to the prompt, even when this operator's timer sees the prompt only after it.
+        EreignisWache promptWache([](QObject *o, QEvent *e) {
+            if (e->type() == QEvent::Show && qobject_cast<TfrmStapelEndlosschleife *>(o)
+                && (Abgebrochen() || LaufBeendet()))
+                ADD_FAILURE() << "the endless batch asks for the next tube after its ending (abort code "
+                              << Abbruchcode() << ")";
+        });
         starten(f, w);
     };
     const auto stoppen = v.stoppen;
