@@ -10,7 +10,6 @@
 #include "common/fenstermass.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
-#include "common/warten.h"
 #include "common/zustand.h"
 #include "platform/drucker.h"
 #include "platform/gridwidget.h"
@@ -21,17 +20,11 @@
 #include "tester/curves/chartachsen.h"
 #include "tester/core/geraeteeinstellungen.h"
 #include "tester/core/hauptzustand.h"
-#include "tester/core/protokoll.h"
 #include "tester/core/roehrendaten.h"
-#include "tester/core/schalten.h"
-#include "tester/core/schaltzustand.h"
-#include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
-#include "tester/core/messmodell.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/special/zeitverlauf.h"
-#include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/pruefverfahren/pruefzustand.h"
 
@@ -221,11 +214,13 @@ void TfrmZeitverlauf::fensterBauen()
     connect(btnDrucken, &QPushButton::clicked, this, &TfrmZeitverlauf::btnDruckenClick);
     connect(btnAllesLoeschen, &QPushButton::clicked, this, &TfrmZeitverlauf::btnAllesLoeschenClick);
 
-    tmrZeitverlauf = Benannt(new ProgrammTakt(1000, this), "tmrZeitverlauf");
-    tmrStroemeUeberwachen = Benannt(new ProgrammTakt(1000, this), "tmrStroemeUeberwachen");
-    connect(tmrZeitverlauf, &ProgrammTakt::timeout, this, &TfrmZeitverlauf::tmrZeitverlaufTimer);
-    connect(tmrStroemeUeberwachen, &ProgrammTakt::timeout, this, &TfrmZeitverlauf::tmrStroemeUeberwachenTimer);
-    m_wache.takteSetzen({tmrZeitverlauf, tmrStroemeUeberwachen});
+    m_lauf = new ZeitverlaufLauf(*grdMesswerte, this);
+    tmrZeitverlauf = m_lauf->tmrZeitverlauf;
+    tmrStroemeUeberwachen = m_lauf->tmrStroemeUeberwachen;
+    connect(m_lauf, &ZeitverlaufLauf::bedienungGesperrt, this, &TfrmZeitverlauf::bedienungSperren);
+    connect(m_lauf, &ZeitverlaufLauf::stopFrei, btnStop, &QPushButton::setEnabled);
+    connect(m_lauf, &ZeitverlaufLauf::messwert, this, &TfrmZeitverlauf::messwertZeigen);
+    connect(m_lauf, &ZeitverlaufLauf::geleert, this, &TfrmZeitverlauf::kurvenLeeren);
 
     FensterKonvention(this, QStringLiteral("Zeitverlauf"), Beschriftung::Direkt);
     if (SkalierungAktiv()) {
@@ -248,23 +243,6 @@ void TfrmZeitverlauf::fensterBauen()
 }
 
 // ---- Helpers -------------------------------------------------------------------------------
-
-PruefUmgebung *TfrmZeitverlauf::umgebung() const
-{
-    return hauptUmgebung();
-}
-
-void TfrmZeitverlauf::meldung(const QString &zeile)
-{
-    if (PruefUmgebung *u = umgebung())
-        u->normal(zeile);
-}
-
-void TfrmZeitverlauf::fehler(const QString &zeile)
-{
-    if (PruefUmgebung *u = umgebung())
-        u->fehler(zeile);
-}
 
 int TfrmZeitverlauf::modus() const
 {
@@ -314,21 +292,12 @@ void TfrmZeitverlauf::bedienungSperren(bool gesperrt)
         w->setEnabled(!gesperrt);
 }
 
-void TfrmZeitverlauf::spalteLeeren(int spalte)
+void TfrmZeitverlauf::kurvenLeeren(int spalte)
 {
-    for (int r = 1; r < grdMesswerte->rowCount(); ++r)
-        grdMesswerte->setCell(spalte, r, QString());
-    kurve(spalte).leeren();
-}
-
-void TfrmZeitverlauf::tabelleLeeren()
-{
-    grdMesswerte->setRowCount(2);
-    for (int c = 0; c < 3; ++c)
-        grdMesswerte->setCell(c, 1, QString());
-    kurve(1).leeren();
-    kurve(2).leeren();
-    m_zeile = 1;
+    if (spalte != 2)
+        kurve(1).leeren();
+    if (spalte != 1)
+        kurve(2).leeren();
 }
 
 // ---- Opening and closing --------------------------------------------------------------------
@@ -369,7 +338,7 @@ void TfrmZeitverlauf::FormActivate()
         activateWindow();
         if (pruefung().stapel.chkStapelKennlinieZeitverlaufSofortStarten == 1)
             QMetaObject::invokeMethod(this, [this] {
-                if (isVisible() && !m_laeuft)
+                if (isVisible() && !laeuft())
                     btnStartClick();
             }, Qt::QueuedConnection);
     }
@@ -406,7 +375,7 @@ void TfrmZeitverlauf::done(int r)
 
 void TfrmZeitverlauf::FormClose()
 {
-    m_wache.beenden(Laufwache::Grund::Fenster);
+    m_lauf->wache().beenden(Laufwache::Grund::Fenster);
     btnStopClick();
     pruefung().zeitverlaufFensterOffen = 0;
     m_offen = false;
@@ -437,11 +406,23 @@ void TfrmZeitverlauf::edtIntervallChange()
 
 void TfrmZeitverlauf::zeitenrechnenExecute()
 {
-    m_intervall = GanzzahlAusText(edtIntervall->text());
-    m_anzahl = GanzzahlAusText(edtAnzahlMessungen->text());
-    m_gesamt = static_cast<int>(std::min<qint64>(qint64(m_intervall) * m_anzahl, std::numeric_limits<int>::max()));
-    labGesamtzeit->setText(QString::number(m_gesamt));
-    m_achseX->setRange(0, m_gesamt);
+    const int gesamt = vorgaben().gesamtzeit();
+    labGesamtzeit->setText(QString::number(gesamt));
+    m_achseX->setRange(0, gesamt);
+}
+
+ZeitverlaufLauf::Vorgaben TfrmZeitverlauf::vorgaben() const
+{
+    ZeitverlaufLauf::Vorgaben v;
+    v.intervall = GanzzahlAusText(edtIntervall->text());
+    v.anzahl = GanzzahlAusText(edtAnzahlMessungen->text());
+    v.modus = modus();
+    v.system = rbnSystemC->isChecked() ? 3 : rbnSystemB->isChecked() ? 2 : 1;
+    v.softstart = chkSoftstartHeizung->isChecked();
+    v.rug200 = btnRug->text() == kRug200;
+    v.soundtest = chkSoundtest->isChecked();
+    v.typWertZurueckschreiben = chkTypWertZurueckschreiben->isChecked();
+    return v;
 }
 
 void TfrmZeitverlauf::btnRugClick()
@@ -456,9 +437,8 @@ void TfrmZeitverlauf::trkMaximumChange()
 
 void TfrmZeitverlauf::btnAllesLoeschenClick()
 {
-    tabelleLeeren();
+    m_lauf->tabelleLeeren();
     modusSetzen(0);
-    m_spalte = 1;
 }
 
 void TfrmZeitverlauf::aufwaermkurveUebernehmen(const QList<QPointF> &punkte, double xMax, double yMax)
@@ -470,295 +450,42 @@ void TfrmZeitverlauf::aufwaermkurveUebernehmen(const QList<QPointF> &punkte, dou
 
 // ---- Start ------------------------------------------------------------------------------------
 
-bool TfrmZeitverlauf::stufeGeprueft(int text)
-{
-    if (m_laeuft && m_wache.laeuft() && !m_wache.pruefen(umgebung()))
-        return true;
-    if (Abbruchcode() == Abbruch::kVersorgung)
-        fehler(T(text));
-    MidiSenden(Protokoll::kAllesAus, 0);
-    ueberwachung().stromUeberwachung = 0;
-    nichtGestartet();
-    return false;
-}
-
-void TfrmZeitverlauf::nichtGestartet()
-{
-    m_laeuft = 0;
-    btnStop->setEnabled(true);
-    btnStopClick();
-}
-
 void TfrmZeitverlauf::btnStartClick()
 {
-    PruefUmgebung *h = hauptUmgebung();
-    PruefUmgebung *u = umgebung();
-    if (!h || !u)
+    if (laeuft() || !hauptUmgebung())
         return;
-    UeberwachungsZustand &ue = ueberwachung();
-    SchaltZustand &s = schaltung();
-    RoehrenDaten &r = roehre();
-    const GeraeteEinstellungen &g = geraet();
-    // 1.
-    if (m_laeuft)
-        return;
-    Laufwache::Abschnitt abschnitt(m_wache);
-    bedienungSperren(true);
     m_chart->setTitle(T(589));
     m_achseX->setTitleText(T(590));
     zeitenrechnenExecute();
-    // 2: "&Start" stays locked until "Sto&p".
-    if (SpannungVorEinschaltenPruefen(*u))
-        return;
-    // 3.
-    btnStop->setEnabled(false);
-    m_zeile = 1;
-    m_spalte = modus() == 1 ? 2 : 1;
-    m_vergangen = 0;
-    s.aufStromGeschaltet = 0;
-    s.stromRegelPhase = 0;
-    // 4.
-    if (!grdMesswerte->cell(m_spalte, 1).isEmpty())
-        spalteLeeren(m_spalte);
-    if (modus() == 2) {
-        tabelleLeeren();
-        m_spalte = 1;
-    }
-    // 5.
-    m_laeuft = 1;
-    ue.ueberspannungAktiv = 0;
-    messmodell().zeileWaehlen(1);
-    h->emissionLoeschen();
-    u->seiteZeigen(QStringLiteral("tabMeldungen"));
-    // The abort code is reset before the first wait of the run: an Esc while the all-off
-    // below awaits its echo ends the run at its first check instead of being lost.
-    AbbruchSetzen(0);
-    MidiSenden(Protokoll::kAllesAus, 0);
-    // 6.
-    r.aktuellesSystem = rbnSystemC->isChecked() ? 3 : rbnSystemB->isChecked() ? 2 : 1;
-    pruefung().schnellheizung.phase = 0;
-    s.regelungH = 0;
-    s.letzterAnodenwert8 = 0;
-    s.letzterG2Wert8 = 0;
-    s.letzterHeizwert8 = 0;
-    ue.stromUeberwachung = 0;
-    const QString art = messmodell().roehrenDaten().cell(r.aktuellesSystem, 1);
-    m_wache.beginnen("TfrmZeitverlauf");
-    // 7.
-    if (art == QLatin1String("-"))
-        return nichtGestartet();
-    // 8.
-    h->gridToGlobal();
-    h->roehrenDatenPruefen();
-    if (r.pruefErgebnis == 1) {
-        fehler(T(657));
-        return nichtGestartet();
-    }
-    // 9.
-    h->rowInGridSuchen();
-    meldung(T(276) + QString::number(r.aktuellesSystem) + QStringLiteral(" - ") + art);
-    meldung(QString());
-    // 10: AC heating simulated by raising the supplies; the grid resistor in for a G1.
-    if (g.wechselstromheizung == 1 && r.heizart.startsWith(QLatin1Char('~'))) {
-        if (r.hatG1 == 1)
-            MidiSenden(Protokoll::kVakuumWiderstand, 1);
-        Schalten(Schaltaktion::WechselspannungsheizungSimulieren);
-    }
-    // 11.
-    if (!chkSoftstartHeizung->isChecked())
-        pruefung().heizgrenzeFaktor = 1.5;
-    AbbruchgrenzenSetzen(*u);
-    Schalten(Schaltaktion::SockelBelegung);
-    WartenMs(g.delayRelais);
-    ue.stromUeberwachung = 1;
-    // 12.1
-    if (!stufeGeprueft(286))
-        return;
-    // 12.2
-    AbbruchSetzen(0);
-    s.softstartUnterdrueckt = chkSoftstartHeizung->isChecked() ? 0 : 1;
-    Schalten(Schaltaktion::Heizung);
-    if (m_wache.pruefen(u)) {
-        MidiSenden(Protokoll::kAllesAus, 0);
-        return nichtGestartet();
-    }
-    s.regelungH = 1;
-    ue.stromUeberwachung = 1;
-    ue.ueberspannungAktiv = 1;
-    if (!stufeGeprueft(287))
-        return;
-    // 12.3
-    Schalten(Schaltaktion::G1);
-    if (btnRug->text() == kRug200)
-        MidiSenden(Protokoll::kBereichG1, 1);
-    if (modus() == 1) {
-        WartenMs(100);
-        MidiSenden(Protokoll::kVakuumWiderstand, 1);
-        meldung(btnRug->text() == kRug200 ? QStringLiteral("RUg=200 KOhm") : QStringLiteral("RUg=1200 KOhm"));
-    } else {
-        meldung(QStringLiteral("RUg= 0 Ohm"));
-    }
-    if (!stufeGeprueft(288))
-        return;
-    // 12.4
-    Schalten(Schaltaktion::G3);
-    if (!stufeGeprueft(289))
-        return;
-    // 12.5
-    if (chkSoundtest->isChecked() && g.karteVersionHauptplatine >= 10.0) {
-        MidiSenden(Protokoll::kBereichAnode, 1);
-        WartenMs(200);
-        meldung(T(974));
-        if (!stufeGeprueft(289))
-            return;
-    }
-    // 12.6
-    PruefenObKurzschlussA_G2(*h);
-    if (pruefung().kurzschlussAG2 == 1) {
-        MidiSenden(Protokoll::kAllesAus, 0);
-        return nichtGestartet();
-    }
-    Schalten(Schaltaktion::Anode);
-    if (!stufeGeprueft(290))
-        return;
-    Schalten(Schaltaktion::G2);
-    if (!stufeGeprueft(291))
-        return;
-    // 13.
-    // The converter values just confirmed stay as they are: the over-voltage check
-    // compares the measured voltages against them.
-    ue.messungLaeuft = 1;
-    meldung(QString());
-    messmodell().zeileWaehlen(32);
-    if (m_intervall > 0) {
-        tmrZeitverlauf->setIntervall(m_intervall * 1000);
-        tmrZeitverlauf->start();
-    }
-    tmrStroemeUeberwachen->start();
-    // An end seen by the start's last steps takes the timers along.
-    if (!m_wache.laeuft())
-        return btnStopClick();
-    btnStop->setEnabled(true);
+    m_lauf->starten(vorgaben());
 }
 
-// ---- Readings and supervision -------------------------------------------------------------------
-
-void TfrmZeitverlauf::tmrZeitverlaufTimer()
-{
-    Laufwache::Takt takt(m_wache);
-    if (!takt.frei() || !m_laeuft || laufEnde())
-        return;
-    messwertEintragen(verbindung().ia);
-    if (modus() == 2) {
-        if (m_spalte == 1) {
-            m_spalte = 2;
-            MidiSenden(Protokoll::kVakuumWiderstand, 1);
-            meldung(QStringLiteral("RUg on"));
-        } else {
-            m_spalte = 1;
-            MidiSenden(Protokoll::kVakuumWiderstand, 0);
-            meldung(QStringLiteral("RUg off"));
-        }
-    }
-    if (m_vergangen >= m_gesamt) {
-        btnStopClick();
-        tmrZeitverlauf->stop();
-    }
-}
+// ---- Readings -----------------------------------------------------------------------------------
 
 void TfrmZeitverlauf::messwertEintragen(double ia)
 {
-    m_vergangen += m_intervall;
-    grdMesswerte->setRowCount(std::max(grdMesswerte->rowCount(), m_zeile + 1));
-    grdMesswerte->setCell(0, m_zeile, DoubleNachText(m_vergangen, 2));
-    grdMesswerte->setCell(m_spalte, m_zeile, DoubleNachText(ia, 2));
-    grdMesswerte->setCurrentCell(m_zeile, 0);
-    ++m_zeile;
-    // The table only grows during a run: a shorter run in the other column keeps the rows
-    // of the first beyond its own.
-    grdMesswerte->setRowCount(std::max(grdMesswerte->rowCount(), m_zeile + 1));
+    m_lauf->messwertEintragen(ia);
+}
+
+void TfrmZeitverlauf::messwertZeigen(int spalte, int zeile, double sekunden, double ia)
+{
+    grdMesswerte->setCurrentCell(zeile, 0);
     const double y = AchsenMaximum(ia, nennIa(), m_grenze);
     if (y > linkeAchseMaximum()) {
         trkMaximum->setValue(ReglerStellung(m_grenze, y));
         linkeAchseSetzen(y);
     }
-    kurve(m_spalte).anhaengen(QPointF(m_vergangen, ia));
-}
-
-void TfrmZeitverlauf::tmrStroemeUeberwachenTimer()
-{
-    Laufwache::Takt takt(m_wache);
-    if (takt.frei())
-        laufEnde();
-}
-
-bool TfrmZeitverlauf::laufEnde()
-{
-    if (Abbruchcode() == Abbruch::kVersorgung) {
-        m_wache.pruefen();
-        fehler(T(286) + QStringLiteral(" (z1)"));
-        MidiSenden(Protokoll::kAllesAus, 0);
-        ueberwachung().stromUeberwachung = 0;
-        m_laeuft = 0;
-        tmrStroemeUeberwachen->stop();
-        btnStopClick();
-        return true;
-    }
-    if (!m_wache.pruefen(umgebung()))
-        return false;
-    tmrStroemeUeberwachen->stop();
-    btnStopClick();
-    return true;
+    kurve(spalte).anhaengen(QPointF(sekunden, ia));
 }
 
 // ---- Stop -------------------------------------------------------------------------------------
 
 void TfrmZeitverlauf::btnStopClick()
 {
-    UeberwachungsZustand &ue = ueberwachung();
-    SchaltZustand &s = schaltung();
-    const GeraeteEinstellungen &g = geraet();
-    // 1.
-    m_wache.beenden(Laufwache::Grund::Stopp);
-    tmrZeitverlauf->stop();
-    ue.messungLaeuft = 0;
-    ue.ueberspannungAktiv = 0;
-    AbbruchSetzen(Abbruch::kBediener);
-    s.letzterAnodenwert8 = 0;
-    s.letzterG2Wert8 = 0;
-    btnStop->setEnabled(false);
-    // 2.
-    if (chkTypWertZurueckschreiben->isChecked()) {
-        if (hauptUmgebung()) {
-            const int spalte = modus() == 1 ? 2 : 1;
-            const RoehrenDaten &r = roehre();
-            const double wert = TypWert(*grdMesswerte, spalte, m_zeile);
-            const int system = std::clamp(r.aktuellesSystem, 1, 3);
-            m_prozent = TypWertZurueckschreiben(messmodell().emission(), system, messmodell().roehrenDaten().cell(system, 1), wert, nennIa());
-            meldung(QString());
-        }
-    }
-    // 3.
-    tmrStroemeUeberwachen->stop();
-    s.regelungH = 0;
-    s.softstartUnterdrueckt = 0;
-    s.aufStromGeschaltet = 0;
-    s.stromRegelPhase = 0;
-    ue.ueberspannungAktiv = 0;
-    // 4: the supplies down in their order, then everything off.
-    if (m_laeuft) {
-        m_laeuft = 0;
-        meldung(T(1006));
-        GeregeltAbschaltenArt art;
-        art.vakuumUndBereichAus = true;
-        art.erhoehungNurWennZugeschaltet = true;
-        GeregeltAbschalten(nullptr, art);
-        MidiSenden(Protokoll::kAllesAus, 0);
-    }
-    // 5.
-    ErhoehungswertSetzen(0.0);
-    bedienungSperren(false);
-    btnStop->setEnabled(true);
+    // Outside a run the stop writes back what the controls show now.
+    if (!m_lauf->laeuft())
+        m_lauf->vorgabenSetzen(vorgaben());
+    m_lauf->stoppen();
 }
 
 // ---- Clipboard and print ------------------------------------------------------------------------

@@ -4,9 +4,11 @@
 // chart; "RUg" reads it with the G1 vacuum-test resistor in the grid line, "alternierend"
 // switches that resistor in and out on every reading. The run ends by its total time,
 // "Sto&p", closing, Esc or an alarm with its own switch-off sequence; the last reading can
-// go back into the result grid as the typical value. The chart prints and copies.
+// go back into the result grid as the typical value. The chart prints and copies. The run
+// itself is ZeitverlaufLauf: the window hands it the settings of its controls and shows
+// what it reports.
 #include "tester/special/duennekurve.h"
-#include "tester/pruefverfahren/laufwache.h"
+#include "tester/special/zeitverlauflauf.h"
 
 #include <QDialog>
 #include <QList>
@@ -16,7 +18,6 @@
 
 class GridWidget;
 class ProgrammTakt;
-class PruefUmgebung;
 class QButtonGroup;
 class QChart;
 class QChartView;
@@ -46,11 +47,9 @@ public:
     void edtIntervallChange();
     void zeitenrechnenExecute();
     void btnStartClick();
-    void tmrZeitverlaufTimer();
     // One reading: the elapsed time and the current into the next table row, the chart's
     // point and, when it needs more room, the left axis.
     void messwertEintragen(double ia);
-    void tmrStroemeUeberwachenTimer();
     void btnStopClick();
     void btnRugClick();
     void trkMaximumChange();
@@ -69,17 +68,18 @@ public:
     // 0 "normal", 1 "RUg", 2 "alternierend".
     int modus() const;
     void modusSetzen(int m);
-    bool laeuft() const { return m_laeuft != 0; }
-    const Laufwache &wache() const { return m_wache; }
-    int naechsteZeile() const { return m_zeile; }
-    int spalte() const { return m_spalte; }
+    // The settings of the controls as a run takes them over.
+    ZeitverlaufLauf::Vorgaben vorgaben() const;
+    ZeitverlaufLauf &lauf() { return *m_lauf; }
+    bool laeuft() const { return m_lauf && m_lauf->laeuft(); }
+    const Laufwache &wache() const { return m_lauf->wache(); }
+    int naechsteZeile() const { return m_lauf->naechsteZeile(); }
     int grenze() const { return m_grenze; }
     double linkeAchseMaximum() const;
     double untereAchseMaximum() const;
     QLineSeries *serie(int spalte) const;
     // The readings of a column (1 "Ia", 2 "Ia RUg"), all of them.
     const QList<QPointF> &punkte(int spalte) const;
-    double prozent() const { return m_prozent; }
 
     QTabWidget *PageControl1 = nullptr;
     QGroupBox *grpVorgaben = nullptr;
@@ -113,16 +113,12 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    PruefUmgebung *umgebung() const;
-    void meldung(const QString &zeile);
-    void fehler(const QString &zeile);
     void bedienungSperren(bool gesperrt);
     void linkeAchseSetzen(double y);
-    void spalteLeeren(int spalte);
-    void tabelleLeeren();
-    // A switching stage of the start: false (after the all-off) when current limiting hit.
-    bool stufeGeprueft(int text);
-    void nichtGestartet();
+    // The run's reading into the table's selection, the left axis and the curve.
+    void messwertZeigen(int spalte, int zeile, double sekunden, double ia);
+    // The curves of emptied columns (0: both).
+    void kurvenLeeren(int spalte);
     double nennIa() const;
 
     // The two series keep every reading and draw at most about 500 each.
@@ -131,19 +127,8 @@ private:
     QChart *m_chart = nullptr;
     QValueAxis *m_achseX = nullptr;
     QValueAxis *m_achseY = nullptr;
-    int m_intervall = 1;
-    int m_anzahl = 500;
-    int m_gesamt = 0;
-    int m_vergangen = 0;
-    int m_zeile = 1;
-    int m_spalte = 1;
-    int m_laeuft = 0;
-    Laufwache m_wache;
-    // True when the run has ended: current limiting ends it with its line and the all-off,
-    // every other reason of the shared rule by "Stop".
-    bool laufEnde();
+    ZeitverlaufLauf *m_lauf = nullptr;
     int m_grenze = 255;
-    double m_prozent = 0.0;
     bool m_schliesst = false;
     bool m_offen = false;
 };
