@@ -3,14 +3,7 @@
 #include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
 #include "platform/programmtakt.h"
-#include "tester/core/geraeteeinstellungen.h"
-#include "tester/core/protokoll.h"
-#include "tester/core/roehrendaten.h"
-#include "tester/core/schalten.h"
-#include "tester/core/schaltzustand.h"
-#include "tester/core/ueberwachung.h"
-#include "tester/core/verbindung.h"
-#include "tester/special/leistungstester.h"
+#include "tester/special/leistungstesterlauf.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,10 +12,10 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-using namespace Leistungstester;
-
-TfrmLeistungstester::TfrmLeistungstester(QWidget *parent) : LeistungstesterFenster(false, "Leistungstester", parent)
+TfrmLeistungstester::TfrmLeistungstester(QWidget *parent)
+    : LeistungstesterFenster(false, "Leistungstester", new Leistungstester1Lauf, parent)
 {
+    Timer4 = lauf()->Timer4;
     FensterAufbauen(this, [this] { fensterBauen(); });
 }
 
@@ -66,9 +59,6 @@ void TfrmLeistungstester::fensterBauen()
     mitte->addWidget(memAnleitung);
     connect(potA, &QSlider::valueChanged, this, &TfrmLeistungstester::potAChange);
     connect(potG1, &QSlider::valueChanged, this, &TfrmLeistungstester::potG1Change);
-    Timer4 = Benannt(new ProgrammTakt(200, this), "Timer4");
-    connect(Timer4, &ProgrammTakt::timeout, this, &TfrmLeistungstester::Timer4Timer);
-    m_wache.takteSetzen({Timer1, Timer2, Timer4});
 }
 
 void TfrmLeistungstester::aktivieren()
@@ -76,91 +66,39 @@ void TfrmLeistungstester::aktivieren()
     instrumenteBeschriften({{2, 320, 0}, {3, 321, 0}, {4, 322, 1}, {5, 323, 1}, {6, 324, 2}, {7, 325, 2}});
 }
 
-void TfrmLeistungstester::PinSchalten(int pin)
+Leistungstester1Lauf *TfrmLeistungstester::lauf() const
 {
-    const PinSchaltung s = PinSchaltungFuer(punkt(pin), false);
-    MidiSenden(pin, s.maske);
-    meldung(PinZeile(s, pin));
+    return static_cast<Leistungstester1Lauf *>(m_lauf);
+}
+
+double TfrmLeistungstester::sonstige() const
+{
+    return lauf()->sonstige();
+}
+
+double TfrmLeistungstester::g1() const
+{
+    return lauf()->g1();
 }
 
 void TfrmLeistungstester::potAChange()
 {
-    m_sonstige = potA->value();
+    lauf()->sonstigeSetzen(potA->value());
 }
 
 void TfrmLeistungstester::potG1Change()
 {
-    m_g1 = potG1->value();
+    lauf()->g1Setzen(potG1->value());
 }
 
 void TfrmLeistungstester::btnStartClick()
 {
-    SchaltUmgebung *su = schaltUmgebung();
-    RoehrenDaten &r = roehre();
-    if (m_wache.laeuft())
-        return;
-    Laufwache::Abschnitt abschnitt(m_wache);
-    laufBeginnen();
-    Timer1->start();
-    Timer2->start();
-    Timer4->start();
-    r.ua = 0.0;
-    r.ug2 = 0.0;
-    systemKnoepfeSperren(true);
-    MidiSenden(Protokoll::kAllesAus, 0);
-    actPinsEinschaltenExecute();
-    if (laufEndePruefen())
-        return;
-    if (su)
-        HeizungEinschalten(*su);
-    if (laufEndePruefen())
-        return;
-    schaltung().regelungH = 1;
     potAChange();
     potG1Change();
-    m_laeuft = 1;
-    ueberwachung().messungLaeuft = 1;
-    statusSetzen(318, "red");
-    Timer4Timer();
+    lauf()->starten();
 }
 
 void TfrmLeistungstester::Timer4Timer()
 {
-    SchaltUmgebung *su = schaltUmgebung();
-    // A switching waits for its echoes with the events running: a tick due meanwhile waits
-    // for the next one, so no command is issued while another waits for its echo.
-    Laufwache::Takt takt(m_wache);
-    if (!takt.frei() || !m_laeuft || !su || laufEndePruefen())
-        return;
-    RoehrenDaten &r = roehre();
-    if (m_sonstige != r.ua) {
-        r.ua = m_sonstige;
-        AnodenspannungEinschalten(*su);
-    }
-    if (laufEndePruefen())
-        return;
-    if (m_g1 != r.ug2)
-        g2Anlegen(m_g1);
-    laufEndePruefen();
-}
-
-void TfrmLeistungstester::Timer2Timer()
-{
-    Laufwache::Takt takt(m_wache);
-    if (!takt.frei() || !m_laeuft || laufEndePruefen())
-        return;
-    const VerbindungsZustand &v = verbindung();
-    const GeraeteEinstellungen &g = geraet();
-    const int text = GrenzenPruefen(v.ia, v.ig2, g.maxMAnodenstrom, g.maxMG2Strom, Ueberstrom());
-    if (text != 0)
-        abbruch(text);
-}
-
-void TfrmLeistungstester::btnStopClick()
-{
-    // The run and its timers end before the all-off waits for its echo, so no tick of
-    // them comes in between.
-    laufAnhalten(Timer4);
-    ueberwachung().messungLaeuft = 0;
-    statusSetzen(319, "black");
+    lauf()->versorgungsTakt();
 }

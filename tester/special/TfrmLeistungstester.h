@@ -4,6 +4,7 @@
 // show the voltages and currents. The run stops when a current nears its full scale.
 #include "tester/special/leistungstesterfenster.h"
 
+class Leistungstester1Lauf;
 class QSlider;
 class QPlainTextEdit;
 
@@ -16,14 +17,12 @@ public:
     explicit TfrmLeistungstester(QWidget *parent = nullptr);
 
     void btnStartClick() override;
-    void btnStopClick() override;
-    void Timer2Timer() override;
     void Timer4Timer();
     void potAChange();
     void potG1Change();
 
-    double sonstige() const { return m_sonstige; }
-    double g1() const { return m_g1; }
+    double sonstige() const;
+    double g1() const;
 
     QSlider *potA = nullptr;
     QSlider *potG1 = nullptr;
@@ -32,9 +31,7 @@ public:
 
 protected:
     void aktivieren() override;
-    void PinSchalten(int pin) override;
 
 private:
-    double m_sonstige = 40.0;
-    double m_g1 = 5.0;
+    Leistungstester1Lauf *lauf() const;
 };

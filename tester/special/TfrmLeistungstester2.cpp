@@ -4,17 +4,10 @@
 #include "common/fensterhilfen.h"
 #include "common/meldungstexte.h"
 #include "common/texthilfen.h"
-#include "common/warten.h"
 #include "platform/programmtakt.h"
 #include "platform/zeigerinstrument.h"
-#include "tester/core/geraeteeinstellungen.h"
-#include "tester/core/protokoll.h"
-#include "tester/core/roehrendaten.h"
-#include "tester/core/schalten.h"
-#include "tester/core/schaltzustand.h"
-#include "tester/core/ueberwachung.h"
-#include "tester/core/verbindung.h"
 #include "tester/special/leistungstester.h"
+#include "tester/special/leistungstesterlauf.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -27,8 +20,12 @@
 
 using namespace Leistungstester;
 
-TfrmLeistungstester2::TfrmLeistungstester2(QWidget *parent) : LeistungstesterFenster(true, "Leistungstester2", parent)
+TfrmLeistungstester2::TfrmLeistungstester2(QWidget *parent)
+    : LeistungstesterFenster(true, "Leistungstester2", new Leistungstester2Lauf, parent)
 {
+    Timer3 = lauf()->Timer3;
+    connect(lauf(), &Leistungstester2Lauf::elektrodenstrom, this, &TfrmLeistungstester2::stromZeigen);
+    connect(lauf(), &Leistungstester2Lauf::elektrodenstromAus, this, &TfrmLeistungstester2::stromAusZeigen);
     FensterAufbauen(this, [this] { fensterBauen(); });
 }
 
@@ -60,9 +57,6 @@ void TfrmLeistungstester2::fensterBauen()
     zeile->addWidget(labElektrodenstrom);
     zeile->addWidget(BenanntesLabel(this, "labMA", "mA"));
     mitte->addLayout(zeile);
-    Timer3 = Benannt(new ProgrammTakt(200, this), "Timer3");
-    connect(Timer3, &ProgrammTakt::timeout, this, &TfrmLeistungstester2::Timer3Timer);
-    m_wache.takteSetzen({Timer1, Timer2, Timer3});
 }
 
 int TfrmLeistungstester2::pruefspannungsPunkt() const
@@ -86,93 +80,36 @@ void TfrmLeistungstester2::aktivieren()
     vrmElektrodenstrom->setCaption(Meldungstext(592));
 }
 
+Leistungstester2Lauf *TfrmLeistungstester2::lauf() const
+{
+    return static_cast<Leistungstester2Lauf *>(m_lauf);
+}
+
+double TfrmLeistungstester2::pruefspannung() const
+{
+    return lauf()->pruefspannung();
+}
+
 void TfrmLeistungstester2::RadioGroup1Click()
 {
     const Pruefspannung p = PruefspannungFuer(pruefspannungsPunkt());
-    m_pruefspannung = p.volt;
     vrmElektrodenstrom->setMaxValue(p.meterMaximum);
-    if (m_laeuft && !laufEndePruefen()) {
-        Laufwache::Abschnitt abschnitt(m_wache);
-        roehre().ug2 = m_pruefspannung;
-        if (SchaltUmgebung *su = schaltUmgebung())
-            G2SpannungEinschalten(*su);
-    }
-}
-
-void TfrmLeistungstester2::PinSchalten(int pin)
-{
-    // Changing a pin ends the heater regulation for the rest of the run.
-    schaltung().regelungH = 0;
-    MidiSenden(pin, 0);
-    WartenMs(50);
-    if (laufEndePruefen())
-        return;
-    const PinSchaltung s = PinSchaltungFuer(punkt(pin), true);
-    if (s.maske >= 0)
-        MidiSenden(pin, s.maske);
-    meldung(PinZeile(s, pin));
-}
-
-bool TfrmLeistungstester2::warten(int ms)
-{
-    WartenMs(ms);
-    return !laufEndePruefen();
-}
-
-void TfrmLeistungstester2::btnStartClick()
-{
-    SchaltUmgebung *su = schaltUmgebung();
-    const int relais = geraet().delayRelais;
-    if (m_wache.laeuft())
-        return;
-    Laufwache::Abschnitt abschnitt(m_wache);
-    laufBeginnen();
-    m_laeuft = 1;
-    Timer1->start();
-    Timer2->start();
-    Timer3->start();
-    ueberwachung().messungLaeuft = 1;
-    statusSetzen(336, "red");
-    systemKnoepfeSperren(true);
-    MidiSenden(Protokoll::kAllesAus, 0);
-    if (!warten(relais))
-        return;
-    actPinsEinschaltenExecute();
-    if (!warten(relais))
-        return;
-    if (su)
-        HeizungEinschalten(*su);
-    schaltung().regelungH = 1;
-    if (!warten(relais))
-        return;
-    schaltung().regelungG2 = 0;
-    g2Anlegen(m_pruefspannung);
-    laufEndePruefen();
-}
-
-void TfrmLeistungstester2::Timer2Timer()
-{
-    Laufwache::Takt takt(m_wache);
-    if (!takt.frei() || !m_laeuft || laufEndePruefen())
-        return;
-    if (Ueberstrom())
-        abbruch(344);
+    lauf()->pruefspannungSetzen(p.volt);
 }
 
 void TfrmLeistungstester2::Timer3Timer()
 {
-    const double ig2 = verbindung().ig2;
-    labElektrodenstrom->setText(ZahlGruppiert(ig2, 3));
-    vrmElektrodenstrom->setPosition(std::trunc(ig2 * 1000.0));
+    lauf()->stromTakt();
 }
 
-void TfrmLeistungstester2::btnStopClick()
+void TfrmLeistungstester2::stromZeigen(double ma)
 {
-    laufAnhalten(Timer3);
-    roehre().ug2 = 0.0;
-    ueberwachung().messungLaeuft = 0;
-    statusSetzen(337, "black");
-    WartenMs(100);
+    labElektrodenstrom->setText(ZahlGruppiert(ma, 3));
+    vrmElektrodenstrom->setPosition(std::trunc(ma * 1000.0));
+}
+
+void TfrmLeistungstester2::stromAusZeigen()
+{
     vrmElektrodenstrom->setPosition(0);
     labElektrodenstrom->setText(QStringLiteral("0"));
 }

@@ -4,6 +4,7 @@
 // the current, so only an over-current of the supervision stops the run.
 #include "tester/special/leistungstesterfenster.h"
 
+class Leistungstester2Lauf;
 class QGroupBox;
 class QLabel;
 class ZeigerInstrument;
@@ -16,13 +17,10 @@ class TfrmLeistungstester2 : public LeistungstesterFenster {
 public:
     explicit TfrmLeistungstester2(QWidget *parent = nullptr);
 
-    void btnStartClick() override;
-    void btnStopClick() override;
-    void Timer2Timer() override;
     void Timer3Timer();
     void RadioGroup1Click();
 
-    double pruefspannung() const { return m_pruefspannung; }
+    double pruefspannung() const;
 
     QGroupBox *RadioGroup1 = nullptr;
     ZeigerInstrument *vrmElektrodenstrom = nullptr;
@@ -31,11 +29,11 @@ public:
 
 protected:
     void aktivieren() override;
-    void PinSchalten(int pin) override;
 
 private:
+    Leistungstester2Lauf *lauf() const;
     int pruefspannungsPunkt() const;
-    // A wait of the start; false when the run was stopped or aborted meanwhile.
-    bool warten(int ms);
-    double m_pruefspannung = 150.0;
+    // The electrode current (mA) on the label and the meter (µA).
+    void stromZeigen(double ma);
+    void stromAusZeigen();
 };

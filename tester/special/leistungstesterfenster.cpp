@@ -1,5 +1,4 @@
 #include "tester/special/leistungstesterfenster.h"
-#include "tester/core/laufabbruch.h"
 
 #include "common/fensteraufbau.h"
 #include "common/fensterhilfen.h"
@@ -9,15 +8,13 @@
 #include "common/zustand.h"
 #include "platform/gridwidget.h"
 #include "platform/programmtakt.h"
-#include "platform/prompt.h"
 #include "platform/zeigerinstrument.h"
 #include "tester/core/geraeteeinstellungen.h"
-#include "tester/core/meldungen.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/core/roehrendaten.h"
-#include "tester/core/verbindung.h"
 #include "tester/core/messmodell.h"
 #include "tester/special/leistungstester.h"
+#include "tester/special/leistungstesterlauf.h"
 #include "tester/special/spezialhilfen.h"
 #include "tester/special/fensterteile.h"
 
@@ -46,13 +43,16 @@ const QColor kGrau(128, 128, 128);
 
 } // namespace
 
-LeistungstesterFenster::LeistungstesterFenster(bool zweiter, const char *trace, QWidget *parent)
-    : QDialog(parent), m_zweiter(zweiter)
+LeistungstesterFenster::LeistungstesterFenster(bool zweiter, const char *trace, LeistungstesterLauf *lauf, QWidget *parent)
+    : QDialog(parent), m_lauf(lauf), m_zweiter(zweiter)
 {
-    Timer1 = Benannt(new ProgrammTakt(500, this), "Timer1");
-    Timer2 = Benannt(new ProgrammTakt(50, this), "Timer2");
+    m_lauf->setParent(this);
+    Timer1 = m_lauf->Timer1;
+    Timer2 = m_lauf->Timer2;
     connect(Timer1, &ProgrammTakt::timeout, this, &LeistungstesterFenster::Timer1Timer);
-    connect(Timer2, &ProgrammTakt::timeout, this, [this] { Timer2Timer(); });
+    m_lauf->punktWahlSetzen([this](int pin) { return punkt(pin); });
+    connect(m_lauf, &LeistungstesterLauf::status, this, &LeistungstesterFenster::statusZeigen);
+    connect(m_lauf, &LeistungstesterLauf::systemKnoepfeGesperrt, this, &LeistungstesterFenster::systemKnoepfeSperren);
     FensterAufbauen(this, [this, trace] { grundBauen(trace); });
 }
 
@@ -172,16 +172,20 @@ void LeistungstesterFenster::punktSetzen(int pin, int p)
         b->setChecked(true);
 }
 
-void LeistungstesterFenster::meldung(const QString &zeile)
+bool LeistungstesterFenster::laeuft() const
 {
-    if (MeldungsLog *log = meldungsLog())
-        log->Meldung(zeile);
+    return m_lauf->laeuft();
 }
 
-void LeistungstesterFenster::statusSetzen(int text, const char *farbe)
+const Laufwache &LeistungstesterFenster::wache() const
 {
-    labStatus->setText(Meldungstext(text));
-    labStatus->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(farbe)));
+    return m_lauf->wache();
+}
+
+void LeistungstesterFenster::statusZeigen(const QString &text, const QString &farbe)
+{
+    labStatus->setText(text);
+    labStatus->setStyleSheet(QStringLiteral("color: %1;").arg(farbe));
 }
 
 void LeistungstesterFenster::systemKnoepfeSperren(bool gesperrt)
@@ -189,32 +193,6 @@ void LeistungstesterFenster::systemKnoepfeSperren(bool gesperrt)
     grdPinbezeichnungen->setEnabled(!gesperrt);
     for (QPushButton *b : {btnSystemA, btnSystemB, btnSystemC})
         b->setEnabled(!gesperrt);
-}
-
-void LeistungstesterFenster::laufBeginnen()
-{
-    AbbruchSetzen(0);
-    m_wache.beginnen(metaObject()->className());
-}
-
-bool LeistungstesterFenster::laufEndePruefen()
-{
-    if (!m_wache.laeuft())
-        return true;
-    if (!m_wache.pruefen(HauptUmgebung()))
-        return false;
-    btnStopClick();
-    if (m_wache.durchFehler()) {
-        labStatus->setText(m_wache.grundText());
-        labStatus->setStyleSheet(QStringLiteral("color: red;"));
-    }
-    return true;
-}
-
-void LeistungstesterFenster::abbruch(int text)
-{
-    btnStopClick();
-    Prompt::frage(Meldungstext(text), QString(), Prompt::Knoepfe::Ok, Prompt::Symbol::Fehler);
 }
 
 void LeistungstesterFenster::instrumenteBeschriften(std::initializer_list<Instrument> liste)
@@ -259,12 +237,22 @@ void LeistungstesterFenster::done(int r)
 
 void LeistungstesterFenster::FormClose()
 {
-    m_wache.beenden(Laufwache::Grund::Fenster);
+    m_lauf->wache().beenden(Laufwache::Grund::Fenster);
     btnStopClick();
     m_aktiviert = false;
     if (geraet().erweiterteAnzeige != 0)
         if (PruefUmgebung *u = HauptUmgebung())
             u->erweiterteAnzeigeZeigen(true);
+}
+
+void LeistungstesterFenster::btnStartClick()
+{
+    m_lauf->starten();
+}
+
+void LeistungstesterFenster::btnStopClick()
+{
+    m_lauf->stoppen();
 }
 
 void LeistungstesterFenster::btnOKClick()
@@ -316,19 +304,20 @@ bool LeistungstesterFenster::eventFilter(QObject *o, QEvent *e)
 
 void LeistungstesterFenster::grpStiftClick(int pin)
 {
-    if (m_laeuft && !laufEndePruefen()) {
-        Laufwache::Abschnitt abschnitt(m_wache);
-        PinSchalten(pin);
-    }
+    m_lauf->pinGeaendert(pin);
 }
 
 void LeistungstesterFenster::actPinsEinschaltenExecute()
 {
-    for (int pin = 1; pin <= 10; ++pin)
-        PinSchalten(pin);
+    m_lauf->pinsEinschalten();
 }
 
 void LeistungstesterFenster::Timer1Timer()
 {
     StatusBlinken(labStatus);
+}
+
+void LeistungstesterFenster::Timer2Timer()
+{
+    m_lauf->grenzTakt();
 }

@@ -3,7 +3,9 @@
 // radio groups of the pins, the status line with its blink timer, the 50-ms limit timer,
 // Start, Stop and OK, and the relabelled instruments. Each tester adds its own supplies
 // (tester 1: the anode and G2 supplies by two sliders; tester 2: the G2 and G3 supplies
-// through 235 kOhm at a chosen test voltage).
+// through 235 kOhm at a chosen test voltage). The run itself is the tester's run class
+// (tester/special/leistungstesterlauf.h): the window hands it the pins' items and shows
+// what it reports.
 #include "tester/pruefverfahren/laufwache.h"
 
 #include <QDialog>
@@ -11,6 +13,7 @@
 #include <initializer_list>
 
 class GridWidget;
+class LeistungstesterLauf;
 class ProgrammTakt;
 class QButtonGroup;
 class QGroupBox;
@@ -22,8 +25,9 @@ class QVBoxLayout;
 class LeistungstesterFenster : public QDialog {
     Q_OBJECT
 public:
-    // zweiter: tester 2 (items "+", "aus", "0", "Heiz."); trace: the create trace's name.
-    LeistungstesterFenster(bool zweiter, const char *trace, QWidget *parent = nullptr);
+    // zweiter: tester 2 (items "+", "aus", "0", "Heiz."); trace: the create trace's name;
+    // lauf: the tester's run, which the window takes over.
+    LeistungstesterFenster(bool zweiter, const char *trace, LeistungstesterLauf *lauf, QWidget *parent = nullptr);
 
     void FormActivate();
     void FormClose();
@@ -35,14 +39,14 @@ public:
     void grdPinbezeichnungenKeyUp();
     void grpStiftClick(int pin);
     void actPinsEinschaltenExecute();
-    virtual void btnStartClick() = 0;
-    virtual void btnStopClick() = 0;
+    virtual void btnStartClick();
+    void btnStopClick();
     void btnOKClick();
     void Timer1Timer();
-    virtual void Timer2Timer() = 0;
+    void Timer2Timer();
 
-    bool laeuft() const { return m_laeuft != 0; }
-    const Laufwache &wache() const { return m_wache; }
+    bool laeuft() const;
+    const Laufwache &wache() const;
     int gewaehltesSystem() const { return m_system; }
     // The item chosen for a pin (1..10), -1 when none.
     int punkt(int pin) const;
@@ -67,38 +71,17 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     // The tester's own part of the activation: instruments and its controls.
     virtual void aktivieren() = 0;
-    // Switches one pin by its item.
-    virtual void PinSchalten(int pin) = 0;
     QVBoxLayout *mitte = nullptr;   // the tester's own controls go here
     void systemKnoepfeSperren(bool gesperrt);
-    void statusSetzen(int text, const char *farbe);
-    void meldung(const QString &zeile);
-    // Message box with the text n after "Stop".
-    void abbruch(int text);
+    void statusZeigen(const QString &text, const QString &farbe);
     // Relabels main-window instruments: index (0..7), message text, colour (0 as it is,
     // 1 light yellow, 2 grey).
     struct Instrument {
         int index, text, farbe;
     };
     void instrumenteBeschriften(std::initializer_list<Instrument> liste);
-    int m_laeuft = 0;
-    // The run under the shared rule: started by Start, ended by Stop, the close and every
-    // reason of the rule; a tick of either timer never runs inside the other's wait.
-    Laufwache m_wache;
-    // A run begins (the abort code reset first); m_laeuft, the flag the ticks act on, is
-    // set by the start where its steps are done.
-    void laufBeginnen();
-    // True when the run has ended (then it has been stopped as by "Stop" and the status
-    // says why); false while it may go on.
-    bool laufEndePruefen();
-    // Stop's common steps: the run and its timers (Timer1, Timer2 and the tester's own)
-    // end before anything waits, the system buttons come back, heater regulation off and
-    // everything off.
-    void laufAnhalten(ProgrammTakt *eigenerTakt);
-    // The G2 supply at spannung (V), switched on through the main window.
-    static void g2Anlegen(double spannung);
-    // Over-current of the live-value supervision on anode, heater or G2.
-    static bool Ueberstrom();
+    // The run, a child of the window; its timers are Timer1, Timer2 and the tester's own.
+    LeistungstesterLauf *m_lauf;
 
 private:
     void systemWaehlen(int s);

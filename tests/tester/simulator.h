@@ -37,6 +37,15 @@ inline ::testing::AssertionResult SimulatorVerbinden(TesterSimulation::Simulator
     return ::testing::AssertionSuccess();
 }
 
+// The simulator's log as (command, value) pairs, from position ab on.
+inline std::vector<std::pair<int, int>> BefehlsPaare(const std::vector<TesterSimulation::Befehl> &log, std::size_t ab = 0)
+{
+    std::vector<std::pair<int, int>> p;
+    for (std::size_t i = ab; i < log.size(); ++i)
+        p.emplace_back(log[i].befehl, log[i].wert);
+    return p;
+}
+
 // The commands as the tester took them. On a loaded machine the simulator's thread can miss
 // the echo wait (tens of milliseconds), and the link writes the frame again: a resend shows
 // as the same command twice in a row. Only as many repeats are folded as the link counted

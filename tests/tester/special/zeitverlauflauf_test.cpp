@@ -43,14 +43,7 @@ protected:
         QObject::connect(&lauf, &ZeitverlaufLauf::bedienungGesperrt, [this](bool g) { gesperrt << g; });
     }
     // The commands from position ab on.
-    std::vector<std::pair<int, int>> ab(std::size_t n) const
-    {
-        std::vector<std::pair<int, int>> b;
-        const std::vector<Befehl> p = sim.protokoll();
-        for (std::size_t i = n; i < p.size(); ++i)
-            b.push_back({p[i].befehl, p[i].wert});
-        return b;
-    }
+    std::vector<std::pair<int, int>> ab(std::size_t n) const { return BefehlsPaare(sim.protokoll(), n); }
     // Whether folge appears in order (not necessarily adjacent) from position n on.
     bool inReihenfolge(const std::vector<std::pair<int, int>> &folge, std::size_t n = 0) const
     {
