@@ -612,6 +612,9 @@ void TextDarfGekuerztWerden(QWidget *steuerelement)
 
 QStringList LayoutBefunde(const QWidget *fenster, const QRect &verfuegbar)
 {
+    // A text changed by a timer a moment ago has its new layout still queued: what counts
+    // is what the window shows once that has run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QStringList befunde;
     const QString name = fenster->objectName();
     if (fenster->width() > verfuegbar.width() || fenster->height() > verfuegbar.height())

@@ -214,7 +214,22 @@ void TfrmDbaseAbfrage::cboSetzen(int n, const QString &text)
 void TfrmDbaseAbfrage::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
+    m_imZeigen = true;
     FormActivate();
+    m_imZeigen = false;
+}
+
+void TfrmDbaseAbfrage::done(int r)
+{
+    // The activation lets events through, so a cancel (Esc, the close box) can arrive while
+    // the form is still being shown. Closed there, the window system would show it after all
+    // and a modal loop would begin over the hidden form and never end; so the close comes
+    // once the show is done.
+    if (m_imZeigen) {
+        QMetaObject::invokeMethod(this, [this, r] { done(r); }, Qt::QueuedConnection);
+        return;
+    }
+    QDialog::done(r);
 }
 
 void TfrmDbaseAbfrage::FormActivate()

@@ -32,6 +32,8 @@ class TfrmDbaseAbfrage : public QDialog {
 
 public:
     explicit TfrmDbaseAbfrage(QWidget *parent = nullptr);
+    // A close asked for while the form is being shown waits until the show is done.
+    void done(int r) override;
 
     void FormActivate();
     void Timer1Timer();
@@ -85,4 +87,5 @@ private:
 
     bool m_laeuft = false;     // a run is processing window messages
     bool m_skaliert = false;
+    bool m_imZeigen = false; // inside the show: its activation lets events through
 };

@@ -9,6 +9,7 @@
 #include "tester/database/roehrendbzustand.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,20 @@
 #include <QTimer>
 
 namespace {
+
+// Hands every event of the object it filters to a function (and lets it through).
+class EreignisRueckruf : public QObject {
+public:
+    EreignisRueckruf(QObject *eltern, std::function<void(QEvent *)> f) : QObject(eltern), m_f(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        m_f(e);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent *)> m_f;
+};
 
 class Abfrage : public Datenbank7Test {
 protected:
@@ -274,6 +289,33 @@ TEST_F(Abfrage, SpeichernUnterNamenUndLeeren)
     });
     EXPECT_EQ(prompter.meldungen(), QStringList(QStringLiteral("error: cannot save file '") + ordner.datei(QStringLiteral("fehlt/x.dba"))
                                                 + QStringLiteral("', write protected?")));
+}
+
+// A cancel that lands while the form is being shown (its activation lets events through)
+// closes it there; the list that asked gets its answer instead of waiting on a hidden form.
+TEST_F(Abfrage, AbbruchBeimZeigenBeendetDasZeigen)
+{
+    bool verborgenGewartet = false;
+    // Posted as the form shows, so that the activation's pass over the events runs it.
+    form->installEventFilter(new EreignisRueckruf(form.get(), [&](QEvent *e) {
+        if (e->type() == QEvent::Show)
+            QMetaObject::invokeMethod(form.get(), [this] { form->reject(); }, Qt::QueuedConnection);
+    }));
+    // Only without the fix: the form is hidden and the list still waits; shown and closed
+    // again so that the test ends.
+    QTimer retter;
+    retter.setSingleShot(true);
+    QObject::connect(&retter, &QTimer::timeout, [&] {
+        verborgenGewartet = !form->isVisible();
+        form->show();
+        form->done(QDialog::Rejected);
+    });
+    retter.start(3000);
+    EXPECT_EQ(zeigen(), 0);
+    retter.stop();
+    EXPECT_FALSE(verborgenGewartet) << "the list waited on the hidden query form";
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(Abfrage, AnfragenLaufenUndSchliessen)
