@@ -65,6 +65,8 @@ signals:
     void memoGeaendert(const QString &memo);
     // The chosen row or the chosen systems.
     void auswahlGeaendert();
+    // The current system's tube data were taken over into roehre() (GridToGlobal).
+    void roehreUebernommen();
 
 private:
     std::array<ModellGrid *, kTabellen> m_tabellen{};

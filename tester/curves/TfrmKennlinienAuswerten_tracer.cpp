@@ -28,6 +28,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/messmodell.h"
+#include "tester/core/roehrenmodell.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 
 #include <QApplication>
@@ -625,7 +626,7 @@ TfrmKennlinienAuswerten::Spalte0 TfrmKennlinienAuswerten::spalte0Lesen(PruefUmge
     const QString nenn = logik && logik->panel.geladen ? logik->panel.heizungVo : u.anzeigeText(QStringLiteral("labHeizungVo"));
     w.uh = ZahlAllgemein(TextNachDouble(nenn));
     r.systemart = d.cell(s, 1);
-    u.rowInGridSuchen();
+    RowInGridSuchen();
     w.systemart = r.systemart;
     if (logik && logik->t.pinSchiene)
         w.b = BeschriftungenAusSchienen(*logik->t.pinSchiene, r.systemartZeile);

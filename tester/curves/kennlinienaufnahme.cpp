@@ -18,6 +18,7 @@
 #include "tester/core/versorgungskarte.h"
 #include "tester/core/schalten.h"
 #include "tester/core/messmodell.h"
+#include "tester/core/roehrenmodell.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/messlauf.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -455,13 +456,13 @@ void KennlinienAufnahme::system(int n)
     AbbruchSetzen(0);
     if (r.systemart == QLatin1String("-"))
         return;
-    u.gridToGlobal();
+    GridToGlobal();
     u.roehrenDatenPruefen();
     if (r.pruefErgebnis == 1) {
         u.fehler(T(657));
         return;
     }
-    u.rowInGridSuchen();
+    RowInGridSuchen();
     const QString art = r.systemart;
     if (!erlaubt(kTestG1) && !erlaubt(kTestA) && !erlaubt(kTestG2) && daten.cell(2, kZeileArt) == QLatin1String("-")
         && daten.cell(3, kZeileArt) == QLatin1String("-")) {

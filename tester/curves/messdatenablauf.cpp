@@ -11,6 +11,7 @@
 #include "tester/core/hauptzustand.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/messmodell.h"
+#include "tester/core/roehrenmodell.h"
 #include "tester/curves/kennlinienaufnahme.h"
 #include "tester/curves/kennlinienumgebung.h"
 #include "tester/curves/kurvensatz.h"
@@ -112,9 +113,9 @@ void kennlinienNeuZeichnen(PruefUmgebung &u, KennlinienUmgebung &k)
         r.systemart = d.cell(s, RoehrenDatenZeile::kZeileArt);
         if (r.systemart == QLatin1String("-"))
             continue;
-        u.gridToGlobal();
+        GridToGlobal();
         u.roehrenDatenPruefen();
-        u.rowInGridSuchen();
+        RowInGridSuchen();
         ks.art = Kurven::kG1;
         if (test.cell(7, r.systemartZeile) != QLatin1String("nein"))
             for (int c = 1; c <= 3; ++c) {
@@ -193,8 +194,8 @@ void MessdatenAnwenden(PruefUmgebung &u, KennlinienUmgebung &k, const Messdaten 
     u.kennlinienAuswahlLeeren();
     // A stabiliser measurement (system 1): its window shows the loaded points again.
     roehre().aktuellesSystem = 1;
-    u.gridToGlobal();
-    u.rowInGridSuchen();
+    GridToGlobal();
+    RowInGridSuchen();
     if (messmodell().test().cell(Testspalte::kStabi, roehre().systemartZeile) == QLatin1String("ja"))
         u.stabiMessdatenUebernehmen();
     ks.acSimulation = m.wechselspannungsSimulation;

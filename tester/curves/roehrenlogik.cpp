@@ -15,6 +15,7 @@
 #include "tester/core/hauptzustand.h"
 #include "tester/curves/kpadatei.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/roehrenmodell.h"
 #include "tester/core/versorgungskarte.h"
 
 #include <QDir>
@@ -257,62 +258,9 @@ void RoehrenLogik::SystemartTabellenFuellen()
 
 // Tube data of the current system ---------------------------------------------------------
 
-void RoehrenLogik::GridToGlobalExecute()
-{
-    RoehrenDaten &d = roehre();
-    for (int s = 0; s < 3; ++s)
-        d.systemGewaehlt[s] = systemGewaehlt ? (systemGewaehlt(s + 1) ? 1 : 0) : 1;
-    const int sp = std::clamp(d.aktuellesSystem, 1, 3);
-    d.systemart = zelle(sp, 1);
-    RowInGridSuchenExecute();
-    if (instrumenteBezeichnen)
-        instrumenteBezeichnen();
-    d.ug1 = zahl(zelle(sp, 24));
-    d.ug2 = zahl(zelle(sp, 25));
-    d.ug3 = zahl(zelle(sp, 26));
-    d.ua = zahl(zelle(sp, 23));
-    d.ia = zahl(zelle(sp, 27));
-    d.ig2 = zahl(zelle(sp, 28));
-    d.ikMax = zahl(zelle(sp, 18));
-    d.uaMax = zahl(zelle(sp, 16));
-    d.wechselHeizungOffset = 0.0;
-    const GeraeteEinstellungen &g = geraet();
-    if (g.wechselstromheizung == 1)
-        d.wechselHeizungOffset = zahl(zelle(sp, 65));
-    double maximum;
-    if (g.aErhoehungVorhanden > 0 && d.ua >= g.aErhoehungAb) {
-        maximum = 600;
-        if (g.maxMAnodenspannung >= 325)
-            maximum = 325 + std::trunc(g.aErhoehungVorhanden);
-    } else {
-        maximum = g.maxMAnodenspannung >= 325 ? 325 : 300;
-    }
-    if (anodenMeterMaximum)
-        anodenMeterMaximum(maximum);
-}
+void RoehrenLogik::GridToGlobalExecute() { GridToGlobal(); }
 
-void RoehrenLogik::RowInGridSuchenExecute()
-{
-    RoehrenDaten &d = roehre();
-    d.systemartZeile = -1;
-    if (t.pinCheck)
-        for (int r = 1; r < t.pinCheck->rowCount(); ++r) {
-            if (t.pinCheck->cell(0, r) != d.systemart)
-                continue;
-            d.systemartZeile = r;
-            for (int c = 0; c < 3; ++c) {
-                const QString n = t.freiePins ? t.freiePins->cell(c + 1, r) : QString();
-                t.pinCheck->setCell(18 + c, 0, n);
-                if (t.pinSchiene)
-                    t.pinSchiene->setCell(18 + c, 0, n);
-            }
-        }
-    if (d.systemartZeile < 0) {
-        Prompt::zeigen(Meldungstext(18) + d.systemart + Meldungstext(19));
-        log(Meldungstext(249) + d.systemart + Meldungstext(250));
-        d.systemartZeile = 1;
-    }
-}
+void RoehrenLogik::RowInGridSuchenExecute() { RowInGridSuchen(); }
 
 RoehrenZellenStil RoehrenDatenZellenStil(int zeile, int spalte)
 {

@@ -73,9 +73,6 @@ public:
     std::function<void(MeldungStilArt)> stil;
     std::function<void(const QString &)> meldung;
     std::function<void()> logLeeren;
-    std::function<bool(int)> systemGewaehlt;           // check boxes chkSystemA..C
-    std::function<void()> instrumenteBezeichnen;       // InstrumenteBezeichnenExecute
-    std::function<void(double)> anodenMeterMaximum;    // vrmAnodenspannung's maximum
     std::function<void()> emissionBezeichnen;          // grdEmissionBezeichnenExecute
     std::function<void()> kennlinienLegende;           // KennlinienLegendeExecute
     std::function<bool(const QString &)> ctpLaden;     // curve-tracer file found; false: not loaded
@@ -90,7 +87,8 @@ public:
     void ZeilentitelSchreiben();
     void SystemartTabellenFuellen();
 
-    // The tube-data grid and the tube data of the current system.
+    // The tube-data grid and the tube data of the current system (the core's
+    // GridToGlobal and RowInGridSuchen over the measurement model).
     void GridToGlobalExecute();
     void RowInGridSuchenExecute();
 

@@ -14,13 +14,14 @@
 #include "common/warten.h"
 #include "platform/einzelinstanz.h"
 #include "platform/gridwidget.h"
+#include "platform/zeigerinstrument.h"
+#include "tester/core/roehrenmodell.h"
 #include "platform/pfade.h"
 #include "platform/schliessanfrage.h"
 #include "platform/lauftext.h"
 #include "platform/led.h"
 #include "platform/shell.h"
 #include "platform/ton.h"
-#include "platform/zeigerinstrument.h"
 #include "tester/core/protokoll.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
@@ -413,6 +414,12 @@ void TfrmHaupt::aufbauen()
         const int zeile = messmodell().gewaehlteZeile();
         if (zeile != g->currentRow())
             g->setCurrentCell(zeile, std::max(1, g->currentColumn()));
+    });
+    // Tube data taken over: the instruments follow the system type, the anode meter its range.
+    connect(&messmodell(), &Messmodell::roehreUebernommen, this, [this] {
+        InstrumenteBezeichnenExecute();
+        if (auto *z = findChild<ZeigerInstrument *>(QStringLiteral("vrmAnodenspannung")))
+            z->setMaxValue(AnodenMeterMaximum());
     });
     roehrenPanelAufbauen(daten, dl);
     dl->addWidget(grdRoehrenDaten, 1);

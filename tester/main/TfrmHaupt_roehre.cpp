@@ -265,12 +265,6 @@ RoehrenLogik &TfrmHaupt::roehrenLogik()
     l->stil = [this](MeldungStilArt a) { MeldungStil(a); };
     l->meldung = [this](const QString &z) { Meldung(z); };
     l->logLeeren = [this] { memMeldungen->clear(); };
-    l->systemGewaehlt = [](int s) { return messmodell().systemGewaehlt(s); };
-    l->instrumenteBezeichnen = [this] { InstrumenteBezeichnenExecute(); };
-    l->anodenMeterMaximum = [this](double m) {
-        if (auto *z = findChild<ZeigerInstrument *>(QStringLiteral("vrmAnodenspannung")))
-            z->setMaxValue(m);
-    };
     l->emissionBezeichnen = [this] { grdEmissionBezeichnenExecute(); };
     l->kennlinienLegende = [this] { KennlinienLegendeExecute(); };
     l->sockelbildLaden = [this](const QString &pfad) {

@@ -68,8 +68,6 @@ public:
     void tastenSperren() override { h.TastenSperrenExecute(); }
     void tastenFreigeben() override { h.TastenFreigebenExecute(); }
 
-    void gridToGlobal() override { h.GridToGlobalExecute(); }
-    void rowInGridSuchen() override { h.RowInGridSuchenExecute(); }
     void roehrenDatenPruefen() override { h.RoehrenDatenPruefenExecute(); }
 
     QString tastenText(const QString &name) override

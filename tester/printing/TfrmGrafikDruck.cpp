@@ -7,6 +7,7 @@
 #include "common/fensterregister.h"
 #include "tester/core/roehrendaten.h"
 #include "tester/core/messmodell.h"
+#include "tester/core/roehrenmodell.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "platform/gridwidget.h"
 
@@ -166,7 +167,7 @@ void KennlinieUebertragenExecute()
     const QColor farben[3] = {Qt::red, Qt::blue, QColor(0, 128, 0)};
     for (int k = 1; k <= 3; ++k) {
         roehre().systemart = grid.cell(s, 1);
-        h->gridToGlobal();
+        GridToGlobal();
         QLineSeries *a = fenster->serieA(k);
         QLineSeries *g = fenster->serieG(k);
         a->setColor(farben[k - 1]);

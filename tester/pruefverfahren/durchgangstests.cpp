@@ -13,6 +13,7 @@
 #include "tester/core/verbindung.h"
 #include "tester/core/schalten.h"
 #include "tester/core/messmodell.h"
+#include "tester/core/roehrenmodell.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/messlauf.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -175,8 +176,8 @@ void Fadentest(PruefUmgebung &u)
         r.aktuellesSystem = s;
         const QString art = messmodell().roehrenDaten().cell(s, kZeileArt);
         if (art != QLatin1String("-")) {
-            u.gridToGlobal();
-            u.rowInGridSuchen();
+            GridToGlobal();
+            RowInGridSuchen();
         }
         allesAus();
         if (art.size() < 2)
@@ -310,8 +311,8 @@ void KurzschlusstestKalt(PruefUmgebung &u)
             continue;
         }
         ++getestet;
-        u.gridToGlobal();
-        u.rowInGridSuchen();
+        GridToGlobal();
+        RowInGridSuchen();
         if (messmodell().test().cell(Testspalte::kKurzschluss, r.systemartZeile) == QLatin1String("nein")) {
             u.fehler(T(86) + QString::number(s) + QStringLiteral(" - ") + art + T(87));
             u.seiteZeigen(QStringLiteral("tabMeldungen"));
@@ -403,7 +404,7 @@ public:
 
         r.aktuellesSystem = 1;
         heizungVerdrahten(false);
-        u.gridToGlobal();
+        GridToGlobal();
         w.grenzeIh = r.heizstromAbbruch != 0.0 ? r.heizstromAbbruch : 2.5 * r.ih;
         WartenMs(g.delayRelais);
         w.stromUeberwachung = 1;

@@ -15,6 +15,7 @@
 #include "tester/core/versorgungskarte.h"
 #include "tester/core/schalten.h"
 #include "tester/core/messmodell.h"
+#include "tester/core/roehrenmodell.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/ergebnisraster.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
@@ -119,7 +120,7 @@ bool MessLauf::systemUebernehmen(int s, const SystemTexte &t, bool relaisWarten)
     AbbruchSetzen(0);
     if (r.systemart == QLatin1String("-"))
         return false;
-    u.gridToGlobal();
+    GridToGlobal();
     if (!r.systemGewaehlt[s - 1]) {
         u.meldung(T(t.nichtMarkiert) + nummer + T(t.nichtMarkiert2));
         return false;
@@ -133,7 +134,7 @@ bool MessLauf::systemUebernehmen(int s, const SystemTexte &t, bool relaisWarten)
         u.fehler(T(657));
         return false;
     }
-    u.rowInGridSuchen();
+    RowInGridSuchen();
     if (messmodell().test().cell(Testspalte::kEmission, r.systemartZeile) == QLatin1String("nein")) {
         u.fehler(T(t.nichtErlaubt) + nummer + QStringLiteral(" - ") + r.systemart + T(t.nichtErlaubt2));
         allesAus();

@@ -47,9 +47,8 @@ public:
     virtual void tastenSperren() = 0;
     virtual void tastenFreigeben() = 0;
 
-    // Tube data of the current system.
-    virtual void gridToGlobal() = 0;
-    virtual void rowInGridSuchen() = 0;
+    // Plausibility check of the current system's tube data (GridToGlobal and
+    // RowInGridSuchen are the core's, tester/core/roehrenmodell.h).
     virtual void roehrenDatenPruefen() = 0;
 
     // The caption of a button as the window shows it (a language file may have changed

@@ -28,6 +28,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/roehrenmodell.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/special/manuellversorgung.h"
 #include "tester/special/spezialhilfen.h"
@@ -1051,7 +1052,7 @@ void TfrmManuell::DatenUebernehmenExecute()
     }
     // 9.
     r.aktuellesSystem = s;
-    h->gridToGlobal();
+    GridToGlobal();
     r.ug2 = m_kanal[kG2].Sollwert;
     h->instrumenteBezeichnen();
     AbbruchgrenzenSetzen(*umgebung());

@@ -24,6 +24,7 @@
 #include "tester/core/versorgungskarte.h"
 #include "tester/core/schalten.h"
 #include "tester/core/messmodell.h"
+#include "tester/core/roehrenmodell.h"
 #include "tester/special/glimmfenster.h"
 #include "tester/special/manuellversorgung.h"
 #include "tester/special/regenerierung.h"
@@ -331,7 +332,7 @@ void TfrmManuellVorwiderstand::DatenUebernehmenExecute()
     }
     // 7.
     h->roehrenDatenPruefen();
-    h->rowInGridSuchen();
+    RowInGridSuchen();
     PruefUmgebung *u = umgebung();
     const bool thyratron = u && messmodell().test().cell(Testspalte::kThyratron, r.systemartZeile) == QLatin1String("ja")
                            && Versorgungskarte::IstZwoelfBit(g.karteVersionG1);
@@ -341,7 +342,7 @@ void TfrmManuellVorwiderstand::DatenUebernehmenExecute()
         labSystemart->setText(labSystemart->text() + QStringLiteral(" - ") + TexteUebersetzen(labSystemart->text()));
     // 9.
     r.aktuellesSystem = m_system;
-    h->gridToGlobal();
+    GridToGlobal();
     r.uh = m_kanal[kH].Sollwert;
     h->instrumenteBezeichnen();
     if (u)

@@ -29,6 +29,7 @@
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/versorgungskarte.h"
+#include "tester/core/roehrenmodell.h"
 #include "tester/special/regenerierlauf.h"
 #include "tester/special/regenerierung.h"
 #include "tester/special/spezialzustand.h"
@@ -601,7 +602,7 @@ void TfrmRegenerieren::RegenerierdatenLadenExecute()
     }
     dbase_close();
     if (PruefUmgebung *h = hauptUmgebung()) {
-        h->gridToGlobal();
+        GridToGlobal();
         labSystemart->setText(roehre().systemart);
         h->roehrenDatenPruefen();
     }

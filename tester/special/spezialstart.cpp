@@ -8,6 +8,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/messmodell.h"
+#include "tester/core/roehrenmodell.h"
 #include "tester/special/spezialzustand.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/messlauf.h"
@@ -41,9 +42,9 @@ bool spezialErlaubt(PruefUmgebung &u, int spalte, const std::function<QString()>
 {
     u.tastenSperren();
     roehre().aktuellesSystem = 1;
-    u.gridToGlobal();
+    GridToGlobal();
     u.roehrenDatenPruefen();
-    u.rowInGridSuchen();
+    RowInGridSuchen();
     if (messmodell().test().cell(spalte, roehre().systemartZeile) != QLatin1String("nein"))
         return true;
     u.stil(MeldungStilArt::Fehler);
@@ -84,7 +85,7 @@ void leistungspruefer(PruefUmgebung &u, const char *knopf, const QString &klasse
     spezialKopf(u, knopf);
     u.spezialFensterZeigen(klasse, true);
     roehre().aktuellesSystem = 1;
-    u.gridToGlobal();
+    GridToGlobal();
     u.instrumenteBezeichnen();
     u.tastenFreigeben();
 }
@@ -118,7 +119,7 @@ void RegenerierenStarten(PruefUmgebung &u)
     GlaettungSetzen(1);
     r.uh = uh;
     r.aktuellesSystem = 1;
-    u.gridToGlobal();
+    GridToGlobal();
     u.instrumenteBezeichnen();
     u.tastenFreigeben();
 }

@@ -14,6 +14,7 @@
 #include "tester/core/schaltzustand.h"
 #include "tester/core/ueberwachung.h"
 #include "tester/core/verbindung.h"
+#include "tester/core/roehrenmodell.h"
 #include "tester/pruefverfahren/abbruch.h"
 #include "tester/pruefverfahren/pruefumgebung.h"
 #include "tester/pruefverfahren/pruefzustand.h"
@@ -171,14 +172,14 @@ void ZeitverlaufLauf::starten(const Vorgaben &v)
     if (art == QLatin1String("-"))
         return nichtGestartet();
     // 8.
-    h->gridToGlobal();
+    GridToGlobal();
     h->roehrenDatenPruefen();
     if (r.pruefErgebnis == 1) {
         zvFehler(zvText(657));
         return nichtGestartet();
     }
     // 9.
-    h->rowInGridSuchen();
+    RowInGridSuchen();
     zvMeldung(zvText(276) + QString::number(r.aktuellesSystem) + QStringLiteral(" - ") + art);
     zvMeldung(QString());
     // 10: AC heating simulated by raising the supplies; the grid resistor in for a G1.

@@ -32,15 +32,13 @@ public:
     QString name, id;
     QMap<QString, QString> labels;
     int gridToGlobalAufrufe = 0;
+    QMetaObject::Connection uebernahmen = QObject::connect(&messmodell(), &Messmodell::roehreUebernommen,
+                                                          [this] { ++gridToGlobalAufrufe; });
+    ~FensterUmgebung() override { QObject::disconnect(uebernahmen); }
 
     QString gesuchterName() override { return name; }
     QString messungsId() override { return id; }
     QString anzeigeText(const QString &n) override { return labels.value(n); }
-    void gridToGlobal() override
-    {
-        ++gridToGlobalAufrufe;
-        Umgebung::gridToGlobal();
-    }
 };
 
 class DruckUmgebung : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "platform/stringgrid.h"
 #include "tester/core/messmodell.h"
 #include "tester/core/roehrendaten.h"
+#include "tester/core/roehrenmodell.h"
 #include "tester/core/schalten.h"
 #include "tester/core/verbindung.h"
 #include "tester/core/verbindung_intern.h"
@@ -60,11 +61,16 @@ public:
         verbindungsHooks() = {};
     }
 
-    // One system type row of the test grid; erlaubt lists the allowed tests.
+    // One system type row of the test grid; erlaubt lists the allowed tests. As the
+    // program's start-up, the row's name stands in each system-type table.
     void art(int zeile, const QString &name, const QStringList &erlaubt)
     {
-        test.setRowCount(std::max(test.rowCount(), std::max(kTestZeilen, zeile + 1)));
-        test.setCell(0, zeile, name);
+        for (Messmodell::Tabelle t : {Messmodell::PinCheck, Messmodell::PinSchiene, Messmodell::NameSchiene,
+                                      Messmodell::Test, Messmodell::FreiePins}) {
+            ModellGrid &g = messmodell().tabelle(t);
+            g.setRowCount(std::max(g.rowCount(), std::max(kTestZeilen, zeile + 1)));
+            g.setCell(0, zeile, name);
+        }
         for (int c = 1; c < kTests.size(); ++c)
             test.setCell(c, zeile, erlaubt.contains(kTests[c]) ? QStringLiteral("ja") : QStringLiteral("nein"));
     }
@@ -195,32 +201,10 @@ public:
             break;
         }
     }
-    void gridToGlobal() override
-    {
-        RoehrenDaten &r = roehre();
-        const int s = r.aktuellesSystem;
-        r.systemart = daten.cell(s, 1);
-        r.ua = TextNachDouble(daten.cell(s, 23));
-        r.ug1 = TextNachDouble(daten.cell(s, 24));
-        r.ug2 = TextNachDouble(daten.cell(s, 25));
-        r.ug3 = TextNachDouble(daten.cell(s, 26));
-        r.ia = TextNachDouble(daten.cell(s, 27));
-        r.ig2 = TextNachDouble(daten.cell(s, 28));
-        r.uaMax = TextNachDouble(daten.cell(s, 16));
-        r.ikMax = TextNachDouble(daten.cell(s, 18));
-        for (int i = 0; i < 3; ++i)
-            r.systemGewaehlt[i] = messmodell().systemGewaehlt(i + 1) ? 1 : 0;
-    }
-    void rowInGridSuchen() override
-    {
-        for (int z = 1; z < test.rowCount(); ++z)
-            if (test.cell(0, z) == roehre().systemart)
-                roehre().systemartZeile = z;
-    }
     void roehrenDatenPruefen() override
     {
         RoehrenDaten &r = roehre();
-        gridToGlobal();
+        GridToGlobal();
         r.pruefErgebnis = 0;
         r.hatG1 = r.hatG2 = 0;
         for (int p = 4; p <= 13; ++p) {
