@@ -333,7 +333,7 @@ void ZeitverlaufLauf::stoppen()
     emit stopFrei(false);
     // 2.
     if (m_v.typWertZurueckschreiben) {
-        if (PruefUmgebung *h = hauptUmgebung()) {
+        if (hauptUmgebung()) {
             const int spalte = m_v.modus == 1 ? 2 : 1;
             const RoehrenDaten &r = roehre();
             const double wert = TypWert(m_messwerte, spalte, m_zeile);

@@ -5,6 +5,7 @@
 #include <vector>
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,27 @@ class QProcess;
 class QWidget;
 
 namespace TestHilfen {
+
+// Hands every event of the watched object (the application: every event it delivers) to a
+// function while it lives, and lets each event through.
+class EreignisRueckruf : public QObject {
+public:
+    EreignisRueckruf(QObject *beobachtet, std::function<void(QObject *, QEvent *)> f)
+        : m_beobachtet(beobachtet), m_f(std::move(f))
+    {
+        m_beobachtet->installEventFilter(this);
+    }
+    ~EreignisRueckruf() override { m_beobachtet->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        m_f(o, e);
+        return false;
+    }
+
+private:
+    QObject *m_beobachtet;
+    std::function<void(QObject *, QEvent *)> m_f;
+};
 
 // Runs the program clock faster for the lifetime of the object.
 class SchnelleUhr {

@@ -20,20 +20,6 @@
 
 namespace {
 
-// Hands every event of the object it filters to a function (and lets it through).
-class EreignisRueckruf : public QObject {
-public:
-    EreignisRueckruf(QObject *eltern, std::function<void(QEvent *)> f) : QObject(eltern), m_f(std::move(f)) {}
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        m_f(e);
-        return false;
-    }
-
-private:
-    std::function<void(QEvent *)> m_f;
-};
-
 class Abfrage : public Datenbank7Test {
 protected:
     void SetUp() override
@@ -297,10 +283,10 @@ TEST_F(Abfrage, AbbruchBeimZeigenBeendetDasZeigen)
 {
     bool verborgenGewartet = false;
     // Posted as the form shows, so that the activation's pass over the events runs it.
-    form->installEventFilter(new EreignisRueckruf(form.get(), [&](QEvent *e) {
+    TestHilfen::EreignisRueckruf zeigenWache(form.get(), [this](QObject *, QEvent *e) {
         if (e->type() == QEvent::Show)
             QMetaObject::invokeMethod(form.get(), [this] { form->reject(); }, Qt::QueuedConnection);
-    }));
+    });
     // Only without the fix: the form is hidden and the list still waits; shown and closed
     // again so that the test ends.
     QTimer retter;

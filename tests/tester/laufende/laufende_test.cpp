@@ -58,25 +58,6 @@
 
 namespace {
 
-// Calls a function for every event the application delivers while it lives (it lets every
-// event through).
-class EreignisWache : public QObject {
-public:
-    explicit EreignisWache(std::function<void(QObject *, QEvent *)> f) : m_f(std::move(f))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~EreignisWache() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        m_f(o, e);
-        return false;
-    }
-
-private:
-    std::function<void(QObject *, QEvent *)> m_f;
-};
-
 template <typename T> T *als(QWidget *w)
 {
     return qobject_cast<T *>(w);
@@ -687,7 +668,7 @@ Verfahren stapelEndlos()
         // A batch that has been stopped or ended asks for no next tube. Checked as the prompt
         // shows: an Esc that reaches the program once the prompt is up is the operator's
         // answer to the prompt, even when this operator's timer sees the prompt only after it.
-        EreignisWache promptWache([](QObject *o, QEvent *e) {
+        TestHilfen::EreignisRueckruf promptWache(qApp, [](QObject *o, QEvent *e) {
             if (e->type() == QEvent::Show && qobject_cast<TfrmStapelEndlosschleife *>(o)
                 && (Abgebrochen() || LaufBeendet()))
                 ADD_FAILURE() << "the endless batch asks for the next tube after its ending (abort code "
